@@ -1,0 +1,74 @@
+// The dialog library: every dialog box and numbered message of the program.
+// Each function forwards to the installed implementation (the Qt dialogs, or a
+// scripted double in tests). Records are edited in place; T means accepted.
+#ifndef PANELS_H
+#define PANELS_H
+
+#include "app/talven.h"
+
+struct Netdattype;
+struct Listdattype;
+struct Netpattype;
+struct Trcntrltype;
+
+// One entry per library function; an implementation fills all of them.
+struct Panelsimpltype {
+  Boolean (*initpanels)(Handle hwnd);
+  Boolean (*aboutdlg)();
+  Boolean (*loaddlg)(Netdattype* netdat);
+  Boolean (*copydlg)(Netdattype* netdat);
+  Boolean (*delnetfiledlg)(char* netname);
+  Boolean (*savedlg)(Listdattype* listdat);
+  Boolean (*traindlg)(Listdattype* listdat);
+  Boolean (*testdlg)(Listdattype* listdat);
+  Boolean (*delnetdlg)(Listdattype* listdat);
+  Boolean (*patnetdlg)(Listdattype* listdat);
+  Boolean (*viewdlg)(Listdattype* listdat);
+  Boolean (*netinfdlg)(Netdattype* netdat);
+  Boolean (*netheaddatdlg)(Netdattype* netdat);
+  Boolean (*vwstructdlg)(Netdattype* netdat);
+  Boolean (*trainperdat)(Trcntrltype* trcntrl);
+  Boolean (*trgraphdatdlg)(Trcntrltype* trcntrl);
+  Boolean (*pattypedlg)(Netpattype* netpat);
+  Boolean (*patdatdlg)(Netpattype* netpat);
+  Boolean (*patcopydlg)(Netpattype* netpat);
+  Boolean (*pateditdlg)(Netpattype* netpat);
+  Boolean (*patviewdlg)(Netpattype* netpat);
+  Boolean (*patdeldlg)(Netpattype* netpat);
+  Boolean (*errte)(Handle hwnd, float* rate);
+  Boolean (*lrnrte)(Handle hwnd, float* rate);
+  void (*printmsg)(int n);
+  int (*getmsg)(int n, const char* s1, const char* s2);
+};
+
+// Installs the implementation every function forwards to; returns the previous one.
+const Panelsimpltype* fnsetpanels(const Panelsimpltype* impl);
+
+Boolean fninitpanels(Handle hwnd);
+Boolean fnaboutdlg();
+Boolean fnloaddlg(Netdattype* netdat);
+Boolean fncopydlg(Netdattype* netdat);
+Boolean fndelnetfiledlg(char* netname);
+Boolean fnsavedlg(Listdattype* listdat);
+Boolean fntraindlg(Listdattype* listdat);
+Boolean fntestdlg(Listdattype* listdat);
+Boolean fndelnetdlg(Listdattype* listdat);
+Boolean fnpatnetdlg(Listdattype* listdat);
+Boolean fnviewdlg(Listdattype* listdat);
+Boolean fnnetinfdlg(Netdattype* netdat);
+Boolean fnnetheaddatdlg(Netdattype* netdat);
+Boolean fnvwstructdlg(Netdattype* netdat);
+Boolean fntrainperdat(Trcntrltype* trcntrl);
+Boolean fntrgraphdatdlg(Trcntrltype* trcntrl);
+Boolean fnpattypedlg(Netpattype* netpat);
+Boolean fnpatdatdlg(Netpattype* netpat);
+Boolean fnpatcopydlg(Netpattype* netpat);
+Boolean fnpateditdlg(Netpattype* netpat);
+Boolean fnpatviewdlg(Netpattype* netpat);
+Boolean fnpatdeldlg(Netpattype* netpat);
+Boolean fnerrte(Handle hwnd, float* rate);
+Boolean fnlrnrte(Handle hwnd, float* rate);
+void fnprintmsg(int n);
+int fngetmsg(int n, const char* s1, const char* s2);  // 2 Cancel, 6 Yes, 7 No
+
+#endif
