@@ -1,0 +1,135 @@
+// The file store: one buffered text file at a time, the paths of the four
+// kinds of file, the tokenizer and strict number readers, and the net,
+// pattern and result file formats.
+#ifndef STORE_FILE_H
+#define STORE_FILE_H
+
+#include <vector>
+
+#include "app/talven.h"
+
+struct Netdattype;
+class Neurontype;
+
+// Kind of file: selects the directory and the extension.
+enum Filetype : int16 {
+  FNET = 0,  // "NET\" name ".NET"
+  FPAT = 1,  // "PATTERN\" name ".PAT"
+  FINP = 2,  // "INPUT\" name ".INP"
+  FOUT = 3   // "OUTPUT\" name ".OUT"
+};
+
+// One pattern file's description and, in a table window, its values.
+// Row width: ninneu + (asinp ? ninneu : 0) + noutneu; value k of pattern i
+// is table[i * width + k].
+struct Netpattype {
+  Boolean owned;     // the new file is made for a loaded net
+  char fname[9];     // file name; "TFILE" selects the temporary file
+  char fnewname[9];  // target name of a copy
+  long32 ninneu;     // input values per pattern
+  long32 noutneu;    // output values per pattern
+  long32 npat;       // rows
+  Boolean inbin;     // input (and associated-input) values binary
+  Boolean outbin;    // output values binary
+  Boolean unipol;    // values in 0..1 (T) or -1..1 (F)
+  Boolean test;      // input file in INPUT (T) or training file in PATTERN (F)
+  Boolean output;    // result file in OUTPUT (read only through this record)
+  Boolean asinp;     // rows carry associated inputs after the inputs
+  Boolean view;      // shown without editing
+  float* table;      // npat rows, owned by the table window
+};
+
+class Fileclass {
+ public:
+  Fileclass();
+  ~Fileclass();  // closes an open file without flushing (a write is abandoned)
+  Fileclass(const Fileclass&) = delete;
+  Fileclass& operator=(const Fileclass&) = delete;
+
+  // ---- Text file access ----
+  // Path of file name of kind ftp into path (char[81]); empty for an
+  // unknown kind or a name that is not a plain name of 1 to 8 characters.
+  void fnfgetpath(char* path, Filetype ftp, const char* name);
+  // T if the file can be opened for reading; closed again at once.
+  Boolean fnfileexists(Filetype ftp, const char* name);
+  // Deletes the file; F if that fails (also when it does not exist).
+  Boolean fnfdel(Filetype ftp, const char* name);
+  // Copies file name to newname, both of kind ftp; replaces newname only
+  // when the whole copy succeeded.
+  Boolean fnfcopy(Filetype ftp, const char* newname, const char* name);
+  // create T: creates name (a complete path) for writing; F: opens it for
+  // reading, shared with readers, writers denied. Empties the buffer.
+  Boolean fnfopen(const char* name, Boolean create);
+  // flush T: writes waiting characters first (F if that fails) and commits a
+  // written file; flush F abandons a written file. Always closes.
+  Boolean fnfclose(Boolean flush);
+  // Next len characters of the open file into data; F (file closed) at the
+  // end of the file, on an error or on Suspend.
+  Boolean fnfread(char* data, long32 len);
+  // Appends the text (without terminator); F (file abandoned) on failure.
+  Boolean fnfwrite(const char* data);
+  // Steps the reading position back by dec characters still in the buffer.
+  Boolean fnfdec(long32 dec);
+  // Lets the windowing system run; F when the user asked to suspend.
+  Boolean fnabort();
+
+  // ---- Tokens and numbers ----
+  Boolean fnfgetline(char* msg);  // msg char[81]
+  // T: a blank followed the word (more may follow on the line).
+  Boolean fnfgetword(char* msg);  // msg char[81]
+  Boolean fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last);
+  Boolean fnatoi(long32* val, const char* str);
+  Boolean fnatof(float* val, const char* str);
+
+  // ---- Net file ----
+  Boolean fnsavenet(Netdattype* netdat);
+  Boolean fnloadnethead(Netdattype* netdat);
+  Boolean fnloadnet(Netdattype* netdat);
+  Boolean fnwriteneu(Neurontype* tneu);
+  Boolean fnfgetinlist(Netdattype* netdat);
+  Boolean fnfgethidlists(Netdattype* netdat);
+  Boolean fnfgetoutlist(Netdattype* netdat);
+  Neurontype* getneuadr(Netdattype* netdat, long32 neunr);
+
+  // ---- Pattern files ----
+  Boolean fnloadtrainpat(Netdattype* netdat);
+  Boolean fnloadinppat(Netdattype* netdat);
+  Boolean fnfgetpatdim(Netpattype* netpat);
+  Boolean fnfgetpat(Netpattype* netpat);
+  Boolean fnfputpat(Netpattype* netpat);
+  Boolean fnfget(const char* name, long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
+  Boolean fnfgetsize(long32 ninneu, long32 noutneu, Netdattype* netdat);
+  Boolean fnalcpat(long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
+  Boolean fnfputpatinf(long32 ninneu, long32 noutneu, Boolean asinp, Boolean inbin, Boolean outbin,
+                       Boolean unipol, long32 npat);
+
+  // ---- Result file ----
+  Boolean fnsaveoutpat(Netdattype* netdat);
+
+  // ---- Members ----
+  int16 hfile;      // open file; -1 when none
+  char fbuf[256];   // transfer buffer
+  long32 fbufpos;   // reading: valid characters; writing: characters waiting
+  long32 fnowpos;   // reading: next character to deliver
+
+ private:
+  Boolean fend;                       // the last failed read met the end of the file
+  std::vector<Neurontype*> neuindex;  // while fnloadnet runs: neuron by number
+
+  Boolean fngetplaced(char* msg, Boolean last);
+  Boolean fngetlong(long32* val, Boolean last);
+  Boolean fngetkey(const char* key, Boolean last);
+  Boolean fnskipline();
+  Boolean fnwritelong(long32 val);
+  Boolean fnwritefloat(float val, int prec);
+  Boolean fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Boolean input);
+  Boolean fngetlayer(Netdattype* netdat, void* list, long32 n, long32 offset, Boolean input);
+  Boolean fngetsizes(Netdattype* netdat);
+  Boolean fngettrainlines(Netdattype* netdat);
+  void fnbuildindex(Netdattype* netdat);
+  Boolean fngetrow(float* row, long32 n, float min, float max, Boolean bin, Boolean test, Boolean last);
+  Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin);
+  Boolean fnputheads(const char* prefix, long32 n, int width);
+};
+
+#endif
