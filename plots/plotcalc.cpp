@@ -1,0 +1,1 @@
+#include "plots/plotcalc.h"

@@ -1,0 +1,5 @@
+// Qt-free arithmetic of the plot windows.
+#ifndef PLOTCALC_H
+#define PLOTCALC_H
+#include "plots/plottypes.h"
+#endif
