@@ -1,0 +1,27 @@
+// Application start of the Qt backend: the QApplication and the pump hook
+// through which the message queue lets Qt deliver its events.
+#ifndef WSYS_QT_APP_H
+#define WSYS_QT_APP_H
+
+#include "app/talven.h"
+
+namespace wsys {
+
+// Creates the QApplication (unless one exists already, as in tests), sets
+// LC_NUMERIC back to "C" and installs fnpumpevents with fnsetpumphook.
+// F when no QApplication could be made (no display). Call once, first.
+Boolean fninitapp(int* argc, char** argv);
+// The pump hook: lets Qt deliver its waiting events (they become posted
+// messages). With wait T it blocks in Qt until at least one event came.
+// Never call it from inside a window procedure of a modal Qt dialog's loop.
+void fnpumpevents(Boolean wait);
+// The program instance handle (always 1 once fninitapp succeeded, else 0).
+Handle fngetinst();
+// Closes the help viewer and destroys every window and object left
+// (without sending messages), releases the instance lock. For the end of
+// WINMAIN and between tests.
+void fnexitapp();
+
+}  // namespace wsys
+
+#endif
