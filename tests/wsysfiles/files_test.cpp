@@ -1,0 +1,164 @@
+// The file services: reading locks, atomic replacement, fault seams.
+#include "wsys/files.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class Filesfixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/wsysfilesXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    ASSERT_EQ(getcwd(old, sizeof old), old);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_EQ(mkdir("NET", 0777), 0);
+  }
+  void TearDown() override {
+    wsys::fnsetwritefault(0);
+    wsys::fnsetreadfault(0);
+    EXPECT_EQ(wsys::fnopenfiles(), 0);
+    ASSERT_EQ(chdir(old), 0);
+    std::string cmd = "rm -rf " + dir;
+    ASSERT_EQ(system(cmd.c_str()), 0);
+  }
+  static std::string slurp(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void put(const char* path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::set<std::string> listing(const char* d) {
+    std::set<std::string> names;
+    DIR* dp = opendir(d);
+    while (dirent* e = readdir(dp))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
+    closedir(dp);
+    return names;
+  }
+  // Writes text to path in one block; commit decides the close.
+  static Boolean write(const char* path, const std::string& text, Boolean commit) {
+    int16 h = wsys::fncreate(path);
+    if (h < 0) return F;
+    Boolean ok = wsys::fnwriteblock(h, text.data(), long32(text.size())) == long32(text.size()) ? T : F;
+    Boolean closed = wsys::fnclose(h, ok && commit);
+    return ok && commit && closed;
+  }
+  std::string dir;
+  char old[4096];
+};
+
+TEST_F(Filesfixture, WrittenFileReadsBackThroughBackslashPath) {
+  ASSERT_TRUE(write("NET\\A.NET", "HOP\nUNIPOL\n", T));
+  EXPECT_EQ(slurp("NET/A.NET"), "HOP\nUNIPOL\n");
+  int16 h = wsys::fnopenread("NET\\A.NET");
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(wsys::fnfilesize(h), 11);
+  char buf[64];
+  EXPECT_EQ(wsys::fnreadblock(h, buf, 4), 4);
+  EXPECT_EQ(std::string(buf, 4), "HOP\n");
+  EXPECT_EQ(wsys::fnreadblock(h, buf, 64), 7);
+  EXPECT_EQ(wsys::fnreadblock(h, buf, 64), 0);  // end of file
+  EXPECT_EQ(wsys::fnseek(h, 1, wsys::SEEKSET), 1);
+  EXPECT_EQ(wsys::fnreadblock(h, buf, 2), 2);
+  EXPECT_EQ(std::string(buf, 2), "OP");
+  EXPECT_EQ(wsys::fnseek(h, -1, wsys::SEEKEND), 10);
+  EXPECT_TRUE(wsys::fnclose(h, F));
+  EXPECT_EQ(listing("NET"), std::set<std::string>{"A.NET"});
+}
+
+TEST_F(Filesfixture, AbandonedOrFailedWriteLeavesOldFileAndNoTemporary) {
+  put("NET/A.NET", "old contents\n");
+  EXPECT_FALSE(write("NET/A.NET", "new", F));  // abandoned
+  EXPECT_EQ(slurp("NET/A.NET"), "old contents\n");
+
+  // The second block write fails: the caller abandons the file.
+  int16 h = wsys::fncreate("NET/A.NET");
+  ASSERT_GE(h, 0);
+  wsys::fnsetwritefault(2);
+  EXPECT_EQ(wsys::fnwriteblock(h, "abc", 3), 3);
+  EXPECT_EQ(wsys::fnwriteblock(h, "def", 3), -1);
+  EXPECT_EQ(wsys::fnwriteblock(h, "ghi", 3), 3);  // the seam fires once
+  EXPECT_TRUE(wsys::fnclose(h, F));
+  EXPECT_EQ(slurp("NET/A.NET"), "old contents\n");
+
+  // A new file abandoned leaves nothing at all.
+  EXPECT_FALSE(write("NET/B.NET", "x", F));
+  EXPECT_EQ(listing("NET"), std::set<std::string>{"A.NET"});
+}
+
+TEST_F(Filesfixture, CommitThatCannotRenameKeepsTargetAndRemovesTemporary) {
+  ASSERT_EQ(mkdir("NET/D.NET", 0777), 0);  // a directory where the file should go
+  int16 h = wsys::fncreate("NET/D.NET");
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(wsys::fnwriteblock(h, "abc", 3), 3);
+  EXPECT_FALSE(wsys::fnclose(h, T));
+  EXPECT_EQ(listing("NET"), std::set<std::string>{"D.NET"});
+  struct stat st;
+  ASSERT_EQ(stat("NET/D.NET", &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(Filesfixture, ReaderDeniesWritersUntilClosed) {
+  put("NET/A.NET", "data");
+  int16 r1 = wsys::fnopenread("NET/A.NET");
+  int16 r2 = wsys::fnopenread("NET/A.NET");  // readers share
+  ASSERT_GE(r1, 0);
+  ASSERT_GE(r2, 0);
+  EXPECT_LT(wsys::fncreate("NET/A.NET"), 0);
+  EXPECT_FALSE(wsys::fndelete("NET/A.NET"));
+  EXPECT_TRUE(wsys::fnclose(r1, F));
+  EXPECT_LT(wsys::fncreate("NET/A.NET"), 0);
+  EXPECT_TRUE(wsys::fnclose(r2, F));
+  EXPECT_TRUE(write("NET/A.NET", "new", T));
+  EXPECT_EQ(slurp("NET/A.NET"), "new");
+  EXPECT_TRUE(wsys::fndelete("NET/A.NET"));
+  EXPECT_FALSE(wsys::fndelete("NET/A.NET"));
+}
+
+TEST_F(Filesfixture, OnlyRegularFilesOpen) {
+  EXPECT_LT(wsys::fnopenread("NET/MISSING.NET"), 0);
+  EXPECT_LT(wsys::fnopenread("NET"), 0);
+  ASSERT_EQ(mkfifo("NET/P.NET", 0666), 0);
+  EXPECT_LT(wsys::fnopenread("NET/P.NET"), 0);  // must not block
+  EXPECT_LT(wsys::fncreate("NOSUCHDIR/A.NET"), 0);
+  EXPECT_LT(wsys::fncreate(""), 0);
+  EXPECT_FALSE(wsys::fndelete("NET"));
+  EXPECT_FALSE(wsys::fnclose(-1, T));
+  EXPECT_FALSE(wsys::fnclose(7, T));
+}
+
+TEST_F(Filesfixture, ReadFaultSeamAndModeOfNewFile) {
+  put("NET/A.NET", "abcdef");
+  int16 h = wsys::fnopenread("NET/A.NET");
+  ASSERT_GE(h, 0);
+  char buf[8];
+  wsys::fnsetreadfault(1);
+  EXPECT_EQ(wsys::fnreadblock(h, buf, 8), -1);
+  EXPECT_EQ(wsys::fnreadblock(h, buf, 8), 6);
+  EXPECT_LT(wsys::fnwriteblock(h, "x", 1), 0);  // not open for writing
+  EXPECT_TRUE(wsys::fnclose(h, F));
+
+  mode_t old = umask(022);
+  ASSERT_TRUE(write("NET/M.NET", "m", T));
+  umask(old);
+  struct stat st;
+  ASSERT_EQ(stat("NET/M.NET", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+}  // namespace

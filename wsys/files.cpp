@@ -1,0 +1,198 @@
+// The file services on POSIX: open(2), flock(2), mkstemp(3), rename(2).
+#include "wsys/files.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace wsys {
+
+namespace {
+
+const int MAXFILES = 64;
+
+struct Openfiletype {
+  int fd = -1;
+  bool writing = false;
+  std::string target;  // writing: the path replaced on commit
+  std::string temp;    // writing: the temporary file beside it
+};
+
+Openfiletype files[MAXFILES];
+long32 writefault = 0;
+long32 readfault = 0;
+
+std::string fnposixpath(const char* path) {
+  std::string p(path ? path : "");
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+Openfiletype* fnslot(int16 h) {
+  if (h < 0 || h >= MAXFILES || files[h].fd < 0) return nullptr;
+  return &files[h];
+}
+
+int16 fnfreeslot() {
+  for (int16 h = 0; h < MAXFILES; h++)
+    if (files[h].fd < 0) return h;
+  return -1;
+}
+
+// Counts a fault seam down; true when this call is the one to fail.
+bool fnfault(long32& counter) {
+  if (counter <= 0) return false;
+  return --counter == 0;
+}
+
+// Opens an existing regular file without blocking on a FIFO or device.
+int fnopenregular(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  int fl = fcntl(fd, F_GETFL);
+  if (fl != -1) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
+}
+
+// True when no reader holds path (or it does not exist): writers may go on.
+bool fnwritable(const std::string& path) {
+  int fd = fnopenregular(path);
+  if (fd < 0) return true;
+  bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);  // also drops the probing lock
+  return free;
+}
+
+mode_t fnnewmode(const std::string& target) {
+  struct stat st;
+  if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+int16 fnopenread(const char* path) {
+  int16 h = fnfreeslot();
+  if (h < 0) return -1;
+  int fd = fnopenregular(fnposixpath(path));
+  if (fd < 0) return -1;
+  if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  files[h] = Openfiletype();
+  files[h].fd = fd;
+  return h;
+}
+
+int16 fncreate(const char* path) {
+  int16 h = fnfreeslot();
+  std::string target = fnposixpath(path);
+  if (h < 0 || target.empty() || target.back() == '/') return -1;
+  if (!fnwritable(target)) return -1;
+  size_t cut = target.rfind('/');
+  std::string dir = cut == std::string::npos ? "" : target.substr(0, cut + 1);
+  std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
+  std::string temp = dir + "." + base + ".XXXXXX";
+  int fd = mkostemp(&temp[0], O_CLOEXEC);
+  if (fd < 0) return -1;
+  fchmod(fd, fnnewmode(target));  // a failure only leaves the mode 0600
+  files[h] = Openfiletype();
+  files[h].fd = fd;
+  files[h].writing = true;
+  files[h].target = target;
+  files[h].temp = temp;
+  return h;
+}
+
+long32 fnreadblock(int16 h, void* data, long32 len) {
+  Openfiletype* f = fnslot(h);
+  if (!f || f->writing || len < 0) return -1;
+  if (fnfault(readfault)) return -1;
+  ssize_t n;
+  do {
+    n = ::read(f->fd, data, size_t(len));
+  } while (n < 0 && errno == EINTR);
+  return n < 0 ? -1 : long32(n);
+}
+
+long32 fnwriteblock(int16 h, const void* data, long32 len) {
+  Openfiletype* f = fnslot(h);
+  if (!f || !f->writing || len < 0) return -1;
+  if (fnfault(writefault)) return -1;
+  const char* p = static_cast<const char*>(data);
+  long32 done = 0;
+  while (done < len) {
+    ssize_t n = ::write(f->fd, p + done, size_t(len - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return done > 0 ? done : -1;
+    done += long32(n);
+  }
+  return done;
+}
+
+int64_t fnseek(int16 h, int64_t offset, Seektype origin) {
+  Openfiletype* f = fnslot(h);
+  if (!f || f->writing) return -1;
+  int whence = origin == SEEKSET ? SEEK_SET : origin == SEEKCUR ? SEEK_CUR : SEEK_END;
+  off_t r = lseek(f->fd, off_t(offset), whence);
+  return r < 0 ? -1 : int64_t(r);
+}
+
+int64_t fnfilesize(int16 h) {
+  Openfiletype* f = fnslot(h);
+  struct stat st;
+  if (!f || fstat(f->fd, &st) != 0) return -1;
+  return int64_t(st.st_size);
+}
+
+Boolean fnclose(int16 h, Boolean commit) {
+  Openfiletype* f = fnslot(h);
+  if (!f) return F;
+  bool ok = true;
+  if (f->writing) {
+    // The target is replaced only by a complete file that reached the disk.
+    if (commit) ok = fsync(f->fd) == 0;
+    ok = (::close(f->fd) == 0) && ok;
+    if (commit && ok) ok = rename(f->temp.c_str(), f->target.c_str()) == 0;
+    if (!commit || !ok) unlink(f->temp.c_str());
+  } else {
+    ::close(f->fd);  // a reader has nothing to lose; its lock goes with it
+  }
+  *f = Openfiletype();
+  return ok ? T : F;
+}
+
+Boolean fndelete(const char* path) {
+  std::string p = fnposixpath(path);
+  if (p.empty()) return F;
+  struct stat st;
+  if (lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return F;
+  if (!fnwritable(p)) return F;
+  return unlink(p.c_str()) == 0 ? T : F;
+}
+
+void fnsetwritefault(long32 n) { writefault = n; }
+void fnsetreadfault(long32 n) { readfault = n; }
+
+long32 fnopenfiles() {
+  long32 n = 0;
+  for (const Openfiletype& f : files)
+    if (f.fd >= 0) n++;
+  return n;
+}
+
+}  // namespace wsys

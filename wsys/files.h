@@ -1,0 +1,52 @@
+// The file services of the windowing layer. Qt-free. Paths are relative to
+// the current directory; a backslash separator is taken as '/'.
+//
+// A file opened for reading holds a shared advisory lock: writers (create,
+// delete) are denied while it is open. A created file is written to a
+// temporary file beside its target; the target is replaced, by rename, only
+// when the file is closed with commit and everything reached the disk. A
+// write that fails or is abandoned leaves the old target untouched and no
+// partial file behind.
+#ifndef WSYS_FILES_H
+#define WSYS_FILES_H
+
+#include "app/talven.h"
+
+namespace wsys {
+
+// Opens an existing regular file for reading. -1 on failure (missing, not a
+// regular file, held by a writer).
+int16 fnopenread(const char* path);
+// Starts writing path (an existing path is replaced on commit). -1 on
+// failure (directory missing, a reader holds the target, no handle free).
+int16 fncreate(const char* path);
+// Reads up to len characters into data: the count read, 0 at the end of the
+// file, -1 on an error.
+long32 fnreadblock(int16 h, void* data, long32 len);
+// Writes len characters of data: the count written (less than len only on an
+// error), -1 on an error.
+long32 fnwriteblock(int16 h, const void* data, long32 len);
+
+enum Seektype : int16 { SEEKSET = 0, SEEKCUR = 1, SEEKEND = 2 };
+// Moves the position of a file open for reading: the new position, or -1.
+int64_t fnseek(int16 h, int64_t offset, Seektype origin);
+// Size in characters of the open file, -1 on an error.
+int64_t fnfilesize(int16 h);
+
+// Closes the file. A written file is committed (synced, then renamed over
+// its target) when commit is T, else its temporary file is removed. F when
+// the commit failed (the old target then stays) or h is not open.
+Boolean fnclose(int16 h, Boolean commit);
+// Deletes a file. F if it does not exist, cannot be removed or is held open
+// for reading.
+Boolean fndelete(const char* path);
+
+// Test seams: the n-th block write (or read) from now fails; 0 turns it off.
+void fnsetwritefault(long32 n);
+void fnsetreadfault(long32 n);
+// Number of files open through this layer (tests).
+long32 fnopenfiles();
+
+}  // namespace wsys
+
+#endif
