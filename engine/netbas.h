@@ -1,0 +1,264 @@
+// The net data model, the per-net block pool and the net object.
+#ifndef ENGINE_NETBAS_H
+#define ENGINE_NETBAS_H
+
+#include "app/talven.h"
+
+// Transfer function of a neuron.
+enum Functype : int16 {
+  HLIM = 0,   // hard limiter: x>0 -> 1, x<0 -> 0 (uni) / -1 (bi), x=0 -> 0.5 (uni) / 0 (bi)
+  THRES = 1,  // threshold (step): x>=0 -> 1, x<0 -> 0 (uni) / -1 (bi); net input reset
+  SIGM = 2,   // sigmoid: 1/(1+e^-x) (uni), 2/(1+e^-x)-1 (bi)
+  INP = 3     // input neuron: output = net input, which stays clamped
+};
+
+// Kind of net.
+enum Nettype : int16 {
+  HOP = 0,
+  HAM = 1,
+  BAM = 2,
+  CARGROS = 3,
+  PER = 4,
+  MULPER = 5,
+  KOHONEN = 6,
+  NOTP = 7
+};
+
+const long32 MAXHIDLAY = 999;   // hidden layers per net
+const long32 MAXLISTNEL = 100;  // objects in a numbered list
+const long32 NETNAMELEN = 8;    // characters of a net name
+const long32 MEMBLOCKSIZE = 16384;
+const int16 MEMMAXBLOCKS = 2048;
+const long32 MAXSTABIT = 999999;  // iterations of one stability test
+
+struct Neurontype {
+  struct Olisttype {  // outgoing connection
+    Neurontype* nextneu;
+    Olisttype* next;
+  };
+  struct Ilisttype {  // incoming connection; the weight lives here
+    Neurontype* prevneu;
+    float weight;
+    Ilisttype* next;
+  };
+  Olisttype* neuoutlist;
+  Ilisttype* neuinlist;
+  long32 nr;
+  Boolean unipol;
+  float outval;
+  float inval;  // net input; the error term during backpropagation
+  float thres;
+  Functype func;
+  Boolean updated;
+};
+
+struct Neulisttype {  // layer element
+  Neurontype* neu;
+  Neulisttype* next;
+};
+
+struct Netdattype {
+  long32 netnr;
+  char netname[NETNAMELEN + 1];
+  char newname[NETNAMELEN + 1];
+  Nettype nettp;
+  Boolean saved;
+  long32 ninneu;
+  long32 nhidlay;
+  long32 nhidneu[MAXHIDLAY];
+  long32 noutneu;
+  Boolean unipol;
+  Boolean inbin;
+  Boolean outbin;
+  Neulisttype* inlist;
+  Neulisttype** hidlist;  // the net's own array of hidden-layer heads
+  Neulisttype* outlist;
+  long32 npat;
+  long32 nit;
+  float er;
+  float* inpat;
+  float* outpat;
+  Boolean trained;
+  float lrnrte;
+  float errte;
+};
+
+struct Listdateltype {
+  long32 netnr;
+  char netname[NETNAMELEN + 1];
+  Nettype nettp;
+  Boolean saved;
+  Boolean trained;
+  long32 ninneu;
+  long32 noutneu;
+};
+
+struct Listdattype {
+  long32 nnet;
+  Listdateltype list[MAXLISTNEL];
+  long32 chosennr;
+  Boolean view;
+};
+
+// The block pool: neurons, connections and layer elements are bump-allocated
+// from blocks of 16384 bytes (at most 2048) and released only as a whole.
+// Every allocation is rounded up to 8 bytes; the block arithmetic counts the
+// rounded sizes.
+class Memclass {
+ public:
+  Memclass();
+  ~Memclass();  // releases what fnresetmem has not
+
+  void fninitmem();               // index 0, one block (entry null if refused)
+  char* fnalloc(long32 size);     // null: size 0 or > 16384, no block, limit, Suspend
+  char* fntempalloc(long32 size); // separate system block; null if refused or size < 1
+  void fntempfree(char* p);       // null is ignored
+  void fnresetmem();              // releases every block; index -1
+  Boolean fnabort();              // F when the user chose Suspend
+
+  // Test seam: the n-th system allocation from now (pool blocks, temporary
+  // blocks, scratch vectors of every net) is refused; 0 switches it off.
+  static void fnfailalloc(long32 n);
+  // Test seam: number of system allocations made by the engine and not yet
+  // returned.
+  static long32 fnlivealloc();
+  // The engine's system allocation and release, counted and failable.
+  static char* fnsysalloc(long32 size);
+  static void fnsysfree(char* p);
+
+  char* memar[MEMMAXBLOCKS];
+  int16 index;
+  long32 restsize;
+  long32 memindex;
+};
+
+struct Fastnettype;  // contiguous copy of a perceptron while it trains
+
+// A net: its description, layers and training state; base class is its pool.
+class Netbasclass : public Memclass {
+ public:
+  Netbasclass();
+  ~Netbasclass();
+
+  // Construction and queries.
+  void fninit(Netdattype* netdat);
+  Boolean fnbuild(Netdattype* netdat);
+  Boolean fnbuildhop(Netdattype* netdat);
+  Boolean fnbuildham(Netdattype* netdat);
+  Boolean fnbuildbam(Netdattype* netdat);
+  Boolean fnbuildcargros(Netdattype* netdat);
+  Boolean fnbuildper(Netdattype* netdat);
+  Boolean fnbuildmulper(Netdattype* netdat);
+  Boolean fnbuildkohonen(Netdattype* netdat);
+  Neurontype* fngetneuron(long32 nr, Boolean neutp, Functype func);
+  Neurontype::Olisttype* fngetneuoutlist(Neurontype* neu);
+  Neurontype::Ilisttype* fngetneuinlist(Neurontype* neu, float w);
+  Neulisttype* fngetnetlist(long32 nr, Boolean neutp, Functype func);
+  Boolean fncondirlay(Neulisttype* tlist, Neulisttype* tlist2);
+  Boolean fnconlay(Neulisttype* prevlist, Neulisttype* nextlist, Boolean randm);
+  Boolean fngetdat(Netdattype* netdat);
+  void fngetlistdat(Listdateltype* listel);
+  Boolean fncompname(const char* name);
+  void fnreset();
+
+  // Evaluation and testing.
+  void fnresetnet();
+  void fnresetneu(Neurontype* neuron);
+  void fnsetinput(const float* input);
+  void fnresetinput();
+  void fnupdatenet();
+  void fnupdatneu(Neurontype* neuron);
+  void fncalcnet();
+  void fncalcneu(Neurontype* neuron);
+  void fngetoutput(float* output);
+  Boolean fncomp(const float* oldout, const float* out);
+  long32 fneval(const float* input, float* output);
+  long32 fnpereval(const float* input, float* output);
+  long32 fnstabeval(const float* input, float* output);
+  void fngethidval(long32 nhidnr, float* valvec);
+  long32 fntest(Netdattype* netdat);
+  Boolean fnputtrainpat(Netdattype* netdat);
+  Boolean fnputtrainres(Netdattype* netdat);
+  void fnputviewpat(Netdattype* netdat);
+  void fnrmviewpat();
+  Boolean fnabort();
+
+  // Hopfield and BAM training.
+  int16* fnhopweight();
+  Boolean fntrainhop();
+  int16* fnbamweight();
+  Boolean fntrainbam();
+
+  // Perceptron and backpropagation training.
+  Boolean fntrain(Netdattype* netdat);
+  Boolean fntrainper(Netdattype* netdat);
+  Boolean fntrainmulper(Netdattype* netdat);
+  void fnbackprop(const float* dout);
+  void fncalcdelta(Neurontype* neuron, float delta);
+  void fnupdatweights(Neurontype* neuron);
+  void fnseterrte(float rate);
+  void fnsetlrnrte(float rate);
+  Boolean fnistraining();
+  Boolean fnistrained();
+  void fnsetsaved(Boolean savstat);
+
+  // Test seam: F makes training use only the record-based form.
+  void fnsetfast(Boolean on);
+
+  char netname[NETNAMELEN + 1];
+  Nettype nettp;
+  Boolean saved;
+  Boolean unipol;
+  Boolean inbin;
+  Boolean outbin;
+  long32 ninneu;
+  long32 nhidlay;
+  long32 nhidneu[MAXHIDLAY];
+  long32 noutneu;
+  Neulisttype* inlist;
+  Neulisttype* hidlist[MAXHIDLAY];
+  Neulisttype* outlist;
+  Boolean training;
+  long32 npat;
+  float* inpat;
+  float* outpat;
+  float* out;
+  Boolean trained;
+  long32 nit;
+  float lrnrte;
+  float errte;
+  float er;
+
+ private:
+  Netbasclass(const Netbasclass&) = delete;
+  Netbasclass& operator=(const Netbasclass&) = delete;
+
+  long32 fnnneu();                   // neurons in all layers
+  Neulisttype* fnlayer(long32 k);    // layer k: 0 input, 1.. hidden, last output
+  long32 fnnlayer();                 // number of layers
+  Boolean fnallocstack();
+  Boolean fnlayered();               // every neuron in every sweep, marks uniform
+  void fnsweep(Boolean layered);
+  void fnresetphase(Boolean layered);
+  void fnupdatephase(Boolean layered);
+  void fncalcphase(Boolean layered);
+  long32 fnevalonce(const float* input, float* output, Boolean layered);
+  void fntransfer(Neurontype* neu);
+  void fnperstep(const float* target);
+  void fnepochs(Netdattype* netdat, Boolean mulper);
+  void fnfreefast();
+
+  Neurontype** stack;   // explicit walk stack, one entry per neuron
+  long32 stacksize;
+  Fastnettype* fast;    // contiguous layout while training
+  Boolean usefast;
+};
+
+// Pseudo-random numbers of the builders: s = s * 22695477 + 1, bits 16..30.
+void randomize();            // seeds with the low 16 bits of the time in seconds
+int16 random(int16 num);     // r * num / 32768, 0..num-1 for num 1..32767
+void fnseedrandom(uint32_t seed);
+// Test seam: with fixed T, randomize() seeds with seed instead of the time.
+void fnfixrandomize(Boolean fixed, uint32_t seed);
+
+#endif
