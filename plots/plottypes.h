@@ -14,8 +14,7 @@ enum Celltype : int16 {
   NOPL = 3    // no plot
 };
 
-const long32 MAXLINES = 100;   // decision lines per line plot
-const long32 MAXHIDLAY = 999;  // hidden layers a record can describe
+const long32 MAXDECLN = 100;  // decision lines per line plot
 
 // Settings of one cell.
 struct Celldattype {
@@ -25,11 +24,11 @@ struct Celldattype {
   Boolean pat;        // line plot: also draw the training patterns
   long32 in1, in2;    // pattern plot: 1-based input components along x and y
   long32 out;         // pattern plot: 1-based target-output component for the colour
-  long32 nln;         // number of decision lines, at most MAXLINES
+  long32 nln;         // number of decision lines, at most MAXDECLN
   // Line i (0-based): inout[3i], inout[3i+1] = 1-based positions in the input
   // list of the plotted neuron; inout[3i+2] = 1-based number of that neuron in
   // the layer after the chosen one.
-  long32 inout[3 * MAXLINES];
+  long32 inout[3 * MAXDECLN];
 };
 
 // Control record of one plot window (the controller's trcntrl).
@@ -37,7 +36,7 @@ struct Trcntrltype {
   Handle hinst;                // program instance
   long32 ninneu;               // input neurons of the net
   long32 noutneu;              // output neurons
-  long32 nhidneu[MAXHIDLAY];   // neurons of each hidden layer
+  long32 nhidneu[999];         // neurons of each hidden layer (at most 999)
   long32 nhidlay;              // number of hidden layers
   float errte;                 // required error (training window)
   float lrnrte;                // learning rate (training window)
