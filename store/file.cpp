@@ -1,39 +1,411 @@
-// First stubs of the file store; every operation fails until implemented.
+// Text file access: the one buffered file, paths, copy, the tokenizer and
+// the strict number readers.
 #include "store/file.h"
 
-Fileclass::Fileclass() : hfile(-1), fbuf(), fbufpos(0), fnowpos(0), fend(F) {}
-Fileclass::~Fileclass() {}
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
-void Fileclass::fnfgetpath(char* path, Filetype, const char*) { path[0] = 0; }
-Boolean Fileclass::fnfileexists(Filetype, const char*) { return F; }
-Boolean Fileclass::fnfdel(Filetype, const char*) { return F; }
-Boolean Fileclass::fnfcopy(Filetype, const char*, const char*) { return F; }
-Boolean Fileclass::fnfopen(const char*, Boolean) { return F; }
-Boolean Fileclass::fnfclose(Boolean) { return T; }
-Boolean Fileclass::fnfread(char*, long32) { return F; }
-Boolean Fileclass::fnfwrite(const char*) { return F; }
-Boolean Fileclass::fnfdec(long32) { return F; }
-Boolean Fileclass::fnabort() { return T; }
-Boolean Fileclass::fnfgetline(char* msg) { msg[0] = 0; return F; }
-Boolean Fileclass::fnfgetword(char* msg) { msg[0] = 0; return F; }
-Boolean Fileclass::fnfgetfloat(float*, float, float, Boolean, Boolean, Boolean) { return F; }
-Boolean Fileclass::fnatoi(long32*, const char*) { return F; }
-Boolean Fileclass::fnatof(float*, const char*) { return F; }
-Boolean Fileclass::fnsavenet(Netdattype*) { return F; }
-Boolean Fileclass::fnloadnethead(Netdattype*) { return F; }
-Boolean Fileclass::fnloadnet(Netdattype*) { return F; }
-Boolean Fileclass::fnwriteneu(Neurontype*) { return F; }
-Boolean Fileclass::fnfgetinlist(Netdattype*) { return F; }
-Boolean Fileclass::fnfgethidlists(Netdattype*) { return F; }
-Boolean Fileclass::fnfgetoutlist(Netdattype*) { return F; }
-Neurontype* Fileclass::getneuadr(Netdattype*, long32) { return nullptr; }
-Boolean Fileclass::fnloadtrainpat(Netdattype*) { return F; }
-Boolean Fileclass::fnloadinppat(Netdattype*) { return F; }
-Boolean Fileclass::fnfgetpatdim(Netpattype*) { return F; }
-Boolean Fileclass::fnfgetpat(Netpattype*) { return F; }
-Boolean Fileclass::fnfputpat(Netpattype*) { return F; }
-Boolean Fileclass::fnfget(const char*, long32, long32, Boolean, Netdattype*) { return F; }
-Boolean Fileclass::fnfgetsize(long32, long32, Netdattype*) { return F; }
-Boolean Fileclass::fnalcpat(long32, long32, Boolean, Netdattype*) { return F; }
-Boolean Fileclass::fnfputpatinf(long32, long32, Boolean, Boolean, Boolean, Boolean, long32) { return F; }
-Boolean Fileclass::fnsaveoutpat(Netdattype*) { return F; }
+#include "wsys/files.h"
+#include "wsys/queue.h"
+
+namespace {
+
+const long32 FBUFSIZE = 256;
+const int MAXMSG = 80;  // characters a line or word buffer takes before it overflows
+
+bool fnisblank(char c) { return c == ' ' || c == '\t'; }
+bool fnislineend(char c) { return c == '\r' || c == '\n'; }
+
+// A plain file name: 1 to 8 letters, digits, '_' or '-'. Nothing that could
+// leave its directory or name a hidden or special file.
+bool fnplainname(const char* name) {
+  if (!name) return false;
+  size_t n = 0;
+  for (; name[n]; n++) {
+    unsigned char c = static_cast<unsigned char>(name[n]);
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+              c == '-';
+    if (!ok || n >= 8) return false;
+  }
+  return n > 0;
+}
+
+}  // namespace
+
+Fileclass::Fileclass()
+    : hfile(-1), fbuf(), fbufpos(0), fnowpos(0), fwriting(F), freaderr(F) {}
+
+Fileclass::~Fileclass() { fnfclose(F); }
+
+// ---------------------------------------------------------------- paths
+
+void Fileclass::fnfgetpath(char* path, Filetype ftp, const char* name) {
+  static const char* const dirs[] = {"NET\\", "PATTERN\\", "INPUT\\", "OUTPUT\\"};
+  static const char* const exts[] = {".NET", ".PAT", ".INP", ".OUT"};
+  path[0] = 0;
+  if (ftp < FNET || ftp > FOUT || !fnplainname(name)) return;
+  strcpy(path, dirs[ftp]);
+  strcat(path, name);
+  strcat(path, exts[ftp]);
+}
+
+Boolean Fileclass::fnfileexists(Filetype ftp, const char* name) {
+  char path[81];
+  fnfgetpath(path, ftp, name);
+  if (!path[0] || !fnfopen(path, F)) return F;
+  fnfclose(F);
+  return T;
+}
+
+Boolean Fileclass::fnfdel(Filetype ftp, const char* name) {
+  char path[81];
+  fnfgetpath(path, ftp, name);
+  if (!path[0]) return F;
+  return wsys::fndelete(path);
+}
+
+// The target is written beside itself and replaces the old file only when
+// the whole copy succeeded; a failed or suspended copy leaves the old target
+// (or none) as it was.
+Boolean Fileclass::fnfcopy(Filetype ftp, const char* newname, const char* name) {
+  char src[81], dst[81];
+  fnfgetpath(src, ftp, name);
+  fnfgetpath(dst, ftp, newname);
+  if (!src[0] || !dst[0]) return F;
+  int16 hsrc = wsys::fnopenread(src);
+  if (hsrc < 0) return F;
+  if (!fnfopen(dst, T)) {
+    wsys::fnclose(hsrc, F);
+    return F;
+  }
+  char block[FBUFSIZE];
+  Boolean ok = T;
+  long32 n;
+  do {
+    n = wsys::fnreadblock(hsrc, block, FBUFSIZE);
+    if (n < 0) ok = F;
+    if (ok && n > 0) ok = fnfwriteblock(block, n);
+    if (ok) ok = fnabort();
+  } while (ok && n > 0);
+  ok = ok ? fnfclose(T) : (fnfclose(F), F);
+  wsys::fnclose(hsrc, F);
+  return ok;
+}
+
+// ---------------------------------------------------------------- buffered file
+
+Boolean Fileclass::fnfopen(const char* name, Boolean create) {
+  fnfclose(F);
+  hfile = create ? wsys::fncreate(name) : wsys::fnopenread(name);
+  fwriting = create && hfile >= 0 ? T : F;
+  freaderr = F;
+  return hfile >= 0 ? T : F;
+}
+
+Boolean Fileclass::fnfclose(Boolean flush) {
+  Boolean ok = T;
+  if (hfile >= 0) {
+    Boolean commit = flush && fwriting ? T : F;
+    if (commit && fbufpos > 0 && wsys::fnwriteblock(hfile, fbuf, fbufpos) != fbufpos) commit = ok = F;
+    if (!wsys::fnclose(hfile, commit) && commit) ok = F;
+  }
+  hfile = -1;
+  fbufpos = fnowpos = 0;
+  fwriting = F;
+  return ok;
+}
+
+Boolean Fileclass::fnfread(char* data, long32 len) {
+  if (hfile < 0 || fwriting) return F;
+  long32 done = 0;
+  while (done < len) {
+    if (fnowpos >= fbufpos) {
+      long32 n = -1;
+      if (fnabort()) n = wsys::fnreadblock(hfile, fbuf, FBUFSIZE);
+      if (n <= 0) {
+        freaderr = n < 0 ? T : F;  // 0: the end of the file
+        fnfclose(F);
+        return F;
+      }
+      fbufpos = n;
+      fnowpos = 0;
+    }
+    long32 k = fbufpos - fnowpos < len - done ? fbufpos - fnowpos : len - done;
+    memcpy(data + done, fbuf + fnowpos, size_t(k));
+    fnowpos += k;
+    done += k;
+  }
+  return T;
+}
+
+Boolean Fileclass::fnfwrite(const char* data) { return fnfwriteblock(data, long32(strlen(data))); }
+
+Boolean Fileclass::fnfwriteblock(const char* data, long32 len) {
+  if (hfile < 0 || !fwriting) return F;
+  long32 done = 0;
+  while (done < len) {
+    if (fbufpos >= FBUFSIZE) {
+      Boolean ok = fnabort();
+      if (ok) ok = wsys::fnwriteblock(hfile, fbuf, FBUFSIZE) == FBUFSIZE ? T : F;
+      fbufpos = 0;
+      if (!ok) {
+        fnfclose(F);
+        return F;
+      }
+    }
+    long32 k = FBUFSIZE - fbufpos < len - done ? FBUFSIZE - fbufpos : len - done;
+    memcpy(fbuf + fbufpos, data + done, size_t(k));
+    fbufpos += k;
+    done += k;
+  }
+  return T;
+}
+
+Boolean Fileclass::fnfdec(long32 dec) {
+  if (hfile < 0 || dec < 0 || fnowpos < dec) return F;
+  fnowpos -= dec;
+  return T;
+}
+
+Boolean Fileclass::fnabort() { return wsys::fnpumpabort(); }
+
+// ---------------------------------------------------------------- tokenizer
+
+// After a line end: consumes every further CR and LF and steps the first
+// other character back. The end of the file is no failure; an error is.
+Boolean Fileclass::fnskiplineends() {
+  char c;
+  do {
+    if (!fnfread(&c, 1)) return freaderr ? F : T;
+  } while (fnislineend(c));
+  return fnfdec(1);
+}
+
+Boolean Fileclass::fnfgetline(char* msg) {
+  msg[0] = 0;
+  char c;
+  do {
+    if (!fnfread(&c, 1)) return F;
+  } while (fnisblank(c));
+  int n = 0;
+  msg[n++] = c;
+  while (!fnislineend(c) && n < MAXMSG) {
+    if (!fnfread(&c, 1)) break;
+    msg[n++] = c;
+  }
+  if (freaderr) {
+    msg[0] = 0;
+    return F;
+  }
+  if (n == MAXMSG) {  // the line is too long; the position stays inside it
+    msg[n] = 0;
+    return F;
+  }
+  if (fnislineend(c)) {
+    msg[n - 1] = 0;
+    if (!fnskiplineends()) return F;
+  } else {
+    msg[n] = 0;  // the file ended
+  }
+  return msg[0] ? T : F;
+}
+
+Boolean Fileclass::fnfgetword(char* msg) {
+  msg[0] = 0;
+  char c;
+  do {
+    if (!fnfread(&c, 1)) return F;
+  } while (fnisblank(c));
+  int n = 0;
+  for (;;) {
+    msg[n++] = c;
+    if (fnisblank(c) || fnislineend(c)) break;
+    if (n == MAXMSG) {
+      msg[0] = 0;
+      return F;
+    }
+    if (!fnfread(&c, 1)) {  // the file ended: the word stays in msg
+      msg[freaderr ? 0 : n] = 0;
+      return F;
+    }
+  }
+  msg[n - 1] = 0;
+  if (fnisblank(c)) return T;
+  if (!fnskiplineends()) msg[0] = 0;
+  return F;
+}
+
+// One word and its place on the line: with last F a blank must follow it
+// (more words follow on the line); with last T it must close its line, only
+// blanks following it up to the line end or the end of the file.
+Boolean Fileclass::fngetplaced(char* msg, Boolean last) {
+  Boolean more = fnfgetword(msg);
+  if (!msg[0]) return F;
+  if (!last) return more;
+  if (!more) return T;
+  char rest[MAXMSG + 1];
+  return !fnfgetword(rest) && !rest[0] && !freaderr ? T : F;
+}
+
+Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last) {
+  char msg[MAXMSG + 1];
+  if (!fngetplaced(msg, last) || !fnatof(flval, msg)) return F;
+  float v = *flval;
+  if (bin) return v == min || v == max || (test && v == (min + max) / 2) ? T : F;
+  return min <= v && v <= max ? T : F;
+}
+
+// ---------------------------------------------------------------- numbers
+
+// Digits are taken from the right; the value is rebuilt in the order of the
+// digits read, so every digit counts as written and nothing wraps: a value
+// outside the 32-bit range is rejected.
+Boolean Fileclass::fnatoi(long32* val, const char* str) {
+  long n = long(strlen(str));
+  while (n > 0 && str[n - 1] == ' ') n--;
+  if (n == 0) return F;
+  int64_t v = 0;
+  int64_t p = 1;  // 10^k while it matters
+  int k = 0;
+  bool neg = false;
+  long i = n - 1;
+  for (; i >= 0; i--) {
+    char c = str[i];
+    if (c >= '0' && c <= '9') {
+      if (c != '0') {
+        if (k > 9) return F;
+        v += (c - '0') * p;
+        if (v > int64_t(1) << 31) return F;
+      }
+      k++;
+      if (k <= 10) p *= 10;
+    } else if (c == '-') {
+      if (v == 0) return F;
+      neg = true;
+      i--;
+      break;
+    } else if (c == ' ') {
+      break;
+    } else {
+      return F;
+    }
+  }
+  for (; i >= 0; i--)
+    if (str[i] != ' ') return F;
+  if (k == 0) return F;
+  if (!neg && v > INT32_MAX) return F;
+  *val = long32(neg ? -v : v);
+  return T;
+}
+
+// As fnatoi, with one decimal point that needs a digit to its right. The
+// running value is rounded to float after each digit; a value that is not
+// finite in float is rejected.
+Boolean Fileclass::fnatof(float* val, const char* str) {
+  long n = long(strlen(str));
+  while (n > 0 && str[n - 1] == ' ') n--;
+  if (n == 0) return F;
+  float v = 0;
+  double p = 1;  // 10^k
+  int k = 0;
+  int ndec = -1;
+  bool neg = false;
+  long i = n - 1;
+  for (; i >= 0; i--) {
+    char c = str[i];
+    if (c >= '0' && c <= '9') {
+      if (c != '0') {
+        v = float(double(v) + (c - '0') * p);
+        if (!std::isfinite(v)) return F;
+      }
+      k++;
+      p *= 10;
+    } else if (c == '.') {
+      if (ndec >= 0 || k == 0) return F;
+      ndec = k;
+    } else if (c == '-') {
+      if (v == 0) return F;
+      neg = true;
+      i--;
+      break;
+    } else if (c == ' ') {
+      break;
+    } else {
+      return F;
+    }
+  }
+  for (; i >= 0; i--)
+    if (str[i] != ' ') return F;
+  if (k == 0) return F;
+  if (neg) v = -v;
+  if (ndec > 0) {
+    double d = 1;
+    for (int j = 0; j < ndec; j++) d *= 10;
+    v = float(double(v) / d);
+  }
+  if (!std::isfinite(v)) return F;
+  *val = v;
+  return T;
+}
+
+// ---------------------------------------------------------------- writing numbers
+
+Boolean Fileclass::fnwritelong(long32 val) {
+  char s[16];
+  *std::to_chars(s, s + sizeof s - 1, val).ptr = 0;
+  return fnfwrite(s);
+}
+
+// Fixed point with prec decimals, independent of the locale. A value that
+// rounds to zero is written without a sign. The text written is one that
+// reads back (fnatof) to a value written the same way, so a file loaded and
+// saved again is identical; a value without such a text fails the write.
+Boolean Fileclass::fnfmtfloat(char* out, float val, int prec) {
+  if (!std::isfinite(val)) return F;
+  for (int tries = 0; tries < 4; tries++) {
+    char s[64];
+    *std::to_chars(s, s + sizeof s - 1, double(val), std::chars_format::fixed, prec).ptr = 0;
+    if (s[0] == '-' && strspn(s + 1, "0.") == strlen(s + 1)) memmove(s, s + 1, strlen(s));
+    if (tries > 0 && strcmp(s, out) == 0) return T;
+    strcpy(out, s);
+    if (!fnatof(&val, s)) return F;
+  }
+  return F;
+}
+
+Boolean Fileclass::fnwritefloat(float val, int prec) {
+  char s[64];
+  return fnfmtfloat(s, val, prec) && fnfwrite(s) ? T : F;
+}
+
+// ---------------------------------------------------------------- helpers of the formats
+
+// Skips one line whatever its length; F at the end of the file or on a
+// line of blanks only, as fnfgetline.
+Boolean Fileclass::fnskipline() {
+  char c;
+  do {
+    if (!fnfread(&c, 1)) return F;
+  } while (fnisblank(c));
+  Boolean content = fnislineend(c) ? F : T;
+  while (!fnislineend(c)) {
+    if (!fnfread(&c, 1)) return content && !freaderr ? T : F;
+  }
+  return fnskiplineends() && content ? T : F;
+}
+
+Boolean Fileclass::fngetlong(long32* val, Boolean last) {
+  char msg[MAXMSG + 1];
+  return fngetplaced(msg, last) && fnatoi(val, msg) ? T : F;
+}
+
+// One of the flag words "T" or "F", followed by a blank.
+Boolean Fileclass::fngetflag(Boolean* flag) {
+  char msg[MAXMSG + 1];
+  if (!fngetplaced(msg, F)) return F;
+  if (strcmp(msg, "T") == 0) *flag = T;
+  else if (strcmp(msg, "F") == 0) *flag = F;
+  else return F;
+  return T;
+}

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "app/talven.h"
-
-struct Netdattype;
-class Neurontype;
+#include "engine/netbas.h"
 
 // Kind of file: selects the directory and the extension.
 enum Filetype : int16 {
@@ -113,23 +111,35 @@ class Fileclass {
   long32 fnowpos;   // reading: next character to deliver
 
  private:
-  Boolean fend;                       // the last failed read met the end of the file
+  Boolean fwriting;                   // the open file is being written
+  Boolean freaderr;                   // a read failed by an error or Suspend, not the end
   std::vector<Neurontype*> neuindex;  // while fnloadnet runs: neuron by number
 
+  Boolean fnfwriteblock(const char* data, long32 len);
+  Boolean fnskiplineends();
+  Boolean fnskipline();
   Boolean fngetplaced(char* msg, Boolean last);
   Boolean fngetlong(long32* val, Boolean last);
-  Boolean fngetkey(const char* key, Boolean last);
-  Boolean fnskipline();
+  Boolean fngetflag(Boolean* flag);
   Boolean fnwritelong(long32 val);
+  Boolean fnfmtfloat(char* out, float val, int prec);
   Boolean fnwritefloat(float val, int prec);
-  Boolean fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Boolean input);
-  Boolean fngetlayer(Netdattype* netdat, void* list, long32 n, long32 offset, Boolean input);
+  // Net file.
+  Boolean fnreadhead(Netdattype* netdat);
   Boolean fngetsizes(Netdattype* netdat);
-  Boolean fngettrainlines(Netdattype* netdat);
+  Boolean fnreadbody(Netdattype* netdat);
+  Boolean fngettrained(Netdattype* netdat);
+  Boolean fngetlayer(Netdattype* netdat, Neulisttype* list, long32 n, long32 offset, Boolean input);
+  Boolean fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Boolean input);
+  Boolean fngetlink(Netdattype* netdat, Neurontype* built, Boolean last);
+  Boolean fnputlayer(Neulisttype* list, long32 n, long32 first);
   void fnbuildindex(Netdattype* netdat);
-  Boolean fngetrow(float* row, long32 n, float min, float max, Boolean bin, Boolean test, Boolean last);
+  // Pattern files.
+  Boolean fngetvals(float* vals, long32 n, float min, float max, Boolean bin, Boolean test,
+                    Boolean endsrow);
   Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin);
   Boolean fnputheads(const char* prefix, long32 n, int width);
+  Boolean fnplausible(int64_t nvalues);
 };
 
 #endif
