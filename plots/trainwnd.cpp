@@ -1,0 +1,825 @@
+#include "plots/trainwnd.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/userdlg.h"
+#include "engine/netbas.h"
+#include "panels/panels.h"
+#include "wsys/qt/draw.h"
+#include "wsys/qt/menu.h"
+#include "wsys/qt/msgbox.h"
+#include "wsys/qt/window.h"
+
+using namespace plotcalc;
+
+namespace {
+
+const char* const MSGCAPTION = "Talven Training Message!";
+const wsys::Colourtype GREEN = wsys::fnrgb(0, 255, 0);
+const wsys::Colourtype BLACK = wsys::fnrgb(0, 0, 0);
+const wsys::Colourtype WHITE = wsys::fnrgb(255, 255, 255);
+
+// The neuron at 1-based position k of a layer; null past its end.
+Neurontype* fnlayerneuron(Neulisttype* list, long32 k) {
+  for (long32 i = 1; list && k >= 1; list = list->next, i++)
+    if (i == k) return list->neu;
+  return nullptr;
+}
+
+// The weight of the k-th (1-based) input connection of a neuron; null past its end.
+float* fninputweight(Neurontype* neu, long32 k) {
+  long32 i = 1;
+  for (Neurontype::Ilisttype* in = neu->neuinlist; in && k >= 1; in = in->next, i++)
+    if (i == k) return &in->weight;
+  return nullptr;
+}
+
+}  // namespace
+
+Trainwndclass::Trainwndclass() {
+  // Plain data only: start every field at zero, then the few that are not.
+  hinst = hwnd = hparwnd = happwnd = 0;
+  hmenu = hdocmenu = happmenu = happdocmenu = 0;
+  caption[0] = netname[0] = 0;
+  hfont = haxepen = hcurvepen = hbkpen = hbkbrush = hdc = 0;
+  highcol = lowcol = 0;
+  clientsz = {0, 0};
+  chsz = {8, 16};
+  trained = active = training = suspend = F;
+  nit = 0;
+  er = errte = lrnrte = 0.0f;
+  net = nullptr;
+  ninneu = noutneu = npat = 0;
+  inpat = outpat = nullptr;
+  cell1 = cell2 = cell3 = cell4 = NOPL;
+  plszx = plszy = axdif = 0;
+  min = 0;
+  max = 1;
+  pltxt = F;
+  plst = {0, 0};
+  erszx = erszy = 0;
+  std::memset(&erplot1, 0, sizeof erplot1);
+  std::memset(&erplot2, 0, sizeof erplot2);
+  pl2maxcnt = pl2cnt = 1;
+  pllnst = {0, 0};
+  lnszx = lnszy = 0;
+  std::memset(&lnplot1, 0, sizeof lnplot1);
+  std::memset(&lnplot2, 0, sizeof lnplot2);
+  firstok = F;
+}
+
+// ---------------------------------------------------------------- creation
+
+Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Netbasclass* trn) {
+  firstok = F;
+  if (!wnddat || !trc || !trn) return F;
+  net = trn;
+  net->fnseterrte(trc->errte);
+  net->fnsetlrnrte(trc->lrnrte);
+
+  // The first epoch.
+  Netdattype rec;
+  net->fngetdat(&rec);
+  rec.nit = 1;
+  net->fntrain(&rec);
+  net->fngetdat(&rec);
+  training = T;
+  suspend = F;
+  active = F;
+  trained = F;
+  errte = rec.errte;
+  lrnrte = rec.lrnrte;
+  nit = rec.nit;
+  er = rec.er;
+  std::memcpy(netname, rec.netname, sizeof netname);
+  netname[sizeof netname - 1] = 0;
+  // The handles (needed for the box of a net trained at once, too).
+  hinst = wnddat->hinst;
+  hparwnd = wnddat->hclwnd;
+  happwnd = wnddat->hwnd;
+  hmenu = wnddat->htrmenu;
+  hdocmenu = wnddat->htrdocmenu;
+  happmenu = wnddat->hmenu;
+  happdocmenu = wnddat->hdocmenu;
+  if (!(er > errte)) {
+    // Already good enough: no window; the net keeps that epoch's weights.
+    trained = T;
+    training = F;
+    firstok = T;
+    return F;
+  }
+
+  ninneu = rec.ninneu;
+  noutneu = rec.noutneu;
+  npat = rec.npat;
+  inpat = rec.inpat;
+  outpat = rec.outpat;
+  min = rec.unipol ? 0 : -1;
+  max = 1;
+  fninitcelldat(trc);
+
+  wsys::Recttype r;
+  wsys::fngetwindowrect(happwnd, &r);
+  double w = r.right - r.left, h = r.bottom - r.top;
+  int x = (int)(r.left + w * 0.2 / 2.0);
+  int y = (int)(r.top + h * 0.1 / 2.0);
+  std::snprintf(caption, sizeof caption, "Training Net %s", netname);
+  hwnd = wsys::fnmdicreate(hparwnd, wnddat->trainclname, caption, x, y, (int)(w * 0.8),
+                           (int)(h * 0.8),
+                           wsys::WSOVERLAPPEDWINDOW | wsys::WSVISIBLE);
+  if (!hwnd) return F;
+
+  fnsetpaintdat();
+  wsys::fngetclientrect(hwnd, &r);
+  clientsz.x = r.right - r.left;
+  clientsz.y = r.bottom - r.top;
+  fnsizeprm();
+  fnsetmenu(1);
+  fnpaint();
+  return T;
+}
+
+Boolean Trainwndclass::fntrainedatonce() { return firstok; }
+
+Handle Trainwndclass::fngethwnd() { return hwnd; }
+
+void Trainwndclass::fntestsetnit(long32 n) { nit = n; }
+
+// ---------------------------------------------------------------- messages
+
+Boolean Trainwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
+  switch (msg) {
+    case wsys::WMCREATE:
+      return T;
+    case wsys::WMSIZE:
+      fnsetsize(lprm & 0xffff, (lprm >> 16) & 0xffff);
+      wsys::fninvalidaterect(hwnd, T);  // the class repaints after every size change
+      return F;
+    case wsys::WMPAINT:
+      fnpaint();
+      return T;
+    case wsys::WMCLOSE:
+    case wsys::WMQUERYENDSESSION:
+      if (fnstopquery()) trained = suspend = training = F;
+      return T;
+    case wsys::WMCOMMAND:
+      return fncommand(wprm);
+    case wsys::WMMDIACTIVATE:
+      fnsetmenu(wprm);
+      return T;
+    default:
+      return F;
+  }
+}
+
+Boolean Trainwndclass::fnstopquery() { return fnprintmsg(3) != wsys::IDNO ? T : F; }
+
+Boolean Trainwndclass::fncommand(uint16_t command) {
+  float rate;
+  switch (command) {
+    case 144:
+      if (fnstopquery()) {
+        trained = suspend = training = F;
+        if (active) wsys::fncheckmenuitem(hmenu, 145, F);
+      }
+      return T;
+    case 145:
+      suspend = suspend ? F : T;
+      wsys::fncheckmenuitem(hmenu, 145, suspend);
+      wsys::fndrawmenubar(happwnd);
+      return T;
+    case 146:
+      rate = errte;
+      if (fnerrte(hwnd, &rate)) {
+        net->fnseterrte(rate);
+        errte = rate;
+        // The required error is the bottom of both scales: redraw them.
+        hdc = wsys::fngetdc(hwnd);
+        if (erplot1.pl) {
+          fnclearer(&erplot1);
+          fnplot1();
+        }
+        if (erplot2.pl) {
+          fnclearer(&erplot2);
+          fnplot2();
+        }
+        wsys::fnreleasedc(hwnd, hdc);
+        hdc = 0;
+      }
+      return T;
+    case 147:
+      rate = lrnrte;
+      if (fnlrnrte(hwnd, &rate)) {
+        net->fnsetlrnrte(rate);
+        lrnrte = rate;
+      }
+      return T;
+    default:
+      return F;
+  }
+}
+
+void Trainwndclass::fnsetmenu(uint16_t wprm) {
+  if (wprm == 1) {
+    active = T;
+    wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
+    wsys::fncheckmenuitem(hmenu, 145, suspend);
+  } else if (wprm == 0) {
+    active = F;
+    wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
+  }
+  wsys::fndrawmenubar(happwnd);
+}
+
+int Trainwndclass::fnprintmsg(int msgnr) {
+  char text[81];
+  unsigned style, sound;
+  switch (msgnr) {
+    case 1:
+      std::snprintf(text, sizeof text, "Training of net %s completed!", netname);
+      sound = wsys::MBICONASTERISK;
+      style = wsys::MBOK | wsys::MBICONINFORMATION;
+      break;
+    case 2:
+      std::snprintf(text, sizeof text,
+                    "Max number of iterations reached.\nNet %s is not properly trained!", netname);
+      sound = wsys::MBICONEXCLAMATION;
+      style = wsys::MBOK | wsys::MBICONEXCLAMATION;
+      break;
+    case 3:
+      std::snprintf(text, sizeof text, "Training of net %s interrupted.\nEnd training?", netname);
+      sound = wsys::MBICONQUESTION;
+      style = wsys::MBYESNO | wsys::MBICONQUESTION;
+      break;
+    default:
+      return 0;
+  }
+  wsys::fnmessagebeep(sound);
+  // A net trained at once has no window: its box belongs to the frame.
+  return wsys::fnmessagebox(hwnd ? hwnd : happwnd, text, MSGCAPTION, style);
+}
+
+void Trainwndclass::fnplotmsg(long32 nr) {
+  if (nr == 1) {
+    const char* text = pltxt ? "TRAINING" : "TRNG";
+    int len = (int)std::strlen(text);
+    Pointtype p = fncentretext(clientsz.x, clientsz.y, chsz.x, chsz.y, len);
+    wsys::fnselectobject(hdc, hfont);
+    wsys::fnsetbkmode(hdc, wsys::OPAQUE);
+    wsys::fnsetbkcolor(hdc, BLACK);
+    wsys::fnsettextcolor(hdc, GREEN);
+    wsys::fntextout(hdc, p.x, p.y, text, len);
+  } else if (nr == 2) {
+    Handle oldpen = wsys::fnselectobject(hdc, wsys::fngetstockobject(wsys::WHITEPEN));
+    Handle oldbrush = wsys::fnselectobject(hdc, wsys::fngetstockobject(wsys::WHITEBRUSH));
+    wsys::fnrectangle(hdc, 0, 0, clientsz.x, clientsz.y);
+    wsys::fnselectobject(hdc, oldpen);
+    wsys::fnselectobject(hdc, oldbrush);
+    Pointtype p = fncentretext(clientsz.x, clientsz.y, chsz.x, chsz.y, 4);
+    wsys::fnselectobject(hdc, hfont);
+    wsys::fnsetbkmode(hdc, wsys::OPAQUE);
+    wsys::fnsetbkcolor(hdc, WHITE);
+    wsys::fnsettextcolor(hdc, BLACK);
+    wsys::fntextout(hdc, p.x, p.y, "STOP", 4);
+  }
+}
+
+// ---------------------------------------------------------------- training step
+
+Boolean Trainwndclass::fntrainses() {
+  if (suspend) return F;
+  if (!training) {
+    if (!active) return F;  // reported once the user activates the window
+    wsys::fninvalidaterect(hwnd, T);
+    fnpaint();
+    if (trained)
+      fnprintmsg(1);
+    else if (nit >= MAXIT)
+      fnprintmsg(2);
+    return T;
+  }
+  Netdattype rec;
+  net->fngetdat(&rec);
+  if (!(rec.er > rec.errte)) {
+    trained = T;
+    training = F;
+    fnfinalupdate();
+    return F;
+  }
+  if (nit >= MAXIT) {
+    trained = F;
+    training = F;
+    fnfinalupdate();
+    return F;
+  }
+  rec.nit = 1;  // the smaller of 1 and the iterations left
+  net->fntrain(&rec);
+  nit += rec.nit;
+  er = rec.er;
+  fnstep();
+  return F;
+}
+
+// The device context is taken on the first drawing of a step: most steps
+// of plots with slow update rates draw nothing.
+void Trainwndclass::fnneeddc() {
+  if (!hdc) hdc = wsys::fngetdc(hwnd);
+}
+
+void Trainwndclass::fnstep() {
+  // Error plot 1.
+  if (erplot1.errate == 1) {
+    fnrecord(&erplot1);
+    if (erplot1.pl) {
+      fnneeddc();
+      fnupdtpl1();
+    }
+    erplot1.errate = erplot1.eruprate;
+  } else if (erplot1.errate != 0) {
+    erplot1.errate--;
+  }
+  // Error plot 2 (errate2 is 1 whenever it is in use).
+  if (erplot2.errate == 1) {
+    if (pl2cnt == 1) {
+      fnrecord(&erplot2);
+      if (erplot2.pl) {
+        fnneeddc();
+        fnupdtpl2();
+      } else if (erplot2.erpl.npler > fnshownmax(erszx)) {
+        fnupdter2();
+      }
+      pl2cnt = pl2maxcnt;
+    } else {
+      pl2cnt--;
+    }
+  }
+  // Line plots.
+  Lnplottype* lns[2] = {&lnplot1, &lnplot2};
+  for (Lnplottype* ln : lns) {
+    if (ln->lnrate == 1) {
+      if (ln->plln) {
+        fnneeddc();
+        fnplotdeclnN(ln);
+        if (ln->plpat) fnplotpatN(ln);
+      }
+      ln->lnrate = ln->lnuprate;
+    } else if (ln->lnrate != 0) {
+      ln->lnrate--;
+    }
+  }
+  if (hdc) {
+    wsys::fnreleasedc(hwnd, hdc);
+    hdc = 0;
+  }
+}
+
+void Trainwndclass::fnfinalupdate() {
+  hdc = wsys::fngetdc(hwnd);
+  if (erplot1.pl) fnupdtpl1();
+  if (erplot2.pl) fnupdtpl2();
+  Lnplottype* lns[2] = {&lnplot1, &lnplot2};
+  for (Lnplottype* ln : lns) {
+    if (ln->plln) {
+      fnplotdeclnN(ln);
+      if (ln->plpat) fnplotpatN(ln);
+    }
+  }
+  if (!active) fnplotmsg(2);
+  wsys::fnreleasedc(hwnd, hdc);
+  hdc = 0;
+}
+
+void Trainwndclass::fnrecord(Erplottype* ep) {
+  fnringput(&ep->erpl, fnclampval(er, errte, ep->biger));
+}
+
+// ---------------------------------------------------------------- closing
+
+Boolean Trainwndclass::fnclose(Boolean shutdown) {
+  if (!shutdown && training) {
+    if (!fnstopquery()) return F;
+  }
+  Netdattype rec;
+  net->fngetdat(&rec);
+  rec.trained = trained;
+  rec.er = er;
+  rec.nit = nit;
+  net->fnputtrainres(&rec);
+  if (trained) net->fnsetsaved(F);
+  fndeleteobjects();
+  if (hwnd) {
+    // The frame gets its own menu back; another child that becomes active sets its own.
+    if (active) fnsetmenu(0);
+    wsys::fnmdidestroy(hparwnd, hwnd);
+    hwnd = 0;
+  }
+  return T;
+}
+
+void Trainwndclass::fndeleteobjects() {
+  Handle* objs[5] = {&hfont, &haxepen, &hcurvepen, &hbkpen, &hbkbrush};
+  for (Handle* h : objs) {
+    if (*h) wsys::fndeleteobject(*h);  // the stock font: deleting it does nothing
+    *h = 0;
+  }
+}
+
+// ---------------------------------------------------------------- cells and layout
+
+void Trainwndclass::fninitcelldat(Trcntrltype* trc) {
+  erplot1.eruprate = erplot2.eruprate = 0;
+  lnplot1.lnuprate = lnplot2.lnuprate = 0;
+  Celltype* cells[4] = {&cell1, &cell2, &cell3, &cell4};
+  for (Celltype* c : cells) *c = NOPL;
+  if (trc->graphics) {
+    int k = 0;
+    for (int i = 0; i < 4; i++) {
+      Celldattype* cd = &trc->celldat[i];
+      if (cd->cell == ERPL1 || cd->cell == ERPL2 || cd->cell == LNPL) {
+        *cells[k++] = cd->cell;
+        fnsetcelldat(cd);
+      }
+    }
+  }
+  erplot1.errate = erplot1.eruprate;
+  erplot2.errate = erplot2.eruprate;
+  lnplot1.lnrate = lnplot1.lnuprate;
+  lnplot2.lnrate = lnplot2.lnuprate;
+}
+
+// An update rate as the 16-bit count it is used as; a rate below 1 would
+// never come round and is taken as 1.
+static int fnrate(long32 updtrate) {
+  if (updtrate < 1) return 1;
+  return updtrate > 32767 ? 32767 : (int)updtrate;
+}
+
+void Trainwndclass::fnsetcelldat(Celldattype* celldat) {
+  switch (celldat->cell) {
+    case ERPL1:
+      erplot1.eruprate = fnrate(celldat->updtrate);
+      erplot1.pl = T;
+      erplot1.biger = er;
+      fnringstart(&erplot1.erpl, er);
+      break;
+    case ERPL2:
+      erplot2.eruprate = 1;  // the cell's rate is ignored
+      erplot2.pl = T;
+      erplot2.biger = er;
+      fnringstart(&erplot2.erpl, er);
+      pl2maxcnt = 1;
+      pl2cnt = 1;
+      break;
+    case LNPL: {
+      Lnplottype* ln = lnplot1.lnuprate == 0 ? &lnplot1 : &lnplot2;
+      ln->lnuprate = fnrate(celldat->updtrate);
+      ln->plln = T;
+      ln->hid = celldat->nlay != 0 ? T : F;
+      ln->plpat = celldat->pat ? T : F;
+      if (ln->plpat) {
+        ln->patin1 = celldat->in1;
+        ln->patin2 = celldat->in2;
+        ln->patout = celldat->out;
+        // Never read outside a pattern row.
+        if (!fninrange(ln->patin1, 1, ninneu) || !fninrange(ln->patin2, 1, ninneu) ||
+            !fninrange(ln->patout, 1, noutneu) || !inpat || !outpat)
+          ln->plpat = F;
+      }
+      fnsetlinedat(ln, celldat);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Trainwndclass::fnsetlinedat(Lnplottype* ln, Celldattype* celldat) {
+  Netdattype rec;
+  net->fngetdat(&rec);
+  ln->nln = 0;
+  long32 nlay = celldat->nlay;
+  if (!fninrange(nlay, 0, rec.nhidlay) || !fninrange(celldat->nln, 0, MAXDECLN)) return;
+  Neulisttype* target;
+  if (nlay == rec.nhidlay)
+    target = rec.outlist;  // also the input layer of a net without hidden layers
+  else
+    target = rec.hidlist[nlay];  // hidden layer nlay + 1
+  ln->nln = (int)celldat->nln;
+  for (int i = 0; i < ln->nln; i++) {
+    float** p = &ln->lnpprm[3 * i];
+    const long32* io = &celldat->inout[3 * i];
+    Neurontype* n = fnlayerneuron(target, io[2]);
+    p[0] = n ? fninputweight(n, io[0]) : nullptr;
+    p[1] = n ? fninputweight(n, io[1]) : nullptr;
+    p[2] = n ? &n->thres : nullptr;
+    if (!p[0] || !p[1]) p[0] = p[1] = p[2] = nullptr;  // numbers past a list: no line
+    for (int j = 0; j < 3; j++) ln->lnprm[3 * i + j] = p[j] ? *p[j] : 0.0f;
+  }
+}
+
+void Trainwndclass::fnsetpaintdat() {
+  hfont = wsys::fngetstockobject(wsys::SYSTEMFIXEDFONT);
+  highcol = wsys::fnrgb(255, 255, 0);
+  lowcol = wsys::fnrgb(0, 255, 0);
+  haxepen = wsys::fncreatepen(wsys::PSSOLID, 1, wsys::fnrgb(255, 0, 0));
+  hcurvepen = wsys::fncreatepen(wsys::PSSOLID, 1, WHITE);
+  hbkpen = wsys::fncreatepen(wsys::PSSOLID, 1, BLACK);
+  hbkbrush = wsys::fncreatesolidbrush(BLACK);
+  Handle dc = wsys::fngetdc(hwnd);
+  wsys::fnselectobject(dc, hfont);
+  wsys::Textmetrictype tm;
+  if (wsys::fngettextmetrics(dc, &tm) && tm.tmavecharwidth > 0 && tm.tmheight > 0) {
+    chsz.x = tm.tmavecharwidth;
+    chsz.y = tm.tmheight + tm.tmexternalleading;
+  }
+  wsys::fnreleasedc(hwnd, dc);
+  axdif = fnaxdif(chsz.y);
+}
+
+void Trainwndclass::fnsetsize(int xsz, int ysz) {
+  clientsz.x = xsz;
+  clientsz.y = ysz;
+  fnsizeprm();
+}
+
+void Trainwndclass::fnsizeprm() {
+  const Celltype cells[4] = {cell1, cell2, cell3, cell4};
+  Gridtype g = fngrid(clientsz.x, clientsz.y, chsz.x, chsz.y, cells);
+  plszx = g.plszx;
+  plszy = g.plszy;
+  pltxt = g.pltxt;
+  erplot1.pl = erplot2.pl = lnplot1.plln = lnplot2.plln = F;
+  for (int k = 0; k < 4; k++) {
+    int x, y;
+    if (!fncellcorner(g, k, &x, &y)) continue;
+    Erplottype* ep = cells[k] == ERPL1 ? &erplot1 : cells[k] == ERPL2 ? &erplot2 : nullptr;
+    if (ep) {
+      ep->pl = T;
+      ep->xdif = x;
+      ep->ydif = y;
+    } else if (cells[k] == LNPL) {
+      Lnplottype* ln = !lnplot1.plln ? &lnplot1 : !lnplot2.plln ? &lnplot2 : nullptr;
+      if (ln) {
+        ln->plln = T;
+        ln->xlndif = x;
+        ln->ylndif = y;
+      }
+    }
+  }
+  // Both geometries at every layout: an unplaced error plot 2 is compacted
+  // against the width it would have.
+  Areatype ea = fnergeom(plszx, plszy, chsz.x, chsz.y, pltxt);
+  plst = ea.st;
+  erszx = ea.szx;
+  erszy = ea.szy;
+  Areatype la = fnlngeom(plszx, plszy, chsz.x, chsz.y, pltxt);
+  pllnst = la.st;
+  lnszx = la.szx;
+  lnszy = la.szy;
+  if (erplot1.errate != 0 && erplot1.erpl.npler > fnshownmax(erszx)) {
+    erplot1.erpl.npler = 0;
+    erplot1.biger = er;
+  }
+  if (erplot2.errate != 0 && erplot2.erpl.npler > fnshownmax(erszx)) fnupdter2();
+}
+
+// ---------------------------------------------------------------- painting
+
+void Trainwndclass::fnpaint() {
+  hdc = wsys::fnbeginpaint(hwnd);
+  if (erplot1.pl) fnplot1();
+  if (erplot2.pl) fnplot2();
+  if (lnplot1.plln) fnplotln1();
+  if (lnplot2.plln) fnplotln2();
+  if (!erplot1.pl && !erplot2.pl && !lnplot1.plln && !lnplot2.plln) fnplotmsg(1);
+  wsys::fnendpaint(hwnd, hdc);
+  hdc = 0;
+}
+
+void Trainwndclass::fnlabel(int x, int y, const char* text, int len) {
+  wsys::fnselectobject(hdc, hfont);
+  wsys::fnsetbkmode(hdc, wsys::OPAQUE);
+  wsys::fnsetbkcolor(hdc, BLACK);
+  wsys::fnsettextcolor(hdc, GREEN);
+  wsys::fntextout(hdc, x, y, text, len);
+}
+
+void Trainwndclass::fnline(int x1, int y1, int x2, int y2) {
+  wsys::fnmoveto(hdc, x1, y1);
+  wsys::fnlineto(hdc, x2, y2);
+}
+
+void Trainwndclass::fnline3(int x1, int y1, int x2, int y2, int x3, int y3) {
+  wsys::fnmoveto(hdc, x1, y1);
+  wsys::fnlineto(hdc, x2, y2);
+  wsys::fnlineto(hdc, x3, y3);
+}
+
+void Trainwndclass::fnplot1() { fnplotter(&erplot1, "Error Plot 1"); }
+
+void Trainwndclass::fnplot2() {
+  fnplotter(&erplot2, "Error plot 2");
+  fnstatusline();
+}
+
+void Trainwndclass::fnplot2curve() { fnplotcurve(&erplot2); }
+
+void Trainwndclass::fnplotter(Erplottype* ep, const char* title) {
+  const int chx = chsz.x, chy = chsz.y;
+  const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
+  const int xr = x0 + erszx, yb = y0 + erszy;
+  if (pltxt) {
+    char buf[81];
+    fnlabel(x0 + (erszx - 12 * chx) / 2, ep->ydif + chy / 4, title, 12);
+    int len = fnfmtvalue(ep->biger, buf, sizeof buf);
+    fnlabel(x0 - chx / 2 - len * chx - 2, y0 - chy / 2, buf, len);
+    len = fnfmtvalue(errte, buf, sizeof buf);
+    fnlabel(x0 - chx / 2 - len * chx - 2, yb - chy / 2, buf, len);
+    fnlabel(xr - 3 * chx, yb + axdif + chy / 4, "It.", 3);
+    wsys::fnselectobject(hdc, haxepen);
+    fnline3(x0 - 4, y0 - axdif + 4, x0, y0 - axdif, x0 + 5, y0 - axdif + 5);
+    fnline(x0, y0 - axdif, x0, yb + (3 * axdif) / 2);
+    fnline(x0 - 3, y0, x0 + 4, y0);
+    fnline(x0 - 3, yb, x0 + 4, yb);
+    fnline3(x0 - axdif / 2, yb + axdif, xr, yb + axdif, xr - 5, yb + axdif - 5);
+    fnline(xr, yb + axdif, xr - 5, yb + axdif + 5);
+  } else {
+    wsys::fnselectobject(hdc, haxepen);
+    fnline3(x0 - 3, y0 + 3, x0, y0, x0 + 4, y0 + 4);
+    fnline(x0, y0, x0, yb + axdif / 2);
+    fnline3(x0 - axdif / 2, yb, xr, yb, xr - 4, yb - 4);
+    fnline(xr, yb, xr - 4, yb + 4);
+  }
+  fnplotcurve(ep);
+}
+
+void Trainwndclass::fnplotcurve(Erplottype* ep) {
+  const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
+  wsys::fnselectobject(hdc, hcurvepen);
+  wsys::fnmoveto(hdc, x0, y0);
+  for (int k = 1; k <= ep->erpl.npler; k++)
+    wsys::fnlineto(hdc, x0 + k, fnery(fnringshown(&ep->erpl, k), ep->biger, errte, y0, erszy));
+}
+
+void Trainwndclass::fnclearer(Erplottype* ep) {
+  const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
+  // The rectangle leaves out its right and bottom edges; one column more
+  // takes the curve's last column (x0 + erszx) too. The bottom row carries
+  // the x axis of a plot without texts and stays.
+  wsys::fnselectobject(hdc, hbkpen);
+  wsys::fnselectobject(hdc, hbkbrush);
+  wsys::fnrectangle(hdc, x0 + 1, y0, x0 + erszx + 1, y0 + erszy);
+}
+
+void Trainwndclass::fnredrawaxes(Erplottype* ep) {
+  const int chx = chsz.x, chy = chsz.y;
+  const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
+  const int xr = x0 + erszx, yb = y0 + erszy;
+  if (pltxt) {
+    char buf[81];
+    int len = fnfmtvalue(ep->biger, buf, sizeof buf);
+    fnlabel(x0 - chx / 2 - len * chx - 2, y0 - chy / 2, buf, len);
+    wsys::fnselectobject(hdc, haxepen);
+    fnline(x0, y0, x0, yb);
+    fnline(x0, y0, x0 + 4, y0);
+    fnline(x0, yb, x0 + 4, yb);
+  } else {
+    wsys::fnselectobject(hdc, haxepen);
+    fnline(x0, y0, x0, yb);
+    fnline(x0, y0, x0 + 4, y0 + 4);
+    fnline(xr, yb, xr - 4, yb - 4);
+  }
+}
+
+void Trainwndclass::fnupdtpl(Erplottype* ep) {
+  const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
+  const Ringtype* r = &ep->erpl;
+  wsys::fnselectobject(hdc, hcurvepen);
+  fnline(x0 + r->npler - 1, fnery(fnringage(r, 1), ep->biger, errte, y0, erszy), x0 + r->npler,
+         fnery(fnringage(r, 0), ep->biger, errte, y0, erszy));
+}
+
+void Trainwndclass::fnupdtpl1() {
+  if (erplot1.erpl.npler > fnshownmax(erszx)) {
+    // Full: restart with the current error at the top; no curve yet.
+    erplot1.erpl.npler = 0;
+    erplot1.biger = er;
+    fnclearer(&erplot1);
+    fnredrawaxes(&erplot1);
+  } else {
+    fnupdtpl(&erplot1);
+  }
+}
+
+void Trainwndclass::fnupdtpl2() {
+  if (erplot2.erpl.npler > fnshownmax(erszx)) {
+    fnupdter2();
+    fnclearer(&erplot2);
+    fnredrawaxes(&erplot2);
+    fnplot2curve();
+  } else {
+    fnupdtpl(&erplot2);
+  }
+  fnstatusline();
+}
+
+void Trainwndclass::fnupdter2() {
+  fncompact(&erplot2.erpl, erszx);
+  pl2maxcnt *= 2;
+  pl2cnt = pl2maxcnt;
+}
+
+void Trainwndclass::fnstatusline() {
+  if (!pltxt) return;
+  char buf[81];
+  int y = fnstatusy(clientsz.y, chsz.y);
+  int len = std::snprintf(buf, sizeof buf, "Iterations: %i", (int)nit);
+  int x = fnstatusleft(clientsz.x, chsz.x, len);
+  if (x >= 0) fnlabel(x, y, buf, len);
+  len = fnfmterror(er, buf, sizeof buf);
+  x = fnstatusright(clientsz.x, chsz.x, len);
+  if (x >= 0) fnlabel(x, y, buf, len);
+}
+
+// ---------------------------------------------------------------- line plots
+
+void Trainwndclass::fnplotln1() { fnplotln(&lnplot1); }
+void Trainwndclass::fnplotln2() { fnplotln(&lnplot2); }
+void Trainwndclass::fnplotdecln1() { fnplotdeclnN(&lnplot1); }
+void Trainwndclass::fnplotdecln2() { fnplotdeclnN(&lnplot2); }
+void Trainwndclass::fnplotpat1() { fnplotpatN(&lnplot1); }
+void Trainwndclass::fnplotpat2() { fnplotpatN(&lnplot2); }
+
+void Trainwndclass::fnplotln(Lnplottype* ln) {
+  if (pltxt) {
+    const int chx = chsz.x, chy = chsz.y;
+    const int xl = ln->xlndif + pllnst.x, yl = ln->ylndif + pllnst.y;
+    const int xa = xl - axdif, yx = yl + lnszy + axdif;
+    char buf[81];
+    int len = std::snprintf(buf, sizeof buf, "%i", max);
+    fnlabel(xa - chx / 2 - len * chx - 2, yl - chy / 2, buf, len);
+    fnlabel(xl + lnszx - (len * chx) / 2, yx + chy / 8 + 4, buf, len);
+    len = std::snprintf(buf, sizeof buf, "%i", min);
+    fnlabel(xa - chx / 2 - len * chx - 2, yl + lnszy - chy / 2, buf, len);
+    fnlabel(xl - (len * chx) / 2, yx + chy / 8 + 4, buf, len);
+    if (ln->plpat)
+      len = std::snprintf(buf, sizeof buf, "Input Layer, %i(%i,%i)", (int)ln->patout,
+                          (int)ln->patin1, (int)ln->patin2);
+    else
+      len = std::snprintf(buf, sizeof buf, "%s", ln->hid ? "Hidden Layer" : "Input Layer");
+    if (len * chx < lnszx) fnlabel(xl + (lnszx - len * chx) / 2, ln->ylndif + 2, buf, len);
+    wsys::fnselectobject(hdc, haxepen);
+    fnline3(xa - 4, yl - axdif + 4, xa, yl - axdif, xa + 5, yl - axdif + 5);
+    fnline(xa, yl - axdif, xa, yl + lnszy + (3 * axdif) / 2);
+    fnline(xa - 3, yl, xa + 4, yl);
+    fnline(xa - 3, yl + lnszy, xa + 4, yl + lnszy);
+    const int xe = xl + lnszx + axdif;
+    fnline3(xl - (3 * axdif) / 2, yx, xe, yx, xe - 5, yx - 5);
+    fnline(xe, yx, xe - 5, yx + 5);
+    fnline(xl, yx - 3, xl, yx + 4);
+    fnline(xl + lnszx, yx - 3, xl + lnszx, yx + 4);
+  }
+  fnplotdeclnN(ln);
+  if (ln->plpat) fnplotpatN(ln);
+}
+
+void Trainwndclass::fnplotdeclnN(Lnplottype* ln) {
+  const int xl = ln->xlndif + pllnst.x, yl = ln->ylndif + pllnst.y;
+  const int n = 3 * ln->nln;
+  wsys::fnselectobject(hdc, hbkpen);  // erase the lines drawn last time
+  for (int i = 0; i < n; i += 3) fnplotdecln(ln->lnprm[i], ln->lnprm[i + 1], ln->lnprm[i + 2], xl, yl);
+  for (int i = 0; i < n; i++)
+    if (ln->lnpprm[i]) ln->lnprm[i] = *ln->lnpprm[i];
+  wsys::fnselectobject(hdc, hcurvepen);
+  for (int i = 0; i < n; i += 3) fnplotdecln(ln->lnprm[i], ln->lnprm[i + 1], ln->lnprm[i + 2], xl, yl);
+}
+
+void Trainwndclass::fnplotdecln(float w1, float w2, float th, int xdif, int ydif) {
+  const float fmin = (float)min, fmax = (float)max;
+  Segtype s = fndeclnseg(w1, w2, th, fmin, fmax);
+  Pointtype p1 = fnlnpix(s.x1, s.y1, xdif, ydif, lnszx, lnszy, fmin, fmax);
+  Pointtype p2 = fnlnpix(s.x2, s.y2, xdif, ydif, lnszx, lnszy, fmin, fmax);
+  fnline(p1.x, p1.y, p2.x, p2.y);
+}
+
+void Trainwndclass::fnplotpatN(Lnplottype* ln) {
+  if (!ln->plpat) return;
+  const int xl = ln->xlndif + pllnst.x, yl = ln->ylndif + pllnst.y;
+  const float fmin = (float)min, fmax = (float)max;
+  for (long32 i = 0; i < npat; i++) {
+    float x = inpat[i * ninneu + ln->patin1 - 1];
+    float y = inpat[i * ninneu + ln->patin2 - 1];
+    float o = outpat[i * noutneu + ln->patout - 1];
+    Pointtype d = fnpatoff(x, y, lnszx, lnszy, fmin, fmax);
+    wsys::Colourtype c = fnpathigh(o, fmin, fmax) ? highcol : lowcol;
+    const int px = xl + d.x, py = yl + d.y;
+    wsys::fnsetpixel(hdc, px, py, c);
+    if (pltxt) {
+      wsys::fnsetpixel(hdc, px - 1, py - 1, c);
+      wsys::fnsetpixel(hdc, px - 1, py + 1, c);
+      wsys::fnsetpixel(hdc, px + 1, py + 1, c);
+      wsys::fnsetpixel(hdc, px + 1, py - 1, c);
+    }
+  }
+}

@@ -1,0 +1,150 @@
+// The training window: an MDI child that trains one perceptron or
+// multilayer perceptron one epoch per scheduler turn and plots the training
+// in up to four cells (two error plots, two layer line plots). It draws into
+// the window's backing image through device contexts of the windowing layer.
+#ifndef PLOTS_TRAINWND_H
+#define PLOTS_TRAINWND_H
+
+#include "app/talven.h"
+#include "plots/plotcalc.h"
+#include "plots/plottypes.h"
+
+struct Wnddattype;
+struct Netdattype;
+class Netbasclass;
+
+// One error plot (fields of error plot N: plN, erplN, bigerN, xdifN, ...).
+struct Erplottype {
+  Boolean pl;               // placed in a visible cell
+  plotcalc::Ringtype erpl;  // the ring with npl (next write index) and npler (values shown)
+  float biger;              // top of the scale
+  int xdif, ydif;           // top-left corner of its cell
+  int eruprate;             // steps between two recordings; 0 = not in use
+  int errate;               // countdown to the next recording
+};
+
+// One layer line plot (fields of line plot N: pllnN, xlndifN, ...).
+struct Lnplottype {
+  Boolean plln;               // placed in a visible cell
+  int xlndif, ylndif;         // top-left corner of its cell
+  int lnuprate;               // steps between two redraws; 0 = not in use
+  int lnrate;                 // countdown to the next redraw
+  Boolean plpat;              // the training patterns are drawn too
+  Boolean hid;                // the chosen layer is a hidden layer (title)
+  long32 patin1, patin2, patout;  // 1-based components for x, y and the colour
+  int nln;                    // decision lines, 0..MAXDECLN
+  float lnprm[3 * MAXDECLN];  // w1, w2, th of each line as last drawn
+  float* lnpprm[3 * MAXDECLN];// where w1, w2, th live in the net (null: line not drawable)
+};
+
+class Trainwndclass {
+ public:
+  Trainwndclass();
+
+  // Sets the rates, runs the first epoch and opens the window. F when no
+  // window was created: either the first epoch already met the required
+  // error (fntrainedatonce() T; nothing is shown) or the child could not be
+  // created.
+  Boolean fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Netbasclass* trn);
+  // T after a creation that returned F because the first epoch was enough.
+  Boolean fntrainedatonce();
+  Handle fngethwnd();
+  // One message of this window; T = handled.
+  Boolean fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm);
+  // One training step; T = the training has ended and was reported: the
+  // caller closes the window with fnclose(T) and drops it from its list.
+  Boolean fntrainses();
+  // Stores the outcome in the net and destroys the window (none yet: only
+  // the outcome). With shutdown F a running training asks box 3 first;
+  // F = the user kept training, nothing was closed.
+  Boolean fnclose(Boolean shutdown);
+  // Commands 144 Stop, 145 Suspend, 146 Error rate, 147 Learning rate; T for these.
+  Boolean fncommand(uint16_t command);
+  // 1 = activated (training menu), 0 = deactivated (frame menu).
+  void fnsetmenu(uint16_t wprm);
+  // End-of-training boxes 1 completed, 2 iteration limit, 3 end training?;
+  // the button pressed, 0 for another number.
+  int fnprintmsg(int msgnr);
+  // Centred status texts: 1 "TRAINING"/"TRNG", 2 "STOP" on white.
+  void fnplotmsg(long32 nr);
+
+  // Layout and plotting.
+  void fninitcelldat(Trcntrltype* trc);
+  void fnsetcelldat(Celldattype* celldat);
+  void fnsetlinedat(Lnplottype* ln, Celldattype* celldat);
+  void fnsetpaintdat();
+  void fnsetsize(int xsz, int ysz);
+  void fnsizeprm();
+  void fnpaint();
+  void fnplot1();
+  void fnplot2();
+  void fnplot2curve();
+  void fnupdtpl1();
+  void fnupdtpl2();
+  void fnupdter2();
+  void fnplotln1();
+  void fnplotln2();
+  void fnplotdecln1();
+  void fnplotdecln2();
+  void fnplotpat1();
+  void fnplotpat2();
+  void fnplotdecln(float w1, float w2, float th, int xdif, int ydif);
+
+  // Test seam: sets the iteration count (to start near the limit).
+  void fntestsetnit(long32 n);
+
+  // State (read by the controller's tests and the benchmark).
+  Handle hinst, hwnd, hparwnd, happwnd;
+  Handle hmenu, hdocmenu, happmenu, happdocmenu;
+  char caption[81];
+  char netname[9];
+  Handle hfont;
+  uint32_t highcol, lowcol;
+  Handle haxepen, hcurvepen, hbkpen, hbkbrush;
+  Handle hdc;
+  plotcalc::Pointtype clientsz;
+  plotcalc::Pointtype chsz;
+  Boolean trained, active, training, suspend;
+  long32 nit;
+  float er, errte, lrnrte;
+  Netbasclass* net;
+  long32 ninneu, noutneu, npat;
+  float* inpat;
+  float* outpat;
+  Celltype cell1, cell2, cell3, cell4;
+  int plszx, plszy, axdif, min, max;
+  Boolean pltxt;
+  plotcalc::Pointtype plst;
+  int erszx, erszy;
+  Erplottype erplot1, erplot2;
+  int pl2maxcnt, pl2cnt;
+  plotcalc::Pointtype pllnst;
+  int lnszx, lnszy;
+  Lnplottype lnplot1, lnplot2;
+
+ private:
+  Trainwndclass(const Trainwndclass&) = delete;
+  Trainwndclass& operator=(const Trainwndclass&) = delete;
+
+  Boolean fnstopquery();                 // box 3; T unless answered No
+  void fnstep();                         // step 6: recordings and plot updates
+  void fnneeddc();                       // hdc for the rest of a step
+  void fnfinalupdate();                  // the end of a training, drawn
+  void fnrecord(Erplottype* ep);         // stores the current error in a ring
+  void fnplotter(Erplottype* ep, const char* title);
+  void fnplotcurve(Erplottype* ep);
+  void fnupdtpl(Erplottype* ep);         // one segment, or the restart of plot 1
+  void fnclearer(Erplottype* ep);        // fills a plot-area interior black
+  void fnredrawaxes(Erplottype* ep);     // axis parts after a restart or compaction
+  void fnstatusline();
+  void fnplotln(Lnplottype* ln);
+  void fnplotdeclnN(Lnplottype* ln);
+  void fnplotpatN(Lnplottype* ln);
+  void fnlabel(int x, int y, const char* text, int len);  // green on black
+  void fnline(int x1, int y1, int x2, int y2);
+  void fnline3(int x1, int y1, int x2, int y2, int x3, int y3);
+  void fndeleteobjects();
+  Boolean firstok;  // the first epoch met the required error
+};
+
+#endif
