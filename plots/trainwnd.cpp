@@ -397,6 +397,7 @@ void Trainwndclass::fnrecord(Erplottype* ep) {
 // ---------------------------------------------------------------- closing
 
 Boolean Trainwndclass::fnclose(Boolean shutdown) {
+  if (!net) return T;  // never created: nothing to store or destroy
   if (!shutdown && training) {
     if (!fnstopquery()) return F;
   }
@@ -414,6 +415,7 @@ Boolean Trainwndclass::fnclose(Boolean shutdown) {
     wsys::fnmdidestroy(hparwnd, hwnd);
     hwnd = 0;
   }
+  net = nullptr;
   return T;
 }
 
