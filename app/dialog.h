@@ -1,0 +1,114 @@
+// The application controller: frame holder, registry of nets and file store
+// in one object, with the records that travel between dialogs, registry,
+// engine and files, and the lists of open child windows. Its methods live
+// in several files: dialog.cpp (start-up, command dispatch, child routers,
+// menu state), suspend.cpp (busy window), shutdown.cpp, dialognet.cpp (net
+// commands), dialogpat.cpp (pattern commands), dialogtrain.cpp (training
+// scheduler), dialogview.cpp (view command).
+#ifndef APP_DIALOG_H
+#define APP_DIALOG_H
+
+#include "app/childwnds.h"
+#include "app/talven.h"
+#include "app/userdlg.h"
+#include "engine/grwndlst.h"
+#include "engine/net.h"
+#include "engine/netbas.h"
+#include "engine/tablist.h"
+#include "engine/trwndlst.h"
+#include "plots/plottypes.h"
+#include "store/file.h"
+
+// Commands of the menus and the two the program posts to itself.
+enum Commandtype : uint16_t {
+  CMLOAD = 101, CMCOPY = 102, CMSAVE = 103, CMDELETE = 104, CMEXIT = 105,
+  CMBUILD = 111, CMTRAIN = 112, CMTEST = 113, CMVIEW = 114, CMDELNET = 116,
+  CMPATNEW = 121, CMPATCOPY = 122, CMPATEDIT = 123, CMPATVIEW = 124, CMPATDEL = 125,
+  CMCASCADE = 126, CMTILE = 127, CMARRANGE = 128, CMCLOSEALL = 129,
+  CMHELP = 130, CMABOUT = 132,
+  CMSCHEDULE = 133,     // posted: run the training scheduler
+  CMTABSAVE = 141,      // table: save
+  CMCLOSEACTIVE = 143,  // table and graph window: close
+  CMTRSTOP = 144, CMTRSUSPEND = 145, CMTRERRTE = 146, CMTRLRNRTE = 147,
+  CMENDAPP = 10203,     // posted: end the program
+  CMSUSPEND = 30201
+};
+
+// The help set and its first page.
+extern const char* const HELPFILE;  // "HELP1.HLP"
+const uint32_t HELPCONTEXT1 = 1001;
+
+class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
+ public:
+  Dialogclass();
+
+  // ---- Start-up and dispatch (dialog.cpp) ----
+  Boolean fninit(Handle hinst, Handle hprevinst);
+  // One menu or posted command; T = handled.
+  Boolean fnhandlecom(uint16_t wprm, int32_t lprm);
+  // Child-window messages, routed to the window's object; T = handled.
+  Boolean fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+  Boolean fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+  Boolean fnhandlegrphcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+  Boolean fnhandlespndcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+  Handle fngethappwnd();
+  Handle fngethclientwnd();
+  Handle fngethappinst();
+  // "&Save" (103) enabled exactly while a loaded net is unsaved.
+  void fnsetsavemenu();
+
+  // ---- Busy window and suspension (suspend.cpp) ----
+  // 1..8 opens the busy window with its text, 0 ends it, -1 repaints it.
+  void fnhandlesuspend(long32 state);
+
+  // ---- Net commands (dialognet.cpp) ----
+  void fnresetnetdat();
+  Boolean fnload();
+  void fncopy();
+  Boolean fnsave();
+  void fndelete();
+  Boolean fnbuild();
+  Boolean fntrain();
+  Boolean fntest();
+  Boolean fndel();
+
+  // ---- Pattern commands (dialogpat.cpp) ----
+  void fnnewpat();
+  void fncopypat();
+  void fneditpat();
+  void fnviewpat();
+  void fndelpat();
+  void fnnewtable();
+
+  // ---- Training scheduler (dialogtrain.cpp) ----
+  Boolean fnperceptrainwnd();
+  void fnperceptrain();
+
+  // ---- Shutdown (shutdown.cpp) ----
+  void fncloseapp();
+  Boolean fncloseallMDI();
+  void fnendapp();
+
+  // ---- View command (dialogview.cpp) ----
+  void fnview();
+
+  // ---- Members ----
+  Netdattype netdat;
+  Listdattype listdat;
+  Netpattype netpat;
+  Trcntrltype trcntrl;
+  Tablelistclass tablelist;
+  Trwndlistclass trainwndlist;
+  Grwndlistclass grphwndlist;
+  Boolean train;  // T while the training scheduler may go on
+
+ private:
+  void fnenablenetitems();
+  void fndisablenetitems();
+  Boolean fnmdicommand(uint16_t wprm);
+};
+
+// The controller; constructed before the entry point runs.
+extern Dialogclass maindialog;
+
+#endif
