@@ -1,0 +1,289 @@
+// The controller's start-up, the dispatch of every menu and posted command,
+// the routers of the child-window messages, and the menu state of "&Save"
+// and the net items.
+#include "app/dialog.h"
+
+#include "panels/panels.h"
+#include "wsys/qt/help.h"
+#include "wsys/qt/window.h"
+
+const char* const HELPFILE = "HELP1.HLP";
+
+Dialogclass maindialog;
+
+namespace {
+
+// Numbered messages of the dispatch and the routers.
+const int MSGREGFULL = 1;
+const int MSGLOADFAIL = 2;
+const int MSGSAVEFAIL = 4;
+const int MSGBUILDFAIL = 8;
+const int MSGNOSUMMARY = 10;
+const int MSGTRAINFAIL = 12;
+const int MSGTABFULL = 13;
+const int MSGTESTFAIL = 22;
+const int MSGTABLIST = 32;
+const int MSGTRAINLIST = 33;
+const int MSGGRPHLIST = 41;
+
+// Finds the object whose window is hwnd by walking the list from its start.
+// F when the walk broke (no object where the count promised one); *el is
+// null when no object owns the window.
+template <class Listtp, class Eltp>
+Boolean fnfindwnd(Listtp* list, Handle hwnd, Eltp** el, long32* nr) {
+  *el = nullptr;
+  *nr = 0;
+  long32 n = list->fnnel();
+  for (long32 i = 0; i < n; i++) {
+    Eltp* cur = nullptr;
+    long32 k = list->fngetnext(&cur);
+    if (k == 0 || !cur) return F;
+    if (cur->fngethwnd() == hwnd) {
+      *el = cur;
+      *nr = k;
+      return T;
+    }
+  }
+  return T;
+}
+
+// A list found broken is shown and emptied.
+template <class Listtp>
+void fnlistbroken(Listtp* list, int msg) {
+  fnprintmsg(msg);
+  list->fnempty();
+}
+
+Boolean fnisclose(uint16_t msg, uint16_t wprm) {
+  return msg == wsys::WMCLOSE || msg == wsys::WMQUERYENDSESSION ||
+         (msg == wsys::WMCOMMAND && wprm == CMCLOSEACTIVE);
+}
+
+}  // namespace
+
+Dialogclass::Dialogclass() : netdat(), listdat(), netpat(), trcntrl(), train(F) {}
+
+Boolean Dialogclass::fninit(Handle hinst, Handle hprevinst) {
+  train = F;
+  if (!fncreatewin(hinst, hprevinst)) return F;
+  fninitpanels(fngethappwnd());
+  return T;
+}
+
+Handle Dialogclass::fngethappwnd() { return fngethwnd(); }
+Handle Dialogclass::fngethclientwnd() { return fngethclwnd(); }
+Handle Dialogclass::fngethappinst() { return fngethinst(); }
+
+void Dialogclass::fnenablenetitems() {
+  fnmenuenable(CMTRAIN);
+  fnmenuenable(CMTEST);
+  fnmenuenable(CMVIEW);
+  fnmenuenable(CMDELNET);
+}
+
+void Dialogclass::fndisablenetitems() {
+  fnmenudisable(CMTRAIN);
+  fnmenudisable(CMTEST);
+  fnmenudisable(CMVIEW);
+  fnmenudisable(CMDELNET);
+  fnmenudisable(CMSAVE);
+}
+
+void Dialogclass::fnsetsavemenu() {
+  if (fnnumnet() == 0) {
+    fnmenudisable(CMSAVE);
+    return;
+  }
+  if (!fnnetlistdat(&listdat)) {
+    fnprintmsg(MSGNOSUMMARY);
+    return;
+  }
+  Boolean unsaved = F;
+  for (long32 i = 0; i < listdat.nnet && i < MAXLISTNEL; i++)
+    if (!listdat.list[i].saved) unsaved = T;
+  if (unsaved) fnmenuenable(CMSAVE);
+  else fnmenudisable(CMSAVE);
+}
+
+// The window commands that the MDI client carries out.
+Boolean Dialogclass::fnmdicommand(uint16_t wprm) {
+  Handle client = fngethclientwnd();
+  // An arrangement with no children changes nothing: results ignored on purpose.
+  if (wprm == CMCASCADE) wsys::fnmdicascade(client);
+  else if (wprm == CMTILE) wsys::fnmditile(client);
+  else if (wprm == CMARRANGE) wsys::fnmdiiconarrange(client);
+  else return F;
+  return T;
+}
+
+Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
+  if (wprm == CMSUSPEND) {
+    if (fnsuspend()) {
+      fnhandlesuspend(0);
+      if (trainwndlist.fnnel() > 0) wsys::fnpost(fngethappwnd(), wsys::WMCOMMAND, CMSCHEDULE, 0);
+    } else {
+      train = F;
+      fnhandlesuspend(8);
+    }
+    return T;
+  }
+  if (wprm == CMABOUT) {
+    fnaboutdlg();
+    return T;
+  }
+  if (fnsuspend()) return F;
+
+  switch (wprm) {
+    case CMLOAD:
+      if (fnmaxnnet()) fnprintmsg(MSGREGFULL);
+      else if (!fnload()) fnprintmsg(MSGLOADFAIL);
+      else if (fnnumnet() == 1) fnenablenetitems();
+      return T;
+    case CMCOPY:
+      fncopy();
+      return T;
+    case CMSAVE:
+      if (fnsave()) fnsetsavemenu();
+      else fnprintmsg(MSGSAVEFAIL);
+      return T;
+    case CMDELETE:
+      fndelete();
+      return T;
+    case CMEXIT:
+      fncloseapp();
+      return T;
+    case CMBUILD:
+      if (fnmaxnnet()) {
+        fnprintmsg(MSGREGFULL);
+      } else if (fnbuild()) {
+        if (fnnumnet() == 1) fnenablenetitems();
+        fnsetsavemenu();
+      } else {
+        fnprintmsg(MSGBUILDFAIL);
+      }
+      return T;
+    case CMTRAIN:
+      if (fntrain()) fnsetsavemenu();
+      else fnprintmsg(MSGTRAINFAIL);
+      return T;
+    case CMTEST:
+      if (!fntest()) fnprintmsg(MSGTESTFAIL);
+      return T;
+    case CMVIEW:
+      fnview();
+      return T;
+    case CMDELNET:
+      if (fndel()) {
+        if (fnnumnet() == 0) fndisablenetitems();
+        else fnsetsavemenu();
+      }
+      return T;
+    case CMPATNEW:
+      if (tablelist.fnmaxnel()) fnprintmsg(MSGTABFULL);
+      else fnnewpat();
+      return T;
+    case CMPATCOPY:
+      fncopypat();
+      return T;
+    case CMPATEDIT:
+      if (tablelist.fnmaxnel()) fnprintmsg(MSGTABFULL);
+      else fneditpat();
+      return T;
+    case CMPATVIEW:
+      if (tablelist.fnmaxnel()) fnprintmsg(MSGTABFULL);
+      else fnviewpat();
+      return T;
+    case CMPATDEL:
+      fndelpat();
+      return T;
+    case CMCASCADE:
+    case CMTILE:
+    case CMARRANGE:
+      return fnmdicommand(wprm);
+    case CMCLOSEALL:
+      fncloseallMDI();  // whether all closed does not matter here
+      return T;
+    case CMHELP:
+      wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXT1);
+      return T;
+    case CMSCHEDULE:
+      fnperceptrain();
+      return T;
+    case CMENDAPP:
+      fnendapp();
+      return T;
+    default: {
+      // Commands of the children (141, 143, 144 ...) go to the active one.
+      Handle child = wsys::fnmdigetactive(fngethclientwnd());
+      if (child && wsys::fniswindow(child)) wsys::fnsend(child, wsys::WMCOMMAND, wprm, lprm);
+      return F;
+    }
+  }
+}
+
+Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if (fnsuspend()) {
+    switch (msg) {
+      case wsys::WMDESTROY:
+      case wsys::WMCLOSE:
+      case wsys::WMQUERYENDSESSION:
+      case wsys::WMKEYDOWN:
+      case wsys::WMKEYUP:
+      case wsys::WMCHAR:
+      case wsys::WMHSCROLL:
+      case wsys::WMVSCROLL:
+      case wsys::WMLBUTTONDOWN:
+      case wsys::WMLBUTTONUP:
+        return T;
+      default:
+        break;
+    }
+  }
+  Tableclass* tab;
+  long32 nr;
+  if (!fnfindwnd(&tablelist, hwnd, &tab, &nr)) {
+    fnlistbroken(&tablelist, MSGTABLIST);
+    return F;
+  }
+  if (!tab) return F;
+  if (fnisclose(msg, wprm)) {
+    if (tab->fnclose(F) && !tablelist.fndel(nr)) fnlistbroken(&tablelist, MSGTABLIST);
+    return T;
+  }
+  return tab->fnhandlecom(msg, wprm, lprm);
+}
+
+Boolean Dialogclass::fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if (fnsuspend() && (msg == wsys::WMCLOSE || msg == wsys::WMQUERYENDSESSION)) return T;
+  Trainwndclass* wnd;
+  long32 nr;
+  if (!fnfindwnd(&trainwndlist, hwnd, &wnd, &nr)) {
+    fnlistbroken(&trainwndlist, MSGTRAINLIST);
+    return F;
+  }
+  if (!wnd) return F;
+  return wnd->fnhandlecom(msg, wprm, lprm);
+}
+
+Boolean Dialogclass::fnhandlegrphcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if (fnsuspend() && (msg == wsys::WMCLOSE || msg == wsys::WMQUERYENDSESSION)) return T;
+  Grphwndclass* wnd;
+  long32 nr;
+  if (!fnfindwnd(&grphwndlist, hwnd, &wnd, &nr)) {
+    fnlistbroken(&grphwndlist, MSGGRPHLIST);
+    return F;
+  }
+  if (!wnd) return F;
+  if (fnisclose(msg, wprm)) {
+    wnd->fnclose();
+    if (!grphwndlist.fndel(nr)) fnlistbroken(&grphwndlist, MSGGRPHLIST);
+    return T;
+  }
+  return wnd->fnhandlecom(msg, wprm, lprm);
+}
+
+Boolean Dialogclass::fnhandlespndcom(Handle, uint16_t msg, uint16_t, int32_t) {
+  if (msg != wsys::WMPAINT) return F;
+  fnhandlesuspend(-1);
+  return T;
+}

@@ -1,0 +1,129 @@
+// The entry point, the message loop and the five window procedures; each
+// procedure hands its messages to the controller.
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "app/dialog.h"
+#include "app/winproc.h"
+#include "wsys/qt/draw.h"
+#include "wsys/qt/input.h"
+#include "wsys/qt/window.h"
+
+long32 FNWINPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  switch (msg) {
+    case wsys::WMDESTROY:
+      wsys::fnpostquit(0);
+      return 0;
+    case wsys::WMCLOSE:
+    case wsys::WMQUERYENDSESSION:
+      // The program ends itself (command 10203); the system is refused.
+      maindialog.fncloseapp();
+      return 0;
+    case wsys::WMCOMMAND:
+      if (maindialog.fnhandlecom(wprm, lprm)) return 0;
+      break;
+    default:
+      break;
+  }
+  return wsys::fndefframeproc(hwnd, maindialog.fngethclientwnd(), msg, wprm, lprm);
+}
+
+long32 FNTABCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if (maindialog.fnhandletabcom(hwnd, msg, wprm, lprm)) return 0;
+  return wsys::fndefmdichildproc(hwnd, msg, wprm, lprm);
+}
+
+long32 FNTRAINCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if (maindialog.fnhandletraincom(hwnd, msg, wprm, lprm)) return 0;
+  return wsys::fndefmdichildproc(hwnd, msg, wprm, lprm);
+}
+
+long32 FNGRPHCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if (maindialog.fnhandlegrphcom(hwnd, msg, wprm, lprm)) return 0;
+  return wsys::fndefmdichildproc(hwnd, msg, wprm, lprm);
+}
+
+long32 FNSUSPCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if (maindialog.fnhandlespndcom(hwnd, msg, wprm, lprm)) return 0;
+  return wsys::fndefmdichildproc(hwnd, msg, wprm, lprm);
+}
+
+void fnprocessmsg(const wsys::Msgtype* m, Handle hacc) {
+  if (wsys::fntranslatemdisysaccel(maindialog.fngethclientwnd(), m)) return;
+  if (hacc && wsys::fntranslateaccelerator(maindialog.fngethappwnd(), hacc, m)) return;
+  wsys::fntranslate(m);
+  wsys::fndispatch(m);
+}
+
+Boolean fnpumpmessages(Handle hacc) {
+  wsys::Msgtype m;
+  while (wsys::fnpeek(&m)) {
+    if (m.msg == wsys::WMQUIT) {
+      wsys::fnpostquit(m.wprm);  // left for the loop that ends
+      return F;
+    }
+    fnprocessmsg(&m, hacc);
+  }
+  return T;
+}
+
+namespace {
+
+// What the command line asks for.
+struct Argstype {
+  uint16_t commands[16];
+  int ncommands;
+  const char* screenshot;  // null: none
+};
+
+Boolean fnparseargs(int argc, char** argv, Argstype* args) {
+  args->ncommands = 0;
+  args->screenshot = nullptr;
+  for (int i = 1; i < argc; i++) {
+    if (std::strcmp(argv[i], "--command") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      long v = std::strtol(argv[++i], &end, 10);
+      if (!end || *end || v < 1 || v > 65535 || args->ncommands >= 16) return F;
+      args->commands[args->ncommands++] = (uint16_t)v;
+    } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      args->screenshot = argv[++i];
+    } else {
+      return F;
+    }
+  }
+  return T;
+}
+
+// Lets the posted commands run and the windows paint, saves the frame as
+// PNG and takes the program down without questions (nothing is loaded).
+int fnscreenshot(const char* path, Handle hacc) {
+  for (int i = 0; i < 60; i++) {
+    if (!fnpumpmessages(hacc)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  Boolean ok = wsys::fnsavewindowpng(maindialog.fngethappwnd(), path);
+  maindialog.fnhandlesuspend(0);
+  maindialog.fnemptynetlist();
+  maindialog.fndestroyappwnd();
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int WINMAIN(Handle hinst, Handle hprevinst, int argc, char** argv, int show) {
+  (void)show;  // the frame is always shown maximised
+  Argstype args;
+  if (!fnparseargs(argc, argv, &args)) args.ncommands = 0;
+  if (!maindialog.fninit(hinst, hprevinst)) return 0;
+  Handle hacc = wsys::fnloadaccelerators("WinAcc");
+  for (int i = 0; i < args.ncommands; i++)
+    wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, args.commands[i], 0);
+  if (args.screenshot) return fnscreenshot(args.screenshot, hacc);
+
+  wsys::Msgtype m;
+  while (wsys::fnget(&m)) fnprocessmsg(&m, hacc);
+  if (hacc) wsys::fndestroyaccelerators(hacc);
+  return m.wprm;
+}

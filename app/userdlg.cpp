@@ -1,0 +1,143 @@
+// The frame: window classes, the four menus, the frame window with its MDI
+// client, and the menu state kept equal in all four menus.
+#include "app/userdlg.h"
+
+#include <cstring>
+
+#include "app/winproc.h"
+#include "wsys/qt/draw.h"
+#include "wsys/qt/menu.h"
+#include "wsys/qt/metrics.h"
+#include "wsys/qt/msgbox.h"
+#include "wsys/qt/window.h"
+
+namespace {
+
+const char* const SECONDTEXT = "Talven is already opened.\nOnly one program instance allowed!";
+const char* const SECONDCAPTION = "Talven Warning!";
+const char* const FRAMETITLE = "Talven 1.0";
+const uint16_t FIRSTCHILDID = 400;
+const uint16_t SUSPENDITEM = 30201;
+
+void fncopyname(char* dst, const char* src) {
+  std::strncpy(dst, src, 80);
+  dst[80] = '\0';
+}
+
+}  // namespace
+
+Userdlgclass::Userdlgclass() {
+  std::memset(&wnddat, 0, sizeof wnddat);
+  fncopyname(wnddat.appname, "Talven");
+  fncopyname(wnddat.tabchname, "Table");
+  fncopyname(wnddat.trainclname, "Trainwnd");
+  fncopyname(wnddat.grphclname, "Graphwnd");
+  fncopyname(wnddat.suspclname, "Suspwnd");
+}
+
+Wnddattype* Userdlgclass::fngetwnddat() { return &wnddat; }
+
+// Loads one menu and takes its window-list popup; F when either is missing.
+static Boolean fnloadmenu(const char* name, int docpos, Handle* hmenu, Handle* hdoc) {
+  *hmenu = wsys::fnloadmenu(name);
+  if (!*hmenu) return F;
+  *hdoc = wsys::fngetsubmenu(*hmenu, docpos);
+  return *hdoc ? T : F;
+}
+
+Boolean Userdlgclass::fnloadmenus() {
+  return fnloadmenu("ComMenu", 0, &wnddat.hmenu, &wnddat.hdocmenu) &&
+         fnloadmenu("TableMenu", 4, &wnddat.htabmenu, &wnddat.htabdocmenu) &&
+         fnloadmenu("TrainMenu", 5, &wnddat.htrmenu, &wnddat.htrdocmenu) &&
+         fnloadmenu("GrphMenu", 4, &wnddat.hgrmenu, &wnddat.hgrdocmenu);
+}
+
+Boolean Userdlgclass::fncreatewin(Handle hinst, Handle hprevinst) {
+  if (hprevinst) {
+    wsys::fnmessagebeep(wsys::MBICONERROR);
+    wsys::fnmessagebox(0, SECONDTEXT, SECONDCAPTION,
+                       wsys::MBOK | wsys::MBICONERROR | wsys::MBSYSTEMMODAL);
+    return F;
+  }
+  wnddat.hinst = hinst;
+  // A class registered before (a second start in the same process) is
+  // refused and kept: the result is ignored on purpose.
+  wsys::fnregisterclass(wnddat.appname, FNWINPROC, wsys::fngetstockobject(wsys::LTGRAYBRUSH),
+                        "WinIcon");
+  wsys::fnregisterclass(wnddat.tabchname, FNTABCHPROC, wsys::fngetstockobject(wsys::BLACKBRUSH),
+                        "TabIcon");
+  wsys::fnregisterclass(wnddat.trainclname, FNTRAINCHPROC,
+                        wsys::fngetstockobject(wsys::BLACKBRUSH), nullptr);
+  wsys::fnregisterclass(wnddat.grphclname, FNGRPHCHPROC, wsys::fngetstockobject(wsys::BLACKBRUSH),
+                        nullptr);
+  wsys::fnregisterclass(wnddat.suspclname, FNSUSPCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
+                        nullptr);
+  if (!fnloadmenus()) return F;
+
+  // The desktop rectangle is the primary screen.
+  int right = wsys::fngetsystemmetrics(wsys::SMCXSCREEN);
+  int bottom = wsys::fngetsystemmetrics(wsys::SMCYSCREEN);
+  wnddat.hwnd = wsys::fncreateframe(wnddat.appname, FRAMETITLE, 0, 0, right, bottom * 4 / 5,
+                                    wnddat.hmenu);
+  if (!wnddat.hwnd) return F;
+  wnddat.hclwnd = wsys::fncreateclient(wnddat.hwnd, wnddat.hdocmenu, FIRSTCHILDID);
+  if (!wnddat.hclwnd) return F;
+  wsys::fnshowwindow(wnddat.hwnd, wsys::SWSHOWMAXIMIZED);
+  wsys::fnupdatewindow(wnddat.hwnd);
+  return T;
+}
+
+// The four menus, in the order of the record.
+static void fnmenus(const Wnddattype* wd, Handle menus[4]) {
+  menus[0] = wd->hmenu;
+  menus[1] = wd->htabmenu;
+  menus[2] = wd->htrmenu;
+  menus[3] = wd->hgrmenu;
+}
+
+// A menu that lacks the item is left alone: the result is ignored on purpose.
+static void fnsetstate(const Wnddattype* wd, uint16_t item, uint16_t state) {
+  Handle menus[4];
+  fnmenus(wd, menus);
+  for (Handle h : menus)
+    if (h) wsys::fnenablemenuitem(h, item, state);
+  if (wd->hwnd) wsys::fndrawmenubar(wd->hwnd);
+}
+
+static void fnsetcheck(const Wnddattype* wd, uint16_t item, Boolean check) {
+  Handle menus[4];
+  fnmenus(wd, menus);
+  for (Handle h : menus)
+    if (h) wsys::fncheckmenuitem(h, item, check);
+  if (wd->hwnd) wsys::fndrawmenubar(wd->hwnd);
+}
+
+void Userdlgclass::fnmenuenable(uint16_t menuitem) { fnsetstate(&wnddat, menuitem, wsys::MFENABLED); }
+void Userdlgclass::fnmenudisable(uint16_t menuitem) { fnsetstate(&wnddat, menuitem, wsys::MFGRAYED); }
+void Userdlgclass::fnmenucheck(uint16_t menuitem) { fnsetcheck(&wnddat, menuitem, T); }
+void Userdlgclass::fnmenuuncheck(uint16_t menuitem) { fnsetcheck(&wnddat, menuitem, F); }
+
+Boolean Userdlgclass::fnsuspend() { return wnddat.suspend; }
+
+void Userdlgclass::fnsetsuspend(Boolean susp) {
+  wnddat.suspend = susp;
+  if (susp) fnmenucheck(SUSPENDITEM);
+  else fnmenuuncheck(SUSPENDITEM);
+}
+
+void Userdlgclass::fndestroyappwnd() {
+  Handle* menus[4] = {&wnddat.hmenu, &wnddat.htabmenu, &wnddat.htrmenu, &wnddat.hgrmenu};
+  for (Handle* h : menus) {
+    if (*h) wsys::fndestroymenu(*h);
+    *h = 0;
+  }
+  wnddat.hdocmenu = wnddat.htabdocmenu = wnddat.htrdocmenu = wnddat.hgrdocmenu = 0;
+  Handle frame = wnddat.hwnd;
+  wnddat.hwnd = 0;
+  wnddat.hclwnd = 0;
+  if (frame) wsys::fndestroywindow(frame);
+}
+
+Handle Userdlgclass::fngethwnd() { return wnddat.hwnd; }
+Handle Userdlgclass::fngethclwnd() { return wnddat.hclwnd; }
+Handle Userdlgclass::fngethinst() { return wnddat.hinst; }

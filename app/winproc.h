@@ -1,0 +1,31 @@
+// The entry point and the five window procedures of the program.
+#ifndef APP_WINPROC_H
+#define APP_WINPROC_H
+
+#include "app/talven.h"
+#include "wsys/queue.h"
+
+// Starts the controller, runs the message loop and returns the quit
+// message's exit code (0 when start-up fails). cmdline: the program's
+// arguments (tools and tests: "--command N" posts command N to the frame
+// once it stands, "--screenshot FILE" saves the frame as PNG once the
+// queue is idle and then ends the program).
+int WINMAIN(Handle hinst, Handle hprevinst, int argc, char** argv, int show);
+
+// The procedures of the frame, the pattern tables, the training windows,
+// the graph windows and the busy window.
+long32 FNWINPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+long32 FNTABCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+long32 FNTRAINCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+long32 FNGRPHCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+long32 FNSUSPCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+
+// One turn of the message loop for a message taken off the queue: the MDI
+// system keys, the accelerators, then translate and dispatch. hacc 0 = no
+// accelerator table.
+void fnprocessmsg(const wsys::Msgtype* m, Handle hacc);
+// Processes every waiting message (never blocks); F when the quit message
+// came (it stays queued). For tests and tools.
+Boolean fnpumpmessages(Handle hacc);
+
+#endif
