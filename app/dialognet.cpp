@@ -1,0 +1,417 @@
+// The net commands of the controller: Load, Copy, Save and Delete of net
+// files (menu "&File"); Build, Train, Test and Delete of nets ("&Net").
+// Each command talks to the user through the dialog library, to the
+// registry of loaded nets and to the file store; every long step stands
+// behind the busy window, which is taken down on both outcomes.
+#include "app/dialog.h"
+
+#include <cstring>
+
+#include "panels/panels.h"
+#if __has_include("plots/grphwnd.h")
+#include "plots/grphwnd.h"
+#define NETCMDSGRAPHS 1
+#endif
+
+namespace {
+
+// Answers of the dialog library's questions.
+const int ANSCANCEL = 2;
+const int ANSYES = 6;
+const int ANSNO = 7;
+
+// Busy texts of the net commands.
+const long32 BUSYBUILD = 1;
+const long32 BUSYLOAD = 2;
+const long32 BUSYTRAIN = 3;
+const long32 BUSYTEST = 4;
+const long32 BUSYSAVE = 5;
+const long32 BUSYCOPY = 6;
+const long32 BUSYOFF = 0;
+
+// What a question's answer makes of a dialog loop.
+enum Steptype { STEPON, STEPAGAIN, STEPSTOP };
+
+Steptype fnanswer(int question, const char* s1, const char* s2) {
+  int ans = fngetmsg(question, s1, s2);
+  if (ans == ANSYES) return STEPON;
+  if (ans == ANSNO) return STEPAGAIN;
+  return STEPSTOP;  // Cancel, and any answer the library should not give
+}
+
+}  // namespace
+
+void Dialogclass::fnresetnetdat() {
+  netdat.netname[0] = '\0';
+  netdat.nettp = NOTP;
+  netdat.ninneu = 0;
+  netdat.noutneu = 0;
+  netdat.nhidlay = 0;
+  netdat.nhidneu[0] = 0;
+  netdat.unipol = F;
+  netdat.inbin = F;
+  netdat.outbin = F;
+}
+
+// The arrays of a failed test run: they belong to the record until the
+// result writer would have released them.
+static void fnreleasetestpat(Netdattype* netdat) {
+  Memclass::fnsysfree(reinterpret_cast<char*>(netdat->inpat));
+  Memclass::fnsysfree(reinterpret_cast<char*>(netdat->outpat));
+  netdat->inpat = nullptr;
+  netdat->outpat = nullptr;
+  netdat->npat = 0;
+}
+
+// Removes the net defined during a failed Load or Build.
+static void fnremovenet(Dialogclass* dlg, long32 netnr) {
+  if (!dlg->fndelnet(netnr)) fnprintmsg(7);
+}
+
+Boolean Dialogclass::fnload() {
+  fnresetnetdat();
+  for (;;) {
+    if (!fnloaddlg(&netdat)) {
+      fnprintmsg(18);
+      return F;
+    }
+    if (netdat.netname[0] == '\0') return T;
+    if (fncheckname(netdat.netname) == 0) break;
+    fnprintmsg(5);
+  }
+  fnhandlesuspend(BUSYLOAD);
+  Boolean ok = fnloadnethead(&netdat);
+  fnhandlesuspend(BUSYOFF);
+  if (!ok) {
+    fnprintmsg(3);
+    return F;
+  }
+  if (!fndefnet(&netdat)) {
+    fnprintmsg(11);
+    return F;
+  }
+  fnhandlesuspend(BUSYBUILD);
+  ok = fnbuildnet(&netdat);
+  fnhandlesuspend(BUSYOFF);
+  if (!ok) {
+    fnprintmsg(9);
+    fnremovenet(this, netdat.netnr);
+    return F;
+  }
+  if (!fngetnetdat(&netdat)) {
+    fnprintmsg(11);
+    return F;
+  }
+  fnhandlesuspend(BUSYLOAD);
+  ok = fnloadnet(&netdat);
+  fnhandlesuspend(BUSYOFF);
+  if (!ok) {
+    fnremovenet(this, netdat.netnr);
+    return F;
+  }
+  // The record holds the file's rates when it has them, else the net's own:
+  // either way the net keeps what its file says.
+  Netbasclass* net = fngetnet(netdat.netnr);
+  if (net) {
+    net->fnsetlrnrte(netdat.lrnrte);
+    net->fnseterrte(netdat.errte);
+  }
+  if (!fnputtrainres(&netdat)) {
+    fnprintmsg(20);
+    fnremovenet(this, netdat.netnr);
+    return F;
+  }
+  netdat.saved = T;
+  if (!fnsetsave(&netdat)) {
+    fnprintmsg(34);
+    fnremovenet(this, netdat.netnr);
+    return F;
+  }
+  return T;
+}
+
+// A net file changed under the loaded net of that name: the net no longer
+// equals its file.
+static void fnfilechanged(Dialogclass* dlg, const char* name) {
+  dlg->netdat.netnr = dlg->fncheckname(name);
+  if (dlg->netdat.netnr == 0) return;
+  dlg->netdat.saved = F;
+  if (!dlg->fnsetsave(&dlg->netdat)) {
+    fnprintmsg(34);
+    return;
+  }
+  dlg->fnsetsavemenu();
+}
+
+void Dialogclass::fncopy() {
+  netdat.netname[0] = '\0';
+  netdat.newname[0] = '\0';
+  for (;;) {
+    if (!fncopydlg(&netdat)) {
+      fnprintmsg(18);
+      return;
+    }
+    if (netdat.netname[0] == '\0') return;
+    if (!fnfileexists(FNET, netdat.newname)) break;
+    Steptype st = fnanswer(12, netdat.newname, "");
+    if (st == STEPSTOP) return;
+    if (st == STEPON) break;
+  }
+  fnhandlesuspend(BUSYCOPY);
+  Boolean ok = fnfcopy(FNET, netdat.newname, netdat.netname);
+  fnhandlesuspend(BUSYOFF);
+  if (!ok) fnprintmsg(38);
+  fnfilechanged(this, netdat.newname);
+}
+
+Boolean Dialogclass::fnsave() {
+  if (!fnnetlistdat(&listdat)) {
+    fnprintmsg(10);
+    return T;
+  }
+  listdat.chosennr = 0;
+  for (;;) {
+    if (!fnsavedlg(&listdat)) {
+      fnprintmsg(18);
+      return F;
+    }
+    if (listdat.chosennr == 0) return T;
+    netdat.netnr = listdat.chosennr;
+    if (!fngetnetdat(&netdat)) {
+      fnprintmsg(11);
+      return F;
+    }
+    if (!fnfileexists(FNET, netdat.netname)) break;
+    Steptype st = fnanswer(4, netdat.netname, "");
+    if (st == STEPSTOP) return T;
+    if (st == STEPON) break;
+  }
+  fnhandlesuspend(BUSYSAVE);
+  Boolean ok = fnsavenet(&netdat);
+  fnhandlesuspend(BUSYOFF);
+  if (!ok) return F;
+  netdat.saved = T;
+  if (!fnsetsave(&netdat)) {
+    fnprintmsg(34);
+    return F;
+  }
+  return T;
+}
+
+void Dialogclass::fndelete() {
+  netdat.netname[0] = '\0';
+  for (;;) {
+    if (!fndelnetfiledlg(netdat.netname)) {
+      fnprintmsg(18);
+      return;
+    }
+    if (netdat.netname[0] == '\0') return;
+    Steptype st = fnanswer(13, netdat.netname, "");
+    if (st == STEPSTOP) return;
+    if (st == STEPON) break;
+  }
+  if (!fnfdel(FNET, netdat.netname)) fnprintmsg(39);
+  fnfilechanged(this, netdat.netname);
+}
+
+Boolean Dialogclass::fnbuild() {
+  fnresetnetdat();
+  for (;;) {
+    if (!fnnetinfdlg(&netdat)) return T;
+    if (netdat.netname[0] == '\0') return T;
+    if (fncheckname(netdat.netname) != 0) {
+      fnprintmsg(5);
+      continue;
+    }
+    if (!fnfileexists(FNET, netdat.netname)) break;
+    Steptype st = fnanswer(2, netdat.netname, "");
+    if (st == STEPSTOP) return T;
+    if (st == STEPON) break;
+  }
+  if (!fndefnet(&netdat)) {
+    fnprintmsg(6);
+    return F;
+  }
+  if (!fnnetheaddatdlg(&netdat)) {
+    fnremovenet(this, netdat.netnr);
+    return T;
+  }
+  fnhandlesuspend(BUSYBUILD);
+  Boolean ok = fnbuildnet(&netdat);
+  fnhandlesuspend(BUSYOFF);
+  if (!ok) {
+    fnprintmsg(9);
+    fnremovenet(this, netdat.netnr);
+    return F;
+  }
+  netdat.saved = F;
+  if (!fnsetsave(&netdat)) {
+    fnprintmsg(34);
+    fnremovenet(this, netdat.netnr);
+    return F;
+  }
+  return T;
+}
+
+// The net leaves its training state with the trained flag, iteration count
+// and error of the record, and releases its patterns.
+static Boolean fngiveback(Dialogclass* dlg) {
+  if (dlg->fnputtrainres(&dlg->netdat)) return T;
+  fnprintmsg(25);
+  return F;
+}
+
+Boolean Dialogclass::fntrain() {
+  if (!fnnetlistdat(&listdat)) {
+    fnprintmsg(10);
+    return F;
+  }
+  listdat.chosennr = 0;
+  for (;;) {
+    if (!fntraindlg(&listdat)) return T;
+    if (fnistraining(listdat.chosennr)) {
+      fnprintmsg(26);
+      continue;
+    }
+    if (!fnistrained(listdat.chosennr)) break;
+    Steptype st = fnanswer(5, "", "");
+    if (st == STEPSTOP) return T;
+    if (st == STEPON) break;
+  }
+  netdat.netnr = listdat.chosennr;
+  if (!fngetnetdat(&netdat)) {
+    fnprintmsg(11);
+    return F;
+  }
+  if (!fnloadtrainpat(&netdat)) {
+    fnprintmsg(21);
+    return F;
+  }
+  if (!fnputtrainpat(&netdat)) {
+    fnprintmsg(27);
+    fngiveback(this);
+    return F;
+  }
+  if (netdat.nettp == PER || netdat.nettp == MULPER) {
+    if (trainwndlist.fnmaxnel()) {
+      fnprintmsg(42);
+      fngiveback(this);
+      return T;
+    }
+    trcntrl.hinst = fngethappinst();
+    trcntrl.ninneu = netdat.ninneu;
+    trcntrl.noutneu = netdat.noutneu;
+    trcntrl.nhidlay = netdat.nhidlay;
+    for (long32 k = 0; k < netdat.nhidlay && k < 999; k++) trcntrl.nhidneu[k] = netdat.nhidneu[k];
+    trcntrl.errte = netdat.errte;
+    trcntrl.lrnrte = netdat.lrnrte;
+    if (!fntrainperdat(&trcntrl)) {
+      fngiveback(this);
+      return T;
+    }
+    if (!fnperceptrainwnd()) {
+      fngiveback(this);
+      return F;
+    }
+    return T;
+  }
+  fnhandlesuspend(BUSYTRAIN);
+  Boolean ok = fntrainnet(&netdat);
+  fnhandlesuspend(BUSYOFF);
+  if (!ok) {
+    fngiveback(this);
+    return F;
+  }
+  if (!fngiveback(this)) return F;
+  netdat.saved = F;
+  if (!fnsetsave(&netdat)) {
+    fnprintmsg(34);
+    return F;
+  }
+  return T;
+}
+
+Boolean Dialogclass::fntest() {
+  if (!fnnetlistdat(&listdat)) {
+    fnprintmsg(10);
+    return F;
+  }
+  listdat.chosennr = 0;
+  for (;;) {
+    if (!fntestdlg(&listdat)) return T;
+    if (fnistraining(listdat.chosennr)) {
+      fnprintmsg(44);
+      continue;
+    }
+    if (fnistrained(listdat.chosennr)) break;
+    Steptype st = fnanswer(14, "", "");
+    if (st == STEPSTOP) return T;
+    if (st == STEPON) break;
+  }
+  netdat.netnr = listdat.chosennr;
+  if (!fngetnetdat(&netdat)) {
+    fnprintmsg(11);
+    return F;
+  }
+  if (!fnloadinppat(&netdat)) {
+    fnprintmsg(23);
+    return F;
+  }
+  fnhandlesuspend(BUSYTEST);
+  long32 res = fntestnet(&netdat);
+  fnhandlesuspend(BUSYOFF);
+  if (res == 0) {
+    fnreleasetestpat(&netdat);
+    return F;
+  }
+  if (!fnsaveoutpat(&netdat)) {
+    fnprintmsg(24);
+    return F;
+  }
+  return T;
+}
+
+Boolean Dialogclass::fndel() {
+  if (!fnnetlistdat(&listdat)) {
+    fnprintmsg(10);
+    return F;
+  }
+  listdat.chosennr = 0;
+  for (;;) {
+    if (!fndelnetdlg(&listdat)) return F;
+    if (fnistraining(listdat.chosennr)) {
+      fnprintmsg(30);
+      continue;
+    }
+    const Listdateltype* el = nullptr;
+    for (long32 i = 0; i < listdat.nnet && i < 100; i++)
+      if (listdat.list[i].netnr == listdat.chosennr) el = &listdat.list[i];
+    if (!el) return F;
+    Boolean shown = F;
+#ifdef NETCMDSGRAPHS
+    long32 n = grphwndlist.fnnel();
+    for (long32 i = 0; i < n && !shown; i++) {
+      Grphwndclass* wnd = nullptr;
+      if (grphwndlist.fngetnext(&wnd) == 0 || !wnd) {
+        fnprintmsg(41);
+        grphwndlist.fnempty();
+        return F;
+      }
+      shown = wnd->fncomp(el->netname);
+    }
+#endif
+    if (shown) {
+      fnprintmsg(43);
+      continue;
+    }
+    if (el->saved) break;
+    Steptype st = fnanswer(1, el->netname, "");
+    if (st == STEPSTOP) return F;
+    if (st == STEPON) break;
+  }
+  if (!fndelnet(listdat.chosennr)) {
+    fnprintmsg(7);
+    return F;
+  }
+  return T;
+}

@@ -1,0 +1,647 @@
+// Qt dialogs of the net commands. Built in code; each dialog keeps the record
+// untouched until the user's entry has passed its checks.
+#include "panels/netdlgs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "engine/netbas.h"
+
+// ---------------------------------------------------------------------------
+// Checks (no Qt)
+
+const char* fnnetnameerror(const char* name) {
+  size_t len = std::strlen(name);
+  if (len == 0) return "Enter a name.";
+  if (len > 8) return "A name has at most 8 characters.";
+  for (size_t i = 0; i < len; i++) {
+    char c = name[i];
+    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-';
+    if (!ok) return "A name holds only letters, digits, '_' and '-'.";
+  }
+  return nullptr;
+}
+
+namespace {
+
+// The bump allocator of the net's pool, replayed on sizes alone.
+struct Poolsimtype {
+  long long blocks = 1;  // block 0 is taken when the net is initialised
+  long long rest = 16384;
+};
+
+const long long BLOCKSIZE = 16384;
+
+long long fnrecsize(size_t size) { return (static_cast<long long>(size) + 7) / 8 * 8; }
+
+// count allocations of size bytes each; stops once the limit is passed.
+void fnpoolrun(Poolsimtype* p, long long count, long long size) {
+  while (count > 0 && p->blocks <= POOLBLOCKS) {
+    if (p->rest < size) {
+      p->blocks++;
+      p->rest = BLOCKSIZE;
+    }
+    long long k = p->rest / size;
+    if (k > count) k = count;
+    p->rest -= k * size;
+    count -= k;
+  }
+}
+
+// A layer of n neurons: one layer element and one neuron each.
+void fnpoollayer(Poolsimtype* p, long long n) {
+  for (long long i = 0; i < n && p->blocks <= POOLBLOCKS; i++) {
+    fnpoolrun(p, 1, fnrecsize(sizeof(Neulisttype)));
+    fnpoolrun(p, 1, fnrecsize(sizeof(Neurontype)));
+  }
+}
+
+// Full wiring of a layer of a neurons to one of b: first every sender's
+// outgoing list, then every receiver's incoming list.
+void fnpoolfull(Poolsimtype* p, long long a, long long b) {
+  for (long long i = 0; i < a && p->blocks <= POOLBLOCKS; i++)
+    fnpoolrun(p, b, fnrecsize(sizeof(Neurontype::Olisttype)));
+  for (long long i = 0; i < b && p->blocks <= POOLBLOCKS; i++)
+    fnpoolrun(p, a, fnrecsize(sizeof(Neurontype::Ilisttype)));
+}
+
+// Direct wiring of n pairs: one outgoing and one incoming element per pair.
+void fnpooldirect(Poolsimtype* p, long long n) {
+  for (long long i = 0; i < n && p->blocks <= POOLBLOCKS; i++) {
+    fnpoolrun(p, 1, fnrecsize(sizeof(Neurontype::Olisttype)));
+    fnpoolrun(p, 1, fnrecsize(sizeof(Neurontype::Ilisttype)));
+  }
+}
+
+char reasonbuf[200];
+
+}  // namespace
+
+long32 fnpoolblocks(const Netdattype* netdat) {
+  Poolsimtype p;
+  long long nin = netdat->ninneu, nout = netdat->noutneu;
+  switch (netdat->nettp) {
+    case HOP:
+      fnpoollayer(&p, nout);
+      fnpoollayer(&p, nout);
+      fnpoolfull(&p, nout, nout);
+      fnpooldirect(&p, nout);
+      break;
+    case BAM:
+      fnpoollayer(&p, nin);
+      fnpoollayer(&p, nin);
+      fnpoollayer(&p, nout);
+      fnpoolfull(&p, nout, nin);
+      fnpoolfull(&p, nin, nout);
+      fnpooldirect(&p, nin);
+      break;
+    case PER:
+      fnpoollayer(&p, nin);
+      fnpoollayer(&p, nout);
+      fnpoolfull(&p, nin, nout);
+      break;
+    case MULPER: {
+      long long nlay = netdat->nhidlay < 0 ? 0 : (netdat->nhidlay > 999 ? 999 : netdat->nhidlay);
+      fnpoollayer(&p, nin);
+      for (long long k = 0; k < nlay; k++) fnpoollayer(&p, netdat->nhidneu[k]);
+      fnpoollayer(&p, nout);
+      long long prev = nin;
+      for (long long k = 0; k < nlay; k++) {
+        fnpoolfull(&p, prev, netdat->nhidneu[k]);
+        prev = netdat->nhidneu[k];
+      }
+      fnpoolfull(&p, prev, nout);
+      break;
+    }
+    default:
+      break;
+  }
+  return p.blocks > POOLBLOCKS ? POOLBLOCKS + 1 : static_cast<long32>(p.blocks);
+}
+
+const char* fnnetheaderror(const Netdattype* netdat) {
+  const char* what = nullptr;
+  switch (netdat->nettp) {
+    case HOP:
+      if (netdat->noutneu < 1) what = "The net needs at least 1 neuron.";
+      break;
+    case BAM:
+    case PER:
+      if (netdat->ninneu < 1) what = "The net needs at least 1 input neuron.";
+      else if (netdat->noutneu < 1) what = "The net needs at least 1 output neuron.";
+      break;
+    case MULPER:
+      if (netdat->ninneu < 1) what = "The net needs at least 1 input neuron.";
+      else if (netdat->noutneu < 1) what = "The net needs at least 1 output neuron.";
+      else if (netdat->nhidlay < 0 || netdat->nhidlay > 999)
+        what = "A net has 0 to 999 hidden layers.";
+      else
+        for (long32 k = 0; k < netdat->nhidlay; k++)
+          if (netdat->nhidneu[k] < 1) {
+            std::snprintf(reasonbuf, sizeof reasonbuf,
+                          "Hidden layer %ld needs at least 1 neuron.", static_cast<long>(k + 1));
+            return reasonbuf;
+          }
+      break;
+    case HAM:
+    case CARGROS:
+    case KOHONEN:
+      return nullptr;
+    default:
+      return "Choose the kind of the net.";
+  }
+  if (what) return what;
+  long32 blocks = fnpoolblocks(netdat);
+  if (blocks > POOLBLOCKS) {
+    std::snprintf(reasonbuf, sizeof reasonbuf,
+                  "This net does not fit into the memory of one net (%ld blocks of 16384 bytes). "
+                  "Make it smaller.",
+                  static_cast<long>(POOLBLOCKS));
+    return reasonbuf;
+  }
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Qt helpers
+
+namespace {
+
+const char* const kindnames[7] = {"HOP", "HAM", "BAM", "CARGROS", "PER", "MULPER", "KOHONEN"};
+
+const char* const kindtexts[7] = {
+    "Hopfield net (HOP)",
+    "Hamming net (HAM)",
+    "Bidirectional associative memory (BAM)",
+    "Carpenter-Grossberg net (CARGROS)",
+    "Perceptron (PER)",
+    "Multilayer perceptron (MULPER)",
+    "Kohonen net (KOHONEN)",
+};
+
+const char* const kindhelp[7] = {
+    "Stores binary patterns and recalls a stored pattern from a noisy one. "
+    "Trained on PATTERN/<name>.PAT (outputs only).",
+    "Defined as an empty net: it has no neurons and cannot be trained.",
+    "Stores pairs of binary patterns and recalls the partner of a pattern. "
+    "Trained on PATTERN/<name>.PAT.",
+    "Defined as an empty net: it has no neurons and cannot be trained.",
+    "One layer of output neurons fed by the inputs; learns in a training window.",
+    "Input, hidden and output layers of sigmoid neurons; learns by backpropagation "
+    "in a training window.",
+    "Defined as an empty net: it has no neurons and cannot be trained.",
+};
+
+QString fnkindname(int tp) { return (tp >= 0 && tp < 7) ? kindnames[tp] : "?"; }
+
+// A modal dialog with a red reason line and OK/Cancel; OK runs the check and
+// keeps the dialog open while the check gives a reason.
+struct Dlgtype {
+  QDialog dlg;
+  QVBoxLayout* lay;
+  QLabel* reason;
+  QDialogButtonBox* buttons;
+  std::function<QString()> check;
+
+  explicit Dlgtype(const QString& title) : dlg(QApplication::activeWindow()) {
+    dlg.setWindowTitle(title);
+    dlg.setObjectName("netdlg");
+    lay = new QVBoxLayout(&dlg);
+    reason = new QLabel(&dlg);
+    reason->setObjectName("reason");
+    reason->setStyleSheet("color: #b00000");
+    reason->setWordWrap(true);
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [this] { fntryaccept(); });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  }
+  void fntryaccept() {
+    QString why = check ? check() : QString();
+    if (why.isEmpty()) {
+      dlg.accept();
+    } else {
+      reason->setText(why);
+      QApplication::beep();
+    }
+  }
+  void fnokText(const QString& text) { buttons->button(QDialogButtonBox::Ok)->setText(text); }
+  // Appends the reason line and the buttons; shows the dialog; T when accepted.
+  bool fnrun() {
+    lay->addWidget(reason);
+    lay->addWidget(buttons);
+    return dlg.exec() == QDialog::Accepted;
+  }
+};
+
+QString fnlatin(const QString& s) { return s.trimmed(); }
+
+const char* fnnameerror(const QString& name, QByteArray* keep) {
+  *keep = name.toLatin1();
+  if (name.size() > 8) return "A name has at most 8 characters.";
+  return fnnetnameerror(keep->constData());
+}
+
+// Net names of the files NET/*.NET, sorted.
+QStringList fnnetfiles() {
+  QDir dir("NET");
+  QStringList names;
+  const QStringList files = dir.entryList(QStringList() << "*.NET",
+                                          QDir::Files | QDir::Readable | QDir::CaseSensitive,
+                                          QDir::Name);
+  for (const QString& f : files) {
+    QString n = f.left(f.size() - 4);
+    QByteArray b;
+    if (f.endsWith(".NET") && !fnnameerror(n, &b)) names << n;
+  }
+  return names;
+}
+
+bool fnnetfileexists(const QString& name) { return QFile::exists("NET/" + name + ".NET"); }
+
+// The list of net files with a name field below it; a click copies the name,
+// a double click accepts.
+QLineEdit* fnaddfilepicker(Dlgtype* d, const QString& caption, const char* start,
+                           const QString& objname) {
+  auto* lab = new QLabel(caption, &d->dlg);
+  auto* list = new QListWidget(&d->dlg);
+  list->setObjectName(objname + "list");
+  const QStringList names = fnnetfiles();
+  list->addItems(names);
+  if (names.isEmpty()) list->addItem("(no net files in the folder NET)"), list->setEnabled(false);
+  auto* edit = new QLineEdit(QString::fromLatin1(start), &d->dlg);
+  edit->setObjectName(objname);
+  edit->setMaxLength(8);
+  auto* form = new QFormLayout;
+  form->addRow("Name:", edit);
+  d->lay->addWidget(lab);
+  d->lay->addWidget(list);
+  d->lay->addLayout(form);
+  QObject::connect(list, &QListWidget::itemClicked, edit,
+                   [edit](QListWidgetItem* it) { edit->setText(it->text()); });
+  QObject::connect(list, &QListWidget::itemDoubleClicked, &d->dlg, [d, edit](QListWidgetItem* it) {
+    edit->setText(it->text());
+    d->fntryaccept();
+  });
+  return edit;
+}
+
+// Checks a typed net file name: valid, and the file exists when asked.
+QString fnfilenamecheck(const QString& text, bool mustexist, const QString& what) {
+  QByteArray b;
+  QString name = fnlatin(text);
+  if (const char* why = fnnameerror(name, &b)) return what + ": " + why;
+  if (mustexist && !fnnetfileexists(name))
+    return what + ": there is no net file NET/" + name + ".NET.";
+  return QString();
+}
+
+void fncopyname(char* dst, const QString& text) {
+  QByteArray b = fnlatin(text).toLatin1();
+  std::snprintf(dst, 9, "%s", b.constData());
+}
+
+// Shows the loaded nets; returns the chosen net's number, 0 when cancelled.
+long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& prompt,
+                   const QString& oktext, const QString& notefmt) {
+  Dlgtype d(title);
+  d.fnokText(oktext);
+  d.lay->addWidget(new QLabel(prompt, &d.dlg));
+  auto* tree = new QTreeWidget(&d.dlg);
+  tree->setObjectName("nets");
+  tree->setRootIsDecorated(false);
+  tree->setHeaderLabels({"Name", "Kind", "Inputs", "Outputs", "Saved", "Trained"});
+  long32 n = listdat->nnet < 0 ? 0 : (listdat->nnet > 100 ? 100 : listdat->nnet);
+  QTreeWidgetItem* pick = nullptr;
+  for (long32 i = 0; i < n; i++) {
+    const Listdateltype& e = listdat->list[i];
+    auto* it = new QTreeWidgetItem(tree);
+    char name[9];
+    std::snprintf(name, sizeof name, "%s", e.netname);
+    it->setText(0, QString::fromLatin1(name));
+    it->setText(1, fnkindname(e.nettp));
+    it->setText(2, QString::number(e.ninneu));
+    it->setText(3, QString::number(e.noutneu));
+    it->setText(4, e.saved ? "yes" : "no");
+    it->setText(5, e.trained ? "yes" : "no");
+    it->setData(0, Qt::UserRole, static_cast<int>(e.netnr));
+    if (e.netnr == listdat->chosennr || !pick) pick = it;
+  }
+  for (int c = 0; c < 6; c++) tree->resizeColumnToContents(c);
+  tree->setMinimumWidth(420);
+  d.lay->addWidget(tree);
+  QLabel* note = nullptr;
+  if (!notefmt.isEmpty()) {
+    note = new QLabel(&d.dlg);
+    note->setObjectName("note");
+    note->setWordWrap(true);
+    d.lay->addWidget(note);
+  }
+  QPushButton* ok = d.buttons->button(QDialogButtonBox::Ok);
+  auto update = [tree, note, ok, notefmt] {
+    QTreeWidgetItem* it = tree->currentItem();
+    ok->setEnabled(it != nullptr);
+    if (note) note->setText(it ? QString(notefmt).arg(it->text(0)) : QString());
+  };
+  QObject::connect(tree, &QTreeWidget::currentItemChanged, &d.dlg, update);
+  QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &d.dlg, [&d] { d.fntryaccept(); });
+  if (pick) tree->setCurrentItem(pick);
+  update();
+  d.check = [tree] { return tree->currentItem() ? QString() : QString("Choose a net."); };
+  if (!d.fnrun()) return 0;
+  return tree->currentItem()->data(0, Qt::UserRole).toInt();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Net file dialogs: F only when no dialog can be shown; a cancel leaves the
+// names empty.
+
+Boolean fnqtloaddlg(Netdattype* netdat) {
+  if (!qApp) return F;
+  Dlgtype d("Load Net");
+  d.fnokText("Load");
+  QLineEdit* edit = fnaddfilepicker(&d, "Net files in the folder NET:", netdat->netname, "name");
+  d.check = [edit] { return fnfilenamecheck(edit->text(), true, "Net file"); };
+  if (d.fnrun())
+    fncopyname(netdat->netname, edit->text());
+  else
+    netdat->netname[0] = '\0';
+  return T;
+}
+
+Boolean fnqtcopydlg(Netdattype* netdat) {
+  if (!qApp) return F;
+  Dlgtype d("Copy Net File");
+  d.fnokText("Copy");
+  QLineEdit* src = fnaddfilepicker(&d, "Copy which net file of the folder NET?", netdat->netname,
+                                   "name");
+  auto* form = new QFormLayout;
+  auto* dst = new QLineEdit(QString::fromLatin1(netdat->newname), &d.dlg);
+  dst->setObjectName("newname");
+  dst->setMaxLength(8);
+  form->addRow("Copy to:", dst);
+  d.lay->addLayout(form);
+  d.check = [src, dst] {
+    QString why = fnfilenamecheck(src->text(), true, "Source");
+    if (why.isEmpty()) why = fnfilenamecheck(dst->text(), false, "Copy to");
+    if (why.isEmpty() && fnlatin(src->text()) == fnlatin(dst->text()))
+      why = "A file cannot be copied onto itself: choose another target name.";
+    return why;
+  };
+  if (d.fnrun()) {
+    fncopyname(netdat->netname, src->text());
+    fncopyname(netdat->newname, dst->text());
+  } else {
+    netdat->netname[0] = '\0';
+    netdat->newname[0] = '\0';
+  }
+  return T;
+}
+
+Boolean fnqtdelnetfiledlg(char* netname) {
+  if (!qApp) return F;
+  Dlgtype d("Delete Net File");
+  d.fnokText("Delete");
+  QLineEdit* edit =
+      fnaddfilepicker(&d, "Delete which net file of the folder NET?", netname, "name");
+  d.check = [edit] { return fnfilenamecheck(edit->text(), true, "Net file"); };
+  if (d.fnrun())
+    fncopyname(netname, edit->text());
+  else
+    netname[0] = '\0';
+  return T;
+}
+
+// ---------------------------------------------------------------------------
+// Choice of a loaded net
+
+Boolean fnqtsavedlg(Listdattype* listdat) {
+  if (!qApp) return F;
+  listdat->chosennr = fnchoosenet(listdat, "Save Net", "Save which net?", "Save",
+                                  "The net is written to NET/%1.NET.");
+  return T;
+}
+
+Boolean fnqttraindlg(Listdattype* listdat) {
+  long32 nr = fnchoosenet(listdat, "Train Net", "Train which net?", "Train",
+                          "The training patterns are read from PATTERN/%1.PAT.");
+  listdat->chosennr = nr;
+  return nr != 0 ? T : F;
+}
+
+Boolean fnqttestdlg(Listdattype* listdat) {
+  long32 nr = fnchoosenet(listdat, "Test Net", "Test which net?", "Test",
+                          "The inputs are read from INPUT/%1.INP; the results are written to "
+                          "OUTPUT/%1.OUT.");
+  listdat->chosennr = nr;
+  return nr != 0 ? T : F;
+}
+
+Boolean fnqtdelnetdlg(Listdattype* listdat) {
+  long32 nr = fnchoosenet(listdat, "Delete Net", "Remove which net from memory?", "Delete",
+                          "Net %1 is removed from memory; its file in NET stays.");
+  listdat->chosennr = nr;
+  return nr != 0 ? T : F;
+}
+
+// ---------------------------------------------------------------------------
+// Definition of a new net
+
+Boolean fnqtnetinfdlg(Netdattype* netdat) {
+  Dlgtype d("Build Net");
+  d.fnokText("Next");
+  auto* form = new QFormLayout;
+  auto* name = new QLineEdit(QString::fromLatin1(netdat->netname), &d.dlg);
+  name->setObjectName("name");
+  name->setMaxLength(8);
+  name->setPlaceholderText("1 to 8 letters, digits, _ or -");
+  auto* kind = new QComboBox(&d.dlg);
+  kind->setObjectName("kind");
+  for (int k = 0; k < 7; k++) kind->addItem(kindtexts[k]);
+  int tp = static_cast<int>(netdat->nettp);
+  kind->setCurrentIndex(tp >= 0 && tp < 7 ? tp : 0);
+  auto* help = new QLabel(&d.dlg);
+  help->setWordWrap(true);
+  help->setMinimumWidth(360);
+  auto showhelp = [help, kind] { help->setText(kindhelp[kind->currentIndex()]); };
+  QObject::connect(kind, QOverload<int>::of(&QComboBox::currentIndexChanged), &d.dlg, showhelp);
+  showhelp();
+  form->addRow("Name:", name);
+  form->addRow("Kind:", kind);
+  d.lay->addLayout(form);
+  d.lay->addWidget(help);
+  d.check = [name] {
+    QByteArray b;
+    const char* why = fnnameerror(fnlatin(name->text()), &b);
+    return why ? QString("Name: ") + why : QString();
+  };
+  if (!d.fnrun()) return F;
+  fncopyname(netdat->netname, name->text());
+  netdat->nettp = static_cast<Nettype>(kind->currentIndex());
+  return T;
+}
+
+namespace {
+
+QSpinBox* fnaddcount(QDialog* dlg, QFormLayout* form, const QString& label, long32 value,
+                     long32 dflt, const QString& objname) {
+  auto* spin = new QSpinBox(dlg);
+  spin->setObjectName(objname);
+  spin->setRange(1, 999999);
+  spin->setValue(value >= 1 && value <= 999999 ? value : dflt);
+  form->addRow(label, spin);
+  return spin;
+}
+
+}  // namespace
+
+Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
+  int tp = static_cast<int>(netdat->nettp);
+  if (tp < 0 || tp > 6) return F;
+  char name[9];
+  std::snprintf(name, sizeof name, "%s", netdat->netname);
+  Dlgtype d(QString("Build Net %1: %2").arg(QString::fromLatin1(name), kindnames[tp]));
+  d.fnokText("Build");
+  auto* form = new QFormLayout;
+  d.lay->addLayout(form);
+  QSpinBox *nin = nullptr, *nout = nullptr, *nlay = nullptr;
+  QComboBox* pol = nullptr;
+  QCheckBox* outbin = nullptr;
+  QTableWidget* hid = nullptr;
+  switch (netdat->nettp) {
+    case HOP:
+      d.lay->insertWidget(0, new QLabel("A Hopfield net has one layer; its size is the "
+                                        "number of values in a pattern (25 for a 5x5 bitmap)."));
+      nout = fnaddcount(&d.dlg, form, "Neurons:", netdat->noutneu, 25, "noutneu");
+      break;
+    case BAM:
+      d.lay->insertWidget(0, new QLabel("A BAM net associates patterns of the X layer (inputs) "
+                                        "with patterns of the Y layer (outputs)."));
+      nin = fnaddcount(&d.dlg, form, "Inputs (X layer):", netdat->ninneu, 4, "ninneu");
+      nout = fnaddcount(&d.dlg, form, "Outputs (Y layer):", netdat->noutneu, 4, "noutneu");
+      break;
+    case PER:
+    case MULPER:
+      nin = fnaddcount(&d.dlg, form, "Inputs:", netdat->ninneu, 2, "ninneu");
+      if (netdat->nettp == MULPER) {
+        nlay = new QSpinBox(&d.dlg);
+        nlay->setObjectName("nhidlay");
+        nlay->setRange(0, 999);
+        bool fresh = netdat->ninneu == 0 && netdat->noutneu == 0;
+        nlay->setValue(fresh ? 1 : (netdat->nhidlay >= 0 && netdat->nhidlay <= 999 ? netdat->nhidlay : 1));
+        form->addRow("Hidden layers:", nlay);
+        hid = new QTableWidget(0, 1, &d.dlg);
+        hid->setObjectName("nhidneu");
+        hid->setHorizontalHeaderLabels({"Neurons"});
+        hid->horizontalHeader()->setStretchLastSection(true);
+        hid->setMaximumHeight(150);
+        form->addRow("Hidden layer sizes:", hid);
+        auto resize = [hid, netdat, fresh](int n) {
+          int old = hid->rowCount();
+          hid->setRowCount(n);
+          for (int r = old; r < n; r++) {
+            long32 v = (!fresh && r < 999 && netdat->nhidneu[r] >= 1) ? netdat->nhidneu[r] : 2;
+            hid->setItem(r, 0, new QTableWidgetItem(QString::number(v)));
+            hid->setVerticalHeaderItem(r, new QTableWidgetItem(QString("Layer %1").arg(r + 1)));
+          }
+        };
+        QObject::connect(nlay, QOverload<int>::of(&QSpinBox::valueChanged), &d.dlg, resize);
+        resize(nlay->value());
+      }
+      nout = fnaddcount(&d.dlg, form, "Outputs:", netdat->noutneu, 1, "noutneu");
+      pol = new QComboBox(&d.dlg);
+      pol->setObjectName("unipol");
+      pol->addItem("Unipolar (values 0 to 1)");
+      pol->addItem("Bipolar (values -1 to 1)");
+      pol->setCurrentIndex(netdat->unipol ? 0 : 1);
+      if (netdat->ninneu == 0 && netdat->noutneu == 0) pol->setCurrentIndex(0);
+      form->addRow("Polarity:", pol);
+      if (netdat->nettp == PER) {
+        outbin = new QCheckBox("Binary outputs (hard limiter; otherwise sigmoid)", &d.dlg);
+        outbin->setObjectName("outbin");
+        outbin->setChecked(netdat->outbin != F);
+        form->addRow("Outputs:", outbin);
+      }
+      break;
+    default:
+      d.lay->insertWidget(0, new QLabel(QString("A %1 has no layers to set: it is built as an "
+                                                "empty net.").arg(kindtexts[tp])));
+      break;
+  }
+  auto* pool = new QLabel(&d.dlg);
+  pool->setObjectName("pool");
+  d.lay->addWidget(pool);
+
+  // Reads the fields into a copy of the record; F with a reason when a field
+  // is not a number.
+  auto std_record = std::make_shared<Netdattype>(*netdat);
+  auto gather = [=](QString* why) {
+    Netdattype& r = *std_record;
+    r = *netdat;
+    if (nin) r.ninneu = nin->value();
+    if (nout) r.noutneu = nout->value();
+    if (netdat->nettp == HOP) r.ninneu = r.noutneu;
+    if (nlay) {
+      r.nhidlay = nlay->value();
+      for (int k = 0; k < r.nhidlay; k++) {
+        bool ok = false;
+        QTableWidgetItem* it = hid->item(k, 0);
+        long v = it ? it->text().trimmed().toLong(&ok) : 0;
+        if (!ok || v < 1 || v > 999999) {
+          *why = QString("Hidden layer %1: enter a number of neurons from 1 to 999999.").arg(k + 1);
+          return false;
+        }
+        r.nhidneu[k] = static_cast<long32>(v);
+      }
+    }
+    if (pol) r.unipol = pol->currentIndex() == 0 ? T : F;
+    if (outbin) r.outbin = outbin->isChecked() ? T : F;
+    return true;
+  };
+  auto showpool = [=] {
+    QString why;
+    if (!gather(&why)) {
+      pool->setText(QString());
+      return;
+    }
+    long32 b = fnpoolblocks(std_record.get());
+    pool->setText(b > POOLBLOCKS ? QString("Memory: more than %1 blocks - too large").arg(POOLBLOCKS)
+                                 : QString("Memory: %1 of %2 blocks").arg(b).arg(POOLBLOCKS));
+  };
+  for (QSpinBox* s : {nin, nout, nlay})
+    if (s) QObject::connect(s, QOverload<int>::of(&QSpinBox::valueChanged), &d.dlg, showpool);
+  if (hid) QObject::connect(hid, &QTableWidget::itemChanged, &d.dlg, showpool);
+  showpool();
+  d.check = [=] {
+    QString why;
+    if (!gather(&why)) return why;
+    const char* err = fnnetheaderror(std_record.get());
+    return err ? QString(err) : QString();
+  };
+  if (!d.fnrun()) return F;
+  QString why;
+  gather(&why);
+  *netdat = *std_record;
+  return T;
+}

@@ -1,0 +1,298 @@
+// The net dialogs: their checks, the pool estimate against the engine's own
+// pool, and the real Qt dialogs driven with QTest.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "engine/net.h"
+#include "panels/netdlgs.h"
+#include "tests/netcmds/workspace.h"
+
+namespace {
+
+Netdattype fnhead(Nettype tp, long32 nin, long32 nout, std::initializer_list<long32> hid = {}) {
+  Netdattype d;
+  std::memset(&d, 0, sizeof d);
+  std::strcpy(d.netname, "N");
+  d.nettp = tp;
+  d.ninneu = nin;
+  d.noutneu = nout;
+  d.nhidlay = static_cast<long32>(hid.size());
+  long32 k = 0;
+  for (long32 v : hid) d.nhidneu[k++] = v;
+  return d;
+}
+
+TEST(Netdlgchecks, Names) {
+  struct Case {
+    const char* name;
+    bool ok;
+  } cases[] = {{"A", true},        {"ABCDEFGH", true}, {"a_b-9", true}, {"", false},
+               {"ABCDEFGHI", false}, {"A.B", false},   {"../X", false}, {"A B", false},
+               {"A\\B", false},    {"\xe4", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(fnnetnameerror(c.name) == nullptr, c.ok) << "name \"" << c.name << "\"";
+}
+
+TEST(Netdlgchecks, Heads) {
+  struct Case {
+    Netdattype d;
+    bool ok;
+  } cases[] = {
+      {fnhead(HOP, 0, 25), true},
+      {fnhead(HOP, 0, 0), false},
+      {fnhead(BAM, 6, 4), true},
+      {fnhead(BAM, 0, 4), false},
+      {fnhead(BAM, 6, 0), false},
+      {fnhead(PER, 2, 1), true},
+      {fnhead(PER, 2, -1), false},
+      {fnhead(MULPER, 2, 1, {3}), true},
+      {fnhead(MULPER, 2, 1), true},  // no hidden layer: inputs wired to outputs
+      {fnhead(MULPER, 2, 1, {3, 0}), false},
+      {fnhead(HAM, 0, 0), true},
+      {fnhead(KOHONEN, 0, 0), true},
+      {fnhead(NOTP, 2, 2), false},
+      {fnhead(HOP, 0, 5000), false},  // 25 million connections: beyond the pool
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fnnetheaderror(&c.d) == nullptr, c.ok)
+        << "kind " << c.d.nettp << " " << c.d.ninneu << "/" << c.d.noutneu;
+  Netdattype many = fnhead(MULPER, 1, 1);
+  many.nhidlay = 1000;
+  EXPECT_NE(fnnetheaderror(&many), nullptr);
+}
+
+// Builds the net with the engine and returns the blocks its pool took.
+long32 fnenginepool(Netdattype d, Boolean* built) {
+  Netclass reg;
+  if (!reg.fndefnet(&d)) return -1;
+  *built = reg.fnbuildnet(&d);
+  long32 blocks = reg.fngetnet(d.netnr)->index + 1;
+  reg.fnemptynetlist();
+  return blocks;
+}
+
+TEST(Netdlgchecks, PoolEstimateEqualsTheEnginesPool) {
+  const Netdattype shapes[] = {fnhead(HOP, 0, 1),     fnhead(HOP, 0, 25),
+                               fnhead(HOP, 0, 300),   fnhead(BAM, 6, 4),
+                               fnhead(BAM, 200, 150), fnhead(PER, 2, 1),
+                               fnhead(PER, 400, 300), fnhead(MULPER, 2, 1, {3}),
+                               fnhead(MULPER, 300, 20, {250, 7, 90}),
+                               fnhead(MULPER, 5, 5)};
+  for (const Netdattype& d : shapes) {
+    Boolean built = F;
+    EXPECT_EQ(fnpoolblocks(&d), fnenginepool(d, &built))
+        << "kind " << d.nettp << " " << d.ninneu << "/" << d.noutneu;
+    EXPECT_TRUE(built);
+  }
+}
+
+TEST(Netdlgchecks, LargestHopfieldNetThatFitsIsBuilt) {
+  long32 n = 1;
+  Netdattype d = fnhead(HOP, 0, 1);
+  while (d.noutneu = n + 1, fnpoolblocks(&d) <= POOLBLOCKS) n++;
+  d.noutneu = n;
+  EXPECT_EQ(fnnetheaderror(&d), nullptr);
+  Boolean built = F;
+  EXPECT_EQ(fnenginepool(d, &built), fnpoolblocks(&d));
+  EXPECT_TRUE(built) << n;
+  d.noutneu = n + 1;
+  EXPECT_NE(fnnetheaderror(&d), nullptr);
+  fnenginepool(d, &built);
+  EXPECT_FALSE(built) << n + 1;
+}
+
+// ---------------------------------------------------------------------------
+// The Qt dialogs, driven with QTest on the offscreen platform.
+
+// Runs act on the modal dialog once it is shown.
+void fnwhenshown(std::function<void(QDialog*)> act) {
+  QTimer::singleShot(0, [act] {
+    QWidget* w = QApplication::activeModalWidget();
+    auto* dlg = qobject_cast<QDialog*>(w);
+    ASSERT_NE(dlg, nullptr);
+    act(dlg);
+  });
+}
+
+void fnclickok(QDialog* dlg) {
+  auto* box = dlg->findChild<QDialogButtonBox*>();
+  QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+}
+
+void fntype(QDialog* dlg, const char* field, const char* text) {
+  auto* edit = dlg->findChild<QLineEdit*>(field);
+  ASSERT_NE(edit, nullptr) << field;
+  edit->clear();
+  QTest::keyClicks(edit, text);
+}
+
+QString fnreason(QDialog* dlg) { return dlg->findChild<QLabel*>("reason")->text(); }
+
+class Qtnetdlgs : public Workspacetest {};
+
+TEST_F(Qtnetdlgs, LoadListsNetFilesAndRefusesAMissingOne) {
+  fnwritefile("NET/HOPNET.NET", "HOP\n");
+  fnwritefile("NET/AND.NET", "PER\n");
+  fnwritefile("NET/bad.name.NET", "PER\n");
+  fnwritefile("NET/NOTES.TXT", "x\n");
+  Netdattype d;
+  std::memset(&d, 0, sizeof d);
+  QStringList listed;
+  QString refused;
+  fnwhenshown([&](QDialog* dlg) {
+    auto* list = dlg->findChild<QListWidget*>("namelist");
+    for (int i = 0; i < list->count(); i++) listed << list->item(i)->text();
+    fntype(dlg, "name", "NONE");
+    fnclickok(dlg);
+    refused = fnreason(dlg);
+    EXPECT_TRUE(dlg->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    fnclickok(dlg);
+  });
+  EXPECT_EQ(fnqtloaddlg(&d), T);
+  EXPECT_EQ(listed, QStringList({"AND", "HOPNET"}));
+  EXPECT_TRUE(refused.contains("no net file")) << refused.toStdString();
+  EXPECT_STREQ(d.netname, "HOPNET");
+}
+
+TEST_F(Qtnetdlgs, CancelLeavesTheNamesEmpty) {
+  Netdattype d;
+  std::memset(&d, 0, sizeof d);
+  std::strcpy(d.netname, "OLD");
+  std::strcpy(d.newname, "OLD2");
+  fnwhenshown([](QDialog* dlg) { dlg->reject(); });
+  EXPECT_EQ(fnqtcopydlg(&d), T);
+  EXPECT_STREQ(d.netname, "");
+  EXPECT_STREQ(d.newname, "");
+}
+
+TEST_F(Qtnetdlgs, CopyRefusesABadTargetAndACopyOntoItself) {
+  fnwritefile("NET/SRC.NET", "HOP\n");
+  Netdattype d;
+  std::memset(&d, 0, sizeof d);
+  QStringList reasons;
+  fnwhenshown([&](QDialog* dlg) {
+    fntype(dlg, "name", "SRC");
+    fntype(dlg, "newname", "a/b");
+    fnclickok(dlg);
+    reasons << fnreason(dlg);
+    fntype(dlg, "newname", "SRC");
+    fnclickok(dlg);
+    reasons << fnreason(dlg);
+    fntype(dlg, "newname", "DST");
+    fnclickok(dlg);
+  });
+  EXPECT_EQ(fnqtcopydlg(&d), T);
+  ASSERT_EQ(reasons.size(), 2);
+  EXPECT_TRUE(reasons[0].startsWith("Copy to:")) << reasons[0].toStdString();
+  EXPECT_TRUE(reasons[1].contains("onto itself")) << reasons[1].toStdString();
+  EXPECT_STREQ(d.netname, "SRC");
+  EXPECT_STREQ(d.newname, "DST");
+}
+
+TEST_F(Qtnetdlgs, NetChoiceShowsKindSizesAndStates) {
+  Listdattype l;
+  std::memset(&l, 0, sizeof l);
+  l.nnet = 2;
+  l.list[0] = {7, "LETTERS", HOP, F, T, 25, 25};
+  l.list[1] = {3, "AND", PER, T, F, 2, 1};
+  QStringList row;
+  fnwhenshown([&](QDialog* dlg) {
+    auto* tree = dlg->findChild<QTreeWidget*>("nets");
+    QTreeWidgetItem* it = tree->topLevelItem(0);
+    for (int c = 0; c < 6; c++) row << it->text(c);
+    tree->setCurrentItem(tree->topLevelItem(1));
+    EXPECT_TRUE(dlg->findChild<QLabel*>("note")->text().contains("PATTERN/AND.PAT"));
+    fnclickok(dlg);
+  });
+  EXPECT_EQ(fnqttraindlg(&l), T);
+  EXPECT_EQ(row, QStringList({"LETTERS", "HOP", "25", "25", "no", "yes"}));
+  EXPECT_EQ(l.chosennr, 3);
+  fnwhenshown([](QDialog* dlg) { dlg->reject(); });
+  EXPECT_EQ(fnqttestdlg(&l), F);
+  EXPECT_EQ(l.chosennr, 0);
+  fnwhenshown([](QDialog* dlg) { dlg->reject(); });
+  EXPECT_EQ(fnqtsavedlg(&l), T);  // a cancelled save comes back as no choice
+  EXPECT_EQ(l.chosennr, 0);
+}
+
+TEST_F(Qtnetdlgs, BuildDialogsAskNameKindAndWhatTheKindUses) {
+  Netdattype d;
+  std::memset(&d, 0, sizeof d);
+  d.nettp = NOTP;
+  QString refused;
+  fnwhenshown([&](QDialog* dlg) {
+    fntype(dlg, "name", "TOOLONGNAME");  // the field takes 8 characters
+    EXPECT_EQ(dlg->findChild<QLineEdit*>("name")->text(), "TOOLONGN");
+    fntype(dlg, "name", "X.Y");
+    fnclickok(dlg);
+    refused = fnreason(dlg);
+    fntype(dlg, "name", "XOR");
+    auto* kind = dlg->findChild<QComboBox*>("kind");
+    EXPECT_EQ(kind->count(), 7);
+    kind->setCurrentIndex(MULPER);
+    fnclickok(dlg);
+  });
+  ASSERT_EQ(fnqtnetinfdlg(&d), T);
+  EXPECT_TRUE(refused.startsWith("Name:")) << refused.toStdString();
+  EXPECT_STREQ(d.netname, "XOR");
+  EXPECT_EQ(d.nettp, MULPER);
+
+  QString toolarge;
+  fnwhenshown([&](QDialog* dlg) {
+    EXPECT_EQ(dlg->findChild<QCheckBox*>("outbin"), nullptr);  // a perceptron's only
+    dlg->findChild<QSpinBox*>("ninneu")->setValue(2);
+    dlg->findChild<QSpinBox*>("nhidlay")->setValue(2);
+    auto* hid = dlg->findChild<QTableWidget*>("nhidneu");
+    ASSERT_EQ(hid->rowCount(), 2);
+    hid->item(0, 0)->setText("900000");
+    hid->item(1, 0)->setText("900000");
+    fnclickok(dlg);
+    toolarge = fnreason(dlg);
+    hid->item(0, 0)->setText("3");
+    hid->item(1, 0)->setText("abc");
+    fnclickok(dlg);
+    EXPECT_TRUE(fnreason(dlg).startsWith("Hidden layer 2")) << fnreason(dlg).toStdString();
+    dlg->findChild<QSpinBox*>("nhidlay")->setValue(1);
+    dlg->findChild<QSpinBox*>("noutneu")->setValue(1);
+    dlg->findChild<QComboBox*>("unipol")->setCurrentIndex(0);
+    fnclickok(dlg);
+  });
+  ASSERT_EQ(fnqtnetheaddatdlg(&d), T);
+  EXPECT_TRUE(toolarge.contains("does not fit")) << toolarge.toStdString();
+  EXPECT_EQ(d.ninneu, 2);
+  EXPECT_EQ(d.nhidlay, 1);
+  EXPECT_EQ(d.nhidneu[0], 3);
+  EXPECT_EQ(d.noutneu, 1);
+  EXPECT_EQ(d.unipol, T);
+
+  Netdattype h = fnhead(HOP, 0, 0);
+  fnwhenshown([&](QDialog* dlg) {
+    EXPECT_EQ(dlg->findChild<QSpinBox*>("ninneu"), nullptr);  // a Hopfield net has one size
+    dlg->findChild<QSpinBox*>("noutneu")->setValue(16);
+    fnclickok(dlg);
+  });
+  ASSERT_EQ(fnqtnetheaddatdlg(&h), T);
+  EXPECT_EQ(h.noutneu, 16);
+  EXPECT_EQ(h.ninneu, 16);
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// Makes the sample workspace with Talven's own engine and file store:
+//   LETTERS  Hopfield net storing the letters T, L and X as 5x5 bitmaps,
+//            with noisy letters as test inputs
+//   PAIRS    BAM net of three associated pairs
+//   AND      perceptron trained on the AND function
+//   XOR      multilayer perceptron (2-3-1) trained on XOR
+// Each net is built, trained on its file in PATTERN and saved in NET; then it
+// is loaded back from its file and tested on its file in INPUT, and the
+// results are checked. The result files are removed again unless --output.
+//
+//   mkexamples <workspace> [--output]
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/net.h"
+#include "store/file.h"
+
+namespace {
+
+Netclass reg;
+Fileclass store;
+
+struct Netspectype {
+  const char* name;
+  Nettype nettp;
+  long32 ninneu;
+  long32 noutneu;
+  std::vector<long32> hidden;
+  Boolean unipol;
+  Boolean outbin;
+};
+
+Boolean fnfail(const char* what, const char* name) {
+  std::fprintf(stderr, "mkexamples: %s failed for %s\n", what, name);
+  return F;
+}
+
+// Writes a pattern file (training file, or input file when test).
+Boolean fnwritepat(const char* name, long32 nin, long32 nout, Boolean inbin, Boolean outbin,
+                   Boolean unipol, Boolean test, std::vector<float> rows) {
+  Netpattype pat;
+  std::memset(&pat, 0, sizeof pat);
+  std::snprintf(pat.fname, sizeof pat.fname, "%s", name);
+  pat.ninneu = nin;
+  pat.noutneu = nout;
+  long32 width = nin + nout;
+  pat.npat = static_cast<long32>(rows.size()) / width;
+  pat.inbin = inbin;
+  pat.outbin = outbin;
+  pat.unipol = unipol;
+  pat.test = test;
+  pat.table = rows.data();
+  return store.fnfputpat(&pat) ? T : fnfail("writing patterns", name);
+}
+
+Boolean fnnewnet(const Netspectype& s, Netdattype* d) {
+  std::memset(d, 0, sizeof *d);
+  std::snprintf(d->netname, sizeof d->netname, "%s", s.name);
+  d->nettp = s.nettp;
+  d->ninneu = s.ninneu;
+  d->noutneu = s.noutneu;
+  d->nhidlay = static_cast<long32>(s.hidden.size());
+  for (size_t k = 0; k < s.hidden.size(); k++) d->nhidneu[k] = s.hidden[k];
+  d->unipol = s.unipol;
+  d->outbin = s.outbin;
+  if (!reg.fndefnet(d)) return fnfail("defining", s.name);
+  if (!reg.fnbuildnet(d) || !reg.fngetnetdat(d)) return fnfail("building", s.name);
+  return T;
+}
+
+// Trains the net on PATTERN/<name>.PAT. The perceptron kinds run epochs
+// until the error target is met, as a training window would.
+Boolean fntrainnet(Netdattype* d, float lrnrte, float errte, long32 maxepochs) {
+  if (!store.fnloadtrainpat(d)) return fnfail("reading training patterns", d->netname);
+  d->lrnrte = lrnrte;
+  d->errte = errte;
+  if (!reg.fnputtrainpat(d)) return fnfail("attaching patterns", d->netname);
+  Boolean ok = T;
+  if (d->nettp == PER || d->nettp == MULPER) {
+    long32 total = 0;
+    float er = 0;
+    Boolean done = F;
+    while (!done && total < maxepochs && ok) {
+      d->nit = 100;
+      ok = reg.fntrainnet(d);
+      total += d->nit;
+      er = d->er;
+      done = er <= errte ? T : F;
+    }
+    d->trained = done;
+    d->nit = total;
+    d->er = er;
+    if (!done) ok = F;
+  } else {
+    ok = reg.fntrainnet(d);
+  }
+  reg.fnputtrainres(d);
+  if (!ok) return fnfail("training", d->netname);
+  return T;
+}
+
+Boolean fnsave(Netdattype* d) {
+  if (!reg.fngetnetdat(d) || !store.fnsavenet(d)) return fnfail("saving", d->netname);
+  return T;
+}
+
+// The load sequence of File Load: head, build, body, training state.
+Boolean fnload(const char* name, Netdattype* d) {
+  std::memset(d, 0, sizeof *d);
+  std::snprintf(d->netname, sizeof d->netname, "%s", name);
+  d->nettp = NOTP;
+  if (!store.fnloadnethead(d)) return fnfail("reading the head", name);
+  if (!reg.fndefnet(d) || !reg.fnbuildnet(d) || !reg.fngetnetdat(d))
+    return fnfail("building", name);
+  if (!store.fnloadnet(d)) return fnfail("loading", name);
+  Netbasclass* net = reg.fngetnet(d->netnr);
+  net->fnsetlrnrte(d->lrnrte);
+  net->fnseterrte(d->errte);
+  reg.fnputtrainres(d);
+  return T;
+}
+
+// Tests the loaded net on INPUT/<name>.INP; the results into out (outputs
+// of every pattern), the result file into OUTPUT.
+Boolean fntest(Netdattype* d, std::vector<float>* out) {
+  if (!store.fnloadinppat(d)) return fnfail("reading inputs", d->netname);
+  if (reg.fntestnet(d) == 0) return fnfail("testing", d->netname);
+  out->assign(d->outpat, d->outpat + d->npat * d->noutneu);
+  if (!store.fnsaveoutpat(d)) return fnfail("writing results", d->netname);
+  return T;
+}
+
+// 5x5 bitmaps: '#' is 1, '.' is -1.
+std::vector<float> fnbitmap(const char* rows) {
+  std::vector<float> v;
+  for (const char* p = rows; *p; p++)
+    if (*p == '#' || *p == '.') v.push_back(*p == '#' ? 1.0f : -1.0f);
+  return v;
+}
+
+void fnappend(std::vector<float>* a, const std::vector<float>& b) {
+  a->insert(a->end(), b.begin(), b.end());
+}
+
+std::vector<float> fnflip(std::vector<float> v, std::initializer_list<int> at) {
+  for (int i : at) v[i] = -v[i];
+  return v;
+}
+
+Boolean fnsame(const float* a, const std::vector<float>& b) {
+  for (size_t i = 0; i < b.size(); i++)
+    if (std::fabs(a[i] - b[i]) > 1e-6f) return F;
+  return T;
+}
+
+Boolean fnhopfield() {
+  const std::vector<float> lt = fnbitmap("##### ..#.. ..#.. ..#.. ..#..");
+  const std::vector<float> ll = fnbitmap("#.... #.... #.... #.... #####");
+  const std::vector<float> lx = fnbitmap("#...# .#.#. ..#.. .#.#. #...#");
+  std::vector<float> train;
+  for (const auto* l : {&lt, &ll, &lx}) fnappend(&train, *l);
+  // A Hopfield training file has no input columns: the patterns are outputs.
+  if (!fnwritepat("LETTERS", 0, 25, T, T, F, F, train)) return F;
+  std::vector<float> test;
+  fnappend(&test, fnflip(lt, {0, 12}));
+  fnappend(&test, fnflip(ll, {5, 23}));
+  fnappend(&test, fnflip(lx, {2, 18}));
+  fnappend(&test, fnflip(lt, {4, 17, 21}));
+  if (!fnwritepat("LETTERS", 25, 0, T, T, F, T, test)) return F;
+
+  Netdattype d;
+  if (!fnnewnet({"LETTERS", HOP, 25, 25, {}, F, T}, &d)) return F;
+  if (!fntrainnet(&d, 0.5f, 0.1f, 1) || !fnsave(&d)) return F;
+  Netdattype e;
+  std::vector<float> out;
+  if (!fnload("LETTERS", &e) || !fntest(&e, &out)) return F;
+  const std::vector<float>* want[4] = {&lt, &ll, &lx, &lt};
+  for (int p = 0; p < 4; p++)
+    if (!fnsame(&out[p * 25], *want[p])) return fnfail("recalling a letter", "LETTERS");
+  return T;
+}
+
+Boolean fnbam() {
+  const std::vector<float> x[3] = {{1, 1, 1, -1, -1, -1}, {1, -1, 1, -1, 1, -1}, {-1, -1, 1, 1, -1, 1}};
+  const std::vector<float> y[3] = {{1, -1, -1, -1}, {-1, 1, -1, -1}, {-1, -1, 1, -1}};
+  std::vector<float> train, test;
+  for (int p = 0; p < 3; p++) {
+    fnappend(&train, x[p]);
+    fnappend(&train, y[p]);
+    fnappend(&test, x[p]);
+  }
+  if (!fnwritepat("PAIRS", 6, 4, T, T, F, F, train)) return F;
+  if (!fnwritepat("PAIRS", 6, 0, T, T, F, T, test)) return F;
+
+  Netdattype d;
+  if (!fnnewnet({"PAIRS", BAM, 6, 4, {}, F, T}, &d)) return F;
+  if (!fntrainnet(&d, 0.5f, 0.1f, 1) || !fnsave(&d)) return F;
+  Netdattype e;
+  std::vector<float> out;
+  if (!fnload("PAIRS", &e) || !fntest(&e, &out)) return F;
+  for (int p = 0; p < 3; p++)
+    if (!fnsame(&out[p * 4], y[p])) return fnfail("recalling a pair", "PAIRS");
+  return T;
+}
+
+// A perceptron kind on a two-input truth table.
+Boolean fnlogic(const Netspectype& s, const float* targets, float lrnrte, float errte,
+                long32 maxepochs) {
+  const float in[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+  std::vector<float> train, test;
+  for (int p = 0; p < 4; p++) {
+    fnappend(&train, {in[p][0], in[p][1], targets[p]});
+    fnappend(&test, {in[p][0], in[p][1]});
+  }
+  // Perceptron inputs are continuous (the net says INCON).
+  if (!fnwritepat(s.name, 2, 1, F, s.outbin, T, F, train)) return F;
+  if (!fnwritepat(s.name, 2, 0, F, s.outbin, T, T, test)) return F;
+  for (uint32_t seed = 1; seed <= 20; seed++) {
+    fnfixrandomize(T, seed);
+    Netdattype d;
+    if (!fnnewnet(s, &d)) return F;
+    if (fntrainnet(&d, lrnrte, errte, maxepochs)) {
+      if (!fnsave(&d)) return F;
+      reg.fnemptynetlist();
+      Netdattype e;
+      std::vector<float> out;
+      if (!fnload(s.name, &e) || !fntest(&e, &out)) return F;
+      for (int p = 0; p < 4; p++)
+        if (std::fabs(out[p] - targets[p]) > 0.5f) return fnfail("checking the outputs", s.name);
+      std::printf("%s: trained in %ld epochs, error %.5f\n", s.name, static_cast<long>(e.nit),
+                  static_cast<double>(e.er));
+      return T;
+    }
+    reg.fnemptynetlist();  // a start that did not learn: another seed
+  }
+  return fnfail("training from every seed", s.name);
+}
+
+void fnmkdir(const char* dir) { mkdir(dir, 0755); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: mkexamples <workspace> [--output]\n");
+    return 2;
+  }
+  Boolean keepout = argc > 2 && std::strcmp(argv[2], "--output") == 0 ? T : F;
+  fnmkdir(argv[1]);
+  if (chdir(argv[1]) != 0) {
+    std::perror(argv[1]);
+    return 2;
+  }
+  for (const char* dir : {"NET", "PATTERN", "INPUT", "OUTPUT"}) fnmkdir(dir);
+
+  const float andt[4] = {0, 0, 0, 1};
+  const float xort[4] = {0, 1, 1, 0};
+  Boolean ok = fnhopfield();
+  reg.fnemptynetlist();
+  ok = ok && fnbam();
+  reg.fnemptynetlist();
+  ok = ok && fnlogic({"AND", PER, 2, 1, {}, T, T}, andt, 0.5f, 0.1f, 10000);
+  reg.fnemptynetlist();
+  ok = ok && fnlogic({"XOR", MULPER, 2, 1, {3}, T, F}, xort, 0.5f, 0.05f, 200000);
+  reg.fnemptynetlist();
+  fnfixrandomize(F, 0);
+  if (!keepout)
+    for (const char* name : {"LETTERS", "PAIRS", "AND", "XOR"}) store.fnfdel(FOUT, name);
+  if (!ok) return 1;
+  std::printf("examples written to %s\n", argv[1]);
+  return 0;
+}
