@@ -17,9 +17,10 @@ Boolean fninitapp(int* argc, char** argv);
 void fnpumpevents(Boolean wait);
 // The program instance handle (always 1 once fninitapp succeeded, else 0).
 Handle fngetinst();
-// Closes the help viewer and destroys every window and object left
-// (without sending messages), releases the instance lock. For the end of
-// WINMAIN and between tests.
+// Closes the help viewer, destroys the frame if it still exists (with its
+// WMDESTROY messages, as fndestroywindow), frees every menu and drawing
+// object and releases the instance lock. For the end of WINMAIN and
+// between tests.
 void fnexitapp();
 
 }  // namespace wsys

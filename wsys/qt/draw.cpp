@@ -1,0 +1,585 @@
+// Drawing: objects (pens, brushes, fonts, icons, bitmaps), device contexts
+// into backing images, and the handle table shared by all objects.
+#include "wsys/qt/draw.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QWidget>
+#include <map>
+
+#include "wsys/qt/wsysint.h"
+
+namespace wsys {
+namespace impl {
+namespace {
+
+std::map<Handle, int> kinds;
+Handle nexthandle = 1;
+
+struct Pentype {
+  int style, width;
+  Colourtype colour;
+  Boolean stock;
+};
+struct Brushtype {
+  Colourtype colour;
+  Boolean null, stock;
+};
+struct Fonttype {
+  QFont font;
+  Textmetrictype tm;
+  Boolean stock;
+};
+struct Imagetype {
+  QImage image;
+  Boolean icon, stock;
+};
+struct Dctype {
+  Handle hwnd, pen, brush, font, bitmap;
+  Colourtype text, bk;
+  int bkmode, x, y;
+};
+
+std::map<Handle, Pentype> pens;
+std::map<Handle, Brushtype> brushes;
+std::map<Handle, Fonttype> fonts;
+std::map<Handle, Imagetype> images;
+std::map<Handle, Dctype> dcs;
+std::map<int, Handle> stock;     // Stocktype -> handle
+std::map<int, Handle> sysicons;  // Sysicontype -> handle
+
+QColor fnqcolour(Colourtype c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
+Colourtype fncolour(QRgb q) { return fnrgb(qRed(q), qGreen(q), qBlue(q)); }
+
+Handle fnstockpen(int style, Colourtype c) {
+  Handle h = fnnewhandle(OPEN);
+  if (h) pens[h] = Pentype{style, 1, c, T};
+  return h;
+}
+
+Handle fnstockbrush(Colourtype c, Boolean null) {
+  Handle h = fnnewhandle(OBRUSH);
+  if (h) brushes[h] = Brushtype{c, null, T};
+  return h;
+}
+
+Handle fnstockfont() {
+  Handle h = fnnewhandle(OFONT);
+  if (!h) return 0;
+  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  // Crisp pixels: the windows read and compare exact colours.
+  f.setStyleStrategy(QFont::NoAntialias);
+  f.setHintingPreference(QFont::PreferFullHinting);
+  QFontMetrics fm(f);
+  Textmetrictype tm;
+  tm.tmascent = fm.ascent();
+  tm.tmdescent = fm.descent();
+  tm.tmheight = fm.height();
+  tm.tmavecharwidth = fm.horizontalAdvance(QLatin1Char('0'));
+  tm.tmmaxcharwidth = fm.maxWidth();
+  tm.tmexternalleading = fm.leading() > 0 ? fm.leading() : 0;
+  fonts[h] = Fonttype{f, tm, T};
+  return h;
+}
+
+Dctype* fndc(Handle hdc) {
+  auto it = dcs.find(hdc);
+  return it == dcs.end() ? nullptr : &it->second;
+}
+
+QImage* fndcimage(Dctype* dc) { return fnfindwindow(dc->hwnd) ? fnwindowimage(dc->hwnd) : nullptr; }
+
+// The DC's objects, falling back to the defaults when one was deleted.
+Pentype fndcpen(Dctype* dc) {
+  auto it = pens.find(dc->pen);
+  return it != pens.end() ? it->second : Pentype{PSSOLID, 1, fnrgb(0, 0, 0), T};
+}
+Brushtype fndcbrush(Dctype* dc) {
+  auto it = brushes.find(dc->brush);
+  return it != brushes.end() ? it->second : Brushtype{fnrgb(255, 255, 255), F, T};
+}
+Fonttype* fndcfont(Dctype* dc) {
+  auto it = fonts.find(dc->font);
+  if (it == fonts.end()) it = fonts.find(fngetstockobject(SYSTEMFIXEDFONT));
+  return it == fonts.end() ? nullptr : &it->second;
+}
+
+void fnplot(QImage* img, int x, int y, QRgb c) {
+  if (x >= 0 && y >= 0 && x < img->width() && y < img->height()) img->setPixel(x, y, c);
+}
+
+void fnfill(QImage* img, int l, int t, int r, int b, Colourtype c) {
+  if (r <= l || b <= t) return;
+  QPainter p(img);
+  p.fillRect(QRect(l, t, r - l, b - t), fnqcolour(c));
+}
+
+// A line of a 1-pixel solid pen, end point excluded (Bresenham).
+void fnbresenham(QImage* img, int x0, int y0, int x1, int y1, QRgb c) {
+  int dx = x1 > x0 ? x1 - x0 : x0 - x1, sx = x0 < x1 ? 1 : -1;
+  int dy = y1 > y0 ? y0 - y1 : y1 - y0, sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  while (x0 != x1 || y0 != y1) {
+    fnplot(img, x0, y0, c);
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
+Qt::PenStyle fnqpenstyle(int style) {
+  switch (style) {
+    case PSDASH: return Qt::DashLine;
+    case PSDOT: return Qt::DotLine;
+    case PSDASHDOT: return Qt::DashDotLine;
+    default: return Qt::SolidLine;
+  }
+}
+
+void fnline(QImage* img, const Pentype& pen, int x0, int y0, int x1, int y1) {
+  if (pen.style == PSNULL) return;
+  if (pen.style == PSSOLID && pen.width <= 1) {
+    fnbresenham(img, x0, y0, x1, y1, fnqcolour(pen.colour).rgb());
+    return;
+  }
+  QPainter p(img);
+  p.setPen(QPen(fnqcolour(pen.colour), pen.width, fnqpenstyle(pen.style), Qt::FlatCap));
+  p.drawLine(x0, y0, x1, y1);
+}
+
+}  // namespace
+
+Handle fnnewhandle(int kind) {
+  for (int tries = 0; tries < 65535; ++tries) {
+    Handle h = nexthandle;
+    nexthandle = nexthandle == 65535 ? 1 : nexthandle + 1;
+    if (!kinds.count(h)) {
+      kinds[h] = kind;
+      return h;
+    }
+  }
+  return 0;
+}
+
+void fnfreehandle(Handle h) { kinds.erase(h); }
+
+int fnhandlekind(Handle h) {
+  auto it = kinds.find(h);
+  return it == kinds.end() ? 0 : it->second;
+}
+
+Boolean fnbrushcolour(Handle hbrush, Colourtype* colour) {
+  auto it = brushes.find(hbrush);
+  if (it == brushes.end() || it->second.null) return F;
+  *colour = it->second.colour;
+  return T;
+}
+
+QImage* fnimageofobject(Handle hobj) {
+  auto it = images.find(hobj);
+  return it == images.end() ? nullptr : &it->second.image;
+}
+
+void fnfreedcsof(Handle hwnd) {
+  for (auto it = dcs.begin(); it != dcs.end();) {
+    if (it->second.hwnd == hwnd) {
+      fnfreehandle(it->first);
+      it = dcs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void fnfreedrawobjects() {
+  for (auto& m : dcs) fnfreehandle(m.first);
+  for (auto& m : pens) fnfreehandle(m.first);
+  for (auto& m : brushes) fnfreehandle(m.first);
+  for (auto& m : fonts) fnfreehandle(m.first);
+  for (auto& m : images) fnfreehandle(m.first);
+  dcs.clear();
+  pens.clear();
+  brushes.clear();
+  fonts.clear();
+  images.clear();
+  stock.clear();
+  sysicons.clear();
+}
+
+}  // namespace impl
+
+using namespace impl;
+
+Handle fngetdc(Handle hwnd) {
+  if (!fnwindowimage(hwnd)) return 0;
+  Handle h = fnnewhandle(ODC);
+  if (!h) return 0;
+  dcs[h] = Dctype{hwnd, fngetstockobject(BLACKPEN), fngetstockobject(WHITEBRUSH),
+                  fngetstockobject(SYSTEMFIXEDFONT), 0, fnrgb(0, 0, 0), fnrgb(255, 255, 255),
+                  OPAQUE, 0, 0};
+  return h;
+}
+
+Boolean fnreleasedc(Handle hwnd, Handle hdc) {
+  Dctype* dc = fndc(hdc);
+  if (!dc || dc->hwnd != hwnd) return F;
+  dcs.erase(hdc);
+  fnfreehandle(hdc);
+  fnrefresh(hwnd);
+  return T;
+}
+
+Handle fnbeginpaint(Handle hwnd) {
+  QImage* img = fnwindowimage(hwnd);
+  if (!img) return 0;
+  img->fill(fnqcolour(fnbackground(hwnd)));
+  fnfindwindow(hwnd)->invalid = F;
+  fnvalidate(hwnd);
+  return fngetdc(hwnd);
+}
+
+Boolean fnendpaint(Handle hwnd, Handle hdc) { return fnreleasedc(hwnd, hdc); }
+
+Boolean fninvalidaterect(Handle hwnd, Boolean erase) {
+  (void)erase;  // beginpaint always erases
+  Windowtype* w = fnfindwindow(hwnd);
+  if (!w) return F;
+  w->invalid = T;
+  fninvalidate(hwnd);
+  return T;
+}
+
+Boolean fnupdatewindow(Handle hwnd) {
+  Windowtype* w = fnfindwindow(hwnd);
+  if (!w) return F;
+  if (w->invalid) {
+    w->invalid = F;
+    fnvalidate(hwnd);
+    fnsend(hwnd, WMPAINT, 0, 0);
+  }
+  return T;
+}
+
+Boolean fnscrollwindow(Handle hwnd, int dx, int dy) {
+  QImage* img = fnwindowimage(hwnd);
+  if (!img) return F;
+  QImage old = img->copy();
+  img->fill(fnqcolour(fnbackground(hwnd)));
+  {
+    QPainter p(img);
+    p.drawImage(dx, dy, old);
+  }
+  fnrefresh(hwnd);
+  return fninvalidaterect(hwnd, T);
+}
+
+Handle fngetstockobject(int which) {
+  auto it = stock.find(which);
+  if (it != stock.end()) return it->second;
+  Handle h = 0;
+  switch (which) {
+    case WHITEBRUSH: h = fnstockbrush(fnrgb(255, 255, 255), F); break;
+    case LTGRAYBRUSH: h = fnstockbrush(fnrgb(192, 192, 192), F); break;
+    case GRAYBRUSH: h = fnstockbrush(fnrgb(128, 128, 128), F); break;
+    case DKGRAYBRUSH: h = fnstockbrush(fnrgb(64, 64, 64), F); break;
+    case BLACKBRUSH: h = fnstockbrush(fnrgb(0, 0, 0), F); break;
+    case NULLBRUSH: h = fnstockbrush(0, T); break;
+    case WHITEPEN: h = fnstockpen(PSSOLID, fnrgb(255, 255, 255)); break;
+    case BLACKPEN: h = fnstockpen(PSSOLID, fnrgb(0, 0, 0)); break;
+    case NULLPEN: h = fnstockpen(PSNULL, 0); break;
+    case SYSTEMFIXEDFONT: h = fnstockfont(); break;
+    default: return 0;
+  }
+  if (h) stock[which] = h;
+  return h;
+}
+
+Handle fncreatepen(int style, int width, Colourtype colour) {
+  if (style < PSSOLID || style > PSNULL || style == 4 || width < 0 || width > 100) return 0;
+  Handle h = fnnewhandle(OPEN);
+  if (h) pens[h] = Pentype{style, width > 1 ? width : 1, colour & 0xffffff, F};
+  return h;
+}
+
+Handle fncreatesolidbrush(Colourtype colour) {
+  Handle h = fnnewhandle(OBRUSH);
+  if (h) brushes[h] = Brushtype{colour & 0xffffff, F, F};
+  return h;
+}
+
+Boolean fndeleteobject(Handle h) {
+  if (pens.count(h)) {
+    if (!pens[h].stock) pens.erase(h), fnfreehandle(h);
+    return T;
+  }
+  if (brushes.count(h)) {
+    if (!brushes[h].stock) brushes.erase(h), fnfreehandle(h);
+    return T;
+  }
+  if (fonts.count(h)) {
+    if (!fonts[h].stock) fonts.erase(h), fnfreehandle(h);
+    return T;
+  }
+  if (images.count(h) && !images[h].icon) {
+    images.erase(h);
+    fnfreehandle(h);
+    return T;
+  }
+  return F;
+}
+
+Handle fnselectobject(Handle hdc, Handle hobj) {
+  Dctype* dc = fndc(hdc);
+  if (!dc) return 0;
+  Handle* slot = pens.count(hobj) ? &dc->pen
+                 : brushes.count(hobj) ? &dc->brush
+                 : fonts.count(hobj) ? &dc->font
+                 : images.count(hobj) && !images[hobj].icon ? &dc->bitmap
+                 : nullptr;
+  if (!slot) return 0;
+  Handle old = *slot;
+  *slot = hobj;
+  return old;
+}
+
+Colourtype fnsettextcolor(Handle hdc, Colourtype colour) {
+  Dctype* dc = fndc(hdc);
+  if (!dc) return CLRINVALID;
+  Colourtype old = dc->text;
+  dc->text = colour & 0xffffff;
+  return old;
+}
+
+Colourtype fnsetbkcolor(Handle hdc, Colourtype colour) {
+  Dctype* dc = fndc(hdc);
+  if (!dc) return CLRINVALID;
+  Colourtype old = dc->bk;
+  dc->bk = colour & 0xffffff;
+  return old;
+}
+
+int fnsetbkmode(Handle hdc, int mode) {
+  Dctype* dc = fndc(hdc);
+  if (!dc || (mode != OPAQUE && mode != TRANSPARENT)) return 0;
+  int old = dc->bkmode;
+  dc->bkmode = mode;
+  return old;
+}
+
+Boolean fnmoveto(Handle hdc, int x, int y) {
+  Dctype* dc = fndc(hdc);
+  if (!dc) return F;
+  dc->x = x;
+  dc->y = y;
+  return T;
+}
+
+Boolean fnlineto(Handle hdc, int x, int y) {
+  Dctype* dc = fndc(hdc);
+  QImage* img = dc ? fndcimage(dc) : nullptr;
+  if (!img) return F;
+  fnline(img, fndcpen(dc), dc->x, dc->y, x, y);
+  dc->x = x;
+  dc->y = y;
+  return T;
+}
+
+Boolean fnrectangle(Handle hdc, int l, int t, int r, int b) {
+  Dctype* dc = fndc(hdc);
+  QImage* img = dc ? fndcimage(dc) : nullptr;
+  if (!img) return F;
+  if (r < l) std::swap(l, r);
+  if (b < t) std::swap(t, b);
+  Pentype pen = fndcpen(dc);
+  Brushtype brush = fndcbrush(dc);
+  if (pen.style == PSNULL) {
+    if (!brush.null) fnfill(img, l, t, r - 1, b - 1, brush.colour);
+    return T;
+  }
+  if (!brush.null) fnfill(img, l + 1, t + 1, r - 1, b - 1, brush.colour);
+  if (r - l < 1 || b - t < 1) return T;
+  // The outline as four lines: top, right, bottom, left, corners included.
+  fnline(img, pen, l, t, r - 1, t);
+  fnline(img, pen, r - 1, t, r - 1, b - 1);
+  fnline(img, pen, r - 1, b - 1, l, b - 1);
+  fnline(img, pen, l, b - 1, l, t);
+  return T;
+}
+
+Boolean fnfillrect(Handle hdc, const Recttype* r, Handle hbrush) {
+  Dctype* dc = fndc(hdc);
+  QImage* img = dc ? fndcimage(dc) : nullptr;
+  Colourtype c;
+  if (!img || !r) return F;
+  if (fnbrushcolour(hbrush, &c)) fnfill(img, r->left, r->top, r->right, r->bottom, c);
+  return T;
+}
+
+Boolean fnsetpixel(Handle hdc, int x, int y, Colourtype colour) {
+  Dctype* dc = fndc(hdc);
+  QImage* img = dc ? fndcimage(dc) : nullptr;
+  if (!img) return F;
+  fnplot(img, x, y, fnqcolour(colour).rgb());
+  return T;
+}
+
+Colourtype fngetpixel(Handle hdc, int x, int y) {
+  Dctype* dc = fndc(hdc);
+  QImage* img = dc ? fndcimage(dc) : nullptr;
+  if (!img || x < 0 || y < 0 || x >= img->width() || y >= img->height()) return CLRINVALID;
+  return fncolour(img->pixel(x, y));
+}
+
+Boolean fntextout(Handle hdc, int x, int y, const char* text, int len) {
+  Dctype* dc = fndc(hdc);
+  QImage* img = dc ? fndcimage(dc) : nullptr;
+  Fonttype* font = dc ? fndcfont(dc) : nullptr;
+  if (!img || !font || !text) return F;
+  if (len < 0) len = (int)strlen(text);
+  const Textmetrictype& tm = font->tm;
+  if (dc->bkmode == OPAQUE) fnfill(img, x, y, x + len * tm.tmavecharwidth, y + tm.tmheight, dc->bk);
+  QPainter p(img);
+  p.setFont(font->font);
+  p.setPen(fnqcolour(dc->text));
+  // One character per cell, so that columns line up whatever the font.
+  for (int i = 0; i < len; ++i)
+    if (text[i] != ' ')
+      p.drawText(x + i * tm.tmavecharwidth, y + tm.tmascent, QString(QChar((uchar)text[i])));
+  return T;
+}
+
+Boolean fngettextmetrics(Handle hdc, Textmetrictype* tm) {
+  Dctype* dc = fndc(hdc);
+  Fonttype* font = dc ? fndcfont(dc) : nullptr;
+  if (!font) return F;
+  *tm = font->tm;
+  return T;
+}
+
+namespace {
+
+// Parses one "icon" or "bitmap" entry of resources/talven.icons.
+Boolean fnparseimage(const std::string& name, Boolean icon, QImage* out) {
+  std::string text;
+  if (!fnreadresource(":/wsys/talven.icons", &text)) return F;
+  auto lines = fntokenize(text);
+  const char* kind = icon ? "icon" : "bitmap";
+  for (size_t i = 0; i < lines.size(); ++i) {
+    auto& l = lines[i];
+    if (l.size() != 4 || l[0] != kind || l[1] != name) continue;
+    int w = atoi(l[2].c_str()), h = atoi(l[3].c_str());
+    if (w <= 0 || h <= 0 || w > 256 || h > 256) return F;
+    std::map<char, QRgb> palette;
+    size_t j = i + 1;
+    for (; j < lines.size() && lines[j][0] == "c" && lines[j].size() == 3; ++j) {
+      const std::string& v = lines[j][2];
+      QColor c(QString::fromLatin1(v.c_str()));
+      palette[lines[j][1][0]] = v == "none" || !c.isValid() ? qRgba(0, 0, 0, 0) : c.rgb();
+    }
+    if (j >= lines.size() || lines[j][0] != "rows") return F;
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    for (int y = 0; y < h && j + 1 + y < lines.size(); ++y) {
+      const std::string& row = lines[j + 1 + y][0];
+      for (int x = 0; x < w && x < (int)row.size(); ++x)
+        if (palette.count(row[x])) img.setPixel(x, y, palette[row[x]]);
+    }
+    *out = img;
+    return T;
+  }
+  return F;
+}
+
+Handle fnnewimage(const QImage& img, Boolean icon, Boolean isstock) {
+  Handle h = fnnewhandle(OIMAGE);
+  if (h) images[h] = Imagetype{img, icon, isstock};
+  return h;
+}
+
+}  // namespace
+
+Handle fnloadicon(const char* name) {
+  QImage img;
+  if (!name || !fnparseimage(name, T, &img)) return 0;
+  return fnnewimage(img, T, F);
+}
+
+Handle fnloadsysicon(int icon) {
+  auto it = sysicons.find(icon);
+  if (it != sysicons.end()) return it->second;
+  QImage img;
+  if (icon == ICONEXCLAMATION) {
+    if (!fnparseimage("Exclamation", T, &img)) return 0;
+  } else {
+    QStyle::StandardPixmap sp = icon == ICONQUESTION      ? QStyle::SP_MessageBoxQuestion
+                                : icon == ICONINFORMATION ? QStyle::SP_MessageBoxInformation
+                                : icon == ICONERROR       ? QStyle::SP_MessageBoxCritical
+                                                          : QStyle::SP_CustomBase;
+    if (sp == QStyle::SP_CustomBase) return 0;
+    img = QApplication::style()->standardIcon(sp).pixmap(32, 32).toImage();
+    if (img.isNull()) return 0;
+    img = img.scaled(32, 32).convertToFormat(QImage::Format_ARGB32);
+  }
+  Handle h = fnnewimage(img, T, T);
+  if (h) sysicons[icon] = h;
+  return h;
+}
+
+Boolean fndestroyicon(Handle hicon) {
+  auto it = images.find(hicon);
+  if (it == images.end() || !it->second.icon) return F;
+  if (!it->second.stock) {
+    images.erase(it);
+    fnfreehandle(hicon);
+  }
+  return T;
+}
+
+Boolean fndrawicon(Handle hdc, int x, int y, Handle hicon) {
+  Dctype* dc = fndc(hdc);
+  QImage* img = dc ? fndcimage(dc) : nullptr;
+  auto it = images.find(hicon);
+  if (!img || it == images.end() || !it->second.icon) return F;
+  QPainter p(img);
+  p.drawImage(x, y, it->second.image);
+  return T;
+}
+
+Handle fnloadbitmap(const char* name) {
+  QImage img;
+  if (!name || !fnparseimage(name, F, &img)) return 0;
+  return fnnewimage(img, F, F);
+}
+
+Boolean fngetbitmapsize(Handle hobj, int* w, int* h) {
+  auto it = images.find(hobj);
+  if (it == images.end()) return F;
+  *w = it->second.image.width();
+  *h = it->second.image.height();
+  return T;
+}
+
+Colourtype fngetwindowpixel(Handle hwnd, int x, int y) {
+  QImage* img = fnwindowimage(hwnd);
+  if (!img || x < 0 || y < 0 || x >= img->width() || y >= img->height()) return CLRINVALID;
+  return fncolour(img->pixel(x, y));
+}
+
+Boolean fnsavewindowpng(Handle hwnd, const char* path) {
+  Windowtype* w = fnfindwindow(hwnd);
+  if (!w || !path) return F;
+  if (w->kind == WCHILD) return w->image->save(QString::fromUtf8(path), "PNG") ? T : F;
+  return w->widget->grab().save(QString::fromUtf8(path), "PNG") ? T : F;
+}
+
+}  // namespace wsys
