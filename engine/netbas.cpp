@@ -1,1 +1,246 @@
+// The block pool, the random numbers of the builders, and the net object's
+// set-up, queries and setters.
 #include "engine/netbas.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "wsys/queue.h"
+
+namespace {
+
+long32 failat = 0;     // system allocations until one is refused; 0 never
+long32 liveallocs = 0; // system allocations not yet returned
+
+const long32 ALIGNMENT = 8;
+
+long32 fnroundup(long32 size) { return (size + ALIGNMENT - 1) & ~(ALIGNMENT - 1); }
+
+uint32_t randstate = 1;
+Boolean randfixed = F;
+uint32_t randfixedseed = 0;
+
+}  // namespace
+
+// ---- system allocation with its test seam -------------------------------
+
+void Memclass::fnfailalloc(long32 n) { failat = n; }
+
+long32 Memclass::fnlivealloc() { return liveallocs; }
+
+char* Memclass::fnsysalloc(long32 size) {
+  if (size < 1) return nullptr;
+  if (failat > 0 && --failat == 0) return nullptr;
+  char* p = static_cast<char*>(std::malloc(static_cast<size_t>(size)));
+  if (p) liveallocs++;
+  return p;
+}
+
+void Memclass::fnsysfree(char* p) {
+  if (!p) return;
+  std::free(p);
+  liveallocs--;
+}
+
+// ---- the pool ------------------------------------------------------------
+
+Memclass::Memclass() : index(-1), restsize(0), memindex(0) {
+  for (int16 k = 0; k < MEMMAXBLOCKS; k++) memar[k] = nullptr;
+}
+
+Memclass::~Memclass() { fnresetmem(); }
+
+void Memclass::fninitmem() {
+  fnresetmem();  // a second start must not lose blocks
+  index = 0;
+  restsize = MEMBLOCKSIZE;
+  memindex = 0;
+  memar[0] = fnsysalloc(MEMBLOCKSIZE);
+}
+
+char* Memclass::fnalloc(long32 size) {
+  if (size <= 0 || size > MEMBLOCKSIZE) return nullptr;
+  if (index < 0 || !memar[index]) return nullptr;
+  long32 rsize = fnroundup(size);
+  if (restsize < rsize) {
+    if (!fnabort()) return nullptr;
+    if (index == MEMMAXBLOCKS - 1) return nullptr;
+    index++;
+    restsize = MEMBLOCKSIZE;
+    memindex = 0;
+    memar[index] = fnsysalloc(MEMBLOCKSIZE);
+    if (!memar[index]) return nullptr;
+  }
+  restsize -= rsize;
+  char* result = memar[index] + memindex;
+  memindex += rsize;
+  return result;
+}
+
+char* Memclass::fntempalloc(long32 size) { return fnsysalloc(size); }
+
+void Memclass::fntempfree(char* p) { fnsysfree(p); }
+
+void Memclass::fnresetmem() {
+  for (int16 k = index; k >= 0; k--) {
+    fnsysfree(memar[k]);
+    memar[k] = nullptr;
+  }
+  index = -1;
+  restsize = 0;
+  memindex = 0;
+}
+
+Boolean Memclass::fnabort() { return wsys::fnpumpabort(); }
+
+// ---- random numbers ------------------------------------------------------
+
+void fnseedrandom(uint32_t seed) { randstate = seed; }
+
+void fnfixrandomize(Boolean fixed, uint32_t seed) {
+  randfixed = fixed;
+  randfixedseed = seed;
+}
+
+void randomize() {
+  if (randfixed) {
+    fnseedrandom(randfixedseed);
+    return;
+  }
+  fnseedrandom(static_cast<uint32_t>(std::time(nullptr)) & 0xffffu);
+}
+
+int16 random(int16 num) {
+  randstate = randstate * 22695477u + 1u;
+  int32_t r = static_cast<int32_t>((randstate >> 16) & 0x7fffu);
+  return static_cast<int16>(r * static_cast<int32_t>(num) / 32768);
+}
+
+// ---- the net object: set-up, queries, setters ----------------------------
+
+Netbasclass::Netbasclass()
+    : nettp(NOTP), saved(F), unipol(F), inbin(F), outbin(F), ninneu(0), nhidlay(0),
+      noutneu(0), inlist(nullptr), outlist(nullptr), training(F), npat(0),
+      inpat(nullptr), outpat(nullptr), out(nullptr), trained(F), nit(0), lrnrte(0.5f),
+      errte(0.1f), er(1.1f), stack(nullptr), stacksize(0), fast(nullptr), usefast(T) {
+  netname[0] = '\0';
+  for (long32 k = 0; k < MAXHIDLAY; k++) {
+    nhidneu[k] = 0;
+    hidlist[k] = nullptr;
+  }
+}
+
+Netbasclass::~Netbasclass() {
+  // The owner releases the pattern blocks; scratch of our own goes here.
+  fnsysfree(reinterpret_cast<char*>(out));
+  out = nullptr;
+  fnsysfree(reinterpret_cast<char*>(stack));
+  stack = nullptr;
+  fnfreefast();
+}
+
+void Netbasclass::fninit(Netdattype* netdat) {
+  fninitmem();
+  std::memset(netname, 0, sizeof netname);
+  std::memcpy(netname, netdat->netname, strnlen(netdat->netname, NETNAMELEN));
+  nettp = netdat->nettp;
+  saved = F;
+  ninneu = 0;
+  nhidlay = 0;
+  nhidneu[0] = 0;
+  noutneu = 0;
+  unipol = F;
+  inbin = F;
+  outbin = F;
+  inlist = nullptr;
+  hidlist[0] = nullptr;
+  outlist = nullptr;
+  training = F;
+  npat = 0;
+  inpat = nullptr;
+  outpat = nullptr;
+  out = nullptr;
+  trained = F;
+  nit = 0;
+  er = 1.1f;
+  lrnrte = 0.5f;
+  errte = 0.1f;
+}
+
+Boolean Netbasclass::fngetdat(Netdattype* netdat) {
+  std::memcpy(netdat->netname, netname, sizeof netname);
+  netdat->saved = saved;
+  netdat->nettp = nettp;
+  netdat->unipol = unipol;
+  netdat->inbin = inbin;
+  netdat->outbin = outbin;
+  netdat->ninneu = ninneu;
+  netdat->nhidlay = nhidlay;
+  for (long32 k = 0; k < nhidlay && k < MAXHIDLAY; k++) netdat->nhidneu[k] = nhidneu[k];
+  netdat->noutneu = noutneu;
+  netdat->inlist = inlist;
+  netdat->hidlist = hidlist;
+  netdat->outlist = outlist;
+  netdat->npat = npat;
+  netdat->inpat = inpat;
+  netdat->outpat = outpat;
+  netdat->trained = trained;
+  netdat->nit = nit;
+  netdat->er = er;
+  netdat->lrnrte = lrnrte;
+  netdat->errte = errte;
+  return T;
+}
+
+void Netbasclass::fngetlistdat(Listdateltype* listel) {
+  std::memcpy(listel->netname, netname, sizeof netname);
+  listel->nettp = nettp;
+  listel->saved = saved;
+  listel->trained = trained;
+  listel->ninneu = ninneu;
+  listel->noutneu = noutneu;
+}
+
+Boolean Netbasclass::fncompname(const char* name) {
+  return std::strcmp(netname, name) == 0 ? T : F;
+}
+
+void Netbasclass::fnreset() {
+  fnresetmem();
+  fnsysfree(reinterpret_cast<char*>(stack));
+  stack = nullptr;
+  stacksize = 0;
+  fnfreefast();
+  // The layers lived in the pool.
+  inlist = nullptr;
+  outlist = nullptr;
+  for (long32 k = 0; k < MAXHIDLAY; k++) hidlist[k] = nullptr;
+}
+
+Boolean Netbasclass::fnabort() { return wsys::fnpumpabort(); }
+
+void Netbasclass::fnseterrte(float rate) { errte = rate; }
+void Netbasclass::fnsetlrnrte(float rate) { lrnrte = rate; }
+Boolean Netbasclass::fnistraining() { return training; }
+Boolean Netbasclass::fnistrained() { return trained; }
+void Netbasclass::fnsetsaved(Boolean savstat) { saved = savstat; }
+void Netbasclass::fnsetfast(Boolean on) { usefast = on; }
+
+long32 Netbasclass::fnnlayer() {
+  if (!inlist && !outlist) return 0;
+  return nhidlay + 2;
+}
+
+Neulisttype* Netbasclass::fnlayer(long32 k) {
+  if (k == 0) return inlist;
+  if (k <= nhidlay) return hidlist[k - 1];
+  return outlist;
+}
+
+long32 Netbasclass::fnnneu() {
+  long32 n = 0;
+  for (long32 k = 0; k < fnnlayer(); k++)
+    for (Neulisttype* e = fnlayer(k); e; e = e->next) n++;
+  return n;
+}

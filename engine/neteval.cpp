@@ -1,1 +1,339 @@
+// Evaluation: synchronous sweeps (accumulate, then compute), single passes,
+// iteration to stability, tests, and attaching pattern blocks.
+//
+// The walks run on an explicit stack (one entry per neuron), never by
+// recursion. A walk visits the neurons reachable from its start through
+// neurons that wait for that phase; which ones those are does not depend on
+// the order of the visits, and each neuron sums its incoming list in list
+// order, so any order gives the same sweep. When every neuron is reachable
+// forward from the inputs and backward from the outputs and all marks agree
+// (every built net), a phase touches all neurons or none, and plain loops
+// over the layers do the same work.
+#include <cmath>
+#include <cstring>
+
 #include "engine/netbas.h"
+#include "engine/netcalc.h"
+
+void Netbasclass::fntransfer(Neurontype* neu) {
+  neu->outval = fnfuncval(neu->func, neu->unipol, neu->inval - neu->thres, neu->outval, neu->inval);
+  if (neu->func != INP) neu->inval = 0.0f;
+}
+
+// ---- walks from one neuron -------------------------------------------------
+
+void Netbasclass::fnresetneu(Neurontype* neuron) {
+  if (neuron->updated || !stack) return;
+  long32 top = 0;
+  neuron->updated = T;
+  neuron->inval = 0.0f;
+  neuron->outval = 0.0f;
+  stack[top++] = neuron;
+  while (top > 0) {
+    Neurontype* neu = stack[--top];
+    for (Neurontype::Olisttype* o = neu->neuoutlist; o; o = o->next) {
+      Neurontype* r = o->nextneu;
+      if (r->updated || top >= stacksize) continue;
+      r->updated = T;
+      r->inval = 0.0f;
+      r->outval = 0.0f;
+      stack[top++] = r;
+    }
+  }
+}
+
+void Netbasclass::fnupdatneu(Neurontype* neuron) {
+  if (neuron->updated || !stack) return;
+  long32 top = 0;
+  neuron->updated = T;
+  stack[top++] = neuron;
+  while (top > 0) {
+    Neurontype* neu = stack[--top];
+    for (Neurontype::Ilisttype* i = neu->neuinlist; i; i = i->next) {
+      Neurontype* s = i->prevneu;
+      neu->inval += i->weight * s->outval;
+      if (s->updated || top >= stacksize) continue;
+      s->updated = T;
+      stack[top++] = s;
+    }
+  }
+}
+
+void Netbasclass::fncalcneu(Neurontype* neuron) {
+  if (!neuron->updated || !stack) return;
+  long32 top = 0;
+  neuron->updated = F;
+  fntransfer(neuron);
+  stack[top++] = neuron;
+  while (top > 0) {
+    Neurontype* neu = stack[--top];
+    for (Neurontype::Olisttype* o = neu->neuoutlist; o; o = o->next) {
+      Neurontype* r = o->nextneu;
+      if (!r->updated || top >= stacksize) continue;
+      r->updated = F;
+      fntransfer(r);
+      stack[top++] = r;
+    }
+  }
+}
+
+// ---- the shape check -------------------------------------------------------
+
+namespace {
+
+// Marks every neuron reachable from the layer's neurons along outgoing
+// (forward T) or incoming (forward F) connections with mark; counts them.
+long32 fnreach(Neulisttype* start, Boolean forward, Boolean mark, Neurontype** stack,
+               long32 stacksize) {
+  long32 top = 0;
+  long32 count = 0;
+  auto visit = [&](Neurontype* neu) {
+    if (neu->updated == mark || top >= stacksize) return;
+    neu->updated = mark;
+    stack[top++] = neu;
+    count++;
+  };
+  for (Neulisttype* e = start; e; e = e->next) {
+    visit(e->neu);
+    while (top > 0) {
+      Neurontype* neu = stack[--top];
+      if (forward)
+        for (Neurontype::Olisttype* o = neu->neuoutlist; o; o = o->next) visit(o->nextneu);
+      else
+        for (Neurontype::Ilisttype* i = neu->neuinlist; i; i = i->next) visit(i->prevneu);
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+Boolean Netbasclass::fnlayered() {
+  long32 nlayer = fnnlayer();
+  if (nlayer == 0) return T;
+  if (!stack) return F;
+  Boolean mark = inlist ? inlist->neu->updated : F;
+  long32 n = 0;
+  for (long32 k = 0; k < nlayer; k++)
+    for (Neulisttype* e = fnlayer(k); e; e = e->next, n++)
+      if (e->neu->updated != mark) return F;
+  if (n != stacksize) return F;
+  Boolean other = mark ? F : T;
+  long32 fwd = fnreach(inlist, T, other, stack, stacksize);
+  // Every reached neuron now holds the other mark; a layer neuron still
+  // holding the old one was not reached. Give all of them the old mark back.
+  for (long32 k = 0; k < nlayer; k++)
+    for (Neulisttype* e = fnlayer(k); e; e = e->next) e->neu->updated = mark;
+  if (fwd != n) return F;
+  long32 bwd = fnreach(outlist, F, other, stack, stacksize);
+  for (long32 k = 0; k < nlayer; k++)
+    for (Neulisttype* e = fnlayer(k); e; e = e->next) e->neu->updated = mark;
+  return bwd == n ? T : F;
+}
+
+// ---- phases ------------------------------------------------------------------
+
+void Netbasclass::fnresetphase(Boolean layered) {
+  if (!layered) {
+    for (Neulisttype* e = inlist; e; e = e->next) fnresetneu(e->neu);
+    return;
+  }
+  if (!inlist || inlist->neu->updated) return;
+  for (long32 k = 0; k < fnnlayer(); k++)
+    for (Neulisttype* e = fnlayer(k); e; e = e->next) {
+      e->neu->updated = T;
+      e->neu->inval = 0.0f;
+      e->neu->outval = 0.0f;
+    }
+}
+
+void Netbasclass::fnupdatephase(Boolean layered) {
+  if (!layered) {
+    for (Neulisttype* e = outlist; e; e = e->next) fnupdatneu(e->neu);
+    return;
+  }
+  if (!inlist || inlist->neu->updated) return;
+  for (long32 k = 0; k < fnnlayer(); k++)
+    for (Neulisttype* e = fnlayer(k); e; e = e->next) {
+      Neurontype* neu = e->neu;
+      neu->updated = T;
+      float sum = neu->inval;
+      for (Neurontype::Ilisttype* i = neu->neuinlist; i; i = i->next)
+        sum += i->weight * i->prevneu->outval;
+      neu->inval = sum;
+    }
+}
+
+void Netbasclass::fncalcphase(Boolean layered) {
+  if (!layered) {
+    for (Neulisttype* e = inlist; e; e = e->next) fncalcneu(e->neu);
+    return;
+  }
+  if (!inlist || !inlist->neu->updated) return;
+  for (long32 k = 0; k < fnnlayer(); k++)
+    for (Neulisttype* e = fnlayer(k); e; e = e->next) {
+      e->neu->updated = F;
+      fntransfer(e->neu);
+    }
+}
+
+void Netbasclass::fnsweep(Boolean layered) {
+  fnupdatephase(layered);
+  fncalcphase(layered);
+}
+
+void Netbasclass::fnresetnet() { fnresetphase(fnlayered()); }
+void Netbasclass::fnupdatenet() { fnupdatephase(fnlayered()); }
+void Netbasclass::fncalcnet() { fncalcphase(fnlayered()); }
+
+void Netbasclass::fnsetinput(const float* input) {
+  long32 k = 0;
+  for (Neulisttype* e = inlist; e && k < ninneu; e = e->next, k++) e->neu->inval = input[k];
+}
+
+void Netbasclass::fnresetinput() {
+  for (Neulisttype* e = inlist; e; e = e->next) e->neu->inval = 0.0f;
+}
+
+void Netbasclass::fngetoutput(float* output) {
+  long32 k = 0;
+  for (Neulisttype* e = outlist; e && k < noutneu; e = e->next, k++) output[k] = e->neu->outval;
+}
+
+Boolean Netbasclass::fncomp(const float* oldout, const float* out) {
+  for (long32 k = 0; k < noutneu; k++) {
+    float d = std::fabs(oldout[k] - out[k]);
+    if (static_cast<double>(d) > 1e-6) return F;
+  }
+  return T;
+}
+
+// ---- evaluation ----------------------------------------------------------------
+
+long32 Netbasclass::fnevalonce(const float* input, float* output, Boolean layered) {
+  fnresetphase(layered);
+  fnsetinput(input);
+  for (long32 k = 0; k < nhidlay + 2; k++) fnsweep(layered);
+  fngetoutput(output);
+  return 1;
+}
+
+long32 Netbasclass::fneval(const float* input, float* output) {
+  if (!fnabort()) return 0;
+  return fnevalonce(input, output, fnlayered());
+}
+
+long32 Netbasclass::fnpereval(const float* input, float* output) {
+  return fnevalonce(input, output, fnlayered());
+}
+
+long32 Netbasclass::fnstabeval(const float* input, float* output) {
+  float* oldout = nullptr;
+  if (noutneu > 0) {
+    oldout = reinterpret_cast<float*>(fntempalloc(noutneu * (long32)sizeof(float)));
+    if (!oldout) return 0;
+  }
+  Boolean layered = fnlayered();
+  long32 count = 0;
+  if (fnabort()) {
+    fnevalonce(input, output, layered);
+    fnresetinput();
+    for (;;) {
+      if (!fnabort()) {
+        count = 0;
+        break;
+      }
+      if (noutneu > 0) std::memcpy(oldout, output, noutneu * sizeof(float));
+      for (long32 k = 0; k < nhidlay + 1; k++) fnsweep(layered);
+      fngetoutput(output);
+      count++;
+      if (fncomp(oldout, output) || count >= MAXSTABIT) break;
+    }
+  }
+  fntempfree(reinterpret_cast<char*>(oldout));
+  return count;
+}
+
+void Netbasclass::fngethidval(long32 nhidnr, float* valvec) {
+  if (nhidnr < 1 || nhidnr > nhidlay) return;
+  long32 k = 0;
+  for (Neulisttype* e = hidlist[nhidnr - 1]; e && k < nhidneu[nhidnr - 1]; e = e->next, k++)
+    valvec[k] = e->neu->outval;
+}
+
+long32 Netbasclass::fntest(Netdattype* netdat) {
+  if (nettp < HOP || nettp > KOHONEN) return 0;
+  long32 np = netdat->npat;
+  long32 nin = netdat->ninneu;
+  long32 nout = netdat->noutneu;
+  // Rows shorter than the net's layers would be read or written past their end.
+  if (np > 0 && (nin != ninneu || nout != noutneu)) return 0;
+  if (np > 0 && ((nin > 0 && !netdat->inpat) || (nout > 0 && !netdat->outpat))) return 0;
+  long32 result = 1;
+  for (long32 i = 0; i < np && result != 0; i++) {
+    const float* inrow = netdat->inpat + (size_t)i * nin;
+    float* outrow = netdat->outpat + (size_t)i * nout;
+    switch (nettp) {
+      case HOP:
+        result = fnstabeval(inrow, outrow);
+        break;
+      case BAM:
+        result = fnstabeval(inrow, outrow);
+        fngethidval(1, netdat->inpat + (size_t)np * nin + (size_t)i * nin);
+        break;
+      default:
+        result = fneval(inrow, outrow);
+        break;
+    }
+  }
+  return result;
+}
+
+// ---- pattern blocks --------------------------------------------------------------
+
+void Netbasclass::fnrmviewpat() {
+  fnsysfree(reinterpret_cast<char*>(inpat));
+  fnsysfree(reinterpret_cast<char*>(outpat));
+  inpat = nullptr;
+  outpat = nullptr;
+}
+
+// Takes over the record's blocks; blocks held before and not handed again
+// are released, so nothing is lost when patterns are attached twice.
+static void fntakeblocks(Netbasclass* net, Netdattype* netdat) {
+  if (net->inpat != netdat->inpat) Memclass::fnsysfree(reinterpret_cast<char*>(net->inpat));
+  if (net->outpat != netdat->outpat) Memclass::fnsysfree(reinterpret_cast<char*>(net->outpat));
+  net->npat = netdat->npat;
+  net->inpat = netdat->inpat;
+  net->outpat = netdat->outpat;
+}
+
+Boolean Netbasclass::fnputtrainpat(Netdattype* netdat) {
+  training = T;
+  lrnrte = netdat->lrnrte;
+  errte = netdat->errte;
+  fntakeblocks(this, netdat);
+  trained = F;
+  if (nettp == PER || nettp == MULPER) {
+    fnsysfree(reinterpret_cast<char*>(out));
+    out = nullptr;
+    if ((int64_t)noutneu * (int64_t)sizeof(float) > INT32_MAX) return F;
+    out = reinterpret_cast<float*>(fnsysalloc(noutneu * (long32)sizeof(float)));
+    if (!out) return F;
+  }
+  return T;
+}
+
+Boolean Netbasclass::fnputtrainres(Netdattype* netdat) {
+  training = F;
+  trained = netdat->trained;
+  nit = netdat->nit;
+  er = netdat->er;
+  fnrmviewpat();
+  fnsysfree(reinterpret_cast<char*>(out));
+  out = nullptr;
+  fnfreefast();
+  return T;
+}
+
+void Netbasclass::fnputviewpat(Netdattype* netdat) { fntakeblocks(this, netdat); }

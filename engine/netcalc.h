@@ -1,0 +1,62 @@
+// The arithmetic shared by the record walks and the contiguous training
+// layout, so that both give the same bits: every float expression in float,
+// left to right; only the exponential in double, rounded to float once.
+#ifndef ENGINE_NETCALC_H
+#define ENGINE_NETCALC_H
+
+#include <cmath>
+
+#include "engine/netbas.h"
+
+// Output of a neuron with function func for x = inval - thres. An INP neuron
+// passes inval on; an unknown function keeps the old output.
+inline float fnfuncval(int16 func, Boolean unipol, float x, float oldout, float inval) {
+  switch (func) {
+    case HLIM:
+      if (unipol) return x > 0.0f ? 1.0f : (x < 0.0f ? 0.0f : 0.5f);
+      return x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : 0.0f);
+    case THRES:
+      // A step at the threshold.
+      if (x >= 0.0f) return 1.0f;
+      return unipol ? 0.0f : -1.0f;
+    case SIGM: {
+      double e = std::exp(-static_cast<double>(x));
+      if (unipol) return static_cast<float>(1.0 / (1.0 + e));
+      return static_cast<float>(2.0 / (1.0 + e) - 1.0);
+    }
+    case INP:
+      return inval;
+    default:
+      return oldout;
+  }
+}
+
+// Derivative factor of a sender with output o, as the error term passes back.
+inline float fnderiv(Boolean unipol, float o) {
+  if (unipol) return o * (1.0f - o);
+  return (1.0f - o * o) * 0.5f;
+}
+
+// Error term of an output neuron with target t and output o.
+inline float fnoutdelta(Boolean unipol, float t, float o) {
+  if (unipol) return (t - o) * (1.0f - o) * o;
+  return (t - o) * 0.5f * (1.0f - o * o);
+}
+
+// Perceptron step of an output neuron; F when its function has none.
+// THRES neurons learn as hard limiters.
+inline Boolean fnperstep(int16 func, Boolean unipol, float t, float o, float eta, float* s) {
+  switch (func) {
+    case HLIM:
+    case THRES:
+      *s = unipol ? (t - o) * eta : eta * 0.5f * (t - o);
+      return T;
+    case SIGM:
+      *s = unipol ? (t - o) * eta * o * (1.0f - o) : (t - o) * eta * 0.5f * (1.0f - o * o);
+      return T;
+    default:
+      return F;
+  }
+}
+
+#endif

@@ -1,0 +1,19 @@
+// The contiguous layout of a perceptron while it trains: per layer the
+// weights as a sender-major matrix, thresholds, outputs and error terms,
+// loaded from the records at the start of each training call and written back
+// at its end. Each neuron's sums keep the order of its incoming list.
+#ifndef ENGINE_NETFAST_H
+#define ENGINE_NETFAST_H
+
+#include "engine/netbas.h"
+
+// F when the net does not have the builders' layered shape or the layout
+// could not be allocated; the caller then trains on the records.
+Boolean fnfastload(Netbasclass* net, Fastnettype** fast, Boolean mulper);
+// Runs the epoch loop; sets the net's nit and er.
+void fnfastepochs(Netbasclass* net, Fastnettype* fast, long32 limit, Boolean mulper);
+// Writes weights, thresholds and the neuron state of the last pattern back.
+void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper);
+void fnfastfree(Fastnettype* fast);
+
+#endif
