@@ -1,0 +1,512 @@
+// Qt dialogs of the training windows. The plot-settings dialog edits a copy
+// of the record and writes it back only when every number fits the net.
+#include "panels/traindlgs.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "plots/plottypes.h"
+
+// ---------------------------------------------------------------------------
+// Checks and remembered settings (no Qt)
+
+namespace {
+
+const long32 MAXRATE = 32767;  // update rates are 16-bit counts
+
+std::string fnfmt(const char* format, long32 a, long32 b = 0, long32 c = 0) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, format, (long)a, (long)b, (long)c);
+  return buf;
+}
+
+const char* fnlayername(const Trcntrltype* trc, long32 nlay, Boolean target) {
+  if (target) return nlay == trc->nhidlay ? "output layer" : "hidden layer";
+  return nlay == 0 ? "input layer" : "hidden layer";
+}
+
+// The reason one line-plot cell cannot be accepted, "" when it can.
+std::string fnlnplerror(const Trcntrltype* trc, const Celldattype* cd) {
+  if (cd->nlay < 0 || cd->nlay > trc->nhidlay) {
+    if (trc->nhidlay == 0) return "This net has no hidden layer: choose the input layer.";
+    return fnfmt("The hidden layer number must lie between 1 and %ld.", trc->nhidlay);
+  }
+  if (cd->nln < 0 || cd->nln > MAXDECLN)
+    return fnfmt("The number of lines must lie between 0 and %ld.", MAXDECLN);
+  if (cd->nln == 0 && !cd->pat) return "A line plot needs at least one line or the patterns.";
+  long32 nchosen = fnchosenlayersize(trc, cd->nlay);
+  long32 ntarget = fntargetlayersize(trc, cd->nlay);
+  for (long32 i = 0; i < cd->nln; i++) {
+    const long32* io = &cd->inout[3 * i];
+    for (int j = 0; j < 2; j++) {
+      if (io[j] < 1 || io[j] > nchosen) {
+        return fnfmt("Line %ld: ", i + 1) + (j == 0 ? "x" : "y") + " must be a neuron of the " +
+               fnlayername(trc, cd->nlay, F) + fnfmt(", 1 to %ld.", nchosen);
+      }
+    }
+    if (io[2] < 1 || io[2] > ntarget)
+      return fnfmt("Line %ld: ", i + 1) + "the neuron must be one of the " +
+             fnlayername(trc, cd->nlay, T) + fnfmt(", 1 to %ld.", ntarget);
+  }
+  if (cd->pat) {
+    if (cd->in1 < 1 || cd->in1 > trc->ninneu || cd->in2 < 1 || cd->in2 > trc->ninneu)
+      return fnfmt("Pattern data: x and y must be input components, 1 to %ld.", trc->ninneu);
+    if (cd->out < 1 || cd->out > trc->noutneu)
+      return fnfmt("Pattern data: the colour must be an output component, 1 to %ld.",
+                   trc->noutneu);
+  }
+  return "";
+}
+
+// The shape of the net the settings were made for.
+struct Shapetype {
+  long32 ninneu, noutneu, nhidlay;
+  long32 nhidneu[999];
+};
+
+Shapetype lastshape;
+Celldattype lastcells[4];
+Boolean lastgraphics = T;
+Boolean havelast = F;
+
+void fngetshape(const Trcntrltype* trc, Shapetype* s) {
+  std::memset(s, 0, sizeof *s);
+  s->ninneu = trc->ninneu;
+  s->noutneu = trc->noutneu;
+  s->nhidlay = trc->nhidlay;
+  for (long32 k = 0; k < trc->nhidlay && k < 999; k++) s->nhidneu[k] = trc->nhidneu[k];
+}
+
+// A line plot of layer nlay: up to 100 neurons of the next layer, each with
+// the first two neurons of nlay as x and y.
+void fndefaultlnpl(const Trcntrltype* trc, Celldattype* cd, long32 nlay, Boolean pat) {
+  cd->cell = LNPL;
+  cd->updtrate = 1;
+  cd->nlay = nlay;
+  long32 nchosen = fnchosenlayersize(trc, nlay);
+  long32 ntarget = fntargetlayersize(trc, nlay);
+  cd->nln = ntarget < MAXDECLN ? ntarget : MAXDECLN;
+  for (long32 i = 0; i < cd->nln; i++) {
+    cd->inout[3 * i] = 1;
+    cd->inout[3 * i + 1] = nchosen >= 2 ? 2 : 1;
+    cd->inout[3 * i + 2] = i + 1;
+  }
+  cd->pat = pat;
+  cd->in1 = 1;
+  cd->in2 = trc->ninneu >= 2 ? 2 : 1;
+  cd->out = 1;
+}
+
+void fndefaultcells(Trcntrltype* trc) {
+  std::memset(trc->celldat, 0, sizeof trc->celldat);
+  for (int k = 0; k < 4; k++) {
+    trc->celldat[k].cell = NOPL;
+    trc->celldat[k].updtrate = 1;
+    trc->celldat[k].in1 = trc->celldat[k].in2 = trc->celldat[k].out = 1;
+  }
+  trc->graphics = T;
+  trc->celldat[0].cell = ERPL1;
+  trc->celldat[1].cell = ERPL2;
+  if (trc->ninneu >= 1 && trc->noutneu >= 1)
+    fndefaultlnpl(trc, &trc->celldat[2], 0, trc->ninneu >= 2 ? T : F);
+  if (trc->nhidlay >= 1) fndefaultlnpl(trc, &trc->celldat[3], 1, F);
+}
+
+}  // namespace
+
+long32 fnchosenlayersize(const Trcntrltype* trc, long32 nlay) {
+  if (nlay < 0 || nlay > trc->nhidlay || nlay > 999) return 0;
+  return nlay == 0 ? trc->ninneu : trc->nhidneu[nlay - 1];
+}
+
+long32 fntargetlayersize(const Trcntrltype* trc, long32 nlay) {
+  if (nlay < 0 || nlay > trc->nhidlay || nlay > 999) return 0;
+  return nlay == trc->nhidlay ? trc->noutneu : trc->nhidneu[nlay];
+}
+
+std::string fnrateerror(float rate, Boolean errte) {
+  if (!std::isfinite(rate)) return "Enter a number.";
+  if (errte && rate < 0.0f) return "The required error cannot be negative.";
+  if (!errte && !(rate > 0.0f)) return "The learning rate must be greater than 0.";
+  return "";
+}
+
+std::string fntrcntrlerror(const Trcntrltype* trc, int* cellnr) {
+  *cellnr = 0;
+  std::string why = fnrateerror(trc->errte, T);
+  if (!why.empty()) return "Required error: " + why;
+  why = fnrateerror(trc->lrnrte, F);
+  if (!why.empty()) return "Learning rate: " + why;
+  if (trc->nhidlay < 0 || trc->nhidlay > 999) return "The net's layers are not known.";
+  if (!trc->graphics) return "";  // the cells are not used
+  for (int k = 0; k < 4; k++) {
+    const Celldattype* cd = &trc->celldat[k];
+    *cellnr = k + 1;
+    switch (cd->cell) {
+      case ERPL2:
+      case NOPL:
+        break;
+      case ERPL1:
+      case LNPL:
+        if (cd->updtrate < 1 || cd->updtrate > MAXRATE)
+          return fnfmt("The update rate must lie between 1 and %ld.", MAXRATE);
+        if (cd->cell == LNPL) {
+          why = fnlnplerror(trc, cd);
+          if (!why.empty()) return why;
+        }
+        break;
+      default:
+        return "Choose the kind of plot.";
+    }
+  }
+  *cellnr = 0;
+  return "";
+}
+
+void fntrcntrloffer(Trcntrltype* trc) {
+  Shapetype s;
+  fngetshape(trc, &s);
+  if (havelast && std::memcmp(&s, &lastshape, sizeof s) == 0) {
+    std::memcpy(trc->celldat, lastcells, sizeof lastcells);
+    trc->graphics = lastgraphics;
+  } else {
+    fndefaultcells(trc);
+  }
+}
+
+void fntrcntrlkeep(const Trcntrltype* trc) {
+  fngetshape(trc, &lastshape);
+  std::memcpy(lastcells, trc->celldat, sizeof lastcells);
+  lastgraphics = trc->graphics;
+  havelast = T;
+}
+
+void fntrcntrlforget() { havelast = F; }
+
+// ---------------------------------------------------------------------------
+// Qt dialogs
+
+namespace {
+
+// A modal dialog with a red reason line and OK/Cancel; OK runs the check and
+// keeps the dialog open while the check gives a reason.
+struct Trdlgtype {
+  QDialog dlg;
+  QVBoxLayout* lay;
+  QLabel* reason;
+  QDialogButtonBox* buttons;
+  std::function<QString()> check;
+
+  explicit Trdlgtype(const QString& title) : dlg(QApplication::activeWindow()) {
+    dlg.setWindowTitle(title);
+    dlg.setObjectName("traindlg");
+    lay = new QVBoxLayout(&dlg);
+    reason = new QLabel(&dlg);
+    reason->setObjectName("reason");
+    reason->setStyleSheet("color: #b00000");
+    reason->setWordWrap(true);
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [this] { fntryaccept(); });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  }
+  void fntryaccept() {
+    QString why = check ? check() : QString();
+    if (why.isEmpty()) {
+      dlg.accept();
+    } else {
+      reason->setText(why);
+      QApplication::beep();
+    }
+  }
+  bool fnrun() {
+    lay->addWidget(reason);
+    lay->addWidget(buttons);
+    return dlg.exec() == QDialog::Accepted;
+  }
+};
+
+QString fnratetext(float v) { return QString::number((double)v, 'g', 6); }
+
+// A rate typed by the user; NaN when it is no number.
+float fnreadrate(const QLineEdit* edit) {
+  bool ok = false;
+  float v = edit->text().trimmed().toFloat(&ok);  // C locale, whatever the user's
+  return ok ? v : NAN;
+}
+
+// One rate dialog (required error or learning rate).
+Boolean fnratedlg(const QString& title, const QString& label, float* rate, Boolean errte) {
+  Trdlgtype d(title);
+  auto* form = new QFormLayout;
+  d.lay->addLayout(form);
+  auto* edit = new QLineEdit(fnratetext(*rate), &d.dlg);
+  edit->setObjectName("rate");
+  form->addRow(label, edit);
+  d.check = [edit, errte]() {
+    return QString::fromStdString(fnrateerror(fnreadrate(edit), errte));
+  };
+  if (!d.fnrun()) return F;
+  *rate = fnreadrate(edit);
+  return T;
+}
+
+// The widgets of one cell: the CELLDATDLG fields with the line data
+// (LINEDATDLG, one row per line) and the pattern data (PATDATDLG).
+struct Cellwidgetstype {
+  QButtonGroup* kind;       // ids: the Celltype values
+  QSpinBox* updtrate;
+  QRadioButton* inputlay;
+  QRadioButton* hidlay;
+  QSpinBox* hidnr;
+  QCheckBox* pat;
+  QSpinBox* nln;
+  QTableWidget* lines;      // columns: x neuron, y neuron, plotted neuron
+  QSpinBox* in1;
+  QSpinBox* in2;
+  QSpinBox* out;
+  QLabel* lineheading;
+};
+
+QSpinBox* fnspin(QWidget* parent, const QString& name, long32 lo, long32 hi, long32 value) {
+  auto* s = new QSpinBox(parent);
+  s->setObjectName(name);
+  s->setRange((int)lo, (int)hi);
+  s->setValue((int)(value < lo ? lo : value > hi ? hi : value));
+  return s;
+}
+
+long32 fncellnlay(const Cellwidgetstype& w) { return w.hidlay->isChecked() ? w.hidnr->value() : 0; }
+
+// The line table's headings name the layers and their ranges.
+void fnlineheadings(const Trcntrltype* trc, Cellwidgetstype* w) {
+  long32 nlay = fncellnlay(*w);
+  QString chosen = nlay == 0 ? "input layer" : QString("hidden layer %1").arg(nlay);
+  QString target =
+      nlay == trc->nhidlay ? QString("output layer") : QString("hidden layer %1").arg(nlay + 1);
+  long32 nc = fnchosenlayersize(trc, nlay), nt = fntargetlayersize(trc, nlay);
+  w->lines->setHorizontalHeaderLabels(
+      {QString("x: neuron of %1 (1-%2)").arg(chosen).arg(nc),
+       QString("y: neuron of %1 (1-%2)").arg(chosen).arg(nc),
+       QString("line of neuron of %1 (1-%2)").arg(target).arg(nt)});
+  w->lineheading->setText(QString("Line data: neuron n of the %1 draws its line "
+                                  "w(x)*x + w(y)*y = threshold of n.")
+                              .arg(target));
+}
+
+// Rows of the line table follow the number of lines; new rows get defaults.
+void fnlinerows(Cellwidgetstype* w) {
+  int old = w->lines->rowCount(), n = w->nln->value();
+  w->lines->setRowCount(n);
+  for (int r = old; r < n; r++) {
+    const int dflt[3] = {1, 2, r + 1};
+    for (int c = 0; c < 3; c++) w->lines->setItem(r, c, new QTableWidgetItem(QString::number(dflt[c])));
+  }
+}
+
+void fncellenable(const Trcntrltype* trc, Cellwidgetstype* w) {
+  int kind = w->kind->checkedId();
+  bool line = kind == LNPL;
+  w->updtrate->setEnabled(kind == ERPL1 || kind == LNPL);
+  w->inputlay->setEnabled(line);
+  w->hidlay->setEnabled(line && trc->nhidlay > 0);
+  w->hidnr->setEnabled(line && w->hidlay->isChecked());
+  w->pat->setEnabled(line);
+  w->nln->setEnabled(line);
+  w->lines->setEnabled(line);
+  bool pat = line && w->pat->isChecked();
+  w->in1->setEnabled(pat);
+  w->in2->setEnabled(pat);
+  w->out->setEnabled(pat);
+}
+
+QWidget* fncellpage(const Trcntrltype* trc, const Celldattype* cd, int k, Cellwidgetstype* w) {
+  auto* page = new QWidget;
+  auto* lay = new QVBoxLayout(page);
+  QString p = QString("cell%1_").arg(k + 1);
+  // kind
+  auto* kinds = new QHBoxLayout;
+  w->kind = new QButtonGroup(page);
+  const char* names[4] = {"Error plot 1", "Error plot 2", "Line plot", "No plot"};
+  for (int id : {NOPL, ERPL1, ERPL2, LNPL}) {
+    auto* b = new QRadioButton(names[id], page);
+    b->setObjectName(p + QString("kind%1").arg(id));
+    w->kind->addButton(b, id);
+    kinds->addWidget(b);
+  }
+  int kind = (cd->cell >= ERPL1 && cd->cell <= NOPL) ? cd->cell : NOPL;
+  w->kind->button(kind)->setChecked(true);
+  lay->addLayout(kinds);
+  auto* form = new QFormLayout;
+  w->updtrate = fnspin(page, p + "updtrate", 1, MAXRATE, cd->updtrate);
+  form->addRow("Update rate (steps):", w->updtrate);
+  lay->addLayout(form);
+  // layer data
+  auto* laybox = new QGroupBox("Layer data", page);
+  auto* layform = new QFormLayout(laybox);
+  w->inputlay = new QRadioButton("Input layer", laybox);
+  w->inputlay->setObjectName(p + "inputlay");
+  w->hidlay = new QRadioButton("Hidden layer", laybox);
+  w->hidlay->setObjectName(p + "hidlay");
+  auto* laychoice = new QHBoxLayout;
+  laychoice->addWidget(w->inputlay);
+  laychoice->addWidget(w->hidlay);
+  layform->addRow(laychoice);
+  long32 maxhid = trc->nhidlay > 0 ? trc->nhidlay : 1;
+  w->hidnr = fnspin(laybox, p + "hidnr", 1, maxhid, cd->nlay >= 1 ? cd->nlay : 1);
+  layform->addRow("Hidden layer nr:", w->hidnr);
+  (cd->nlay >= 1 && trc->nhidlay > 0 ? w->hidlay : w->inputlay)->setChecked(true);
+  w->pat = new QCheckBox("Plot patterns", laybox);
+  w->pat->setObjectName(p + "pat");
+  w->pat->setChecked(cd->pat != F);
+  layform->addRow(w->pat);
+  lay->addWidget(laybox);
+  // lines
+  auto* lnform = new QFormLayout;
+  w->nln = fnspin(page, p + "nln", 0, MAXDECLN, cd->nln);
+  lnform->addRow("Number of lines:", w->nln);
+  lay->addLayout(lnform);
+  w->lineheading = new QLabel(page);
+  w->lineheading->setWordWrap(true);
+  lay->addWidget(w->lineheading);
+  w->lines = new QTableWidget(0, 3, page);
+  w->lines->setObjectName(p + "lines");
+  w->lines->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  w->lines->setMinimumHeight(120);
+  w->lines->setRowCount(w->nln->value());
+  for (int r = 0; r < w->nln->value(); r++)
+    for (int c = 0; c < 3; c++)
+      w->lines->setItem(r, c, new QTableWidgetItem(QString::number((long)cd->inout[3 * r + c])));
+  lay->addWidget(w->lines);
+  // pattern data
+  auto* patbox = new QGroupBox("Pattern data", page);
+  auto* patform = new QFormLayout(patbox);
+  w->in1 = fnspin(patbox, p + "in1", 1, 999999, cd->in1);
+  w->in2 = fnspin(patbox, p + "in2", 1, 999999, cd->in2);
+  w->out = fnspin(patbox, p + "out", 1, 999999, cd->out);
+  patform->addRow(QString("x: input component (1-%1):").arg(trc->ninneu), w->in1);
+  patform->addRow(QString("y: input component (1-%1):").arg(trc->ninneu), w->in2);
+  patform->addRow(QString("colour: output component (1-%1):").arg(trc->noutneu), w->out);
+  lay->addWidget(patbox);
+
+  fnlineheadings(trc, w);
+  auto update = [trc, w]() {
+    fnlineheadings(trc, w);
+    fncellenable(trc, w);
+  };
+  QObject::connect(w->kind, &QButtonGroup::idClicked, page, update);
+  QObject::connect(w->inputlay, &QRadioButton::toggled, page, update);
+  QObject::connect(w->hidnr, QOverload<int>::of(&QSpinBox::valueChanged), page, update);
+  QObject::connect(w->pat, &QCheckBox::toggled, page, update);
+  QObject::connect(w->nln, QOverload<int>::of(&QSpinBox::valueChanged), page,
+                   [w]() { fnlinerows(w); });
+  fncellenable(trc, w);
+  return page;
+}
+
+// The widgets' values into a cell record; F when a line entry is no number.
+bool fnreadcell(const Cellwidgetstype& w, Celldattype* cd) {
+  cd->cell = (Celltype)w.kind->checkedId();
+  cd->updtrate = w.updtrate->value();
+  cd->nlay = fncellnlay(w);
+  cd->pat = w.pat->isChecked() ? T : F;
+  cd->in1 = w.in1->value();
+  cd->in2 = w.in2->value();
+  cd->out = w.out->value();
+  cd->nln = w.nln->value();
+  for (int r = 0; r < cd->nln; r++) {
+    for (int c = 0; c < 3; c++) {
+      QTableWidgetItem* item = w.lines->item(r, c);
+      bool ok = false;
+      long v = item ? item->text().trimmed().toLong(&ok) : 0;
+      if (!ok || v < -2147483647L || v > 2147483647L) return false;
+      cd->inout[3 * r + c] = (long32)v;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
+  // The dialog edits a copy; the record changes only when accepted.
+  auto* work = new Trcntrltype(*trcntrl);
+  std::unique_ptr<Trcntrltype> keep(work);
+  fntrcntrloffer(work);
+  Trdlgtype d("Train Plot Cell Data");
+  auto* form = new QFormLayout;
+  d.lay->addLayout(form);
+  auto* graphics = new QCheckBox("Show the plots while training", &d.dlg);
+  graphics->setObjectName("graphics");
+  graphics->setChecked(work->graphics != F);
+  form->addRow(graphics);
+  auto* errte = new QLineEdit(fnratetext(work->errte), &d.dlg);
+  errte->setObjectName("errte");
+  form->addRow("Required error:", errte);
+  auto* lrnrte = new QLineEdit(fnratetext(work->lrnrte), &d.dlg);
+  lrnrte->setObjectName("lrnrte");
+  form->addRow("Learning rate:", lrnrte);
+  auto* tabs = new QTabWidget(&d.dlg);
+  tabs->setObjectName("cells");
+  auto cells = std::make_shared<std::array<Cellwidgetstype, 4>>();
+  for (int k = 0; k < 4; k++)
+    tabs->addTab(fncellpage(work, &work->celldat[k], k, &(*cells)[k]), QString("Cell %1").arg(k + 1));
+  tabs->setEnabled(graphics->isChecked());
+  QObject::connect(graphics, &QCheckBox::toggled, tabs, &QWidget::setEnabled);
+  d.lay->addWidget(tabs);
+  d.check = [=]() -> QString {
+    Trcntrltype trial(*work);
+    trial.graphics = graphics->isChecked() ? T : F;
+    trial.errte = fnreadrate(errte);
+    trial.lrnrte = fnreadrate(lrnrte);
+    for (int k = 0; k < 4; k++) {
+      if (!fnreadcell((*cells)[k], &trial.celldat[k])) {
+        tabs->setCurrentIndex(k);
+        return QString("Cell %1: every line entry must be a whole number.").arg(k + 1);
+      }
+    }
+    int cellnr = 0;
+    std::string why = fntrcntrlerror(&trial, &cellnr);
+    if (why.empty()) {
+      *work = trial;
+      return QString();
+    }
+    if (cellnr > 0) {
+      tabs->setCurrentIndex(cellnr - 1);
+      return QString("Cell %1: %2").arg(cellnr).arg(QString::fromStdString(why));
+    }
+    return QString::fromStdString(why);
+  };
+  if (!d.fnrun()) return F;
+  *trcntrl = *work;
+  fntrcntrlkeep(trcntrl);
+  return T;
+}
+
+Boolean fnqterrte(Handle, float* rate) {
+  return fnratedlg("Error Rate", "Required error:", rate, T);
+}
+
+Boolean fnqtlrnrte(Handle, float* rate) {
+  return fnratedlg("Learning Rate", "Learning rate:", rate, F);
+}
