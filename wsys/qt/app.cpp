@@ -53,6 +53,7 @@ void fnexitapp() {
   impl::fnclosehelp();
   impl::Windowtype* frame = impl::fnframe();
   if (frame) fndestroywindow(frame->hwnd);
+  fnunregisterclasses();
   impl::fnfreemenus();
   impl::fnfreedrawobjects();
   fnreleaseinstance();  // may hold nothing: the result is of no interest

@@ -18,8 +18,8 @@ void fnpumpevents(Boolean wait);
 // The program instance handle (always 1 once fninitapp succeeded, else 0).
 Handle fngetinst();
 // Closes the help viewer, destroys the frame if it still exists (with its
-// WMDESTROY messages, as fndestroywindow), frees every menu and drawing
-// object and releases the instance lock. For the end of WINMAIN and
+// WMDESTROY messages, as fndestroywindow), forgets the window classes,
+// frees every menu and drawing object and releases the instance lock. For the end of WINMAIN and
 // between tests.
 void fnexitapp();
 
