@@ -1,0 +1,691 @@
+// The net commands through the controller's dispatch, with the scripted
+// dialog library: records, files on disk, numbered messages and questions,
+// busy texts and menu states.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "app/dialog.h"
+#include "panels/script.h"
+#include "tests/netcmds/workspace.h"
+#include "wsys/qt/app.h"
+#include "wsys/qt/menu.h"
+#include "wsys/qt/qtbridge.h"
+#include "wsys/qt/window.h"
+#include "wsys/queue.h"
+
+namespace {
+
+typedef std::vector<int> Ints;
+
+// ---- busy windows seen while a command runs --------------------------------
+
+// The busy window's image for each state, to tell which text stands.
+QImage busyref[9];
+// States seen by the pump hook, consecutive repeats folded; -1 unknown text.
+std::vector<int> busyseen;
+
+Handle fnbusywnd() {
+  Handle hs[128];
+  int n = wsys::fnmdichildren(maindialog.fngethclientwnd(), hs, 128);
+  for (int i = 0; i < n; i++)
+    if (std::strcmp(wsys::fngetclassname(hs[i]), "Suspwnd") == 0) return hs[i];
+  return 0;
+}
+
+// The long operations pump through this hook: note the busy text standing.
+void fnrecordbusy(Boolean wait) {
+  Handle h = fnbusywnd();
+  if (h) {
+    int st = -1;
+    QImage* img = wsys::fnqimage(h);
+    for (int k = 1; k <= 8 && img; k++)
+      if (*img == busyref[k]) st = k;
+    if (busyseen.empty() || busyseen.back() != st) busyseen.push_back(st);
+  }
+  wsys::fnpumpevents(wait);
+}
+
+// ---- the fixture -----------------------------------------------------------
+
+class Netcmds : public Workspacetest {
+ protected:
+  static void SetUpTestSuite() {
+    static bool inited = false;
+    if (inited) return;
+    inited = true;
+    ASSERT_TRUE(maindialog.fninit(wsys::fngetinst(), 0));
+    for (int k = 1; k <= 8; k++) {
+      maindialog.fnhandlesuspend(k);
+      Handle h = fnbusywnd();
+      ASSERT_NE(h, 0);
+      busyref[k] = wsys::fnqimage(h)->copy();
+      maindialog.fnhandlesuspend(0);
+    }
+  }
+  void SetUp() override {
+    Workspacetest::SetUp();
+    fnscriptpanels(T);
+    maindialog.fnemptynetlist();
+    for (uint16_t cmd : {CMSAVE, CMTRAIN, CMTEST, CMVIEW, CMDELNET}) maindialog.fnmenudisable(cmd);
+    wsys::fnsetpumphook(fnrecordbusy);
+    busyseen.clear();
+  }
+  void TearDown() override {
+    EXPECT_FALSE(fnscriptmismatch());
+    EXPECT_EQ(fnscriptleft(), 0) << "answers left over";
+    EXPECT_EQ(fnbusywnd(), 0) << "busy window left standing";
+    EXPECT_EQ(maindialog.fnsuspend(), F);
+    wsys::fnsetpumphook(wsys::fnpumpevents);
+    maindialog.fnemptynetlist();
+    fnscriptpanels(F);
+    Workspacetest::TearDown();
+  }
+
+  static void fncommand(uint16_t cmd) { maindialog.fnhandlecom(cmd, 0); }
+  static bool fnenabled(uint16_t cmd) {
+    int st = wsys::fngetmenustate(maindialog.fngetwnddat()->hmenu, cmd);
+    return st >= 0 && (st & (wsys::MFGRAYED | wsys::MFDISABLED)) == 0;
+  }
+  static bool fnnetitems() {
+    return fnenabled(CMTRAIN) && fnenabled(CMTEST) && fnenabled(CMVIEW) && fnenabled(CMDELNET);
+  }
+
+  // Answers of the two Build dialogs.
+  static void fnscriptbuild(const char* name, Nettype tp, long32 nin, long32 nout,
+                            std::vector<long32> hid = {}, Boolean unipol = F,
+                            Boolean outbin = F) {
+    fnscriptdialog<Netdattype>("fnnetinfdlg", T, [=](Netdattype* d) {
+      std::strcpy(d->netname, name);
+      d->nettp = tp;
+    });
+    fnscriptdialog<Netdattype>("fnnetheaddatdlg", T, [=](Netdattype* d) {
+      d->ninneu = nin;
+      d->noutneu = nout;
+      d->nhidlay = static_cast<long32>(hid.size());
+      for (size_t k = 0; k < hid.size(); k++) d->nhidneu[k] = hid[k];
+      d->unipol = unipol;
+      d->outbin = outbin;
+    });
+  }
+  static void fnscriptchoose(const char* fn, const char* name) {
+    fnscriptdialog<Listdattype>(fn, T, [=](Listdattype* l) {
+      l->chosennr = maindialog.fncheckname(name);
+    });
+  }
+  static void fnscriptfile(const char* fn, const char* name) {
+    if (std::strcmp(fn, "fndelnetfiledlg") == 0)
+      fnscriptdialog<char>(fn, T, [=](char* n) { std::strcpy(n, name); });
+    else
+      fnscriptdialog<Netdattype>(fn, T, [=](Netdattype* d) { std::strcpy(d->netname, name); });
+  }
+
+  static Netdattype fnnet(const char* name) {
+    Netdattype d;
+    std::memset(&d, 0, sizeof d);
+    d.netnr = maindialog.fncheckname(name);
+    EXPECT_NE(d.netnr, 0) << name;
+    if (d.netnr) maindialog.fngetnetdat(&d);
+    return d;
+  }
+
+  // A pattern file written by the store (training file, or input file).
+  static void fnwritepat(const char* name, long32 nin, long32 nout, Boolean inbin, Boolean outbin,
+                         Boolean unipol, Boolean test, std::vector<float> rows) {
+    Netpattype p;
+    std::memset(&p, 0, sizeof p);
+    std::strcpy(p.fname, name);
+    p.ninneu = nin;
+    p.noutneu = nout;
+    p.npat = static_cast<long32>(rows.size()) / (nin + nout);
+    p.inbin = inbin;
+    p.outbin = outbin;
+    p.unipol = unipol;
+    p.test = test;
+    p.table = rows.data();
+    Fileclass store;
+    ASSERT_TRUE(store.fnfputpat(&p));
+  }
+
+  // A Hopfield net of 4 neurons with its training and input files.
+  void fnhopfiles(const char* name) {
+    fnwritepat(name, 0, 4, T, T, F, F, {1, -1, 1, -1, 1, 1, -1, -1});
+    fnwritepat(name, 4, 0, T, T, F, T, {1, -1, 1, 1, 1, 1, -1, 1});
+  }
+  void fnbuildhop(const char* name) {
+    fnscriptbuild(name, HOP, 0, 4);
+    fncommand(CMBUILD);
+    ASSERT_NE(maindialog.fncheckname(name), 0);
+  }
+  void fnsavenet(const char* name) {
+    fnscriptchoose("fnsavedlg", name);
+    if (fnexists(std::string("NET/") + name + ".NET")) fnscriptbutton(6);
+    fncommand(CMSAVE);
+  }
+};
+
+// ---- Build -----------------------------------------------------------------
+
+TEST_F(Netcmds, BuildEnablesTheNetItemsAndSave) {
+  EXPECT_FALSE(fnnetitems());
+  fnscriptbuild("LETTERS", HOP, 0, 25);
+  fncommand(CMBUILD);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  EXPECT_EQ(busyseen, Ints{1});
+  Netdattype d = fnnet("LETTERS");
+  EXPECT_EQ(d.nettp, HOP);
+  EXPECT_EQ(d.ninneu, 25);
+  EXPECT_EQ(d.noutneu, 25);
+  EXPECT_EQ(d.saved, F);
+  EXPECT_TRUE(fnnetitems());
+  EXPECT_TRUE(fnenabled(CMSAVE));
+}
+
+TEST_F(Netcmds, BuildRefusesTheNameOfALoadedNetAndAsksBeforeReplacingAFile) {
+  fnbuildhop("A");
+  fnwritefile("NET/B.NET", "HOP\n");
+  fnscriptdialog<Netdattype>("fnnetinfdlg", T, [](Netdattype* d) {
+    std::strcpy(d->netname, "A");
+    d->nettp = BAM;
+  });
+  // Message 5, the dialog again; then a file of that name: No asks again.
+  fnscriptdialog<Netdattype>("fnnetinfdlg", T, [](Netdattype* d) {
+    EXPECT_EQ(d->nettp, BAM);  // the record as the user left it
+    std::strcpy(d->netname, "B");
+  });
+  fnscriptbutton(7);
+  fnscriptdialog<Netdattype>("fnnetinfdlg", T, nullptr);
+  fnscriptbutton(2);
+  fncommand(CMBUILD);
+  EXPECT_EQ(fnscriptmessages(), Ints{5});
+  EXPECT_EQ(fnscriptquestions(), Ints({2, 2}));
+  EXPECT_EQ(maindialog.fnnumnet(), 1);
+  EXPECT_EQ(fnreadfile("NET/B.NET"), "HOP\n");
+}
+
+TEST_F(Netcmds, CancellingEitherBuildDialogLeavesNoNet) {
+  fnscriptdialog<Netdattype>("fnnetinfdlg", F);
+  fncommand(CMBUILD);
+  fnscriptdialog<Netdattype>("fnnetinfdlg", T, [](Netdattype* d) {
+    std::strcpy(d->netname, "X");
+    d->nettp = PER;
+  });
+  fnscriptdialog<Netdattype>("fnnetheaddatdlg", F);
+  fncommand(CMBUILD);
+  EXPECT_EQ(maindialog.fnnumnet(), 0);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  EXPECT_FALSE(fnnetitems());
+  EXPECT_FALSE(fnenabled(CMSAVE));
+  EXPECT_EQ(busyseen, Ints{});
+}
+
+TEST_F(Netcmds, SuspendDuringALargeBuildCancelsIt) {
+  fnbuildhop("SMALL");
+  busyseen.clear();
+  wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMSUSPEND, 0);
+  fnscriptbuild("BIG", HOP, 0, 400);  // 160 000 connections: many pool blocks
+  fncommand(CMBUILD);
+  EXPECT_EQ(fnscriptmessages(), Ints({9, 8}));
+  EXPECT_EQ(maindialog.fncheckname("BIG"), 0);
+  EXPECT_EQ(maindialog.fnnumnet(), 1);
+  EXPECT_EQ(busyseen, Ints{1});
+  EXPECT_EQ(fnbusywnd(), 0);
+  EXPECT_EQ(maindialog.fnsuspend(), F);
+  int st = wsys::fngetmenustate(maindialog.fngetwnddat()->hmenu, CMSUSPEND);
+  EXPECT_EQ(st & wsys::MFCHECKED, 0);
+  EXPECT_EQ(wsys::fnqueued(), 0) << "the Suspend command is consumed";
+}
+
+TEST_F(Netcmds, BuildOfAnEmptyKindAndOfAFullRegistry) {
+  for (int i = 0; i < 100; i++) {
+    char name[9];
+    std::snprintf(name, sizeof name, "H%d", i);
+    fnscriptbuild(name, HAM, 0, 0);
+    fncommand(CMBUILD);
+  }
+  EXPECT_EQ(maindialog.fnnumnet(), 100);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  fncommand(CMBUILD);  // refused before any dialog
+  fncommand(CMLOAD);
+  EXPECT_EQ(fnscriptmessages(), Ints({1, 1}));
+}
+
+// ---- Load ------------------------------------------------------------------
+
+TEST_F(Netcmds, LoadOfALoadedNameShowsMessage5AndTheDialogAgainWithoutReading) {
+  fnbuildhop("A");
+  fnsavenet("A");
+  fnscriptclear();
+  busyseen.clear();
+  fnscriptfile("fnloaddlg", "A");
+  fnscriptfile("fnloaddlg", "");  // the user gives up
+  fncommand(CMLOAD);
+  EXPECT_EQ(fnscriptmessages(), Ints{5});
+  EXPECT_EQ(busyseen, Ints{}) << "the file was read";
+  EXPECT_EQ(maindialog.fnnumnet(), 1);
+}
+
+TEST_F(Netcmds, SaveDeleteAndLoadGiveTheSameNet) {
+  fnhopfiles("H");
+  fnbuildhop("H");
+  fnscriptchoose("fntraindlg", "H");
+  fncommand(CMTRAIN);
+  fnsavenet("H");
+  EXPECT_FALSE(fnenabled(CMSAVE));
+  std::string file = fnreadfile("NET/H.NET");
+  fnscriptchoose("fndelnetdlg", "H");  // saved: no question
+  fncommand(CMDELNET);
+  EXPECT_EQ(maindialog.fnnumnet(), 0);
+  EXPECT_FALSE(fnnetitems());
+  EXPECT_FALSE(fnenabled(CMSAVE));
+  busyseen.clear();
+  fnscriptfile("fnloaddlg", "H");
+  fncommand(CMLOAD);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  EXPECT_EQ(busyseen, Ints({2, 1, 2}));
+  Netdattype d = fnnet("H");
+  EXPECT_EQ(d.saved, T);
+  EXPECT_EQ(d.trained, T);
+  EXPECT_TRUE(fnnetitems());
+  EXPECT_FALSE(fnenabled(CMSAVE));
+  fnsavenet("H");
+  EXPECT_EQ(fnscriptquestions(), Ints{4});
+  EXPECT_EQ(fnreadfile("NET/H.NET"), file);
+}
+
+TEST_F(Netcmds, ABrokenNetFileShowsItsMessageAndChangesNothingElse) {
+  fnhopfiles("GOOD");
+  fnbuildhop("GOOD");
+  fnsavenet("GOOD");
+  std::string good = fnreadfile("NET/GOOD.NET");
+  std::string wrongkey = good;
+  wrongkey.replace(good.find("OUTPUT"), 6, "OUTPUX");
+  struct Case {
+    std::string text;
+    Ints msgs;
+  } cases[] = {
+      {"HOP\nBIPOL\n", {3, 2}},                                   // head cut short
+      {"HOP\nbipol\nINBIN\nOUTBIN\n4\n4\n0\n0\nINPUT\n", {3, 2}},  // lower case keyword
+      {good.substr(0, good.size() / 2), {2}},                      // body cut short
+      {wrongkey, {2}},                                              // a keyword out of place
+  };
+  for (const Case& c : cases) {
+    fnscriptclear();
+    fnwritefile("NET/BAD.NET", c.text);
+    fnscriptfile("fnloaddlg", "BAD");
+    fncommand(CMLOAD);
+    EXPECT_EQ(fnscriptmessages(), c.msgs) << c.text;
+    EXPECT_EQ(maindialog.fncheckname("BAD"), 0);
+    EXPECT_EQ(maindialog.fnnumnet(), 1);
+    EXPECT_EQ(fnnet("GOOD").saved, T);
+    EXPECT_EQ(fnreadfile("NET/BAD.NET"), c.text);
+  }
+  EXPECT_EQ(fnreadfile("NET/GOOD.NET"), good);
+  EXPECT_FALSE(fnenabled(CMSAVE));
+}
+
+TEST_F(Netcmds, ALoadDialogThatFailsAndAMissingFile) {
+  fnscriptdialog<Netdattype>("fnloaddlg", F);
+  fncommand(CMLOAD);
+  EXPECT_EQ(fnscriptmessages(), Ints({18, 2}));
+  fnscriptclear();
+  fnscriptfile("fnloaddlg", "NONE");
+  fncommand(CMLOAD);
+  EXPECT_EQ(fnscriptmessages(), Ints({3, 2}));
+  EXPECT_EQ(maindialog.fnnumnet(), 0);
+  EXPECT_FALSE(fnnetitems());
+}
+
+// ---- Copy and Delete of net files ------------------------------------------
+
+TEST_F(Netcmds, CopyOntoTheFileOfALoadedNetMarksItUnsaved) {
+  fnbuildhop("A");
+  fnsavenet("A");
+  fnbuildhop("B");
+  fnsavenet("B");
+  EXPECT_FALSE(fnenabled(CMSAVE));
+  busyseen.clear();
+  fnscriptdialog<Netdattype>("fncopydlg", T, [](Netdattype* d) {
+    std::strcpy(d->netname, "B");
+    std::strcpy(d->newname, "A");
+  });
+  fnscriptbutton(6);  // question 12: replace A
+  fncommand(CMCOPY);
+  EXPECT_EQ(fnscriptquestions(), Ints{12});
+  EXPECT_EQ(fnscriptcalls().back().s1, "A");
+  EXPECT_EQ(busyseen, Ints{6});
+  EXPECT_EQ(fnreadfile("NET/A.NET"), fnreadfile("NET/B.NET"));
+  EXPECT_EQ(fnnet("A").saved, F);
+  EXPECT_EQ(fnnet("B").saved, T);
+  EXPECT_TRUE(fnenabled(CMSAVE));
+}
+
+TEST_F(Netcmds, CopyQuestionAnswersAndAFailedCopy) {
+  fnwritefile("NET/S.NET", "HOP\n");
+  fnwritefile("NET/T.NET", "old\n");
+  auto copy = [](const char* from, const char* to) {
+    fnscriptdialog<Netdattype>("fncopydlg", T, [=](Netdattype* d) {
+      std::strcpy(d->netname, from);
+      std::strcpy(d->newname, to);
+    });
+  };
+  copy("S", "T");
+  fnscriptbutton(7);  // No: the dialog again
+  copy("S", "T");
+  fnscriptbutton(2);  // Cancel: nothing copied
+  fncommand(CMCOPY);
+  EXPECT_EQ(fnreadfile("NET/T.NET"), "old\n");
+  copy("MISSING", "U");
+  fncommand(CMCOPY);
+  EXPECT_EQ(fnscriptmessages(), Ints{38});
+  EXPECT_FALSE(fnexists("NET/U.NET"));
+  fnscriptdialog<Netdattype>("fncopydlg", T, nullptr);  // cancelled: empty names
+  fncommand(CMCOPY);
+  fnscriptdialog<Netdattype>("fncopydlg", F);
+  fncommand(CMCOPY);
+  EXPECT_EQ(fnscriptmessages(), Ints({38, 18}));
+}
+
+TEST_F(Netcmds, DeleteOfANetFileAsksQuestion13AndMarksTheLoadedNetUnsaved) {
+  fnbuildhop("A");
+  fnsavenet("A");
+  fnscriptclear();
+  fnscriptfile("fndelnetfiledlg", "A");
+  fnscriptbutton(7);
+  fnscriptfile("fndelnetfiledlg", "A");
+  fnscriptbutton(6);
+  fncommand(CMDELETE);
+  EXPECT_EQ(fnscriptquestions(), Ints({13, 13}));
+  EXPECT_FALSE(fnexists("NET/A.NET"));
+  EXPECT_EQ(fnnet("A").saved, F);
+  EXPECT_TRUE(fnenabled(CMSAVE));
+  fnscriptfile("fndelnetfiledlg", "A");
+  fnscriptbutton(6);
+  fncommand(CMDELETE);
+  EXPECT_EQ(fnscriptmessages(), Ints{39});
+}
+
+// ---- Save ------------------------------------------------------------------
+
+TEST_F(Netcmds, SaveWithoutNetsAndAFailedSave) {
+  fncommand(CMSAVE);
+  EXPECT_EQ(fnscriptmessages(), Ints{10});
+  fnscriptclear();
+  fnbuildhop("A");
+  std::filesystem::remove_all("NET");
+  fnscriptchoose("fnsavedlg", "A");
+  fncommand(CMSAVE);
+  EXPECT_EQ(fnscriptmessages(), Ints{4});
+  EXPECT_EQ(fnnet("A").saved, F);
+  EXPECT_TRUE(fnenabled(CMSAVE));
+  fnscriptdialog<Listdattype>("fnsavedlg", T, nullptr);  // no choice: nothing
+  fncommand(CMSAVE);
+  EXPECT_EQ(fnscriptmessages(), Ints{4});
+}
+
+TEST_F(Netcmds, SaveAsksBeforeReplacingTheFile) {
+  fnbuildhop("A");
+  fnwritefile("NET/A.NET", "old\n");
+  fnscriptchoose("fnsavedlg", "A");
+  fnscriptbutton(7);
+  fnscriptchoose("fnsavedlg", "A");
+  fnscriptbutton(2);
+  fncommand(CMSAVE);
+  EXPECT_EQ(fnscriptquestions(), Ints({4, 4}));
+  EXPECT_EQ(fnreadfile("NET/A.NET"), "old\n");
+  EXPECT_EQ(fnnet("A").saved, F);
+  busyseen.clear();
+  fnsavenet("A");
+  EXPECT_EQ(busyseen, Ints{5});
+  EXPECT_EQ(fnreadfile("NET/A.NET").substr(0, 4), "HOP\n");
+  EXPECT_EQ(fnnet("A").saved, T);
+  EXPECT_FALSE(fnenabled(CMSAVE));
+}
+
+// ---- Train -----------------------------------------------------------------
+
+TEST_F(Netcmds, TrainOfATrainedNetAsksQuestion5) {
+  fnhopfiles("H");
+  fnbuildhop("H");
+  busyseen.clear();
+  fnscriptchoose("fntraindlg", "H");
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnscriptquestions(), Ints{});
+  EXPECT_EQ(fnnet("H").trained, T);
+  fnsavenet("H");
+  EXPECT_FALSE(fnenabled(CMSAVE));
+  fnscriptchoose("fntraindlg", "H");
+  fnscriptbutton(7);  // No: the dialog again
+  fnscriptchoose("fntraindlg", "H");
+  fnscriptbutton(6);
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnscriptquestions(), Ints({5, 5}));
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  Netdattype d = fnnet("H");
+  EXPECT_EQ(d.trained, T);
+  EXPECT_EQ(d.saved, F);
+  EXPECT_EQ(maindialog.fnistraining(d.netnr), F);
+  EXPECT_TRUE(fnenabled(CMSAVE));
+}
+
+TEST_F(Netcmds, TrainFailures) {
+  fnbuildhop("H");  // no pattern file
+  fnscriptchoose("fntraindlg", "H");
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnscriptmessages(), Ints({21, 12}));
+  fnscriptclear();
+  fnscriptbuild("E", KOHONEN, 0, 0);  // an empty kind cannot learn
+  fncommand(CMBUILD);
+  fnwritepat("E", 1, 1, F, F, F, F, {0.5f, 0.5f});
+  fnscriptchoose("fntraindlg", "E");
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnscriptmessages().back(), 12);
+  EXPECT_EQ(maindialog.fnistraining(fnnet("E").netnr), F);
+  fnscriptclear();
+  maindialog.fngetnet(maindialog.fncheckname("H"))->training = T;  // as in a training window
+  fnscriptchoose("fntraindlg", "H");
+  fnscriptdialog<Listdattype>("fntraindlg", F);
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnscriptmessages(), Ints{26});
+  maindialog.fngetnet(maindialog.fncheckname("H"))->training = F;
+}
+
+TEST_F(Netcmds, PerceptronWithCancelledPlotSettingsIsLeftAsBefore) {
+  fnscriptbuild("AND", PER, 2, 1, {}, T, T);
+  fncommand(CMBUILD);
+  fnwritepat("AND", 2, 1, F, T, T, F, {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1});
+  Netdattype before = fnnet("AND");
+  fnscriptchoose("fntraindlg", "AND");
+  fnscriptdialog<Trcntrltype>("fntrainperdat", F, [](Trcntrltype* t) {
+    EXPECT_EQ(t->ninneu, 2);
+    EXPECT_EQ(t->noutneu, 1);
+    EXPECT_EQ(t->nhidlay, 0);
+    EXPECT_FLOAT_EQ(t->lrnrte, 0.5f);
+    EXPECT_FLOAT_EQ(t->errte, 0.1f);
+  });
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  Netdattype after = fnnet("AND");
+  EXPECT_EQ(maindialog.fnistraining(after.netnr), F);
+  EXPECT_EQ(after.trained, before.trained);
+  EXPECT_EQ(after.nit, before.nit);
+  EXPECT_EQ(after.er, before.er);
+  EXPECT_EQ(after.inpat, nullptr);
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+}
+
+// ---- Test ------------------------------------------------------------------
+
+TEST_F(Netcmds, TestOfAnUntrainedNetAsksQuestion14AndWritesTheResult) {
+  fnhopfiles("H");
+  fnbuildhop("H");
+  fnscriptchoose("fntestdlg", "H");
+  fnscriptbutton(2);
+  fncommand(CMTEST);
+  EXPECT_FALSE(fnexists("OUTPUT/H.OUT"));
+  busyseen.clear();
+  fnscriptchoose("fntestdlg", "H");
+  fnscriptbutton(6);
+  fncommand(CMTEST);
+  EXPECT_EQ(fnscriptquestions(), Ints({14, 14}));
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  EXPECT_EQ(busyseen, Ints{4});
+  EXPECT_TRUE(fnexists("OUTPUT/H.OUT"));
+}
+
+TEST_F(Netcmds, HopfieldRoundTrip) {
+  fnhopfiles("H");
+  fnbuildhop("H");
+  fnscriptchoose("fntraindlg", "H");
+  fncommand(CMTRAIN);
+  fnscriptchoose("fntestdlg", "H");  // trained: no question
+  fncommand(CMTEST);
+  EXPECT_EQ(fnscriptquestions(), Ints{});
+  std::string out = fnreadfile("OUTPUT/H.OUT");
+  EXPECT_EQ(out.substr(0, out.find('\n')), "4 4 F T T F 2");
+  fnsavenet("H");
+  fnscriptchoose("fndelnetdlg", "H");
+  fncommand(CMDELNET);
+  fnscriptfile("fnloaddlg", "H");
+  fncommand(CMLOAD);
+  std::filesystem::remove("OUTPUT/H.OUT");
+  fnscriptchoose("fntestdlg", "H");
+  fncommand(CMTEST);
+  EXPECT_EQ(fnreadfile("OUTPUT/H.OUT"), out);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+}
+
+TEST_F(Netcmds, BamRoundTrip) {
+  fnwritepat("P", 3, 2, T, T, F, F, {1, -1, 1, 1, -1, -1, 1, 1, -1, 1});
+  fnwritepat("P", 3, 0, T, T, F, T, {1, -1, 1, -1, 1, 1});
+  fnscriptbuild("P", BAM, 3, 2);
+  fncommand(CMBUILD);
+  fnscriptchoose("fntraindlg", "P");
+  fncommand(CMTRAIN);
+  fnscriptchoose("fntestdlg", "P");
+  fncommand(CMTEST);
+  std::string out = fnreadfile("OUTPUT/P.OUT");
+  EXPECT_EQ(out.substr(0, out.find('\n')), "3 2 T T T F 2");
+  fnsavenet("P");
+  fnscriptchoose("fndelnetdlg", "P");
+  fncommand(CMDELNET);
+  fnscriptfile("fnloaddlg", "P");
+  fncommand(CMLOAD);
+  fnscriptchoose("fntestdlg", "P");
+  fncommand(CMTEST);
+  EXPECT_EQ(fnreadfile("OUTPUT/P.OUT"), out);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+}
+
+TEST_F(Netcmds, TestFailures) {
+  fnbuildhop("H");
+  fnscriptchoose("fntestdlg", "H");
+  fnscriptbutton(6);
+  fncommand(CMTEST);
+  EXPECT_EQ(fnscriptmessages(), Ints({23, 22}));
+  fnscriptclear();
+  maindialog.fngetnet(maindialog.fncheckname("H"))->training = T;
+  fnscriptchoose("fntestdlg", "H");
+  fnscriptdialog<Listdattype>("fntestdlg", F);
+  fncommand(CMTEST);
+  EXPECT_EQ(fnscriptmessages(), Ints{44});
+  maindialog.fngetnet(maindialog.fncheckname("H"))->training = F;
+}
+
+// ---- Delete ----------------------------------------------------------------
+
+TEST_F(Netcmds, DeleteOfAnUnsavedNetAsksQuestion1) {
+  fnbuildhop("A");
+  fnbuildhop("B");
+  fnscriptchoose("fndelnetdlg", "A");
+  fnscriptbutton(7);
+  fnscriptchoose("fndelnetdlg", "A");
+  fnscriptbutton(2);
+  fncommand(CMDELNET);
+  EXPECT_EQ(maindialog.fnnumnet(), 2);
+  fnscriptchoose("fndelnetdlg", "A");
+  fnscriptbutton(6);
+  fncommand(CMDELNET);
+  EXPECT_EQ(fnscriptquestions(), Ints({1, 1, 1}));
+  EXPECT_EQ(fnscriptcalls().back().s1, "A");
+  EXPECT_EQ(maindialog.fncheckname("A"), 0);
+  EXPECT_TRUE(fnnetitems());
+  EXPECT_TRUE(fnenabled(CMSAVE));
+  maindialog.fngetnet(maindialog.fncheckname("B"))->training = T;
+  fnscriptchoose("fndelnetdlg", "B");
+  fnscriptdialog<Listdattype>("fndelnetdlg", F);
+  fncommand(CMDELNET);
+  EXPECT_EQ(fnscriptmessages(), Ints{30});
+  maindialog.fngetnet(maindialog.fncheckname("B"))->training = F;
+  fnscriptchoose("fndelnetdlg", "B");
+  fnscriptbutton(6);
+  fncommand(CMDELNET);
+  EXPECT_EQ(maindialog.fnnumnet(), 0);
+  EXPECT_FALSE(fnnetitems());
+  EXPECT_FALSE(fnenabled(CMSAVE));
+}
+
+// ---- Loading and saving keeps every file the program wrote -----------------
+
+TEST_F(Netcmds, LoadAndSaveLeaveEveryKindsFileByteIdentical) {
+  Netclass reg;
+  Fileclass store;
+  struct Case {
+    const char* name;
+    Nettype tp;
+    long32 nin, nout;
+    std::vector<long32> hid;
+    Boolean unipol, outbin;
+    bool train;
+  } cases[] = {
+      {"HOP", HOP, 0, 9, {}, F, T, true},     {"BAM", BAM, 4, 3, {}, F, T, false},
+      {"PER", PER, 3, 2, {}, T, T, true},     {"PERB", PER, 2, 2, {}, F, F, false},
+      {"MUL", MULPER, 2, 1, {3, 2}, T, F, true}, {"MUL0", MULPER, 2, 2, {}, F, F, false},
+      {"HAM", HAM, 0, 0, {}, F, F, false},    {"KOH", KOHONEN, 0, 0, {}, F, F, false},
+  };
+  for (const Case& c : cases) {
+    Netdattype d;
+    std::memset(&d, 0, sizeof d);
+    std::strcpy(d.netname, c.name);
+    d.nettp = c.tp;
+    d.ninneu = c.nin;
+    d.noutneu = c.nout;
+    d.nhidlay = static_cast<long32>(c.hid.size());
+    for (size_t k = 0; k < c.hid.size(); k++) d.nhidneu[k] = c.hid[k];
+    d.unipol = c.unipol;
+    d.outbin = c.outbin;
+    ASSERT_TRUE(reg.fndefnet(&d) && reg.fnbuildnet(&d) && reg.fngetnetdat(&d)) << c.name;
+    if (c.train) {
+      // Trained with rates other than a new net's, as a training window would leave it.
+      d.trained = T;
+      d.nit = 1234;
+      d.er = 0.01234f;
+      d.lrnrte = 0.25f;
+      d.errte = 0.02f;
+      Netbasclass* net = reg.fngetnet(d.netnr);
+      net->fnsetlrnrte(d.lrnrte);
+      net->fnseterrte(d.errte);
+      reg.fnputtrainres(&d);
+      reg.fngetnetdat(&d);
+    }
+    ASSERT_TRUE(store.fnsavenet(&d)) << c.name;
+    std::string file = fnreadfile(std::string("NET/") + c.name + ".NET");
+    fnscriptfile("fnloaddlg", c.name);
+    fncommand(CMLOAD);
+    EXPECT_EQ(fnscriptmessages(), Ints{}) << c.name;
+    fnsavenet(c.name);
+    EXPECT_EQ(fnreadfile(std::string("NET/") + c.name + ".NET"), file) << c.name;
+    // Only a trained perceptron's file holds the rates; the others keep a new net's.
+    bool rates = c.train && (c.tp == PER || c.tp == MULPER);
+    Netdattype e = fnnet(c.name);
+    EXPECT_EQ(e.lrnrte, rates ? d.lrnrte : 0.5f) << c.name;
+    EXPECT_EQ(e.errte, rates ? d.errte : 0.1f) << c.name;
+    fnscriptclear();
+  }
+  reg.fnemptynetlist();
+}
+
+}  // namespace
