@@ -1,0 +1,498 @@
+// The net file: the worked example, the head and body reading rules, round
+// trips of every kind and of random shapes, faults.
+#include <cstring>
+#include <limits>
+
+#include "tests/store/netfixture.h"
+#include "tests/store/storefixture.h"
+
+namespace {
+
+using Netfile = Storefixture;
+
+const std::string golden = Storefixture::slurp(STORE_TESTDATA "/per.net");
+
+// Gives the built perceptron of the worked example its values.
+void fnworkedexample(Netbasclass& net, Netdattype& d) {
+  ASSERT_TRUE(fnmakenet(net, d, "WORKED", PER, 2, {}, 1, T, T));
+  d.inbin = T;  // the builder keeps perceptron inputs continuous; the writer takes the record
+  for (Neulisttype* l = d.inlist; l; l = l->next) l->neu->thres = 0;
+  Neurontype* out = d.outlist->neu;
+  out->thres = 0.3f;
+  out->neuinlist->weight = 0.5f;
+  out->neuinlist->next->weight = -0.2f;
+  d.trained = T;
+  d.nit = 25;
+  d.lrnrte = 0.1f;
+  d.errte = 0.01f;
+  d.er = 0;
+}
+
+TEST_F(Netfile, WorkedExampleIsWrittenToTheLetter) {
+  Netbasclass net;
+  Netdattype d;
+  fnworkedexample(net, d);
+  Fileclass f;
+  ASSERT_TRUE(f.fnsavenet(&d));
+  EXPECT_EQ(slurp("NET/WORKED.NET"), golden);
+}
+
+TEST_F(Netfile, WorkedExampleLoadsAndPerceptronInputsStayContinuous) {
+  put("NET/WORKED.NET", golden);
+  Fileclass f;
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnloadseq(f, net, d, "WORKED"));
+  EXPECT_EQ(d.trained, T);
+  EXPECT_EQ(d.nit, 25);
+  EXPECT_EQ(d.lrnrte, 0.1f);
+  EXPECT_EQ(d.errte, 0.01f);
+  EXPECT_EQ(d.er, 0.0f);
+  EXPECT_EQ(d.outlist->neu->thres, 0.3f);
+  EXPECT_EQ(d.outlist->neu->neuinlist->next->weight, -0.2f);
+  // Saved back, the perceptron says INCON (it is built with continuous inputs).
+  std::string expect = golden;
+  expect.replace(expect.find("INBIN"), 5, "INCON");
+  ASSERT_TRUE(f.fnsavenet(&d));
+  EXPECT_EQ(slurp("NET/WORKED.NET"), expect);
+}
+
+// ---------------------------------------------------------------- the head
+
+struct Headcasetype {
+  const char* text;
+  Boolean ok;
+  long32 nin, nout, nhidlay;
+  std::vector<long32> sizes;
+};
+
+TEST_F(Netfile, HeadReadingRules) {
+  const std::string many = [] {
+    std::string s = "MULPER\nUNIPOL\nINCON\nOUTCON\n2\n1\n300\n";
+    for (int i = 0; i < 300; i++) s += (i ? " " : "") + std::to_string(i % 9 + 10);
+    return s + "\n0\n";
+  }();
+  const std::vector<Headcasetype> cases = {
+      {"PER\nUNIPOL\nINBIN\nOUTBIN\n2\n1\n0\n1\n", T, 2, 1, 0, {}},
+      {"MULPER\nBIPOL\nINCON\nOUTCON\n  3  \n 2\n2\n4 5\n0\n", T, 3, 2, 2, {4, 5}},
+      {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n2\n4 5 x y\n", T, 3, 2, 2, {4, 5}},  // extra items
+      {"MULPER\r\nBIPOL\r\n\r\nINCON\r\nOUTCON\r\n3\r\n2\r\n1\r\n   7\r\n", T, 3, 2, 1, {7}},
+      {"  PER\nUNIPOL\nINBIN\nOUTBIN\n2\n1\n0\n", T, 2, 1, 0, {}},
+      {"HAM\nBIPOL\nINCON\nOUTCON\n0\n0\n0\n0\n", T, 0, 0, 0, {}},
+      {many.c_str(), T, 2, 1, 300, {}},  // a sizes line far beyond 78 characters
+      {"PER\nunipol\nINBIN\nOUTBIN\n2\n1\n0\n", F, 0, 0, 0, {}},
+      {"PER\nUNIPOL \nINBIN\nOUTBIN\n2\n1\n0\n", F, 0, 0, 0, {}},
+      {"per\nUNIPOL\nINBIN\nOUTBIN\n2\n1\n0\n", F, 0, 0, 0, {}},
+      {"PERX\nUNIPOL\nINBIN\nOUTBIN\n2\n1\n0\n", F, 0, 0, 0, {}},
+      {"PER\nUNIPOL\nBIN\nOUTBIN\n2\n1\n0\n", F, 0, 0, 0, {}},
+      {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n2\n4  5\n", F, 0, 0, 0, {}},  // two spaces
+      {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n2\n4\n", F, 0, 0, 0, {}},     // too few sizes
+      {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n2\n4 \n", F, 0, 0, 0, {}},
+      {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n1\n0\n", F, 0, 0, 0, {}},     // empty hidden layer
+      {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n1\n-4\n", F, 0, 0, 0, {}},
+      {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n1000\n", F, 0, 0, 0, {}},     // more than 999
+      {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n-1\n", F, 0, 0, 0, {}},
+      {"PER\nUNIPOL\nINBIN\nOUTBIN\n0\n1\n0\n", F, 0, 0, 0, {}},  // no inputs
+      {"HOP\nUNIPOL\nINBIN\nOUTBIN\n1\n0\n0\n", F, 0, 0, 0, {}},  // no outputs
+      {"BAM\nUNIPOL\nINBIN\nOUTBIN\n-2\n1\n0\n", F, 0, 0, 0, {}},
+      {"PER\nUNIPOL\nINBIN\nOUTBIN\n2147483647\n1\n0\n", F, 0, 0, 0, {}},  // numbers overflow
+      {"PER\nUNIPOL\nINBIN\nOUTBIN\n2.0\n1\n0\n", F, 0, 0, 0, {}},
+      {"PER\nUNIPOL\nINBIN\nOUTBIN\n2\n1\n", F, 0, 0, 0, {}},  // ends early
+      {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n1\n", F, 0, 0, 0, {}},
+      {"", F, 0, 0, 0, {}},
+  };
+  for (const Headcasetype& c : cases) {
+    put("NET/H.NET", c.text);
+    Fileclass f;
+    Netdattype d;
+    fnclearrecord(&d, "H");
+    EXPECT_EQ(f.fnloadnethead(&d), c.ok) << c.text;
+    EXPECT_EQ(f.hfile, -1);
+    if (!c.ok) continue;
+    EXPECT_EQ(d.ninneu, c.nin) << c.text;
+    EXPECT_EQ(d.noutneu, c.nout) << c.text;
+    EXPECT_EQ(d.nhidlay, c.nhidlay) << c.text;
+    for (size_t k = 0; k < c.sizes.size(); k++) EXPECT_EQ(d.nhidneu[k], c.sizes[k]) << c.text;
+  }
+  EXPECT_EQ(wsys::fnopenfiles(), 0);
+}
+
+TEST_F(Netfile, HeadSetsFlagsAndLeavesTheRest) {
+  put("NET/H.NET", "BAM\nBIPOL\nINBIN\nOUTCON\n4\n3\n1\n4\n0\n");
+  Fileclass f;
+  Netdattype d;
+  fnclearrecord(&d, "H");
+  d.trained = T;
+  d.nit = 77;
+  ASSERT_TRUE(f.fnloadnethead(&d));
+  EXPECT_EQ(d.nettp, BAM);
+  EXPECT_EQ(d.unipol, F);
+  EXPECT_EQ(d.inbin, T);
+  EXPECT_EQ(d.outbin, F);
+  EXPECT_EQ(d.trained, T);
+  EXPECT_EQ(d.nit, 77);
+  fnclearrecord(&d, "NOFILE");
+  EXPECT_FALSE(f.fnloadnethead(&d));
+  fnclearrecord(&d, "../NET/H");
+  EXPECT_FALSE(f.fnloadnethead(&d));
+}
+
+// ---------------------------------------------------------------- the body
+
+// A built 2-2-1 multilayer perceptron saved, for variants of its file.
+class Netbody : public Netfile {
+ protected:
+  void SetUp() override {
+    Netfile::SetUp();
+    ASSERT_TRUE(fnmakenet(net, d, "B", MULPER, 2, {2}, 1));
+    Fileclass f;
+    ASSERT_TRUE(f.fnsavenet(&d));
+    text = slurp("NET/B.NET");
+  }
+  // Loads text as the file of net B.
+  Boolean fnload(const std::string& t) {
+    put("NET/B.NET", t);
+    Fileclass f;
+    Netbasclass n2;
+    Netdattype d2;
+    Boolean ok = fnloadseq(f, n2, d2, "B");
+    EXPECT_EQ(f.hfile, -1);
+    return ok;
+  }
+  // text with the first occurrence of from replaced by to.
+  std::string fnedit(const std::string& from, const std::string& to) const {
+    std::string t = text;
+    size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) t.replace(at, from.size(), to);
+    return t;
+  }
+  // The line of neuron nr (without its line end).
+  std::string fnline(int nr) const {
+    size_t at = text.find("\n" + std::to_string(nr) + " ");
+    return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+  }
+  Netbasclass net;
+  Netdattype d;
+  std::string text;
+};
+
+TEST_F(Netbody, BodyReadingRules) {
+  ASSERT_TRUE(fnload(text));
+  const std::string in1 = fnline(1), hid3 = fnline(3), out5 = fnline(5);
+  struct Casetype {
+    std::string file;
+    Boolean ok;
+    const char* what;
+  };
+  auto swapword = [](std::string line, int k, const std::string& to) {
+    size_t pos = 0;
+    for (int i = 0; i < k; i++) pos = line.find(' ', pos) + 1;
+    return line.replace(pos, line.find(' ', pos) == std::string::npos ? std::string::npos
+                                                                        : line.find(' ', pos) - pos,
+                        to);
+  };
+  const Casetype cases[] = {
+      {fnedit(in1, in1 + "   "), T, "trailing blanks after the last target"},
+      {fnedit(out5, out5 + " \t "), T, "trailing blanks after the last weight"},
+      {fnedit(in1 + "\n", in1 + "\n\n\r\n"), T, "empty lines between neuron lines"},
+      {fnedit("OUTPUT\n", "OUTPUT\n\n"), T, "an empty line after OUTPUT"},
+      {text + "anything after the last neuron\n", T, "content after the last neuron"},
+      {fnedit(hid3, swapword(hid3, 1, "01")), T, "polarity 01"},
+      {fnedit(hid3, swapword(hid3, 2, "THRES")), T, "a threshold neuron"},
+      {fnedit(hid3, swapword(hid3, 4, "IN\t")), T, "a tab after a keyword"},
+      {fnedit(in1, in1.substr(0, in1.rfind(' '))), F, "one target fewer"},
+      {fnedit(in1, in1 + " 4"), F, "one target more"},
+      {fnedit(out5, out5 + " 0.5"), F, "one weight more"},
+      {fnedit(in1, "3" + in1.substr(1)), F, "number out of sequence"},
+      {fnedit(in1, swapword(in1, 2, "SIGM")), F, "input neuron with SIGM"},
+      {fnedit(hid3, swapword(hid3, 2, "INP")), F, "hidden neuron with INP"},
+      {fnedit(hid3, swapword(hid3, 2, "sigm")), F, "function in lower case"},
+      {fnedit(hid3, swapword(hid3, 1, "2")), F, "polarity 2"},
+      {fnedit(hid3, swapword(hid3, 1, "-1")), F, "polarity -1"},
+      {fnedit(hid3, swapword(hid3, 1, "T")), F, "polarity T"},
+      {fnedit(hid3, swapword(hid3, 3, "0.5" + std::string(38, '0'))), F, "infinite threshold"},
+      {fnedit(hid3, swapword(hid3, 6, "1e3")), F, "weight with exponent"},
+      {fnedit(hid3, swapword(hid3, 6, "-0.0000")), F, "negative zero weight"},
+      {fnedit(hid3, swapword(hid3, 5, "2")), F, "source rewired to another neuron"},
+      {fnedit(hid3, swapword(hid3, 5, "9")), F, "source that is no neuron"},
+      {fnedit(hid3, swapword(hid3, 5, "0")), F, "source 0"},
+      {fnedit(in1, swapword(in1, 5, "4")), F, "target rewired"},
+      {fnedit(in1, swapword(in1, 4, "IN")), F, "input neuron with IN"},
+      {fnedit(hid3, swapword(hid3, 4, "OUT")), F, "hidden neuron without IN"},
+      {fnedit(in1, swapword(in1, 0, "1 ")), T, "two blanks between words"},
+      {fnedit(in1 + "\n", in1 + "\n   \n"), F, "a line of blanks where a word is expected"},
+      {fnedit("HIDDEN 1", "HIDDEN 2"), F, "wrong layer number"},
+      {fnedit("HIDDEN 1", "HIDDEN  1 "), T, "layer number with blanks"},
+      {fnedit("HIDDEN 1", "HIDDEN1"), F, "HIDDEN without blank"},
+      {fnedit("INPUT", "INPUT "), F, "INPUT with a trailing blank"},
+      {fnedit("OUTPUT", "OUTPUTS"), F, "OUTPUT misspelt"},
+      {fnedit("\n0\nINPUT", "\n2\nINPUT"), F, "trained line neither 0 nor 1"},
+      {fnedit("\n0\nINPUT", "\n1\n7\n0.500\n0.100\n0.25000\nINPUT"), T, "training lines"},
+      {fnedit("\n0\nINPUT", "\n1\n7\n0.500\n0.100\nINPUT"), F, "a training line missing"},
+      {fnedit("\n0\nINPUT", "\n0\n7\n0.500\n0.100\n0.25000\nINPUT"), F, "training lines untrained"},
+      {text.substr(0, text.rfind(' ')), F, "file cut before the last weight"},
+      {text.substr(0, text.find("OUTPUT")), F, "file without output section"},
+  };
+  for (const Casetype& c : cases) EXPECT_EQ(fnload(c.file), c.ok) << c.what << "\n" << c.file;
+  std::string crlf;
+  for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  EXPECT_TRUE(fnload(crlf)) << "carriage returns and line feeds";
+  std::string last = text;
+  last.pop_back();
+  EXPECT_TRUE(fnload(last)) << "no line end after the last line";
+}
+
+TEST_F(Netbody, PolarityAndFunctionsAreTakenPerNeuron) {
+  std::string hid3 = fnline(3);
+  ASSERT_EQ(hid3.substr(0, 8), "3 1 SIGM");
+  std::string t = fnedit(hid3, "3 0 THRES" + hid3.substr(8));
+  put("NET/B.NET", t);
+  Fileclass f;
+  Netbasclass n2;
+  Netdattype d2;
+  ASSERT_TRUE(fnloadseq(f, n2, d2, "B")) << t;
+  EXPECT_EQ(d2.hidlist[0]->neu->unipol, F);
+  EXPECT_EQ(d2.hidlist[0]->neu->func, THRES);
+  EXPECT_EQ(d2.hidlist[0]->next->neu->unipol, T);
+}
+
+TEST_F(Netfile, NeuronNumbersResolveByLayer) {
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnmakenet(net, d, "N", MULPER, 2, {3, 2}, 2));
+  std::vector<Neurontype*> all = fnneurons(d);
+  Fileclass f;
+  EXPECT_EQ(f.getneuadr(&d, 0), nullptr);
+  EXPECT_EQ(f.getneuadr(&d, -3), nullptr);
+  EXPECT_EQ(f.getneuadr(&d, 10), nullptr);
+  for (long32 n = 1; n <= 9; n++) EXPECT_EQ(f.getneuadr(&d, n), all[size_t(n - 1)]) << n;
+  all[4]->nr = 42;  // a neuron whose number is not its place is not found
+  EXPECT_EQ(f.getneuadr(&d, 5), nullptr);
+  EXPECT_EQ(f.getneuadr(&d, 42), nullptr);
+  Netdattype shortrec = d;
+  shortrec.nhidneu[0] = 4;  // the layer is shorter than its count
+  EXPECT_EQ(f.getneuadr(&shortrec, 6), nullptr);
+}
+
+// ---------------------------------------------------------------- round trips
+
+// save -> load -> save gives the same file and the same net.
+void fnroundtrip(Fileclass& f, Netdattype& d, const std::string& what) {
+  std::strcpy(d.netname, "RT1");
+  ASSERT_TRUE(f.fnsavenet(&d)) << what;
+  std::string first = Storefixture::slurp("NET/RT1.NET");
+  Netbasclass n2;
+  Netdattype d2;
+  ASSERT_TRUE(fnloadseq(f, n2, d2, "RT1")) << what << "\n" << first.substr(0, 400);
+  std::strcpy(d2.netname, "RT2");
+  ASSERT_TRUE(f.fnsavenet(&d2)) << what;
+  EXPECT_EQ(Storefixture::slurp("NET/RT2.NET"), first) << what;
+  Netbasclass n3;
+  Netdattype d3;
+  ASSERT_TRUE(fnloadseq(f, n3, d3, "RT2")) << what;
+  EXPECT_EQ(fndescribe(d3), fndescribe(d2)) << what;
+}
+
+TEST_F(Netfile, RoundTripEveryKind) {
+  struct Kindtype {
+    Nettype tp;
+    long32 nin;
+    std::vector<long32> hid;
+    long32 nout;
+    Boolean unipol, outbin, trained;
+  };
+  const Kindtype kinds[] = {
+      {HOP, 4, {}, 4, F, T, F},      {HOP, 3, {}, 3, F, T, T},     {HAM, 0, {}, 0, F, F, F},
+      {BAM, 3, {}, 2, F, T, T},      {CARGROS, 0, {}, 0, F, F, F}, {PER, 3, {}, 2, T, T, T},
+      {PER, 2, {}, 1, F, F, F},      {MULPER, 2, {3}, 1, T, F, T}, {MULPER, 2, {}, 2, F, F, T},
+      {KOHONEN, 0, {}, 0, F, F, F},  {MULPER, 1, {1, 1, 1}, 1, F, F, F},
+  };
+  Fileclass f;
+  for (const Kindtype& k : kinds) {
+    Netbasclass net;
+    Netdattype d;
+    ASSERT_TRUE(fnmakenet(net, d, "K", k.tp, k.nin, k.hid, k.nout, k.unipol, k.outbin)) << k.tp;
+    d.trained = k.trained;
+    d.nit = 1234;
+    d.lrnrte = 0.25f;
+    d.errte = 0.125f;
+    d.er = 0.03125f;
+    fnroundtrip(f, d, "kind " + std::to_string(k.tp));
+  }
+}
+
+TEST_F(Netfile, TrainedHopfieldWritesNoTrainingLines) {
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnmakenet(net, d, "HOPT", HOP, 2, {}, 2));
+  d.trained = T;
+  d.nit = 9;
+  Fileclass f;
+  ASSERT_TRUE(f.fnsavenet(&d));
+  EXPECT_EQ(slurp("NET/HOPT.NET").substr(0, 37), "HOP\nBIPOL\nINBIN\nOUTBIN\n2\n2\n0\n1\nINPUT\n");
+}
+
+TEST_F(Netfile, UntrainedPerceptronWritesNoTrainingLines) {
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnmakenet(net, d, "PU", PER, 1, {}, 1, T, T));
+  d.nit = 500;
+  Fileclass f;
+  ASSERT_TRUE(f.fnsavenet(&d));
+  EXPECT_EQ(slurp("NET/PU.NET").substr(0, 38), "PER\nUNIPOL\nINCON\nOUTBIN\n1\n1\n0\n0\nINPUT\n");
+}
+
+TEST_F(Netfile, EmptyKindLoadsAgain) {
+  for (Nettype tp : {HAM, CARGROS, KOHONEN}) {
+    Netbasclass net;
+    Netdattype d;
+    ASSERT_TRUE(fnmakenet(net, d, "E", tp, 0, {}, 0));
+    Fileclass f;
+    ASSERT_TRUE(f.fnsavenet(&d));
+    std::string kind = tp == HAM ? "HAM" : tp == CARGROS ? "CARGROS" : "KOHONEN";
+    EXPECT_EQ(slurp("NET/E.NET"), kind + "\nBIPOL\nINCON\nOUTCON\n0\n0\n0\n0\n");
+    Netbasclass n2;
+    Netdattype d2;
+    EXPECT_TRUE(fnloadseq(f, n2, d2, "E"));
+    EXPECT_EQ(d2.trained, F);
+  }
+  // A head that claims neurons still builds the empty net and loads.
+  put("NET/E.NET", "HAM\nBIPOL\nINCON\nOUTCON\n5\n3\n0\n1\n12\n0.500\n0.100\n0.00000\n");
+  Fileclass f;
+  Netbasclass n3;
+  Netdattype d3;
+  EXPECT_TRUE(fnloadseq(f, n3, d3, "E"));
+  EXPECT_EQ(d3.trained, T);
+  EXPECT_EQ(d3.nit, 12);
+}
+
+TEST_F(Netfile, LoadedNetKeepsItsRates) {
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnmakenet(net, d, "R", PER, 2, {}, 1, T, F));
+  d.trained = T;
+  d.nit = 40;
+  d.lrnrte = 0.2f;
+  d.errte = 0.05f;
+  d.er = 0.04321f;
+  Fileclass f;
+  ASSERT_TRUE(f.fnsavenet(&d));
+  Netbasclass n2;
+  Netdattype d2;
+  ASSERT_TRUE(fnloadseq(f, n2, d2, "R"));
+  EXPECT_EQ(n2.lrnrte, 0.2f);
+  EXPECT_EQ(n2.errte, 0.05f);
+  EXPECT_EQ(n2.er, 0.04321f);
+  EXPECT_EQ(n2.nit, 40);
+}
+
+TEST_F(Netfile, RoundTripRandomShapesAndValues) {
+  Fileclass f;
+  for (uint64_t seed = 1; seed <= 40; seed++) {
+    Randtype r(seed);
+    std::vector<long32> hid(size_t(seed % 4 == 0 ? 100 + r.below(300) : r.below(6)));
+    for (long32& h : hid) h = 1 + r.below(hid.size() > 50 ? 3 : 9);
+    Netbasclass net;
+    Netdattype d;
+    Nettype tp = hid.empty() && seed % 3 == 0 ? PER : MULPER;
+    ASSERT_TRUE(fnmakenet(net, d, "RND", tp, 1 + r.below(9), hid, 1 + r.below(5), r.below(2) ? T : F,
+                          r.below(2) ? T : F));
+    for (Neurontype* n : fnneurons(d)) {
+      n->thres = r.value();
+      n->unipol = r.below(2) ? T : F;
+      if (n->func != INP) n->func = Functype(r.below(3));
+      for (auto* i = n->neuinlist; i; i = i->next) i->weight = r.value();
+    }
+    d.trained = r.below(2) ? T : F;
+    d.nit = r.below(9999999);
+    d.lrnrte = float(r.below(1000)) / 1000.0f;
+    d.errte = float(r.below(100000)) / 100000.0f;
+    d.er = r.value() < 0 ? 0.0f : float(r.below(100000000)) / 3.0f;
+    fnroundtrip(f, d, "seed " + std::to_string(seed));
+  }
+}
+
+TEST_F(Netfile, ValuesThatRoundToZeroLoseTheirSign) {
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnmakenet(net, d, "Z", PER, 1, {}, 1));
+  d.outlist->neu->thres = -0.00004f;
+  d.outlist->neu->neuinlist->weight = -0.00001f;
+  d.trained = T;
+  d.er = -0.000001f;
+  Fileclass f;
+  ASSERT_TRUE(f.fnsavenet(&d));
+  std::string t = slurp("NET/Z.NET");
+  EXPECT_EQ(t.find("-0.0"), std::string::npos) << t;
+  EXPECT_NE(t.find("2 1 SIGM 0.0000 IN 1 0.0000"), std::string::npos) << t;
+}
+
+// ---------------------------------------------------------------- faults
+
+TEST_F(Netfile, FailedOrSuspendedSaveLeavesTheOldFile) {
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnmakenet(net, d, "OLD", MULPER, 30, {40}, 10));
+  put("NET/OLD.NET", "previous contents\n");
+  Fileclass f;
+  for (long32 n : {1, 2, 10}) {
+    wsys::fnsetwritefault(n);
+    EXPECT_FALSE(f.fnsavenet(&d)) << n;
+    EXPECT_EQ(slurp("NET/OLD.NET"), "previous contents\n") << n;
+  }
+  wsys::fnsetwritefault(0);
+  suspendafter(3);
+  EXPECT_FALSE(f.fnsavenet(&d));
+  EXPECT_EQ(slurp("NET/OLD.NET"), "previous contents\n");
+  EXPECT_EQ(listing("NET"), std::set<std::string>{"OLD.NET"});
+
+  // Records the reader could not take back are refused before writing.
+  Netdattype bad = d;
+  bad.nettp = NOTP;
+  EXPECT_FALSE(f.fnsavenet(&bad));
+  bad = d;
+  bad.inlist->next->neu->nr = 7;  // numbering broken
+  EXPECT_FALSE(f.fnsavenet(&bad));
+  bad.inlist->next->neu->nr = 2;
+  bad.hidlist[0]->neu->func = Functype(9);
+  EXPECT_FALSE(f.fnsavenet(&bad));
+  bad.hidlist[0]->neu->func = SIGM;
+  bad.hidlist[0]->neu->thres = std::numeric_limits<float>::infinity();
+  EXPECT_FALSE(f.fnsavenet(&bad));
+  bad.hidlist[0]->neu->thres = 0;
+  bad.nhidneu[0] = 41;  // the layer ends before its count
+  EXPECT_FALSE(f.fnsavenet(&bad));
+  std::strcpy(bad.netname, "a.b");
+  EXPECT_FALSE(f.fnsavenet(&bad));
+  EXPECT_EQ(slurp("NET/OLD.NET"), "previous contents\n");
+  EXPECT_EQ(listing("NET"), std::set<std::string>{"OLD.NET"});
+
+  ASSERT_TRUE(f.fnsavenet(&d));
+  EXPECT_NE(slurp("NET/OLD.NET"), "previous contents\n");
+}
+
+TEST_F(Netfile, SuspendDuringLoadFailsIt) {
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnmakenet(net, d, "BIG", MULPER, 20, {20}, 5));
+  Fileclass f;
+  ASSERT_TRUE(f.fnsavenet(&d));
+  long32 size = long32(slurp("NET/BIG.NET").size());
+  // The k-th interruption check of the body reader, up to the very last refill.
+  for (long32 k = 1; k <= size / 256 + 1; k++) {
+    Netbasclass n2;
+    Netdattype d2;
+    fnclearrecord(&d2, "BIG");
+    ASSERT_TRUE(f.fnloadnethead(&d2));
+    n2.fninit(&d2);
+    ASSERT_TRUE(n2.fnbuild(&d2));
+    n2.fngetdat(&d2);
+    suspendafter(k);
+    EXPECT_FALSE(f.fnloadnet(&d2)) << k;
+    wsys::fnsetpumphook(nullptr);
+    EXPECT_EQ(f.hfile, -1);
+  }
+}
+
+}  // namespace
