@@ -1,0 +1,202 @@
+// Menus: the four resources item by item, state changes by command, the
+// window list of the MDI client, and the frame's menu bar.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <string>
+
+#include "fixture.h"
+#include "wsys/qt/qtbridge.h"
+
+using namespace wsys;
+
+namespace {
+
+class Menutest : public Wsysqttest {};
+
+// A popup as text: one line per item, "id text state" (state: g grayed,
+// c checked), "-" for a separator, "> text" for a sub-popup.
+std::string fndump(Handle hmenu) {
+  std::string out;
+  for (int i = 0; i < fngetmenuitemcount(hmenu); ++i) {
+    int flags = fngetmenuitemflags(hmenu, i);
+    if (flags & MFSEPARATOR) {
+      out += "-\n";
+    } else if (flags & MFPOPUP) {
+      out += std::string("> ") + fngetmenuitemtext(hmenu, i) + "\n";
+    } else {
+      out += std::to_string(fngetmenuitemid(hmenu, i)) + " " + fngetmenuitemtext(hmenu, i);
+      if (flags & MFGRAYED) out += " g";
+      if (flags & MFCHECKED) out += " c";
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+const std::string FILEPOPUP = "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n105 &Exit\n";
+const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n";
+const std::string SUSPENDPOPUP = "30201 &Suspend\n";
+const std::string HELPPOPUP = "130 &Contents\n132 &About\n";
+std::string fnnetpopup(const char* test) {
+  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n116 &Delete g\n";
+}
+std::string fnwindowpopup(int close) {
+  return "126 &Cascade\tShift+F5\n127 &Tile\tShift+F4\n128 &Arrange &Icons\n" + std::to_string(close) +
+         " Close A&ctive\n129 Close &All\n";
+}
+
+}  // namespace
+
+TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> bar;    // popup texts
+    std::vector<std::string> items;  // their contents
+  } cases[] = {
+      {"ComMenu",
+       {"&File", "&Net", "&Pattern", "&Suspend", "\b&Help"},
+       {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP, HELPPOPUP}},
+      {"TableMenu",
+       {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
+       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP + "-\n141 &Save\n143 &Close\n", SUSPENDPOPUP,
+        fnwindowpopup(143), HELPPOPUP}},
+      {"TrainMenu",
+       {"&File", "&Net", "&Pattern", "&Suspend", "&Training", "&Window", "\b&Help"},
+       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP,
+        "145 &Suspend\n144 S&top\n> S&ettings\n", fnwindowpopup(144), HELPPOPUP}},
+      {"GrphMenu",
+       {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
+       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP, fnwindowpopup(143), HELPPOPUP}},
+  };
+  for (const Case& c : cases) {
+    Handle m = fnloadmenu(c.name);
+    ASSERT_NE(m, 0) << c.name;
+    ASSERT_EQ(fngetmenuitemcount(m), (int)c.bar.size()) << c.name;
+    for (size_t i = 0; i < c.bar.size(); ++i) {
+      EXPECT_EQ(fngetmenuitemtext(m, (int)i), c.bar[i]) << c.name;
+      EXPECT_EQ(fndump(fngetsubmenu(m, (int)i)), c.items[i]) << c.name << " popup " << i;
+    }
+    EXPECT_EQ(fngetsubmenu(m, (int)c.bar.size()), 0);
+    EXPECT_EQ(fngetmenuitemid(m, 99), 0xffff);
+    EXPECT_TRUE(fndestroymenu(m));
+    EXPECT_EQ(fngetmenuitemcount(m), -1);
+  }
+  Handle train = fnloadmenu("TrainMenu");
+  Handle settings = fngetsubmenu(fngetsubmenu(train, 4), 2);
+  EXPECT_EQ(fndump(settings), "146 &Error rate\n147 &Learning rate\n");
+  EXPECT_EQ(fnloadmenu("Nosuch"), 0);
+  EXPECT_EQ(fnloadmenu(nullptr), 0);
+}
+
+TEST_F(Menutest, EnableGrayAndCheckByCommandAcrossPopups) {
+  Handle train = fnloadmenu("TrainMenu");
+  EXPECT_EQ(fngetmenustate(hmenu, 112), MFGRAYED);
+  EXPECT_TRUE(fnenablemenuitem(hmenu, 112, MFENABLED));
+  EXPECT_EQ(fngetmenustate(hmenu, 112), MFENABLED);
+  EXPECT_TRUE(fnenablemenuitem(hmenu, 112, MFGRAYED));
+  EXPECT_EQ(fngetmenustate(hmenu, 112), MFGRAYED);
+  EXPECT_TRUE(fncheckmenuitem(hmenu, 30201, T));
+  EXPECT_EQ(fngetmenustate(hmenu, 30201), MFCHECKED);
+  EXPECT_TRUE(fnenablemenuitem(hmenu, 30201, MFGRAYED));
+  EXPECT_EQ(fngetmenustate(hmenu, 30201), MFCHECKED | MFGRAYED);  // states are independent
+  EXPECT_TRUE(fncheckmenuitem(hmenu, 30201, F));
+  EXPECT_EQ(fngetmenustate(hmenu, 30201), MFGRAYED);
+  // A command in a sub-popup, and one that appears twice (144).
+  EXPECT_TRUE(fnenablemenuitem(train, 147, MFGRAYED));
+  EXPECT_EQ(fngetmenustate(train, 147), MFGRAYED);
+  EXPECT_TRUE(fnenablemenuitem(train, 144, MFGRAYED));
+  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(train, 4), 1), MFGRAYED);
+  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(train, 5), 3), MFGRAYED);
+  // Absent commands and menus.
+  EXPECT_FALSE(fnenablemenuitem(hmenu, 141, MFENABLED));
+  EXPECT_FALSE(fncheckmenuitem(hmenu, 145, T));
+  EXPECT_EQ(fngetmenustate(hmenu, 141), -1);
+  EXPECT_FALSE(fnenablemenuitem(60000, 101, MFENABLED));
+}
+
+TEST_F(Menutest, WindowListNumbersChildrenFrom400AndChecksTheActive) {
+  int base = fngetmenuitemcount(hdocmenu);
+  Handle a = fnchild("Alpha");
+  Handle b = fnchild("Beta");
+  fndrain();
+  ASSERT_EQ(fngetmenuitemcount(hdocmenu), base + 3);
+  EXPECT_TRUE(fngetmenuitemflags(hdocmenu, base) & MFSEPARATOR);
+  EXPECT_STREQ(fngetmenuitemtext(hdocmenu, base + 1), "&1 Alpha");
+  EXPECT_EQ(fngetmenuitemid(hdocmenu, base + 1), 400);
+  EXPECT_EQ(fngetmenuitemflags(hdocmenu, base + 1), 0);
+  EXPECT_STREQ(fngetmenuitemtext(hdocmenu, base + 2), "&2 Beta");
+  EXPECT_EQ(fngetmenuitemid(hdocmenu, base + 2), 401);
+  EXPECT_EQ(fngetmenuitemflags(hdocmenu, base + 2), MFCHECKED);
+  // Choosing an entry reaches the default frame procedure, which activates it.
+  fndefframeproc(frame, client, WMCOMMAND, 400, 0);
+  EXPECT_EQ(fnmdigetactive(client), a);
+  EXPECT_EQ(fngetmenuitemflags(hdocmenu, base + 1), MFCHECKED);
+  EXPECT_EQ(fngetmenuitemflags(hdocmenu, base + 2), 0);
+  fndefframeproc(frame, client, WMCOMMAND, 402, 0);  // no such entry: nothing
+  EXPECT_EQ(fnmdigetactive(client), a);
+  // A new title shows in the list; a destroyed child leaves it.
+  fnsetwindowtext(b, "Gamma");
+  EXPECT_STREQ(fngetmenuitemtext(hdocmenu, base + 2), "&2 Gamma");
+  fnmdidestroy(client, a);
+  ASSERT_EQ(fngetmenuitemcount(hdocmenu), base + 2);
+  EXPECT_STREQ(fngetmenuitemtext(hdocmenu, base + 1), "&1 Gamma");
+  EXPECT_EQ(fngetmenuitemid(hdocmenu, base + 1), 400);
+  fnmdidestroy(client, b);
+  EXPECT_EQ(fngetmenuitemcount(hdocmenu), base);
+}
+
+TEST_F(Menutest, SetMenuMovesTheWindowListToTheNewPopup) {
+  Handle tab = fnloadmenu("TableMenu");
+  Handle tabdoc = fngetsubmenu(tab, 4);
+  int base = fngetmenuitemcount(hdocmenu), tabbase = fngetmenuitemcount(tabdoc);
+  fnchild("Alpha");
+  ASSERT_TRUE(fnmdisetmenu(client, tab, tabdoc));
+  fndrawmenubar(frame);
+  EXPECT_EQ(fngetmenu(frame), tab);
+  EXPECT_EQ(fngetmenuitemcount(hdocmenu), base);
+  EXPECT_EQ(fngetmenuitemcount(tabdoc), tabbase + 2);
+  EXPECT_STREQ(fngetmenuitemtext(tabdoc, tabbase + 1), "&1 Alpha");
+  ASSERT_TRUE(fnmdisetmenu(client, hmenu, hdocmenu));
+  EXPECT_EQ(fngetmenu(frame), hmenu);
+  EXPECT_EQ(fngetmenuitemcount(tabdoc), tabbase);
+  EXPECT_EQ(fngetmenuitemcount(hdocmenu), base + 2);
+  EXPECT_FALSE(fnmdisetmenu(client, 60000, 0));
+  EXPECT_FALSE(fnmdisetmenu(frame, tab, tabdoc));
+}
+
+TEST_F(Menutest, MenuBarShowsTheMenuAndPostsCommands) {
+  fnenablemenuitem(hmenu, 112, MFENABLED);
+  fncheckmenuitem(hmenu, 30201, T);
+  fndrawmenubar(frame);
+  QMenuBar* bar = fnqmenubar(frame);
+  ASSERT_NE(bar, nullptr);
+  QStringList titles;
+  for (QAction* a : bar->actions()) titles << a->text();
+  EXPECT_EQ(titles, QStringList({"&File", "&Net", "&Pattern", "&Suspend"}));
+  QMenuBar* right = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+  ASSERT_NE(right, nullptr);
+  ASSERT_EQ(right->actions().size(), 1);
+  EXPECT_EQ(right->actions()[0]->text(), QString("&Help"));
+  QMenu* file = bar->actions()[0]->menu();
+  QMenu* net = bar->actions()[1]->menu();
+  QMenu* susp = bar->actions()[3]->menu();
+  ASSERT_TRUE(file && net && susp);
+  EXPECT_FALSE(file->actions()[2]->isEnabled());  // &Save grayed
+  EXPECT_TRUE(net->actions()[1]->isEnabled());    // &Train enabled now
+  EXPECT_TRUE(susp->actions()[0]->isChecked());
+  file->actions()[0]->trigger();
+  auto cmds = fnonly(fndrain(), WMCOMMAND, frame);
+  ASSERT_EQ(cmds.size(), 1u);
+  EXPECT_EQ(cmds[0].wprm, 101);
+  // A state change shows after the next pump, without a redraw request.
+  fnenablemenuitem(hmenu, 101, MFGRAYED);
+  fnpumpevents(F);
+  EXPECT_FALSE(fnqmenubar(frame)->actions()[0]->menu()->actions()[0]->isEnabled());
+  // Destroying the shown menu leaves an empty bar.
+  fndestroymenu(hmenu);
+  hmenu = 0;
+  fndrawmenubar(frame);
+  EXPECT_EQ(fngetmenu(frame), 0);
+  EXPECT_TRUE(fnqmenubar(frame)->actions().isEmpty());
+}
