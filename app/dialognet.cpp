@@ -15,6 +15,40 @@
 
 namespace {
 
+// Numbered messages of the net commands.
+const int MSGHEAD = 3;          // net file head unreadable
+const int MSGLOADED = 5;        // name of a loaded net
+const int MSGNODEF = 6;         // net not definable
+const int MSGNOREMOVE = 7;      // net not removable
+const int MSGNOBUILD = 9;       // construction failed
+const int MSGNOSUMMARY = 10;    // net summaries unavailable
+const int MSGNODESC = 11;       // net description unavailable
+const int MSGDLGFAIL = 18;      // dialog failed
+const int MSGTRAINSTATE = 20;   // loaded training state not stored
+const int MSGNOTRAINPAT = 21;   // training patterns not loaded
+const int MSGNOINPPAT = 23;     // input patterns not loaded
+const int MSGNORESULT = 24;     // result patterns not saved
+const int MSGNOTRAINRES = 25;   // training results not stored
+const int MSGTRAINING = 26;     // net in training (Train)
+const int MSGNOPATGIVEN = 27;   // patterns not given to the net
+const int MSGDELTRAINING = 30;  // net in training (Delete)
+const int MSGNOSAVESTATE = 34;  // saved state not stored
+const int MSGNOCOPY = 38;       // net file not copied
+const int MSGNODELFILE = 39;    // net file not deleted
+const int MSGGRPHLIST = 41;     // graph-window list broken
+const int MSGTRWNDFULL = 42;    // training-window list full
+const int MSGSHOWN = 43;        // net shown in a graph window
+const int MSGTESTTRAINING = 44; // net in training (Test)
+
+// Questions of the net commands.
+const int QDELUNSAVED = 1;      // delete unsaved net
+const int QBUILDOVER = 2;       // overwrite net file, Build
+const int QSAVEOVER = 4;        // overwrite net file, Save
+const int QRETRAIN = 5;         // train a trained net again
+const int QCOPYOVER = 12;       // overwrite target net file
+const int QDELFILE = 13;        // delete net file
+const int QUNTRAINED = 14;      // test an untrained net
+
 // Answers of the dialog library's questions.
 const int ANSCANCEL = 2;
 const int ANSYES = 6;
@@ -65,41 +99,41 @@ static void fnreleasetestpat(Netdattype* netdat) {
 
 // Removes the net defined during a failed Load or Build.
 static void fnremovenet(Dialogclass* dlg, long32 netnr) {
-  if (!dlg->fndelnet(netnr)) fnprintmsg(7);
+  if (!dlg->fndelnet(netnr)) fnprintmsg(MSGNOREMOVE);
 }
 
 Boolean Dialogclass::fnload() {
   fnresetnetdat();
   for (;;) {
     if (!fnloaddlg(&netdat)) {
-      fnprintmsg(18);
+      fnprintmsg(MSGDLGFAIL);
       return F;
     }
     if (netdat.netname[0] == '\0') return T;
     if (fncheckname(netdat.netname) == 0) break;
-    fnprintmsg(5);
+    fnprintmsg(MSGLOADED);
   }
   fnhandlesuspend(BUSYLOAD);
   Boolean ok = fnloadnethead(&netdat);
   fnhandlesuspend(BUSYOFF);
   if (!ok) {
-    fnprintmsg(3);
+    fnprintmsg(MSGHEAD);
     return F;
   }
   if (!fndefnet(&netdat)) {
-    fnprintmsg(11);
+    fnprintmsg(MSGNODESC);
     return F;
   }
   fnhandlesuspend(BUSYBUILD);
   ok = fnbuildnet(&netdat);
   fnhandlesuspend(BUSYOFF);
   if (!ok) {
-    fnprintmsg(9);
+    fnprintmsg(MSGNOBUILD);
     fnremovenet(this, netdat.netnr);
     return F;
   }
   if (!fngetnetdat(&netdat)) {
-    fnprintmsg(11);
+    fnprintmsg(MSGNODESC);
     return F;
   }
   fnhandlesuspend(BUSYLOAD);
@@ -117,13 +151,13 @@ Boolean Dialogclass::fnload() {
     net->fnseterrte(netdat.errte);
   }
   if (!fnputtrainres(&netdat)) {
-    fnprintmsg(20);
+    fnprintmsg(MSGTRAINSTATE);
     fnremovenet(this, netdat.netnr);
     return F;
   }
   netdat.saved = T;
   if (!fnsetsave(&netdat)) {
-    fnprintmsg(34);
+    fnprintmsg(MSGNOSAVESTATE);
     fnremovenet(this, netdat.netnr);
     return F;
   }
@@ -137,7 +171,7 @@ static void fnfilechanged(Dialogclass* dlg, const char* name) {
   if (dlg->netdat.netnr == 0) return;
   dlg->netdat.saved = F;
   if (!dlg->fnsetsave(&dlg->netdat)) {
-    fnprintmsg(34);
+    fnprintmsg(MSGNOSAVESTATE);
     return;
   }
   dlg->fnsetsavemenu();
@@ -148,41 +182,41 @@ void Dialogclass::fncopy() {
   netdat.newname[0] = '\0';
   for (;;) {
     if (!fncopydlg(&netdat)) {
-      fnprintmsg(18);
+      fnprintmsg(MSGDLGFAIL);
       return;
     }
     if (netdat.netname[0] == '\0') return;
     if (!fnfileexists(FNET, netdat.newname)) break;
-    Steptype st = fnanswer(12, netdat.newname, "");
+    Steptype st = fnanswer(QCOPYOVER, netdat.newname, "");
     if (st == STEPSTOP) return;
     if (st == STEPON) break;
   }
   fnhandlesuspend(BUSYCOPY);
   Boolean ok = fnfcopy(FNET, netdat.newname, netdat.netname);
   fnhandlesuspend(BUSYOFF);
-  if (!ok) fnprintmsg(38);
+  if (!ok) fnprintmsg(MSGNOCOPY);
   fnfilechanged(this, netdat.newname);
 }
 
 Boolean Dialogclass::fnsave() {
   if (!fnnetlistdat(&listdat)) {
-    fnprintmsg(10);
+    fnprintmsg(MSGNOSUMMARY);
     return T;
   }
   listdat.chosennr = 0;
   for (;;) {
     if (!fnsavedlg(&listdat)) {
-      fnprintmsg(18);
+      fnprintmsg(MSGDLGFAIL);
       return F;
     }
     if (listdat.chosennr == 0) return T;
     netdat.netnr = listdat.chosennr;
     if (!fngetnetdat(&netdat)) {
-      fnprintmsg(11);
+      fnprintmsg(MSGNODESC);
       return F;
     }
     if (!fnfileexists(FNET, netdat.netname)) break;
-    Steptype st = fnanswer(4, netdat.netname, "");
+    Steptype st = fnanswer(QSAVEOVER, netdat.netname, "");
     if (st == STEPSTOP) return T;
     if (st == STEPON) break;
   }
@@ -192,7 +226,7 @@ Boolean Dialogclass::fnsave() {
   if (!ok) return F;
   netdat.saved = T;
   if (!fnsetsave(&netdat)) {
-    fnprintmsg(34);
+    fnprintmsg(MSGNOSAVESTATE);
     return F;
   }
   return T;
@@ -202,15 +236,15 @@ void Dialogclass::fndelete() {
   netdat.netname[0] = '\0';
   for (;;) {
     if (!fndelnetfiledlg(netdat.netname)) {
-      fnprintmsg(18);
+      fnprintmsg(MSGDLGFAIL);
       return;
     }
     if (netdat.netname[0] == '\0') return;
-    Steptype st = fnanswer(13, netdat.netname, "");
+    Steptype st = fnanswer(QDELFILE, netdat.netname, "");
     if (st == STEPSTOP) return;
     if (st == STEPON) break;
   }
-  if (!fnfdel(FNET, netdat.netname)) fnprintmsg(39);
+  if (!fnfdel(FNET, netdat.netname)) fnprintmsg(MSGNODELFILE);
   fnfilechanged(this, netdat.netname);
 }
 
@@ -220,16 +254,16 @@ Boolean Dialogclass::fnbuild() {
     if (!fnnetinfdlg(&netdat)) return T;
     if (netdat.netname[0] == '\0') return T;
     if (fncheckname(netdat.netname) != 0) {
-      fnprintmsg(5);
+      fnprintmsg(MSGLOADED);
       continue;
     }
     if (!fnfileexists(FNET, netdat.netname)) break;
-    Steptype st = fnanswer(2, netdat.netname, "");
+    Steptype st = fnanswer(QBUILDOVER, netdat.netname, "");
     if (st == STEPSTOP) return T;
     if (st == STEPON) break;
   }
   if (!fndefnet(&netdat)) {
-    fnprintmsg(6);
+    fnprintmsg(MSGNODEF);
     return F;
   }
   if (!fnnetheaddatdlg(&netdat)) {
@@ -240,13 +274,13 @@ Boolean Dialogclass::fnbuild() {
   Boolean ok = fnbuildnet(&netdat);
   fnhandlesuspend(BUSYOFF);
   if (!ok) {
-    fnprintmsg(9);
+    fnprintmsg(MSGNOBUILD);
     fnremovenet(this, netdat.netnr);
     return F;
   }
   netdat.saved = F;
   if (!fnsetsave(&netdat)) {
-    fnprintmsg(34);
+    fnprintmsg(MSGNOSAVESTATE);
     fnremovenet(this, netdat.netnr);
     return F;
   }
@@ -257,44 +291,44 @@ Boolean Dialogclass::fnbuild() {
 // and error of the record, and releases its patterns.
 static Boolean fngiveback(Dialogclass* dlg) {
   if (dlg->fnputtrainres(&dlg->netdat)) return T;
-  fnprintmsg(25);
+  fnprintmsg(MSGNOTRAINRES);
   return F;
 }
 
 Boolean Dialogclass::fntrain() {
   if (!fnnetlistdat(&listdat)) {
-    fnprintmsg(10);
+    fnprintmsg(MSGNOSUMMARY);
     return F;
   }
   listdat.chosennr = 0;
   for (;;) {
     if (!fntraindlg(&listdat)) return T;
     if (fnistraining(listdat.chosennr)) {
-      fnprintmsg(26);
+      fnprintmsg(MSGTRAINING);
       continue;
     }
     if (!fnistrained(listdat.chosennr)) break;
-    Steptype st = fnanswer(5, "", "");
+    Steptype st = fnanswer(QRETRAIN, "", "");
     if (st == STEPSTOP) return T;
     if (st == STEPON) break;
   }
   netdat.netnr = listdat.chosennr;
   if (!fngetnetdat(&netdat)) {
-    fnprintmsg(11);
+    fnprintmsg(MSGNODESC);
     return F;
   }
   if (!fnloadtrainpat(&netdat)) {
-    fnprintmsg(21);
+    fnprintmsg(MSGNOTRAINPAT);
     return F;
   }
   if (!fnputtrainpat(&netdat)) {
-    fnprintmsg(27);
+    fnprintmsg(MSGNOPATGIVEN);
     fngiveback(this);
     return F;
   }
   if (netdat.nettp == PER || netdat.nettp == MULPER) {
     if (trainwndlist.fnmaxnel()) {
-      fnprintmsg(42);
+      fnprintmsg(MSGTRWNDFULL);
       fngiveback(this);
       return T;
     }
@@ -325,7 +359,7 @@ Boolean Dialogclass::fntrain() {
   if (!fngiveback(this)) return F;
   netdat.saved = F;
   if (!fnsetsave(&netdat)) {
-    fnprintmsg(34);
+    fnprintmsg(MSGNOSAVESTATE);
     return F;
   }
   return T;
@@ -333,28 +367,28 @@ Boolean Dialogclass::fntrain() {
 
 Boolean Dialogclass::fntest() {
   if (!fnnetlistdat(&listdat)) {
-    fnprintmsg(10);
+    fnprintmsg(MSGNOSUMMARY);
     return F;
   }
   listdat.chosennr = 0;
   for (;;) {
     if (!fntestdlg(&listdat)) return T;
     if (fnistraining(listdat.chosennr)) {
-      fnprintmsg(44);
+      fnprintmsg(MSGTESTTRAINING);
       continue;
     }
     if (fnistrained(listdat.chosennr)) break;
-    Steptype st = fnanswer(14, "", "");
+    Steptype st = fnanswer(QUNTRAINED, "", "");
     if (st == STEPSTOP) return T;
     if (st == STEPON) break;
   }
   netdat.netnr = listdat.chosennr;
   if (!fngetnetdat(&netdat)) {
-    fnprintmsg(11);
+    fnprintmsg(MSGNODESC);
     return F;
   }
   if (!fnloadinppat(&netdat)) {
-    fnprintmsg(23);
+    fnprintmsg(MSGNOINPPAT);
     return F;
   }
   fnhandlesuspend(BUSYTEST);
@@ -365,7 +399,7 @@ Boolean Dialogclass::fntest() {
     return F;
   }
   if (!fnsaveoutpat(&netdat)) {
-    fnprintmsg(24);
+    fnprintmsg(MSGNORESULT);
     return F;
   }
   return T;
@@ -373,14 +407,14 @@ Boolean Dialogclass::fntest() {
 
 Boolean Dialogclass::fndel() {
   if (!fnnetlistdat(&listdat)) {
-    fnprintmsg(10);
+    fnprintmsg(MSGNOSUMMARY);
     return F;
   }
   listdat.chosennr = 0;
   for (;;) {
     if (!fndelnetdlg(&listdat)) return F;
     if (fnistraining(listdat.chosennr)) {
-      fnprintmsg(30);
+      fnprintmsg(MSGDELTRAINING);
       continue;
     }
     const Listdateltype* el = nullptr;
@@ -393,7 +427,7 @@ Boolean Dialogclass::fndel() {
     for (long32 i = 0; i < n && !shown; i++) {
       Grphwndclass* wnd = nullptr;
       if (grphwndlist.fngetnext(&wnd) == 0 || !wnd) {
-        fnprintmsg(41);
+        fnprintmsg(MSGGRPHLIST);
         grphwndlist.fnempty();
         return F;
       }
@@ -401,16 +435,16 @@ Boolean Dialogclass::fndel() {
     }
 #endif
     if (shown) {
-      fnprintmsg(43);
+      fnprintmsg(MSGSHOWN);
       continue;
     }
     if (el->saved) break;
-    Steptype st = fnanswer(1, el->netname, "");
+    Steptype st = fnanswer(QDELUNSAVED, el->netname, "");
     if (st == STEPSTOP) return F;
     if (st == STEPON) break;
   }
   if (!fndelnet(listdat.chosennr)) {
-    fnprintmsg(7);
+    fnprintmsg(MSGNOREMOVE);
     return F;
   }
   return T;
