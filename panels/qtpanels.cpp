@@ -38,7 +38,9 @@ Boolean fnqtmissing(R*) {
                      MSGCAPTION, wsys::MBOK | wsys::MBICONINFORMATION);
   return F;
 }
+#ifndef PANELSTRAINDLGS
 Boolean fnqtmissingrate(Handle, float* rate) { return fnqtmissing(rate); }
+#endif
 
 }  // namespace
 

@@ -1,0 +1,371 @@
+// Start-up, the four menus and their states, the routing of commands, the
+// accelerators, help and the refused second copy.
+#include <QTest>
+#include <QWidget>
+
+#include <cstring>
+
+#include "appfixture.h"
+#include "wsys/qt/app.h"
+#include "wsys/qt/draw.h"
+#include "wsys/qt/help.h"
+#include "wsys/qt/input.h"
+#include "wsys/qt/qtbridge.h"
+
+using namespace wsys;
+
+namespace {
+
+struct Itemtype {
+  uint16_t cmd;  // 0: separator or popup
+  const char* text;
+  int flags;     // MFGRAYED, MFCHECKED, MFSEPARATOR, MFPOPUP
+};
+struct Popuptype {
+  const char* text;
+  std::vector<Itemtype> items;
+};
+
+const int FLAGMASK = MFGRAYED | MFDISABLED | MFCHECKED | MFSEPARATOR | MFPOPUP;
+
+std::vector<Itemtype> fnfileitems() {
+  return {{101, "&Load", 0}, {102, "&Copy", 0},        {103, "&Save", MFGRAYED},
+          {104, "&Delete", 0}, {0, "", MFSEPARATOR}, {105, "&Exit", 0}};
+}
+std::vector<Itemtype> fnnetitems(const char* test) {
+  return {{111, "&Build", 0},
+          {112, "&Train", MFGRAYED},
+          {113, test, MFGRAYED},
+          {114, "&View", MFGRAYED},
+          {116, "&Delete", MFGRAYED}};
+}
+std::vector<Itemtype> fnpatitems() {
+  return {{121, "&New", 0}, {122, "&Copy", 0}, {123, "&Edit", 0}, {124, "&View", 0},
+          {125, "&Delete", 0}};
+}
+std::vector<Itemtype> fnwinitems(uint16_t closeactive) {
+  return {{126, "&Cascade\tShift+F5", 0},
+          {127, "&Tile\tShift+F4", 0},
+          {128, "&Arrange &Icons", 0},
+          {closeactive, "Close A&ctive", 0},
+          {129, "Close &All", 0}};
+}
+const Popuptype SUSPENDPOPUP = {"&Suspend", {{30201, "&Suspend", 0}}};
+const Popuptype HELPPOPUP = {"\b&Help", {{130, "&Contents", 0}, {132, "&About", 0}}};
+
+void fncheckpopup(Handle hpopup, const Popuptype& want, const char* menu) {
+  ASSERT_NE(hpopup, 0) << menu << " " << want.text;
+  ASSERT_EQ(fngetmenuitemcount(hpopup), (int)want.items.size()) << menu << " " << want.text;
+  for (size_t i = 0; i < want.items.size(); i++) {
+    const Itemtype& it = want.items[i];
+    SCOPED_TRACE(std::string(menu) + " " + want.text + " item " + std::to_string(i));
+    EXPECT_EQ(fngetmenuitemflags(hpopup, (int)i) & FLAGMASK, it.flags);
+    if (it.flags & MFSEPARATOR) continue;
+    EXPECT_STREQ(fngetmenuitemtext(hpopup, (int)i), it.text);
+    if (!(it.flags & MFPOPUP)) {
+      EXPECT_EQ(fngetmenuitemid(hpopup, (int)i), it.cmd);
+    }
+  }
+}
+
+void fncheckmenu(Handle hmenu, const std::vector<Popuptype>& want, const char* menu) {
+  ASSERT_EQ(fngetmenuitemcount(hmenu), (int)want.size()) << menu;
+  for (size_t p = 0; p < want.size(); p++) {
+    EXPECT_STREQ(fngetmenuitemtext(hmenu, (int)p), want[p].text) << menu;
+    EXPECT_TRUE(fngetmenuitemflags(hmenu, (int)p) & MFPOPUP) << menu << " " << p;
+    fncheckpopup(fngetsubmenu(hmenu, (int)p), want[p], menu);
+  }
+}
+
+// A child window that records what it is sent.
+std::vector<Msgtype> probed;
+long32 fnprobeproc(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  probed.push_back(Msgtype{hwnd, msg, wprm, lprm});
+  return fndefmdichildproc(hwnd, msg, wprm, lprm);
+}
+
+std::vector<Msgtype> fnprobedof(uint16_t msg) {
+  std::vector<Msgtype> out;
+  for (const Msgtype& m : probed)
+    if (m.msg == msg) out.push_back(m);
+  return out;
+}
+
+class Frametest : public Apptest {
+ protected:
+  Handle fnprobe(const char* title) {
+    fnregisterclass("Probe", fnprobeproc, fngetstockobject(BLACKBRUSH), nullptr);
+    Handle h = fnmdicreate(client, "Probe", title, 10, 10, 200, 150, WSOVERLAPPEDWINDOW);
+    fnpump();
+    return h;
+  }
+  void SetUp() override {
+    Apptest::SetUp();
+    probed.clear();
+  }
+};
+
+}  // namespace
+
+TEST_F(Frametest, StartShowsTheFrameWithItsClientAndComMenu) {
+  char title[40];
+  fngetwindowtext(frame, title, sizeof title);
+  EXPECT_STREQ(title, "Talven 1.0");
+  EXPECT_STREQ(fngetclassname(frame), "Talven");
+  EXPECT_TRUE(fniswindowvisible(frame));
+  EXPECT_TRUE(fniswindow(client));
+  const Wnddattype* wd = maindialog.fngetwnddat();
+  EXPECT_EQ(fngetmenu(frame), wd->hmenu);
+  EXPECT_EQ(wd->hdocmenu, fngetsubmenu(wd->hmenu, 0));
+  EXPECT_EQ(wd->htabdocmenu, fngetsubmenu(wd->htabmenu, 4));
+  EXPECT_EQ(wd->htrdocmenu, fngetsubmenu(wd->htrmenu, 5));
+  EXPECT_EQ(wd->hgrdocmenu, fngetsubmenu(wd->hgrmenu, 4));
+  EXPECT_STREQ(wd->appname, "Talven");
+  EXPECT_STREQ(wd->tabchname, "Table");
+  EXPECT_STREQ(wd->trainclname, "Trainwnd");
+  EXPECT_STREQ(wd->grphclname, "Graphwnd");
+  EXPECT_STREQ(wd->suspclname, "Suspwnd");
+  EXPECT_EQ(maindialog.fngethappinst(), wd->hinst);
+  EXPECT_FALSE(maindialog.fnsuspend());
+  EXPECT_FALSE(maindialog.train);
+  EXPECT_TRUE(fnchildren().empty());
+  // The dialog library was started with the frame, before anything else.
+  ASSERT_FALSE(fnscriptcalls().empty());
+  EXPECT_EQ(fnscriptcalls().front().fn, "fninitpanels");
+}
+
+TEST_F(Frametest, TheFourMenusAreAsGiven) {
+  const Wnddattype* wd = maindialog.fngetwnddat();
+  std::vector<Itemtype> tabpat = fnpatitems();
+  tabpat.push_back({0, "", MFSEPARATOR});
+  tabpat.push_back({141, "&Save", 0});
+  tabpat.push_back({143, "&Close", 0});
+  fncheckmenu(wd->hmenu,
+              {{"&File", fnfileitems()}, {"&Net", fnnetitems("T&est")}, {"&Pattern", fnpatitems()},
+               SUSPENDPOPUP, HELPPOPUP},
+              "ComMenu");
+  fncheckmenu(wd->htabmenu,
+              {{"&File", fnfileitems()}, {"&Net", fnnetitems("&Test")}, {"&Pattern", tabpat},
+               SUSPENDPOPUP, {"&Window", fnwinitems(143)}, HELPPOPUP},
+              "TableMenu");
+  fncheckmenu(wd->hgrmenu,
+              {{"&File", fnfileitems()}, {"&Net", fnnetitems("&Test")}, {"&Pattern", fnpatitems()},
+               SUSPENDPOPUP, {"&Window", fnwinitems(143)}, HELPPOPUP},
+              "GrphMenu");
+  fncheckmenu(wd->htrmenu,
+              {{"&File", fnfileitems()},
+               {"&Net", fnnetitems("&Test")},
+               {"&Pattern", fnpatitems()},
+               SUSPENDPOPUP,
+               {"&Training", {{145, "&Suspend", 0}, {144, "S&top", 0}, {0, "S&ettings", MFPOPUP}}},
+               {"&Window", fnwinitems(144)},
+               HELPPOPUP},
+              "TrainMenu");
+  Handle settings = fngetsubmenu(fngetsubmenu(wd->htrmenu, 4), 2);
+  fncheckpopup(settings, {"S&ettings", {{146, "&Error rate", 0}, {147, "&Learning rate", 0}}},
+               "TrainMenu");
+}
+
+TEST_F(Frametest, EveryMenuChangeReachesAllFourMenus) {
+  const std::vector<int> grayed(4, MFGRAYED), enabled(4, MFENABLED);
+  maindialog.fnmenuenable(112);
+  EXPECT_EQ(fnstates(112), enabled);
+  maindialog.fnmenudisable(112);
+  EXPECT_EQ(fnstates(112), grayed);
+  maindialog.fnmenucheck(121);
+  EXPECT_EQ(fnstates(121), std::vector<int>(4, MFCHECKED));
+  maindialog.fnmenuuncheck(121);
+  EXPECT_EQ(fnstates(121), enabled);
+  // A command of one menu only changes there and nowhere else.
+  maindialog.fnmenudisable(141);
+  EXPECT_EQ(fnstates(141), (std::vector<int>{-1, MFGRAYED, -1, -1}));
+
+  maindialog.fnsetsuspend(T);
+  EXPECT_TRUE(maindialog.fnsuspend());
+  EXPECT_EQ(fnstates(30201), std::vector<int>(4, MFCHECKED));
+  maindialog.fnsetsuspend(F);
+  EXPECT_FALSE(maindialog.fnsuspend());
+  EXPECT_EQ(fnstates(30201), enabled);
+}
+
+TEST_F(Frametest, SaveMenuFollowsTheSavedStateOfTheLoadedNets) {
+  maindialog.fnmenuenable(103);
+  maindialog.fnsetsavemenu();  // no net loaded
+  EXPECT_EQ(fnstates(103), std::vector<int>(4, MFGRAYED));
+
+  Netdattype nd = Netdattype();
+  std::strcpy(nd.netname, "A");
+  nd.nettp = HAM;  // builds as an empty net
+  ASSERT_TRUE(maindialog.fndefnet(&nd));
+  nd.saved = T;
+  ASSERT_TRUE(maindialog.fnsetsave(&nd));
+  maindialog.fnsetsavemenu();
+  EXPECT_EQ(fnstates(103), std::vector<int>(4, MFGRAYED));
+  nd.saved = F;
+  ASSERT_TRUE(maindialog.fnsetsave(&nd));
+  maindialog.fnsetsavemenu();
+  EXPECT_EQ(fnstates(103), std::vector<int>(4, MFENABLED));
+  EXPECT_TRUE(fnscriptmessages().empty());
+}
+
+TEST_F(Frametest, BuildingTheFirstNetEnablesTheNetItemsAndDeletingTheLastGraysThem) {
+  fnscriptclear();
+  fnscriptdialog<Netdattype>("fnnetinfdlg", T, [](Netdattype* d) {
+    std::strcpy(d->netname, "XOR");
+    d->nettp = MULPER;
+  });
+  fnscriptdialog<Netdattype>("fnnetheaddatdlg", T, [](Netdattype* d) {
+    d->ninneu = 2;
+    d->nhidlay = 1;
+    d->nhidneu[0] = 2;
+    d->noutneu = 1;
+    d->unipol = T;
+  });
+  fncommand(CMBUILD);
+  EXPECT_TRUE(fnscriptmessages().empty());
+  EXPECT_EQ(maindialog.fnnumnet(), 1);
+  for (uint16_t cmd : {112, 113, 114, 116, 103})
+    EXPECT_EQ(fnstates(cmd), std::vector<int>(4, MFENABLED)) << cmd;
+
+  long32 nr = maindialog.fncheckname("XOR");
+  fnscriptdialog<Listdattype>("fndelnetdlg", T, [nr](Listdattype* l) { l->chosennr = nr; });
+  fnscriptbutton(6);  // delete it although it is unsaved
+  fncommand(CMDELNET);
+  EXPECT_EQ(fnscriptquestions(), std::vector<int>{1});
+  EXPECT_EQ(maindialog.fnnumnet(), 0);
+  for (uint16_t cmd : {112, 113, 114, 116, 103})
+    EXPECT_EQ(fnstates(cmd), std::vector<int>(4, MFGRAYED)) << cmd;
+  EXPECT_FALSE(fnscriptmismatch());
+}
+
+TEST_F(Frametest, FullListsRefuseWithTheirMessage) {
+  Netdattype nd = Netdattype();
+  for (int i = 0; i < 100; i++) {
+    std::snprintf(nd.netname, sizeof nd.netname, "N%d", i);
+    nd.nettp = HAM;
+    ASSERT_TRUE(maindialog.fndefnet(&nd));
+  }
+  for (int i = 0; i < 100; i++) ASSERT_NE(maindialog.tablelist.fnnew(), 0);
+  fnscriptclear();
+  for (uint16_t cmd : {CMLOAD, CMBUILD, CMPATNEW, CMPATEDIT, CMPATVIEW}) fncommand(cmd);
+  EXPECT_EQ(fnscriptmessages(), (std::vector<int>{1, 1, 13, 13, 13}));
+  // No dialog was shown for any of them.
+  EXPECT_EQ(fnscriptcalls().size(), 5u);
+}
+
+TEST_F(Frametest, ACommandTheFrameDoesNotKnowReachesOnlyTheActiveChild) {
+  fnscriptclear();
+  fncommand(CMTABSAVE);  // no child: nothing happens
+  EXPECT_TRUE(fnscriptcalls().empty());
+
+  Handle a = fnprobe("a");
+  Handle b = fnprobe("b");
+  ASSERT_EQ(fnmdigetactive(client), b);
+  probed.clear();
+  for (uint16_t cmd : {CMTABSAVE, CMCLOSEACTIVE, CMTRSTOP}) fncommand(cmd);
+  std::vector<Msgtype> got = fnprobedof(WMCOMMAND);
+  ASSERT_EQ(got.size(), 3u);
+  for (const Msgtype& m : got) EXPECT_EQ(m.hwnd, b);
+  EXPECT_EQ(got[0].wprm, CMTABSAVE);
+  EXPECT_EQ(got[1].wprm, CMCLOSEACTIVE);
+  EXPECT_EQ(got[2].wprm, CMTRSTOP);
+  (void)a;
+  EXPECT_TRUE(fnscriptcalls().empty());
+}
+
+TEST_F(Frametest, ShiftF4TilesShiftF5CascadesCtrlF4ClosesCtrlF6MovesOn) {
+  Handle a = fnprobe("a");
+  Handle b = fnprobe("b");
+  QWidget* fw = fnqwidget(frame);
+  ASSERT_TRUE(fw);
+  auto fnoverlap = [](Handle x, Handle y) {
+    Recttype r, s;
+    fngetwindowrect(x, &r);
+    fngetwindowrect(y, &s);
+    return r.left < s.right && s.left < r.right && r.top < s.bottom && s.top < r.bottom;
+  };
+  Recttype ra, rb;
+  QTest::keyClick(fw, Qt::Key_F4, Qt::ShiftModifier);
+  fnpump();
+  EXPECT_FALSE(fnoverlap(a, b)) << "tiled children lie side by side";
+  fngetwindowrect(a, &ra);
+  fngetwindowrect(b, &rb);
+  // The menu command arranges them the same way.
+  fncommand(CMCASCADE);
+  fncommand(CMTILE);
+  Recttype ra2, rb2;
+  fngetwindowrect(a, &ra2);
+  fngetwindowrect(b, &rb2);
+  EXPECT_EQ(ra.left, ra2.left);
+  EXPECT_EQ(rb.top, rb2.top);
+
+  QTest::keyClick(fw, Qt::Key_F5, Qt::ShiftModifier);
+  fnpump();
+  EXPECT_TRUE(fnoverlap(a, b)) << "cascaded children lie over each other";
+
+  Handle before = fnmdigetactive(client);
+  QTest::keyClick(fw, Qt::Key_F6, Qt::ControlModifier);
+  fnpump();
+  EXPECT_NE(fnmdigetactive(client), before);
+
+  probed.clear();
+  Handle active = fnmdigetactive(client);
+  QTest::keyClick(fw, Qt::Key_F4, Qt::ControlModifier);
+  fnpump();
+  std::vector<Msgtype> closes = fnprobedof(WMCLOSE);
+  ASSERT_EQ(closes.size(), 1u);
+  EXPECT_EQ(closes[0].hwnd, active);
+  EXPECT_TRUE(fnprobedof(WMCOMMAND).empty());
+}
+
+TEST_F(Frametest, HelpOpensAtContext1001AndIsClosedAtExit) {
+  fncommand(CMHELP);
+  ASSERT_EQ(helpcalls.size(), 1u);
+  EXPECT_EQ(helpcalls[0].hwnd, frame);
+  EXPECT_EQ(helpcalls[0].file, "HELP1.HLP");
+  EXPECT_EQ(helpcalls[0].command, (unsigned)HELPCONTEXT);
+  EXPECT_EQ(helpcalls[0].data, 1001u);
+  fncommand(CMEXIT);
+  ASSERT_EQ(helpcalls.size(), 2u);
+  EXPECT_EQ(helpcalls[1].command, (unsigned)HELPQUIT);
+  EXPECT_EQ(helpcalls[1].file, "HELP1.HLP");
+  EXPECT_TRUE(quit);
+}
+
+TEST_F(Frametest, TheHelpViewerShowsOurContentsPage) {
+  fnsethelphook(nullptr);
+  fncommand(CMHELP);
+  EXPECT_TRUE(fnhelpisopen());
+  EXPECT_NE(std::string(fnhelppage()).find("index.html"), std::string::npos) << fnhelppage();
+  fncommand(CMEXIT);
+  EXPECT_FALSE(fnhelpisopen());
+}
+
+TEST_F(Frametest, AboutShowsTheAboutBox) {
+  fnscriptclear();
+  fncommand(CMABOUT);
+  ASSERT_EQ(fnscriptcalls().size(), 1u);
+  EXPECT_EQ(fnscriptcalls()[0].fn, "fnaboutdlg");
+}
+
+TEST(Secondcopy, WarnsAndEndsWithExitCodeZero) {
+  fnmsgboxscript(T);
+  fnscriptpanels(T);
+  char name[] = "talven";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(WINMAIN(fngetinst(), 1, 1, argv, SWSHOWMAXIMIZED), 0);
+  const std::vector<Msgboxrecordtype>& rec = fnmsgboxrecords();
+  ASSERT_EQ(rec.size(), 2u);
+  EXPECT_TRUE(rec[0].beep);
+  EXPECT_EQ(rec[0].beeptype, (unsigned)MBICONERROR);
+  EXPECT_FALSE(rec[1].beep);
+  EXPECT_EQ(rec[1].text, "Talven is already opened.\nOnly one program instance allowed!");
+  EXPECT_EQ(rec[1].caption, "Talven Warning!");
+  EXPECT_EQ(rec[1].style, (unsigned)(MBOK | MBICONERROR | MBSYSTEMMODAL));
+  // Nothing was created and the dialog library was never started.
+  EXPECT_EQ(maindialog.fngethappwnd(), 0);
+  EXPECT_EQ(maindialog.fngetwnddat()->hmenu, 0);
+  EXPECT_TRUE(fnscriptcalls().empty());
+  fnmsgboxscript(F);
+  fnscriptpanels(F);
+}
