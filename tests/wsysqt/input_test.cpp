@@ -16,12 +16,15 @@ using namespace wsys;
 
 namespace {
 
+class Inputtest : public Wsysqttest {};
+class Scrolltest : public Wsysqttest {};
+
 uint16_t fncount(const Msgtype& m) { return (uint16_t)(m.lprm & 0xffff); }
 uint16_t fnchar(const Msgtype& m) { return (uint16_t)((uint32_t)m.lprm >> 16); }
 
 }  // namespace
 
-TEST_F(Wsysqttest, KeysPostDownAndUpWithCodeAndCharacter) {
+TEST_F(Inputtest, KeysPostDownAndUpWithCodeAndCharacter) {
   struct Case {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
@@ -60,7 +63,7 @@ TEST_F(Wsysqttest, KeysPostDownAndUpWithCodeAndCharacter) {
   }
 }
 
-TEST_F(Wsysqttest, ShiftIsItsOwnKeyAndModifiersTravelWithTheMessage) {
+TEST_F(Inputtest, ShiftIsItsOwnKeyAndModifiersTravelWithTheMessage) {
   Handle a = fnchild("A");
   fndrain();
   // The whole click (Shift down, F4 down, F4 up, Shift up) happens before
@@ -74,7 +77,7 @@ TEST_F(Wsysqttest, ShiftIsItsOwnKeyAndModifiersTravelWithTheMessage) {
   EXPECT_EQ(fnkeymods(&downs[1]), MODSHIFT);  // asked twice by the loop
 }
 
-TEST_F(Wsysqttest, RepeatCountAndCharacterMessage) {
+TEST_F(Inputtest, RepeatCountAndCharacterMessage) {
   Handle a = fnchild("A");
   fndrain();
   QKeyEvent down(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x", true, 3);
@@ -89,7 +92,7 @@ TEST_F(Wsysqttest, RepeatCountAndCharacterMessage) {
   EXPECT_EQ(chars[0].lprm, 3);
 }
 
-TEST_F(Wsysqttest, KeysWithoutActiveChildGoToTheFrameButNotFromDialogs) {
+TEST_F(Inputtest, KeysWithoutActiveChildGoToTheFrameButNotFromDialogs) {
   QTest::keyClick(fnqmdiarea(client), Qt::Key_B);
   auto downs = fnonly(fndrain(), WMKEYDOWN);
   ASSERT_EQ(downs.size(), 1u);
@@ -102,7 +105,7 @@ TEST_F(Wsysqttest, KeysWithoutActiveChildGoToTheFrameButNotFromDialogs) {
   EXPECT_EQ(edit->text(), QString("ab"));
 }
 
-TEST_F(Wsysqttest, AcceleratorsOfWinAccPostTileAndCascade) {
+TEST_F(Inputtest, AcceleratorsOfWinAccPostTileAndCascade) {
   Handle hacc = fnloadaccelerators("WinAcc");
   ASSERT_NE(hacc, 0);
   EXPECT_EQ(fnloadaccelerators("Nosuch"), 0);
@@ -130,7 +133,7 @@ TEST_F(Wsysqttest, AcceleratorsOfWinAccPostTileAndCascade) {
   EXPECT_FALSE(fndestroyaccelerators(hacc));
 }
 
-TEST_F(Wsysqttest, MdiSystemKeysCloseRequestAndNextChild) {
+TEST_F(Inputtest, MdiSystemKeysCloseRequestAndNextChild) {
   Handle a = fnchild("A");
   Handle b = fnchild("B");
   fndrain();
@@ -155,7 +158,7 @@ TEST_F(Wsysqttest, MdiSystemKeysCloseRequestAndNextChild) {
   EXPECT_FALSE(fntranslatemdisysaccel(client, &downs.back()));
 }
 
-TEST_F(Wsysqttest, LeftButtonPostsClientCoordinates) {
+TEST_F(Inputtest, LeftButtonPostsClientCoordinates) {
   Handle a = fnchild("A");
   fndrain();
   QTest::mouseClick(fnqcanvas(a), Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
@@ -168,7 +171,7 @@ TEST_F(Wsysqttest, LeftButtonPostsClientCoordinates) {
   EXPECT_EQ(ups[0].lprm, 10 | 20 << 16);
 }
 
-TEST_F(Wsysqttest, ScrollRangePositionAndVisibility) {
+TEST_F(Scrolltest, ScrollRangePositionAndVisibility) {
   Handle a = fnchild("A", WSOVERLAPPEDWINDOW | WSVSCROLL | WSHSCROLL);
   Handle plain = fnchild("Plain");
   int min, max;
@@ -196,7 +199,7 @@ TEST_F(Wsysqttest, ScrollRangePositionAndVisibility) {
   EXPECT_EQ(fnqscrollbar(plain, SBVERT), nullptr);
 }
 
-TEST_F(Wsysqttest, ScrollActionsPostCodesAndLeaveThePositionToTheProgram) {
+TEST_F(Scrolltest, ScrollActionsPostCodesAndLeaveThePositionToTheProgram) {
   Handle a = fnchild("A", WSOVERLAPPEDWINDOW | WSVSCROLL | WSHSCROLL);
   fnsetscrollrange(a, SBVERT, 0, 50, T);
   fnsetscrollrange(a, SBHORZ, 0, 50, T);

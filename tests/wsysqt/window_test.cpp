@@ -15,11 +15,13 @@ using namespace wsys;
 
 namespace {
 
+class Windowtest : public Wsysqttest {};
+
 int32_t fnpack(int lo, int hi) { return (int32_t)((uint32_t)(uint16_t)lo | (uint32_t)(uint16_t)hi << 16); }
 
 }  // namespace
 
-TEST_F(Wsysqttest, ClassesRefuseEmptyDuplicateAndNullProcedure) {
+TEST_F(Windowtest, ClassesRefuseEmptyDuplicateAndNullProcedure) {
   EXPECT_FALSE(fnregisterclass("Table", fnrecordproc, 0, nullptr));
   EXPECT_FALSE(fnregisterclass("", fnrecordproc, 0, nullptr));
   EXPECT_FALSE(fnregisterclass("Other", nullptr, 0, nullptr));
@@ -28,7 +30,7 @@ TEST_F(Wsysqttest, ClassesRefuseEmptyDuplicateAndNullProcedure) {
   EXPECT_EQ(fncreateclient(frame, 0, 400), 0);                        // one client only
 }
 
-TEST_F(Wsysqttest, FrameShowsMaximizedWithClientInside) {
+TEST_F(Windowtest, FrameShowsMaximizedWithClientInside) {
   EXPECT_TRUE(fniszoomed(frame));
   EXPECT_STREQ(fngetclassname(frame), "Talven");
   char title[20];
@@ -43,7 +45,7 @@ TEST_F(Wsysqttest, FrameShowsMaximizedWithClientInside) {
   EXPECT_LE(cr.bottom, fr.bottom);
 }
 
-TEST_F(Wsysqttest, CreateSendsCreateAtOncePostsSizeAndActivate) {
+TEST_F(Windowtest, CreateSendsCreateAtOncePostsSizeAndActivate) {
   Handle a = fnchild("First");
   ASSERT_NE(a, 0);
   ASSERT_FALSE(sent.empty());
@@ -66,7 +68,7 @@ TEST_F(Wsysqttest, CreateSendsCreateAtOncePostsSizeAndActivate) {
   EXPECT_EQ(fngetwindowpixel(a, r.right, 0), CLRINVALID);
 }
 
-TEST_F(Wsysqttest, ActivationPostsZeroToOldAndOneToNew) {
+TEST_F(Windowtest, ActivationPostsZeroToOldAndOneToNew) {
   Handle a = fnchild("A");
   fndrain();
   Handle b = fnchild("B");
@@ -92,7 +94,7 @@ TEST_F(Wsysqttest, ActivationPostsZeroToOldAndOneToNew) {
   EXPECT_FALSE(fnmdiactivate(client, frame));
 }
 
-TEST_F(Wsysqttest, NextCyclesInCreationOrder) {
+TEST_F(Windowtest, NextCyclesInCreationOrder) {
   Handle h[3] = {fnchild("A"), fnchild("B"), fnchild("C")};
   fndrain();
   EXPECT_EQ(fnmdigetactive(client), h[2]);
@@ -104,7 +106,7 @@ TEST_F(Wsysqttest, NextCyclesInCreationOrder) {
   EXPECT_EQ(fnmdigetactive(client), h[0]);
 }
 
-TEST_F(Wsysqttest, DestroySendsDestroyDropsMessagesAndActivatesAnother) {
+TEST_F(Windowtest, DestroySendsDestroyDropsMessagesAndActivatesAnother) {
   Handle a = fnchild("A");
   Handle b = fnchild("B");
   fndrain();
@@ -127,7 +129,7 @@ TEST_F(Wsysqttest, DestroySendsDestroyDropsMessagesAndActivatesAnother) {
   EXPECT_EQ(fnmdigetactive(client), 0);
 }
 
-TEST_F(Wsysqttest, CloseButtonOnlyPostsCloseRequest) {
+TEST_F(Windowtest, CloseButtonOnlyPostsCloseRequest) {
   Handle a = fnchild("A");
   fndrain();
   fnqwidget(a)->close();
@@ -146,7 +148,7 @@ TEST_F(Wsysqttest, CloseButtonOnlyPostsCloseRequest) {
   EXPECT_TRUE(fniswindowvisible(frame));
 }
 
-TEST_F(Wsysqttest, MoveAndResizePostMoveAndSize) {
+TEST_F(Windowtest, MoveAndResizePostMoveAndSize) {
   Handle a = fnchild("A");
   fndrain();
   Recttype wr, cr, client0;
@@ -172,7 +174,7 @@ TEST_F(Wsysqttest, MoveAndResizePostMoveAndSize) {
   EXPECT_EQ(y, 4);
 }
 
-TEST_F(Wsysqttest, ScrollBarsLeaveClientAreaSmaller) {
+TEST_F(Windowtest, ScrollBarsLeaveClientAreaSmaller) {
   Handle plain = fnchild("Plain", WSOVERLAPPEDWINDOW, 0, 0, 300, 200);
   Handle bars = fnchild("Bars", WSOVERLAPPEDWINDOW | WSVSCROLL | WSHSCROLL, 0, 0, 300, 200);
   Recttype p, b;
@@ -182,7 +184,7 @@ TEST_F(Wsysqttest, ScrollBarsLeaveClientAreaSmaller) {
   EXPECT_LT(b.bottom, p.bottom);
 }
 
-TEST_F(Wsysqttest, CascadeOffsetsAndTileSeparatesChildren) {
+TEST_F(Windowtest, CascadeOffsetsAndTileSeparatesChildren) {
   Handle h[3] = {fnchild("A", WSOVERLAPPEDWINDOW, 0, 0, 200, 150),
                  fnchild("B", WSOVERLAPPEDWINDOW, 0, 0, 200, 150),
                  fnchild("C", WSOVERLAPPEDWINDOW, 0, 0, 200, 150)};
@@ -212,7 +214,7 @@ TEST_F(Wsysqttest, CascadeOffsetsAndTileSeparatesChildren) {
   EXPECT_FALSE(fnmditile(frame));
 }
 
-TEST_F(Wsysqttest, ArrangeIconsLinesUpMinimisedChildrenAtTheBottom) {
+TEST_F(Windowtest, ArrangeIconsLinesUpMinimisedChildrenAtTheBottom) {
   Handle a = fnchild("A");
   Handle b = fnchild("B");
   Handle c = fnchild("C");
@@ -231,7 +233,7 @@ TEST_F(Wsysqttest, ArrangeIconsLinesUpMinimisedChildrenAtTheBottom) {
   EXPECT_EQ(rc.left, ra.right);
 }
 
-TEST_F(Wsysqttest, DestroyingTheFrameDestroysChildrenFirst) {
+TEST_F(Windowtest, DestroyingTheFrameDestroysChildrenFirst) {
   Handle a = fnchild("A");
   sent.clear();
   EXPECT_TRUE(fndestroywindow(frame));
@@ -245,7 +247,7 @@ TEST_F(Wsysqttest, DestroyingTheFrameDestroysChildrenFirst) {
   EXPECT_FALSE(fniswindow(frame));
 }
 
-TEST_F(Wsysqttest, PumpWaitsForAQtEvent) {
+TEST_F(Windowtest, PumpWaitsForAQtEvent) {
   bool fired = false;
   QTimer::singleShot(20, [&fired]() { fired = true; });
   while (!fired) fnpumpevents(T);

@@ -1,0 +1,212 @@
+// The smaller services: caret, message boxes and beeps, help viewer,
+// system metrics, the single-instance lock.
+#include <QImage>
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fixture.h"
+#include "wsys/qt/caret.h"
+#include "wsys/qt/help.h"
+#include "wsys/qt/instance.h"
+#include "wsys/qt/metrics.h"
+#include "wsys/qt/msgbox.h"
+#include "wsys/qt/qtbridge.h"
+
+using namespace wsys;
+
+namespace {
+
+class Carettest : public Wsysqttest {};
+class Msgboxtest : public Wsysqttest {
+ protected:
+  void TearDown() override {
+    fnmsgboxscript(F);
+    Wsysqttest::TearDown();
+  }
+};
+class Helptest : public Wsysqttest {};
+class Metricstest : public Wsysqttest {};
+
+}  // namespace
+
+TEST_F(Carettest, HideCountsShowsAndFollowsPosition) {
+  Handle a = fnchild("A");
+  Handle bmp = fnloadbitmap("Caret8");
+  ASSERT_TRUE(fncreatecaret(a, bmp, 0, 0));
+  EXPECT_EQ(fngetcaretowner(), a);
+  EXPECT_FALSE(fniscaretshown());  // created hidden
+  EXPECT_TRUE(fnshowcaret(a));
+  EXPECT_TRUE(fniscaretshown());
+  EXPECT_TRUE(fnshowcaret(a));  // already shown: no credit kept
+  EXPECT_TRUE(fnhidecaret(a));
+  EXPECT_FALSE(fniscaretshown());
+  EXPECT_TRUE(fnhidecaret(a));
+  EXPECT_TRUE(fnshowcaret(a));
+  EXPECT_FALSE(fniscaretshown());  // two hides need two shows
+  EXPECT_TRUE(fnshowcaret(a));
+  EXPECT_TRUE(fniscaretshown());
+  EXPECT_FALSE(fnshowcaret(frame));  // not the owner
+  ASSERT_TRUE(fnsetcaretpos(20, 30));
+  int x, y;
+  ASSERT_TRUE(fngetcaretpos(&x, &y));
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 30);
+  // Drawn inverted over the canvas, never into the backing image.
+  QImage shown = fnqcanvas(a)->grab().toImage();
+  EXPECT_EQ(shown.pixel(20, 30) & 0xffffff, 0xffffffu);
+  EXPECT_EQ(shown.pixel(27, 31) & 0xffffff, 0xffffffu);
+  EXPECT_EQ(shown.pixel(28, 31) & 0xffffff, 0u);
+  EXPECT_EQ(shown.pixel(20, 32) & 0xffffff, 0u);
+  EXPECT_EQ(fngetwindowpixel(a, 20, 30), fnrgb(0, 0, 0));
+  EXPECT_TRUE(fndestroycaret());
+  EXPECT_FALSE(fndestroycaret());
+  EXPECT_FALSE(fnsetcaretpos(1, 1));
+  EXPECT_EQ(fngetcaretowner(), 0);
+}
+
+TEST_F(Carettest, SizeWithoutBitmapAndLossWithItsWindow) {
+  Handle a = fnchild("A");
+  ASSERT_TRUE(fncreatecaret(a, 0, 3, 9));
+  fnshowcaret(a);
+  fnsetcaretpos(0, 0);
+  QImage shown = fnqcanvas(a)->grab().toImage();
+  EXPECT_EQ(shown.pixel(2, 8) & 0xffffff, 0xffffffu);
+  EXPECT_EQ(shown.pixel(3, 8) & 0xffffff, 0u);
+  EXPECT_FALSE(fncreatecaret(60000, 0, 1, 1));
+  fnmdidestroy(client, a);
+  EXPECT_EQ(fngetcaretowner(), 0);
+}
+
+TEST_F(Msgboxtest, ScriptAnswersAndRecordsEveryBoxAndBeep) {
+  fnmsgboxscript(T);
+  fnmsgboxanswer(IDNO);
+  fnmsgboxanswer(IDCANCEL);
+  fnmessagebeep(MBICONQUESTION);
+  EXPECT_EQ(fnmessagebox(frame, "Save?", "Talven Table Warning!", MBYESNOCANCEL | MBICONQUESTION), IDNO);
+  EXPECT_EQ(fnmessagebox(frame, "Again?", "Cap", MBYESNO), IDCANCEL);
+  // No answer left: the first button.
+  EXPECT_EQ(fnmessagebox(0, "Done", "Cap", MBOK | MBICONINFORMATION), IDOK);
+  EXPECT_EQ(fnmessagebox(0, "Go on?", "Cap", MBYESNO), IDYES);
+  const auto& r = fnmsgboxrecords();
+  ASSERT_EQ(r.size(), 5u);
+  EXPECT_TRUE(r[0].beep);
+  EXPECT_EQ(r[0].beeptype, (unsigned)MBICONQUESTION);
+  EXPECT_FALSE(r[1].beep);
+  EXPECT_EQ(r[1].hwnd, frame);
+  EXPECT_EQ(r[1].text, "Save?");
+  EXPECT_EQ(r[1].caption, "Talven Table Warning!");
+  EXPECT_EQ(r[1].style & MBBUTTONMASK, (unsigned)MBYESNOCANCEL);
+  EXPECT_EQ(r[1].style & MBICONMASK, (unsigned)MBICONQUESTION);
+  EXPECT_EQ(r[1].answer, IDNO);
+  fnmsgboxclear();
+  EXPECT_TRUE(fnmsgboxrecords().empty());
+}
+
+namespace {
+
+std::string hooktext;
+unsigned hookbeeps = 0;
+int fnmybox(Handle, const char* text, const char*, unsigned) {
+  hooktext = text;
+  return IDYES;
+}
+void fnmybeep(unsigned) { ++hookbeeps; }
+
+}  // namespace
+
+TEST_F(Msgboxtest, OwnHookReplacesBoxesAndBeepsTogether) {
+  Msgboxhooktype mine = {fnmybox, fnmybeep};
+  Msgboxhooktype before = fnsetmsgboxhook(&mine);
+  EXPECT_EQ(fnmessagebox(0, "Talven is already opened.\nOnly one program instance allowed!",
+                         "Talven Warning!", MBOK | MBICONERROR | MBSYSTEMMODAL),
+            IDYES);
+  fnmessagebeep(MBICONERROR);
+  EXPECT_EQ(hooktext, "Talven is already opened.\nOnly one program instance allowed!");
+  EXPECT_EQ(hookbeeps, 1u);
+  Msgboxhooktype got = fnsetmsgboxhook(&before);
+  EXPECT_EQ(got.box, fnmybox);
+}
+
+namespace {
+
+std::vector<std::pair<unsigned, uint32_t>> helpcalls;
+Boolean fnmyhelp(Handle, const char*, unsigned command, uint32_t data) {
+  helpcalls.push_back({command, data});
+  return T;
+}
+
+}  // namespace
+
+TEST_F(Helptest, ViewerOpensAtTheContextPageAndCloses) {
+  EXPECT_FALSE(fnhelpisopen());
+  ASSERT_TRUE(fnwinhelp(frame, "HELP1.HLP", HELPCONTEXT, 1001));
+  EXPECT_TRUE(fnhelpisopen());
+  EXPECT_STREQ(fnhelppage(), "index.html");
+  ASSERT_TRUE(fnwinhelp(frame, "HELP1.HLP", HELPCONTEXT, 424242));  // unknown: contents
+  EXPECT_STREQ(fnhelppage(), "index.html");
+  EXPECT_TRUE(fnwinhelp(frame, "HELP1.HLP", HELPQUIT, 0));
+  EXPECT_FALSE(fnhelpisopen());
+  EXPECT_STREQ(fnhelppage(), "");
+  EXPECT_FALSE(fnwinhelp(frame, "", HELPCONTEXT, 1001));
+  EXPECT_FALSE(fnwinhelp(frame, "HELP1.HLP", 77, 0));
+  // Exit closes a viewer left open.
+  fnwinhelp(frame, "HELP1.HLP", HELPCONTENTS, 0);
+  fnexitapp();
+  EXPECT_FALSE(fnhelpisopen());
+}
+
+TEST_F(Helptest, HookReceivesTheCalls) {
+  helpcalls.clear();
+  Helphooktype before = fnsethelphook(fnmyhelp);
+  EXPECT_TRUE(fnwinhelp(frame, "HELP1.HLP", HELPCONTEXT, 1001));
+  EXPECT_TRUE(fnwinhelp(frame, "HELP1.HLP", HELPQUIT, 0));
+  EXPECT_EQ(fnsethelphook(before), fnmyhelp);
+  ASSERT_EQ(helpcalls.size(), 2u);
+  EXPECT_EQ(helpcalls[0].first, (unsigned)HELPCONTEXT);
+  EXPECT_EQ(helpcalls[0].second, 1001u);
+  EXPECT_EQ(helpcalls[1].first, (unsigned)HELPQUIT);
+  EXPECT_FALSE(fnhelpisopen());
+}
+
+TEST_F(Metricstest, ScreenIconBarsAndCaptions) {
+  int cx = fngetsystemmetrics(SMCXSCREEN), cy = fngetsystemmetrics(SMCYSCREEN);
+  EXPECT_GT(cx, 0);
+  EXPECT_GT(cy, 0);
+  EXPECT_GT(fngetsystemmetrics(SMCXFULLSCREEN), 0);
+  EXPECT_LE(fngetsystemmetrics(SMCXFULLSCREEN), cx);
+  EXPECT_GT(fngetsystemmetrics(SMCYFULLSCREEN), 0);
+  EXPECT_LT(fngetsystemmetrics(SMCYFULLSCREEN), cy);
+  EXPECT_EQ(fngetsystemmetrics(SMCXICON), 32);
+  EXPECT_EQ(fngetsystemmetrics(SMCYICON), 32);
+  for (int m : {SMCYCAPTION, SMCYMENU, SMCXVSCROLL, SMCYHSCROLL}) EXPECT_GT(fngetsystemmetrics(m), 0) << m;
+  EXPECT_EQ(fngetsystemmetrics(999), 0);
+}
+
+TEST(Instancetest, SecondLockFailsUntilTheFirstIsReleased) {
+  char dir[] = "/tmp/wsysqtrunXXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const char* old = getenv("XDG_RUNTIME_DIR");
+  std::string saved = old ? old : "";
+  setenv("XDG_RUNTIME_DIR", dir, 1);
+  EXPECT_EQ(std::string(fninstancelockpath("talventest")), std::string(dir) + "/talventest.lock");
+  EXPECT_EQ(fnprevinstance("talventest"), 0);
+  EXPECT_EQ(fnprevinstance("talventest"), 1);  // another open file: refused
+  EXPECT_EQ(fnprevinstance("othertest"), 0);   // a different name is free (and now held)
+  EXPECT_TRUE(fnreleaseinstance());
+  EXPECT_FALSE(fnreleaseinstance());
+  // The first lock went when the second name was taken; free again now.
+  EXPECT_EQ(fnprevinstance("talventest"), 0);
+  EXPECT_TRUE(fnreleaseinstance());
+  EXPECT_STREQ(fninstancelockpath("../x"), "");
+  EXPECT_STREQ(fninstancelockpath(""), "");
+  unsetenv("XDG_RUNTIME_DIR");
+  std::string fallback = fninstancelockpath("talventest");
+  EXPECT_EQ(fallback.rfind("/tmp/talventest-", 0), 0u);
+  if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  unlink((std::string(dir) + "/talventest.lock").c_str());
+  unlink((std::string(dir) + "/othertest.lock").c_str());
+  rmdir(dir);
+}
