@@ -1,1 +1,371 @@
+// Training: HOP and BAM outer products, the perceptron rule, backpropagation
+// (contiguous layout against the recursive form), the epoch loop.
+#include <cmath>
+
 #include "enginetest.h"
+#include "reference.h"
+
+namespace {
+
+class Traintest : public Enginetest {};
+
+// Attaches copies of the pattern rows as the pattern loader does.
+void fnattach(Netbasclass& net, const std::vector<float>& in, const std::vector<float>& out,
+              long32 npat, float lrnrte = 0.5f, float errte = 0.1f) {
+  Netdattype d;
+  net.fngetdat(&d);
+  d.npat = npat;
+  d.inpat = in.empty() ? nullptr : fnblock(in);
+  d.outpat = out.empty() ? nullptr : fnblock(out);
+  d.lrnrte = lrnrte;
+  d.errte = errte;
+  ASSERT_EQ(net.fnputtrainpat(&d), T);
+}
+
+Boolean fntrainonce(Netbasclass& net, long32 nit, Netdattype* d) {
+  net.fngetdat(d);
+  d->nit = nit;
+  return net.fntrain(d);
+}
+
+void fndetach(Netbasclass& net) {
+  Netdattype d;
+  net.fngetdat(&d);
+  net.fnputtrainres(&d);
+}
+
+std::vector<std::vector<float>> fnhopweights(Netbasclass& net) {
+  std::vector<std::vector<float>> w;
+  for (Neurontype* n : fnneurons(net.outlist)) {
+    std::vector<float> row;
+    for (auto* i : fninlist(n)) row.push_back(i->weight);
+    w.push_back(row);
+  }
+  return w;
+}
+
+TEST_F(Traintest, HopfieldOuterProduct) {
+  Builtnet b(fnrecord(HOP, 0, {}, 3));
+  fnattach(b.net, {9, 9, 9}, {1, -1, 1}, 1);
+  Netdattype d;
+  EXPECT_EQ(fntrainonce(b.net, 1, &d), T);
+  EXPECT_EQ(d.trained, T);
+  std::vector<std::vector<float>> want{{1, -1, 1, 1}, {-1, 1, -1, 1}, {1, -1, 1, 1}};
+  EXPECT_EQ(fnhopweights(b.net), want);
+  // Again on the same pattern: the out-to-out weights double.
+  EXPECT_EQ(fntrainonce(b.net, 1, &d), T);
+  std::vector<std::vector<float>> twice{{2, -2, 2, 1}, {-2, 2, -2, 1}, {2, -2, 2, 1}};
+  EXPECT_EQ(fnhopweights(b.net), twice);
+  EXPECT_EQ(b.net.nit, 0);  // not changed by this training
+  fndetach(b.net);
+}
+
+TEST_F(Traintest, HopfieldTruncatesEveryStepAndReadsOnlyTargets) {
+  Builtnet b(fnrecord(HOP, 0, {}, 2));
+  // 0.5 * 0.5 is lost at each step; 1.5 * 1.5 = 2.25 -> 2, then 2.25 + 2 -> 4.
+  fnattach(b.net, {}, {0.5f, 1.5f, 0.5f, 1.5f}, 2);
+  Netdattype d;
+  fntrainonce(b.net, 1, &d);
+  auto w = fnhopweights(b.net);
+  EXPECT_EQ(w[0][0], 0.0f);  // trunc(0.25), then trunc(0.25 + 0)
+  EXPECT_EQ(w[0][1], 0.0f);  // trunc(0.75), then trunc(0.75 + 0)
+  EXPECT_EQ(w[1][0], 0.0f);
+  EXPECT_EQ(w[1][1], 4.0f);  // trunc(2.25) = 2, then trunc(2.25 + 2)
+  fndetach(b.net);
+}
+
+TEST_F(Traintest, BamPair) {
+  Builtnet b(fnrecord(BAM, 2, {}, 1));
+  fnattach(b.net, {1, -1}, {-1}, 1);
+  Netdattype d;
+  EXPECT_EQ(fntrainonce(b.net, 1, &d), T);
+  auto y = fninlist(b.net.outlist->neu);
+  EXPECT_EQ(y[0]->weight, -1.0f);
+  EXPECT_EQ(y[1]->weight, 1.0f);
+  auto x = fnneurons(b.net.hidlist[0]);
+  EXPECT_EQ(fninlist(x[0])[0]->weight, -1.0f);
+  EXPECT_EQ(fninlist(x[1])[0]->weight, 1.0f);
+  EXPECT_EQ(fninlist(x[0])[1]->weight, 1.0f);  // input connection untouched
+  fndetach(b.net);
+}
+
+// A sum that leaves the 16-bit range fails the training and leaves every
+// weight as it was.
+TEST_F(Traintest, SixteenBitOverflowFailsWithoutChange) {
+  struct Case {
+    std::vector<float> rows;
+    long32 npat;
+    Boolean ok;
+  } cases[] = {
+      {{181, 181}, 1, T},         // 32761 fits
+      {{182, 1}, 1, F},           // 33124 on the diagonal
+      {{-200, 200}, 1, F},        // -40000 off the diagonal
+      {{100, 100, 100, 100, 100, 100, 100, 100}, 4, F},  // 10000 x 4
+      {{100, 100, 100, 100, 100, 100}, 3, T},             // 30000
+      {{std::nanf(""), 1}, 1, F},
+  };
+  for (Case& c : cases) {
+    Builtnet b(fnrecord(HOP, 0, {}, 2));
+    fnattach(b.net, {}, c.rows, c.npat);
+    Netdattype d;
+    EXPECT_EQ(fntrainonce(b.net, 1, &d), c.ok) << c.rows[0] << " x" << c.npat;
+    EXPECT_EQ(d.trained, c.ok);
+    if (!c.ok) {
+      for (auto& row : fnhopweights(b.net)) {
+        EXPECT_EQ(row[0], 0.0f);
+        EXPECT_EQ(row[1], 0.0f);
+      }
+    }
+    fndetach(b.net);
+  }
+  {
+    Builtnet b(fnrecord(HOP, 0, {}, 2));
+    fnattach(b.net, {}, {1, 1}, 1);
+    Memclass::fnfailalloc(1);  // the matrix is refused
+    Netdattype d;
+    EXPECT_EQ(fntrainonce(b.net, 1, &d), F);
+    fndetach(b.net);
+  }
+  expectnoleak();
+}
+
+TEST_F(Traintest, EmptyKindsDoNotTrain) {
+  Builtnet b(fnrecord(HAM, 0, {}, 0));
+  Netdattype d;
+  d.trained = T;
+  EXPECT_EQ(fntrainonce(b.net, 1, &d), F);
+  EXPECT_EQ(d.trained, F);
+}
+
+TEST_F(Traintest, EpochLoopLimits) {
+  Builtnet b(fnrecord(PER, 2, {}, 1, T, T));
+  fnattach(b.net, {0, 0, 0, 1, 1, 0, 1, 1}, {0, 0, 0, 1}, 4, 0.5f, 0.1f);
+  Netdattype d;
+  EXPECT_EQ(fntrainonce(b.net, 0, &d), T);
+  EXPECT_EQ(d.nit, 0);
+  EXPECT_EQ(d.er, 0.1f + 1.0f);
+  // Every call with nit >= 1 runs at least one epoch.
+  EXPECT_EQ(fntrainonce(b.net, 1, &d), T);
+  EXPECT_EQ(d.nit, 1);
+  EXPECT_EQ(fntrainonce(b.net, 1000, &d), T);
+  EXPECT_LT(d.nit, 1000);
+  EXPECT_LE(d.er, 0.1f);
+  EXPECT_EQ(fntrainonce(b.net, 5, &d), T);
+  EXPECT_EQ(d.nit, 1);
+  fndetach(b.net);
+}
+
+TEST_F(Traintest, StopsInTheEpochThatMeetsTheTarget) {
+  // Worked by hand in float from the seed-1 weights (-0.099, -0.032,
+  // threshold -0.097), AND patterns, eta 0.1: the epoch errors are 1, 1.5, 1,
+  // 1.5, 1, 0.5, 0.
+  struct Case {
+    float errte;
+    long32 limit, nit;
+    float er;
+  } cases[] = {{0.0f, 10, 7, 0.0f}, {0.0f, 5, 5, 1.0f}, {1.0f, 5, 1, 1.0f}, {0.5f, 9, 6, 0.5f}};
+  for (const Case& c : cases) {
+    Builtnet b(fnrecord(PER, 2, {}, 1, T, T));
+    fnattach(b.net, {0, 0, 0, 1, 1, 0, 1, 1}, {0, 0, 0, 1}, 4, 0.1f, c.errte);
+    Netdattype d;
+    EXPECT_EQ(fntrainonce(b.net, c.limit, &d), T);
+    EXPECT_EQ(d.nit, c.nit);
+    EXPECT_EQ(d.er, c.er);
+    if (c.nit == 7) {
+      auto il = fninlist(b.net.outlist->neu);
+      EXPECT_EQ(il[0]->weight, (float)0.20100000500679016);
+      EXPECT_EQ(il[1]->weight, (float)0.06800001114606857);
+      EXPECT_EQ(b.net.outlist->neu->thres, (float)0.203000009059906);
+    }
+    fndetach(b.net);
+  }
+}
+
+TEST_F(Traintest, PerceptronSteps) {
+  // Unipolar HLIM already right: nothing changes, error 0.
+  {
+    Builtnet b(fnrecord(PER, 2, {}, 1, T, T));
+    Neurontype* o = b.net.outlist->neu;
+    o->thres = 0.5f;
+    fnattach(b.net, {1, 0, 0, 1}, {0, 0}, 2);
+    Netdattype d;
+    float w0 = fninlist(o)[0]->weight;
+    fntrainonce(b.net, 1, &d);
+    EXPECT_EQ(d.er, 0.0f);
+    EXPECT_EQ(o->thres, 0.5f);
+    EXPECT_EQ(fninlist(o)[0]->weight, w0);
+    fndetach(b.net);
+  }
+  // Bipolar HLIM, target 1, output -1: s = eta, weights grow by eta x input,
+  // the threshold falls by eta.
+  {
+    Builtnet b(fnrecord(PER, 2, {}, 1, F, T));
+    Neurontype* o = b.net.outlist->neu;
+    o->thres = 1.0f;
+    auto il = fninlist(o);
+    il[0]->weight = 0.25f;
+    il[1]->weight = -0.5f;
+    fnattach(b.net, {0.5f, -1.0f}, {1}, 1, 0.125f, 0.0f);
+    Netdattype d;
+    fntrainonce(b.net, 1, &d);
+    EXPECT_EQ(d.er, 2.0f);
+    EXPECT_EQ(il[0]->weight, 0.25f + 0.125f * 0.5f);
+    EXPECT_EQ(il[1]->weight, -0.5f - 0.125f);
+    EXPECT_EQ(o->thres, 1.0f - 0.125f);
+    fndetach(b.net);
+  }
+}
+
+TEST_F(Traintest, HandWorkedBackpropStep) {
+  // 1-1-1 unipolar, weights 0.5 (hidden) and -0.25 (output), thresholds 0,
+  // input 1, target 1, eta 0.5:
+  //   oh = s(0.5), oo = s(-0.25 oh); do = (1 - oo)(1 - oo) oo;
+  //   dh = oh(1 - oh)(-0.25) do; w2 += 0.5 do oh; w1 += 0.5 dh; th -= 0.5 d.
+  Builtnet b(fnrecord(MULPER, 1, {1}, 1));
+  Neurontype* h = b.net.hidlist[0]->neu;
+  Neurontype* o = b.net.outlist->neu;
+  h->thres = 0;
+  o->thres = 0;
+  h->neuinlist->weight = 0.5f;
+  o->neuinlist->weight = -0.25f;
+  fnattach(b.net, {1}, {1}, 1, 0.5f, 0.0f);
+  Netdattype d;
+  fntrainonce(b.net, 1, &d);
+  float oh = (float)(1.0 / (1.0 + std::exp(-0.5)));
+  float xo = -0.25f * oh;
+  float oo = (float)(1.0 / (1.0 + std::exp(-(double)xo)));
+  float dout = (1.0f - oo) * (1.0f - oo) * oo;
+  float dh = oh * (1.0f - oh) * -0.25f * dout;
+  EXPECT_EQ(fnbits(d.er), fnbits(0.5f * (1 - oo) * (1 - oo)));
+  EXPECT_EQ(fnbits(o->neuinlist->weight), fnbits(-0.25f + 0.5f * dout * oh));
+  EXPECT_EQ(fnbits(h->neuinlist->weight), fnbits(0.5f + 0.5f * dh * 1.0f));
+  EXPECT_EQ(fnbits(o->thres), fnbits(0.0f - 0.5f * dout));
+  EXPECT_EQ(fnbits(h->thres), fnbits(0.0f - 0.5f * dh));
+  EXPECT_EQ(fnbits(h->inval), fnbits(dh));  // the error term stays in inval
+  fndetach(b.net);
+}
+
+// A pattern set for n inputs and m outputs.
+void fnpatterns(long32 npat, long32 n, long32 m, Boolean unipol, std::vector<float>* in,
+                std::vector<float>* out) {
+  uint32_t s = 12345;
+  auto next = [&s]() {
+    s = s * 1103515245u + 12345u;
+    return (float)((s >> 16) & 0x7fff) / 32768.0f;
+  };
+  for (long32 k = 0; k < npat * n; k++) in->push_back(unipol ? next() : 2 * next() - 1);
+  for (long32 k = 0; k < npat * m; k++) out->push_back(next() > 0.5f ? 1.0f : (unipol ? 0.0f : -1.0f));
+}
+
+// Contiguous training gives the bits of the recursive form, epoch by epoch;
+// with two or more hidden layers the error terms go layer by layer, which is
+// compared with the engine's own record walk.
+TEST_F(Traintest, FastTrainingEqualsTheRecordForms) {
+  struct Case {
+    Nettype tp;
+    long32 nin;
+    std::vector<long32> hid;
+    long32 nout;
+    Boolean unipol, outbin;
+  } cases[] = {
+      {MULPER, 2, {2}, 1, T, F},   {MULPER, 9, {7}, 3, F, F},  {MULPER, 5, {}, 4, T, F},
+      {MULPER, 6, {5, 4}, 3, T, F}, {MULPER, 4, {3, 5, 2}, 2, F, F},
+      {PER, 7, {}, 3, T, F},       {PER, 7, {}, 3, F, F},      {PER, 5, {}, 2, T, T},
+      {PER, 5, {}, 2, F, T},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tp << " " << c.nin << "-" << c.hid.size() << "-"
+                                    << c.nout << " uni " << c.unipol);
+    std::vector<float> in, out;
+    fnpatterns(13, c.nin, c.nout, c.unipol, &in, &out);
+    Netdattype rd = fnrecord(c.tp, c.nin, c.hid, c.nout, c.unipol, c.outbin);
+    Builtnet fast(rd), rec(rd), lit(rd);
+    rec.net.fnsetfast(F);
+    for (Netbasclass* n : {&fast.net, &rec.net, &lit.net}) fnattach(*n, in, out, 13, 0.7f, -1.0f);
+    for (int call = 0; call < 4; call++) {
+      Netdattype df, dr;
+      fntrainonce(fast.net, 2, &df);
+      fntrainonce(rec.net, 2, &dr);
+      EXPECT_EQ(df.nit, 2);
+      EXPECT_EQ(fnbits(df.er), fnbits(dr.er));
+      expectsamestate(fast.net, rec.net);
+      if (c.hid.size() <= 1) {
+        float er = 0;
+        for (int e = 0; e < 2; e++) er = ref::epoch(lit.net, c.tp == MULPER);
+        EXPECT_EQ(fnbits(df.er), fnbits(er));
+        expectsamestate(fast.net, lit.net);
+      }
+    }
+    for (Netbasclass* n : {&fast.net, &rec.net, &lit.net}) fndetach(*n);
+  }
+  expectnoleak();
+}
+
+// A net whose connections were redirected trains on the records and stays
+// finite; the walks terminate even on a cycle.
+TEST_F(Traintest, RedirectedNetTrainsOnTheRecords) {
+  Builtnet b(fnrecord(MULPER, 2, {3, 2}, 1));
+  // A cycle: hidden 1's first neuron is fed by the output neuron.
+  b.net.hidlist[0]->neu->neuinlist->prevneu = b.net.outlist->neu;
+  fnattach(b.net, {0, 1, 1, 0}, {1, 0}, 2);
+  Netdattype d;
+  EXPECT_EQ(fntrainonce(b.net, 20, &d), T);
+  EXPECT_TRUE(std::isfinite(d.er));
+  fndetach(b.net);
+}
+
+TEST_F(Traintest, DeepNetTrainsLinearly) {
+  Builtnet b(fnrecord(MULPER, 4, std::vector<long32>(50, 8), 2));
+  ASSERT_EQ(b.built, T);
+  std::vector<float> in, out;
+  fnpatterns(4, 4, 2, T, &in, &out);
+  fnattach(b.net, in, out, 4);
+  Netdattype d;
+  EXPECT_EQ(fntrainonce(b.net, 3, &d), T);
+  EXPECT_EQ(d.nit, 3);
+  fndetach(b.net);
+}
+
+TEST_F(Traintest, RecordsHoldTheWeightsAfterEveryCall) {
+  Builtnet b(fnrecord(MULPER, 3, {4}, 2));
+  std::vector<float> in, out;
+  fnpatterns(5, 3, 2, T, &in, &out);
+  fnattach(b.net, in, out, 5);
+  Neurontype::Ilisttype* w = b.net.outlist->neu->neuinlist;
+  float before = w->weight;
+  Netdattype d;
+  fntrainonce(b.net, 1, &d);
+  EXPECT_NE(w->weight, before);
+  // A change made between calls (a file, a test) is what the next call uses.
+  w->weight = 0.0f;
+  Builtnet c(fnrecord(MULPER, 3, {4}, 2));
+  c.net.fnsetfast(F);
+  fnattach(c.net, in, out, 5);
+  fntrainonce(c.net, 1, &d);
+  c.net.outlist->neu->neuinlist->weight = 0.0f;
+  fntrainonce(b.net, 1, &d);
+  fntrainonce(c.net, 1, &d);
+  expectsamestate(b.net, c.net);
+  fndetach(b.net);
+  fndetach(c.net);
+}
+
+TEST_F(Traintest, RefusedLayoutFallsBackToTheRecords) {
+  {
+    Builtnet a(fnrecord(MULPER, 3, {4}, 2)), b(fnrecord(MULPER, 3, {4}, 2));
+    std::vector<float> in, out;
+    fnpatterns(5, 3, 2, F, &in, &out);
+    fnattach(a.net, in, out, 5);
+    fnattach(b.net, in, out, 5);
+    Netdattype d;
+    Memclass::fnfailalloc(1);
+    fntrainonce(a.net, 3, &d);
+    fntrainonce(b.net, 3, &d);
+    expectsamestate(a.net, b.net);
+    fndetach(a.net);
+    fndetach(b.net);
+  }
+  expectnoleak();
+}
+
+}  // namespace
