@@ -92,11 +92,17 @@ TEST_F(Inputtest, RepeatCountAndCharacterMessage) {
   EXPECT_EQ(chars[0].lprm, 3);
 }
 
-TEST_F(Inputtest, KeysWithoutActiveChildGoToTheFrameButNotFromDialogs) {
+TEST_F(Inputtest, KeysOutsideChildrenGoToTheActiveOneOrTheFrameNeverFromDialogs) {
   QTest::keyClick(fnqmdiarea(client), Qt::Key_B);
   auto downs = fnonly(fndrain(), WMKEYDOWN);
   ASSERT_EQ(downs.size(), 1u);
   EXPECT_EQ(downs[0].hwnd, frame);
+  Handle a = fnchild("A");
+  fndrain();
+  QTest::keyClick(fnqmdiarea(client), Qt::Key_B);
+  downs = fnonly(fndrain(), WMKEYDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].hwnd, a);  // the active child has the keyboard
   QDialog dialog(fnqwidget(frame));
   QLineEdit* edit = new QLineEdit(&dialog);
   dialog.show();

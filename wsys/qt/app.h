@@ -1,5 +1,16 @@
 // Application start of the Qt backend: the QApplication and the pump hook
 // through which the message queue lets Qt deliver its events.
+//
+// The program's loop, with the frame hwnd, its client hclient and the
+// accelerators hacc (input.h):
+//   wsys::Msgtype m;
+//   while (wsys::fnget(&m))
+//     if (!wsys::fntranslatemdisysaccel(hclient, &m) &&
+//         !wsys::fntranslateaccelerator(hwnd, hacc, &m)) {
+//       wsys::fntranslate(&m);
+//       wsys::fndispatch(&m);
+//     }
+//   exit code: m.wprm of the quit message
 #ifndef WSYS_QT_APP_H
 #define WSYS_QT_APP_H
 

@@ -93,9 +93,13 @@ Handle fnwindowof(QObject* o) {
     QVariant v = w->property("wsyshwnd");
     if (v.isValid()) {
       Windowtype* win = fnfindwindow((Handle)v.toUInt());
-      // Keys typed into the client area belong to the frame.
-      if (win && win->kind == WCLIENT) return win->hframe;
-      return win ? win->hwnd : 0;
+      if (!win || win->kind == WCHILD) return win ? win->hwnd : 0;
+      // Keys typed outside a child: the active child has the keyboard, as
+      // it always does on the platform of old; without one, the frame.
+      Windowtype* f = win->kind == WFRAME ? win : fnfindwindow(win->hframe);
+      Windowtype* c = f ? fnfindwindow(f->hclient) : nullptr;
+      if (c && c->active) return c->active;
+      return f ? f->hwnd : 0;
     }
     if (w->isWindow()) return 0;
     w = w->parentWidget();
@@ -117,6 +121,8 @@ class Keyfilter : public QObject {
     uint16_t code = fnkeycode(k->key());
     fnpost(h, msg, code, lprm);
     fnrecordkeymods(h, msg, code, lprm, fnmods(k->modifiers()));
+    // Alt alone also opens the menu bar: let Qt see it too.
+    if (k->key() == Qt::Key_Alt) return false;
     e->accept();
     return true;
   }

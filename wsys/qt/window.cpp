@@ -177,7 +177,10 @@ void fnonactivated(Handle hclient, QMdiSubWindow* sub) {
   if (now == old) return;
   c->active = now;
   if (old) fnpost(old, WMMDIACTIVATE, 0, fnpack(now, old));
-  if (now) fnpost(now, WMMDIACTIVATE, 1, fnpack(now, old));
+  if (now) {
+    fnpost(now, WMMDIACTIVATE, 1, fnpack(now, old));
+    fnfindwindow(now)->canvas->setFocus();  // the active child has the keyboard
+  }
   fnupdatewindowlist(hclient);
 }
 
