@@ -1,0 +1,70 @@
+// The Qt library's own functions: numbered messages and questions as
+// message boxes of the windowing layer, answered here by script.
+#include <gtest/gtest.h>
+
+#include "panels/msgtexts.h"
+#include "panels/panels.h"
+#include "panels/qtpanels.h"
+#include "wsys/qt/msgbox.h"
+
+using namespace wsys;
+
+namespace {
+
+class Qtpanelstest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    prev = fnsetpanels(fnqtpanels());
+    fnmsgboxscript(T);
+    ASSERT_TRUE(fninitpanels(5));
+  }
+  void TearDown() override {
+    fnmsgboxscript(F);
+    fnsetpanels(prev);
+  }
+  // The boxes shown (beeps left out).
+  std::vector<Msgboxrecordtype> fnboxes() {
+    std::vector<Msgboxrecordtype> out;
+    for (const Msgboxrecordtype& r : fnmsgboxrecords())
+      if (!r.beep) out.push_back(r);
+    return out;
+  }
+  const Panelsimpltype* prev = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Qtpanelstest, AMessageIsAnOkBoxWithItsTextOwnedByTheFrame) {
+  fnprintmsg(37);
+  std::vector<Msgboxrecordtype> boxes = fnboxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].hwnd, 5);
+  EXPECT_EQ(boxes[0].text, fnmsgtext(37));
+  EXPECT_EQ(boxes[0].caption, "Talven Message!");
+  EXPECT_EQ(boxes[0].style & MBBUTTONMASK, (unsigned)MBOK);
+  EXPECT_EQ(boxes[0].style & MBICONMASK, (unsigned)MBICONEXCLAMATION);
+  EXPECT_EQ(fnqtpanelsowner(), 5);
+}
+
+TEST_F(Qtpanelstest, QuestionsAnswerYesNoCancelAsSixSevenTwo) {
+  const int answers[] = {IDYES, IDNO, IDCANCEL, IDOK};
+  const int results[] = {6, 7, 2, 2};
+  for (int i = 0; i < 4; i++) {
+    fnmsgboxclear();
+    fnmsgboxanswer(answers[i]);
+    EXPECT_EQ(fngetmsg(9, "train", "XOR"), results[i]) << answers[i];
+    std::vector<Msgboxrecordtype> boxes = fnboxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, fnquestiontext(9, "train", "XOR"));
+    EXPECT_EQ(boxes[0].caption, "Talven Question!");
+    EXPECT_EQ(boxes[0].style & MBBUTTONMASK, (unsigned)MBYESNOCANCEL);
+    EXPECT_EQ(boxes[0].style & MBICONMASK, (unsigned)MBICONQUESTION);
+  }
+}
+
+TEST_F(Qtpanelstest, AboutNamesTheProgramAndItsVersion) {
+  EXPECT_TRUE(fnaboutdlg());
+  std::vector<Msgboxrecordtype> boxes = fnboxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("Talven 1.0"), std::string::npos);
+}
