@@ -140,9 +140,14 @@ Boolean Fileclass::fnloadinppat(Netdattype* netdat) {
 
 Boolean Fileclass::fnfget(const char* name, long32 ninneu, long32 noutneu, Boolean test,
                           Netdattype* netdat) {
-  if (ninneu < 0 || noutneu < 0 || !fnfopen(name, F)) return F;
+  // A failed load leaves no patterns counted, whichever step failed.
+  if (ninneu < 0 || noutneu < 0 || !fnfopen(name, F)) {
+    netdat->npat = 0;
+    return F;
+  }
   if (!fnfgetsize(ninneu, noutneu, netdat) || !fnalcpat(ninneu, noutneu, test, netdat)) {
     fnfclose(F);
+    netdat->npat = 0;
     return F;
   }
   float min, max;
@@ -186,7 +191,8 @@ Boolean Fileclass::fnalcpat(long32 ninneu, long32 noutneu, Boolean test, Netdatt
   netdat->inpat = netdat->outpat = nullptr;
   int64_t nin = int64_t(netdat->npat) * ninneu;
   int64_t nout = int64_t(netdat->npat) * noutneu;
-  if (netdat->npat < 0 || !fnplausible(nin + nout)) return F;
+  // Patterns without any value are a request of zero size too.
+  if (netdat->npat < 0 || (ninneu == 0 && noutneu == 0) || !fnplausible(nin + nout)) return F;
   if (ninneu > 0) {
     netdat->inpat = fnallocfloats(netdat->nettp == BAM && test ? 2 * nin : nin);
     if (!netdat->inpat) return F;
@@ -213,9 +219,10 @@ Boolean Fileclass::fnfgetpatdim(Netpattype* netpat) {
                fngetflag(&netpat->asinp) && fngetflag(&netpat->inbin) && fngetflag(&netpat->outbin) &&
                fngetflag(&netpat->unipol) && !fnfgetword(msg) && msg[0] && fnatoi(&v, msg);
   if (ok) netpat->npat = v;
-  // The table allocates from these counts: they must be ones this file can hold.
+  // The table allocates from these counts: they must be ones this file can
+  // hold, and a row must have a value (no writer makes a file without).
   int64_t width = fnrowwidth(netpat);
-  if (ok) ok = width >= 0 && netpat->npat >= 0 && fnplausible(width * netpat->npat) ? T : F;
+  if (ok) ok = width >= 1 && netpat->npat >= 0 && fnplausible(width * netpat->npat) ? T : F;
   if (freaderr) ok = F;
   fnfclose(F);
   return ok;
@@ -233,7 +240,7 @@ Boolean Fileclass::fnfgetpat(Netpattype* netpat) {
   fnsetrange(netpat->unipol, &min, &max);
   long32 nin = netpat->ninneu, nout = netpat->noutneu;
   long32 width = long32(fnrowwidth(netpat));
-  for (long32 i = 0; ok && i < netpat->npat; i++) {
+  for (long32 i = 0; ok && width > 0 && i < netpat->npat; i++) {
     float* row = netpat->table + int64_t(i) * width;
     ok = fngetvals(row, nin, min, max, netpat->inbin, netpat->test, !netpat->asinp && nout == 0);
     if (ok && netpat->asinp)

@@ -460,4 +460,30 @@ TEST_F(Patfile, FailedOrSuspendedTableWriteLeavesTheOldFile) {
   EXPECT_EQ(listing(".").count("TFILE"), 0u);
 }
 
+// Cases the fuzzers found.
+TEST_F(Patfile, FuzzFindings) {
+  Fileclass f;
+  // A row without values and 200 million of them: refused, not read row by row.
+  put("PATTERN/W0.PAT", std::string("0 0 F T T T 201075080\n\377", 24));
+  Netpattype p;
+  fnpatrec(&p, "W0", 0, 0, 0, F, F, F, F, F, nullptr);
+  EXPECT_FALSE(f.fnfgetpatdim(&p));
+  Netdattype d;
+  fnnetrec(&d, "W0", HAM, 0, 0, F, F, T);
+  put("PATTERN/W0.PAT", "0 0 F T T T 201075080\nh\n");
+  EXPECT_FALSE(f.fnloadtrainpat(&d));
+  // A failed load counts no patterns, also when it fails at the info line.
+  put("PATTERN/H3.PAT", "0 3 F T T T 2\n  O1  O2  O3\n   0   1   0\n   1   0   0\n");
+  put("INPUT/H3.INP", "0 3 F T T T 2\n  O1  O2  O3\n   0   1   0\n   1   0   0\n");
+  fnnetrec(&d, "H3", HOP, 3, 3, T, T, T);
+  ASSERT_TRUE(f.fnloadtrainpat(&d));
+  EXPECT_EQ(d.npat, 2);
+  Memclass::fnsysfree(reinterpret_cast<char*>(d.outpat));
+  d.outpat = nullptr;
+  EXPECT_FALSE(f.fnloadinppat(&d));
+  EXPECT_EQ(d.npat, 0);
+  EXPECT_EQ(d.inpat, nullptr);
+  EXPECT_EQ(d.outpat, nullptr);
+}
+
 }  // namespace

@@ -1,0 +1,43 @@
+// The fuzz targets' workspace: a fresh current directory (in memory when
+// /dev/shm exists) with the four folders, made once per process.
+#ifndef TESTS_FUZZ_FUZZWS_H
+#define TESTS_FUZZ_FUZZWS_H
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "store/file.h"
+#include "wsys/files.h"
+
+inline void fnworkspace() {
+  static bool made = false;
+  if (made) return;
+  char tmpl[] = "/dev/shm/talvenfuzzXXXXXX";
+  char tmpl2[] = "/tmp/talvenfuzzXXXXXX";
+  char* dir = mkdtemp(tmpl);
+  if (!dir) dir = mkdtemp(tmpl2);
+  if (!dir || chdir(dir) != 0) abort();
+  for (const char* d : {"NET", "PATTERN", "INPUT", "OUTPUT"}) mkdir(d, 0777);
+  made = true;
+}
+
+inline void fnputfile(const char* path, const uint8_t* data, size_t size) {
+  FILE* fp = fopen(path, "wb");
+  if (!fp) abort();
+  if (size && fwrite(data, 1, size, fp) != size) abort();
+  fclose(fp);
+}
+
+inline void fncheck(bool ok, const char* what) {
+  if (!ok) {
+    fprintf(stderr, "fuzz invariant broken: %s\n", what);
+    abort();
+  }
+}
+
+#endif
