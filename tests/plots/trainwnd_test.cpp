@@ -1,0 +1,810 @@
+// Training windows and the training scheduler through the controller, with
+// the scripted dialog library and message boxes, on the offscreen platform.
+// Plots are checked in the windows' backing images.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/dialog.h"
+#include "app/winproc.h"
+#include "panels/script.h"
+#include "plots/plotcalc.h"
+#include "plots/trainwnd.h"
+#include "wsys/qt/app.h"
+#include "wsys/qt/draw.h"
+#include "wsys/qt/menu.h"
+#include "wsys/qt/msgbox.h"
+#include "wsys/qt/window.h"
+#include "wsys/queue.h"
+
+using namespace plotcalc;
+
+namespace {
+
+const wsys::Colourtype BLACK = wsys::fnrgb(0, 0, 0);
+const wsys::Colourtype WHITE = wsys::fnrgb(255, 255, 255);
+const wsys::Colourtype GREEN = wsys::fnrgb(0, 255, 0);
+const wsys::Colourtype YELLOW = wsys::fnrgb(255, 255, 0);
+
+const std::vector<float> XORIN = {0, 0, 0, 1, 1, 0, 1, 1};
+const std::vector<float> XOROUT = {0, 1, 1, 0};
+
+// ---- cells ---------------------------------------------------------------
+
+Celldattype fnerpl(Celltype kind, long32 rate = 1) {
+  Celldattype c;
+  std::memset(&c, 0, sizeof c);
+  c.cell = kind;
+  c.updtrate = rate;
+  return c;
+}
+
+// A line plot of layer nlay with lines (x, y, neuron) and, with pat, the
+// patterns (1, 2, 1).
+Celldattype fnlnpl(long32 nlay, std::vector<std::vector<long32>> lines, Boolean pat,
+                   long32 rate = 1) {
+  Celldattype c = fnerpl(LNPL, rate);
+  c.nlay = nlay;
+  c.nln = (long32)lines.size();
+  for (size_t i = 0; i < lines.size(); i++)
+    for (int j = 0; j < 3; j++) c.inout[3 * i + j] = lines[i][j];
+  c.pat = pat;
+  c.in1 = 1;
+  c.in2 = 2;
+  c.out = 1;
+  return c;
+}
+
+// ---- the scheduler's pump, observed --------------------------------------
+
+// Every pump of the scheduler (and of the tests) calls this hook. It notes
+// which window took a step (its iteration count grew) and lets the test act.
+struct Probetype {
+  std::map<Trainwndclass*, long32> lastnit;
+  std::vector<Trainwndclass*> served;
+  std::function<void()> onstep;  // after each observed step
+  long32 calls = 0;
+  long32 maxcalls = 200000;      // a runaway scheduler is stopped
+} probe;
+
+void fnprobehook(Boolean wait) {
+  wsys::fnpumpevents(wait);
+  if (++probe.calls > probe.maxcalls) maindialog.train = F;
+  Trainwndclass* wnds[NUMLISTMAX];
+  long32 n = maindialog.trainwndlist.fnnel();
+  for (long32 k = 0; k < n; k++) maindialog.trainwndlist.fngetnext(&wnds[k]);
+  std::vector<Trainwndclass*> stepped;
+  for (long32 k = 0; k < n; k++) {
+    auto it = probe.lastnit.find(wnds[k]);
+    if (it != probe.lastnit.end() && wnds[k]->nit > it->second) stepped.push_back(wnds[k]);
+    probe.lastnit[wnds[k]] = wnds[k]->nit;
+  }
+  for (Trainwndclass* w : stepped) {
+    probe.served.push_back(w);
+    if (probe.onstep) probe.onstep();
+  }
+}
+
+// T while a command 133 posted by fnperceptrainwnd waits in the queue.
+bool schedpending = false;
+
+// Counts the command 133 reaching the frame; a test command runs an action
+// as a menu command would, dispatched from the pump.
+int nschedule = 0;
+const uint16_t CMTESTACTION = 60000;
+std::function<void()> testaction;
+long32 fncountproc(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if (msg == wsys::WMCOMMAND && wprm == CMSCHEDULE) nschedule++;
+  if (msg == wsys::WMCOMMAND && wprm == CMTESTACTION) {
+    if (testaction) testaction();
+    return 0;
+  }
+  return FNWINPROC(hwnd, msg, wprm, lprm);
+}
+
+// ---- fixture ---------------------------------------------------------------
+
+class Trainwnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static bool inited = false;
+    if (inited) return;
+    inited = true;
+    ASSERT_TRUE(maindialog.fninit(wsys::fngetinst(), 0));
+  }
+  void SetUp() override {
+    fnscriptpanels(T);
+    wsys::fnmsgboxscript(T);
+    fnfixrandomize(T, 4711);
+    probe = Probetype();
+    nschedule = 0;
+    schedpending = false;
+    wsys::fnsetpumphook(fnprobehook);
+    wsys::fnsetwndproc(maindialog.fngethappwnd(), fncountproc);
+  }
+  void TearDown() override {
+    probe.onstep = nullptr;
+    Trainwndclass* wnds[NUMLISTMAX];
+    long32 n = maindialog.trainwndlist.fnnel();
+    for (long32 k = 0; k < n; k++) maindialog.trainwndlist.fngetnext(&wnds[k]);
+    for (long32 k = 0; k < n; k++) wnds[k]->fnclose(T);
+    maindialog.trainwndlist.fnempty();
+    fnpump();
+    maindialog.train = F;
+    maindialog.fnemptynetlist();
+    wsys::fnsetwndproc(maindialog.fngethappwnd(), FNWINPROC);
+    wsys::fnsetpumphook(wsys::fnpumpevents);
+    EXPECT_FALSE(fnscriptmismatch());
+    EXPECT_EQ(fnscriptleft(), 0) << "dialog answers left over";
+    fnscriptpanels(F);
+    wsys::fnmsgboxscript(F);
+    fnfixrandomize(F, 0);
+  }
+
+  // Builds a net in the registry and gives it its training patterns, as Net
+  // Train does before the plot settings; the net's number.
+  static long32 fnnet(const char* name, Nettype tp, long32 nin, std::vector<long32> hid,
+                      long32 nout, Boolean unipol, const std::vector<float>& in,
+                      const std::vector<float>& out) {
+    Netdattype& nd = maindialog.netdat;
+    std::memset(&nd, 0, sizeof nd);
+    std::strcpy(nd.netname, name);
+    nd.nettp = tp;
+    nd.ninneu = nin;
+    nd.noutneu = nout;
+    nd.nhidlay = (long32)hid.size();
+    for (size_t k = 0; k < hid.size(); k++) nd.nhidneu[k] = hid[k];
+    nd.unipol = unipol;
+    EXPECT_TRUE(maindialog.fndefnet(&nd));
+    EXPECT_TRUE(maindialog.fnbuildnet(&nd));
+    EXPECT_TRUE(maindialog.fngetnetdat(&nd));
+    nd.saved = T;  // as if just saved: a trained end must mark it changed
+    EXPECT_TRUE(maindialog.fnsetsave(&nd));
+    nd.npat = (long32)(in.size() / nin);
+    nd.inpat = (float*)Memclass::fnsysalloc((long32)(in.size() * sizeof(float)));
+    nd.outpat = (float*)Memclass::fnsysalloc((long32)(out.size() * sizeof(float)));
+    std::memcpy(nd.inpat, in.data(), in.size() * sizeof(float));
+    std::memcpy(nd.outpat, out.data(), out.size() * sizeof(float));
+    EXPECT_TRUE(maindialog.fnputtrainpat(&nd));
+    return nd.netnr;
+  }
+  static long32 fnxor(const char* name) {
+    return fnnet(name, MULPER, 2, {2}, 1, T, XORIN, XOROUT);
+  }
+
+  // Plot settings as the controller and the dialog leave them, then
+  // fnperceptrainwnd for net nr. The new window (null when none).
+  static Trainwndclass* fnopen(long32 nr, std::vector<Celldattype> cells, float errte,
+                               float lrnrte, Boolean graphics = T, Boolean* result = nullptr) {
+    maindialog.netdat.netnr = nr;
+    EXPECT_TRUE(maindialog.fngetnetdat(&maindialog.netdat));
+    Trcntrltype& tc = maindialog.trcntrl;
+    std::memset(&tc, 0, sizeof tc);
+    tc.ninneu = maindialog.netdat.ninneu;
+    tc.noutneu = maindialog.netdat.noutneu;
+    tc.nhidlay = maindialog.netdat.nhidlay;
+    for (long32 k = 0; k < tc.nhidlay; k++) tc.nhidneu[k] = maindialog.netdat.nhidneu[k];
+    tc.errte = errte;
+    tc.lrnrte = lrnrte;
+    tc.graphics = graphics;
+    for (int k = 0; k < 4; k++) tc.celldat[k] = k < (int)cells.size() ? cells[k] : fnerpl(NOPL);
+    long32 before = maindialog.trainwndlist.fnnel();
+    Boolean ok = maindialog.fnperceptrainwnd();
+    if (before == 0 && maindialog.trainwndlist.fnnel() == 1) schedpending = true;
+    if (result) *result = ok;
+    if (maindialog.trainwndlist.fnnel() == before) return nullptr;
+    Trainwndclass* w = maindialog.trainwndlist.fnnrget(maindialog.trainwndlist.numlist[before]);
+    return w;
+  }
+
+  // Dispatches every waiting message (a posted 133 runs the scheduler).
+  static void fnpump() {
+    for (int i = 0; i < 50; i++) fnpumpmessages(0);
+  }
+  // Dispatches every waiting message but the scheduler's command: for tests
+  // that take the steps themselves.
+  static void fnpumpnosched() {
+    wsys::Msgtype m;
+    for (int i = 0; i < 50; i++) {
+      while (wsys::fnpeek(&m)) {
+        if (m.msg == wsys::WMCOMMAND && m.wprm == CMSCHEDULE) {
+          schedpending = false;
+          continue;
+        }
+        fnprocessmsg(&m, 0);
+      }
+    }
+  }
+  // Runs the scheduler until stop() holds after a step (or the probe's limit).
+  static void fnschedule(std::function<bool()> stop, std::function<void()> each = nullptr) {
+    probe.onstep = [=]() {
+      if (each) each();
+      if (stop()) maindialog.train = F;
+    };
+    if (!schedpending) wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMSCHEDULE, 0);
+    schedpending = false;
+    fnpump();
+    probe.onstep = nullptr;
+  }
+
+  static std::vector<std::string> fnboxtexts() {
+    std::vector<std::string> t;
+    for (const auto& r : wsys::fnmsgboxrecords())
+      if (!r.beep) t.push_back(r.text);
+    return t;
+  }
+  static wsys::Colourtype fnpix(Trainwndclass* w, int x, int y) {
+    return wsys::fngetwindowpixel(w->hwnd, x, y);
+  }
+  // T when a pixel of colour c lies within d pixels of (x, y).
+  static bool fnnear(Trainwndclass* w, int x, int y, wsys::Colourtype c, int d = 1) {
+    for (int dy = -d; dy <= d; dy++)
+      for (int dx = -d; dx <= d; dx++)
+        if (fnpix(w, x + dx, y + dy) == c) return true;
+    return false;
+  }
+  static long32 fncount(Trainwndclass* w, int x0, int y0, int x1, int y1, wsys::Colourtype c) {
+    long32 n = 0;
+    for (int y = y0; y < y1; y++)
+      for (int x = x0; x < x1; x++) n += fnpix(w, x, y) == c;
+    return n;
+  }
+  // Resizes a window's client area and lets its size and paint messages through.
+  static void fnresize(Trainwndclass* w, int cx, int cy) {
+    wsys::Recttype wr, cr;
+    wsys::fngetwindowrect(w->hwnd, &wr);
+    wsys::fngetclientrect(w->hwnd, &cr);
+    int fx = (wr.right - wr.left) - cr.right, fy = (wr.bottom - wr.top) - cr.bottom;
+    int x = 0, y = 0;
+    wsys::fnscreentoclient(maindialog.fngethclientwnd(), &x, &y);
+    wsys::fnmovewindow(w->hwnd, wr.left + x, wr.top + y, cx + fx, cy + fy, T);
+    fnpumpnosched();
+  }
+};
+
+// ---- creation and the first epoch -----------------------------------------
+
+TEST_F(Trainwnd, CreationRunsTheFirstEpochAndPlacesTheChild) {
+  long32 nr = fnxor("XOR");
+  Trainwndclass* w = fnopen(nr, {fnerpl(ERPL1), fnerpl(ERPL2)}, 0.001f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->nit, 1);
+  EXPECT_GT(w->er, 0.001f);
+  EXPECT_STREQ(w->caption, "Training Net XOR");
+  EXPECT_EQ(w->active, T);
+  EXPECT_EQ(w->training, T);
+  EXPECT_EQ(wsys::fngetmenu(maindialog.fngethappwnd()), maindialog.fngetwnddat()->htrmenu);
+  char title[81];
+  wsys::fngetwindowtext(w->hwnd, title, sizeof title);
+  EXPECT_STREQ(title, "Training Net XOR");
+  // Net in training, scheduler posted once.
+  EXPECT_TRUE(maindialog.fnistraining(nr));
+}
+
+TEST_F(Trainwnd, FirstEpochAlreadyGoodEnoughTrainsTheNetWithoutAWindow) {
+  long32 nr = fnxor("EASY");
+  maindialog.fnmenudisable(CMSAVE);
+  Boolean ok = F;
+  Trainwndclass* w = fnopen(nr, {fnerpl(ERPL1)}, 100.0f, 0.5f, T, &ok);
+  EXPECT_EQ(w, nullptr);
+  EXPECT_TRUE(ok) << "Net Train succeeds";
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  Handle kids[8];
+  EXPECT_EQ(wsys::fnmdichildren(maindialog.fngethclientwnd(), kids, 8), 0);
+  EXPECT_TRUE(fnscriptmessages().empty()) << "no numbered failure message";
+  ASSERT_EQ(fnboxtexts(), std::vector<std::string>{"Training of net EASY completed!"});
+  EXPECT_EQ(wsys::fnmsgboxrecords().back().caption, "Talven Training Message!");
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  EXPECT_EQ(nd.trained, T);
+  EXPECT_EQ(nd.nit, 1);
+  EXPECT_LE(nd.er, 100.0f);
+  EXPECT_GT(nd.er, 0.0f);
+  EXPECT_EQ(nd.saved, F);
+  EXPECT_FALSE(maindialog.fnistraining(nr));
+  EXPECT_EQ(nd.inpat, nullptr) << "patterns given back";
+  int st = wsys::fngetmenustate(maindialog.fngetwnddat()->hmenu, CMSAVE);
+  EXPECT_EQ(st & wsys::MFGRAYED, 0) << "&Save follows";
+  EXPECT_EQ(nschedule, 0);
+  fnpump();
+  EXPECT_EQ(nschedule, 0) << "no scheduler for a net trained at once";
+}
+
+TEST_F(Trainwnd, ConvergesAndReportsOnceActiveThenClosesAndMarksTheNetChanged) {
+  long32 nr = fnxor("XOR");
+  Trainwndclass* w = fnopen(nr, {fnerpl(ERPL1), fnerpl(ERPL2), fnlnpl(0, {{1, 2, 1}, {1, 2, 2}}, T)},
+                            0.02f, 0.9f);
+  ASSERT_NE(w, nullptr);
+  probe.maxcalls = 2000000;
+  fnpump();  // the scheduler runs until the list is empty
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  ASSERT_EQ(fnboxtexts(), std::vector<std::string>{"Training of net XOR completed!"});
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  EXPECT_EQ(nd.trained, T);
+  EXPECT_LE(nd.er, 0.02f);
+  EXPECT_GT(nd.nit, 1);
+  EXPECT_EQ(nd.saved, F);
+  EXPECT_EQ(maindialog.train, F);
+  EXPECT_EQ(wsys::fngetmenu(maindialog.fngethappwnd()), maindialog.fngetwnddat()->hmenu)
+      << "the frame's menu is back";
+}
+
+// ---- the scheduler ----------------------------------------------------------
+
+TEST_F(Trainwnd, PositionsAreServedInTurnAndAFinishedOneLeavesItsPlace) {
+  // Nets first: building pumps the queue (and would start the scheduler).
+  long32 na = fnxor("A"), nb = fnxor("B"), nc = fnxor("C");
+  Trainwndclass* a = fnopen(na, {}, 0.0f, 0.5f);
+  Trainwndclass* b = fnopen(nb, {}, 0.0f, 0.5f);
+  Trainwndclass* c = fnopen(nc, {}, 0.0f, 0.5f);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(nschedule, 0);
+  int n = 0;
+  fnschedule([&]() { return ++n == 6; });
+  ASSERT_EQ(probe.served, (std::vector<Trainwndclass*>{a, b, c, a, b, c}));
+  EXPECT_EQ(nschedule, 1) << "one scheduler for three windows";
+  // B stops (activated, Stop answered Yes): its next turn closes it, and
+  // the turn after it goes to the new position 2, C.
+  wsys::fnmdiactivate(maindialog.fngethclientwnd(), b->hwnd);
+  fnpumpnosched();
+  ASSERT_EQ(b->active, T);
+  wsys::fnmsgboxanswer(wsys::IDYES);
+  b->fncommand(144);
+  probe.served.clear();
+  n = 0;
+  fnschedule([&]() { return ++n == 4; });
+  // turns: A, B (reports and closes: no step), C (position 2), A
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 2);
+  EXPECT_EQ(probe.served, (std::vector<Trainwndclass*>{a, c, a, c}));
+}
+
+TEST_F(Trainwnd, ASecondTrainingJoinsTheRunningLoop) {
+  long32 nra = fnxor("A"), nrb = fnxor("B");
+  Trainwndclass* a = fnopen(nra, {fnerpl(ERPL2)}, 0.0f, 0.5f);
+  ASSERT_NE(a, nullptr);
+  Trainwndclass* b = nullptr;
+  testaction = [&]() { b = fnopen(nrb, {fnerpl(ERPL1)}, 0.0f, 0.5f); };  // Net Train meanwhile
+  int n = 0;
+  fnschedule([&]() { return ++n == 7; },
+             [&]() {
+               if (n == 1) wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMTESTACTION, 0);
+             });
+  testaction = nullptr;
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(nschedule, 1) << "no second loop";
+  // a, a (b opens here), then both in turn
+  EXPECT_EQ(probe.served, (std::vector<Trainwndclass*>{a, a, b, a, b, a, b}));
+}
+
+TEST_F(Trainwnd, ProgramSuspendStopsEveryStepAndResumes) {
+  long32 na = fnxor("A"), nb = fnxor("B");
+  Trainwndclass* a = fnopen(na, {}, 0.0f, 0.5f);
+  Trainwndclass* b = fnopen(nb, {}, 0.0f, 0.5f);
+  ASSERT_TRUE(a && b);
+  int n = 0;
+  fnschedule([&]() { return false; },
+             [&]() {
+               if (++n == 3) wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMSUSPEND, 0);
+             });
+  EXPECT_EQ(maindialog.fnsuspend(), T);
+  EXPECT_EQ(maindialog.train, F);
+  long32 ia = a->nit, ib = b->nit;
+  fnpump();
+  fnpump();
+  EXPECT_EQ(a->nit, ia);
+  EXPECT_EQ(b->nit, ib);
+  // Suspend again ends the suspension and restarts the loop.
+  probe.served.clear();
+  n = 0;
+  probe.onstep = [&]() {
+    if (++n == 4) maindialog.train = F;
+  };
+  wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMSUSPEND, 0);
+  fnpump();
+  probe.onstep = nullptr;
+  EXPECT_EQ(maindialog.fnsuspend(), F);
+  EXPECT_EQ(probe.served.size(), 4u);
+  EXPECT_EQ(nschedule, 2);
+}
+
+TEST_F(Trainwnd, WindowSuspendHoldsItsStepsAndChecksTheMenuItem) {
+  long32 na = fnxor("A"), nb = fnxor("B");
+  Trainwndclass* a = fnopen(na, {}, 0.0f, 0.5f);
+  Trainwndclass* b = fnopen(nb, {}, 0.0f, 0.5f);
+  ASSERT_TRUE(a && b);
+  Handle trmenu = maindialog.fngetwnddat()->htrmenu;
+  EXPECT_TRUE(b->fncommand(145));
+  EXPECT_TRUE(wsys::fngetmenustate(trmenu, 145) & wsys::MFCHECKED);
+  int n = 0;
+  fnschedule([&]() { return ++n == 5; });
+  EXPECT_EQ(probe.served, (std::vector<Trainwndclass*>{a, a, a, a, a}));
+  EXPECT_EQ(b->nit, 1);
+  // Activating A shows its own state; B's again shows the check.
+  wsys::fnmdiactivate(maindialog.fngethclientwnd(), a->hwnd);
+  fnpumpnosched();
+  EXPECT_FALSE(wsys::fngetmenustate(trmenu, 145) & wsys::MFCHECKED);
+  wsys::fnmdiactivate(maindialog.fngethclientwnd(), b->hwnd);
+  fnpumpnosched();
+  EXPECT_TRUE(wsys::fngetmenustate(trmenu, 145) & wsys::MFCHECKED);
+  EXPECT_TRUE(b->fncommand(145));
+  EXPECT_FALSE(wsys::fngetmenustate(trmenu, 145) & wsys::MFCHECKED);
+  probe.served.clear();
+  n = 0;
+  fnschedule([&]() { return ++n == 4; });
+  EXPECT_EQ(probe.served, (std::vector<Trainwndclass*>{a, b, a, b}));
+}
+
+TEST_F(Trainwnd, IterationLimitEndsWithBox2AndAnUntrainedNet) {
+  long32 nr = fnxor("LIMIT");
+  Trainwndclass* w = fnopen(nr, {fnerpl(ERPL2)}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  w->fntestsetnit(MAXIT - 3);
+  probe.maxcalls = 100000;
+  fnpump();  // three steps, the end, the report
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  ASSERT_EQ(fnboxtexts(), std::vector<std::string>{
+                              "Max number of iterations reached.\nNet LIMIT is not properly trained!"});
+  EXPECT_EQ(wsys::fnmsgboxrecords().back().style & wsys::MBICONMASK, (unsigned)wsys::MBICONEXCLAMATION);
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  EXPECT_EQ(nd.trained, F);
+  EXPECT_EQ(nd.nit, MAXIT);
+  EXPECT_EQ(nd.saved, T) << "an untrained end leaves the saved flag alone";
+}
+
+TEST_F(Trainwnd, EndWhileInactiveShowsStopAndWaitsForActivation) {
+  long32 na = fnxor("A"), nb = fnxor("B");
+  Trainwndclass* a = fnopen(na, {fnerpl(ERPL1)}, 0.0f, 0.5f);
+  Trainwndclass* b = fnopen(nb, {}, 0.0f, 0.5f);
+  ASSERT_TRUE(a && b);
+  fnpumpnosched();
+  ASSERT_EQ(a->active, F);
+  a->fntestsetnit(MAXIT - 1);
+  int n = 0;
+  fnschedule([&]() { return ++n == 8; });
+  EXPECT_EQ(a->training, F);
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 2) << "waits while inactive";
+  EXPECT_TRUE(fnboxtexts().empty());
+  // "STOP" in black on white, centred.
+  int cx = a->clientsz.x, cy = a->clientsz.y, chx = a->chsz.x, chy = a->chsz.y;
+  EXPECT_EQ(fnpix(a, 0, 0), WHITE);
+  EXPECT_EQ(fnpix(a, cx - 1, cy - 1), WHITE);
+  Pointtype p = fncentretext(cx, cy, chx, chy, 4);
+  EXPECT_GT(fncount(a, p.x, p.y, p.x + 4 * chx, p.y + chy, BLACK), 10);
+  EXPECT_EQ(fncount(a, 0, 0, cx, p.y, BLACK), 0);
+  EXPECT_EQ(fncount(a, 0, 0, cx, cy, WHITE) + fncount(a, 0, 0, cx, cy, BLACK), (long32)cx * cy);
+  // Activation: the next turn reports and closes it.
+  n = 0;
+  bool asked = false;
+  Handle ha = a->hwnd;
+  fnschedule([&]() { return maindialog.trainwndlist.fnnel() == 1 && ++n == 2; },
+             [&]() {
+               if (!asked) wsys::fnmdiactivate(maindialog.fngethclientwnd(), ha);
+               asked = true;
+             });
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 1);
+  EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
+                              "Max number of iterations reached.\nNet A is not properly trained!"});
+}
+
+TEST_F(Trainwnd, StopAnsweredNoKeepsTrainingYesEndsWithoutABox) {
+  long32 nr = fnxor("XOR");
+  Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  wsys::fnmsgboxanswer(wsys::IDNO);
+  EXPECT_TRUE(w->fncommand(144));
+  EXPECT_EQ(w->training, T);
+  ASSERT_EQ(fnboxtexts(), std::vector<std::string>{
+                              "Training of net XOR interrupted.\nEnd training?"});
+  EXPECT_EQ(wsys::fnmsgboxrecords().back().style & wsys::MBBUTTONMASK, (unsigned)wsys::MBYESNO);
+  // The close request asks the same; Yes ends the training.
+  wsys::fnmsgboxanswer(wsys::IDYES);
+  EXPECT_TRUE(w->fnhandlecom(wsys::WMCLOSE, 0, 0));
+  EXPECT_EQ(w->training, F);
+  EXPECT_EQ(w->trained, F);
+  wsys::fnmsgboxclear();
+  fnpump();
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  EXPECT_TRUE(fnboxtexts().empty()) << "stopped: no final box";
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  EXPECT_EQ(nd.trained, F);
+  EXPECT_EQ(nd.saved, T);
+  EXPECT_FALSE(maindialog.fnistraining(nr));
+}
+
+TEST_F(Trainwnd, CloseAllAsksARunningTrainingFirst) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  wsys::fnmsgboxanswer(wsys::IDNO);
+  EXPECT_EQ(w->fnclose(F), F);
+  EXPECT_TRUE(wsys::fniswindow(w->hwnd));
+  wsys::fnmsgboxanswer(wsys::IDYES);
+  Handle h = w->hwnd;
+  EXPECT_EQ(w->fnclose(F), T);
+  EXPECT_FALSE(wsys::fniswindow(h));
+  maindialog.trainwndlist.fnempty();
+}
+
+// A rate changed during training is used from the next epoch on: the window's
+// net stays equal, bit for bit, to a twin net trained epoch by epoch.
+TEST_F(Trainwnd, RatesChangedDuringTrainingTakeEffectFromTheNextEpoch) {
+  fnfixrandomize(T, 99);
+  long32 nr = fnxor("WND");
+  fnfixrandomize(T, 99);
+  long32 twin = fnxor("TWIN");
+  Netbasclass* tnet = maindialog.fngetnet(twin);
+  tnet->fnsetlrnrte(0.5f);
+  tnet->fnseterrte(0.0f);
+  Trainwndclass* w = fnopen(nr, {fnerpl(ERPL1), fnerpl(ERPL2)}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  auto epoch = [&]() {
+    Netdattype d;
+    tnet->fngetdat(&d);
+    d.nit = 1;
+    tnet->fntrain(&d);
+    return d.er;
+  };
+  float ter = epoch();  // the window's first epoch
+  EXPECT_EQ(ter, w->er);
+  for (int i = 0; i < 5; i++) w->fntrainses(), ter = epoch();
+  fnscriptdialog<float>("fnlrnrte", T, [](float* r) { *r = 2.5f; });
+  EXPECT_TRUE(w->fncommand(147));
+  EXPECT_EQ(w->lrnrte, 2.5f);
+  tnet->fnsetlrnrte(2.5f);
+  fnscriptdialog<float>("fnerrte", T, [](float* r) { *r = 0.001f; });
+  EXPECT_TRUE(w->fncommand(146));
+  EXPECT_EQ(w->errte, 0.001f);
+  tnet->fnseterrte(0.001f);
+  for (int i = 0; i < 5; i++) w->fntrainses(), ter = epoch();
+  EXPECT_EQ(w->er, ter);
+  Netdattype a, b;
+  maindialog.fngetnet(nr)->fngetdat(&a);
+  tnet->fngetdat(&b);
+  Neurontype* na = a.outlist->neu;
+  Neurontype* nb = b.outlist->neu;
+  EXPECT_EQ(na->thres, nb->thres);
+  for (auto *ia = na->neuinlist, *ib = nb->neuinlist; ia && ib; ia = ia->next, ib = ib->next)
+    EXPECT_EQ(ia->weight, ib->weight);
+  // A cancelled rate dialog changes nothing.
+  fnscriptdialog<float>("fnlrnrte", F, [](float* r) { *r = 7.0f; });
+  EXPECT_TRUE(w->fncommand(147));
+  EXPECT_EQ(w->lrnrte, 2.5f);
+  EXPECT_EQ(w->fncommand(148), F);
+}
+
+// ---- cells, error plots and line plots in the backing image --------------
+
+TEST_F(Trainwnd, WithoutGraphicsTheWindowShowsTrainingOrTrng) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {fnerpl(ERPL1)}, 0.0f, 0.5f, F);
+  ASSERT_NE(w, nullptr);
+  fnpumpnosched();
+  EXPECT_EQ(w->pltxt, T);
+  auto textbox = [&](int len) {
+    Pointtype p = fncentretext(w->clientsz.x, w->clientsz.y, w->chsz.x, w->chsz.y, len);
+    long32 in = fncount(w, p.x, p.y, p.x + len * w->chsz.x, p.y + w->chsz.y, GREEN);
+    long32 all = fncount(w, 0, 0, w->clientsz.x, w->clientsz.y, GREEN);
+    EXPECT_GT(in, 10);
+    EXPECT_EQ(in, all) << "nothing else is drawn";
+    return in;
+  };
+  long32 big = textbox(8);  // "TRAINING"
+  fnresize(w, 10 * w->chsz.x, 8 * w->chsz.y);
+  EXPECT_EQ(w->pltxt, F);
+  long32 small = textbox(4);  // "TRNG"
+  EXPECT_LT(small, big);
+}
+
+TEST_F(Trainwnd, PackedCellsTakeTheLeftAndRightHalves) {
+  Trainwndclass* w =
+      fnopen(fnxor("XOR"), {fnerpl(NOPL), fnerpl(ERPL2), fnerpl(NOPL), fnlnpl(0, {{1, 2, 1}}, F)},
+             0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->cell1, ERPL2);
+  EXPECT_EQ(w->cell2, LNPL);
+  EXPECT_EQ(w->cell3, NOPL);
+  fnresize(w, 40 * w->chsz.x, 30 * w->chsz.y);
+  EXPECT_EQ(w->plszx, w->clientsz.x / 2);
+  EXPECT_EQ(w->plszy, w->clientsz.y - w->chsz.y);
+  EXPECT_EQ(w->erplot2.pl, T);
+  EXPECT_EQ(w->lnplot1.plln, T);
+  EXPECT_EQ(w->lnplot1.xlndif, w->clientsz.x / 2);
+  // Just below 26 characters: only the left column; plot 2 keeps recording.
+  fnresize(w, 26 * w->chsz.x - 1, 30 * w->chsz.y);
+  EXPECT_EQ(w->lnplot1.plln, F);
+  EXPECT_EQ(w->erplot2.pl, T);
+}
+
+TEST_F(Trainwnd, ErrorPlot1CurveAndRestart) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {fnerpl(ERPL1, 3)}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 30 * w->chsz.x, 20 * w->chsz.y);
+  ASSERT_EQ(w->pltxt, T);
+  const int x0 = w->erplot1.xdif + w->plst.x, y0 = w->erplot1.ydif + w->plst.y;
+  const int width = w->erszx;
+  ASSERT_GT(width, 20);
+  // Update rate 3: recordings on steps 3, 6, 9, ...
+  for (int s = 1; s <= 8; s++) {
+    w->fntrainses();
+    EXPECT_EQ(w->erplot1.erpl.npler, s / 3) << "after step " << s;
+  }
+  for (int s = 9; s <= 3 * 10; s++) w->fntrainses();
+  ASSERT_EQ(w->erplot1.erpl.npler, 10);
+  // The curve's points: value k at (x0 + k, y(value k)), drawn as the start of segment k + 1.
+  for (int k = 1; k < 10; k++) {
+    int y = fnery(fnringshown(&w->erplot1.erpl, k), w->erplot1.biger, w->errte, y0, w->erszy);
+    EXPECT_EQ(fnpix(w, x0 + k, y), WHITE) << "value " << k;
+  }
+  EXPECT_EQ(fnpix(w, x0 + 12, y0 + w->erszy / 2), BLACK);
+  // The width+1st value since the start restarts the plot: interior black,
+  // the current error on top.
+  while (w->erplot1.erpl.npler != 0) w->fntrainses();
+  EXPECT_EQ(w->erplot1.biger, w->er);
+  EXPECT_EQ(fncount(w, x0 + 1, y0, x0 + width + 1, y0 + w->erszy, WHITE), 0);
+  EXPECT_EQ(fnpix(w, x0, y0 + 1), wsys::fnrgb(255, 0, 0)) << "y axis drawn again";
+  // Restarted curve: its first segment starts at the left edge.
+  for (int s = 0; s < 6; s++) w->fntrainses();
+  EXPECT_EQ(w->erplot1.erpl.npler, 2);
+  EXPECT_GT(fncount(w, x0 + 1, y0, x0 + 3, y0 + w->erszy + 1, WHITE), 0);
+}
+
+TEST_F(Trainwnd, ErrorPlot2CompactsAndDoublesItsInterval) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {fnerpl(ERPL2)}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 40 * w->chsz.x, 20 * w->chsz.y);
+  const int x0 = w->erplot2.xdif + w->plst.x, y0 = w->erplot2.ydif + w->plst.y;
+  const int width = w->erszx;
+  for (int s = 0; s < width; s++) w->fntrainses();
+  EXPECT_EQ(w->erplot2.erpl.npler, width);
+  EXPECT_EQ(w->pl2maxcnt, 1);
+  w->fntrainses();  // recording width + 1: compaction
+  EXPECT_EQ(w->erplot2.erpl.npler, width / 2);
+  EXPECT_EQ(w->pl2maxcnt, 2);
+  for (int k = 1; k < width / 2; k++) {
+    int y = fnery(fnringshown(&w->erplot2.erpl, k), w->erplot2.biger, w->errte, y0, w->erszy);
+    EXPECT_EQ(fnpix(w, x0 + k, y), WHITE) << "value " << k;
+  }
+  EXPECT_EQ(fncount(w, x0 + width / 2 + 2, y0, x0 + width + 1, y0 + w->erszy, WHITE), 0)
+      << "the right half is empty";
+  // Next compaction after width/2 + 1 recordings of every second step.
+  long32 steps = 0;
+  while (w->pl2maxcnt == 2) w->fntrainses(), steps++;
+  EXPECT_EQ(steps, 2 * (width - width / 2 + 1));
+  // Status line: iterations on the left, the error on the right.
+  char buf[81];
+  int len = std::snprintf(buf, sizeof buf, "Iterations: %i", (int)w->nit);
+  EXPECT_GT(fncount(w, fnstatusleft(w->clientsz.x, w->chsz.x, len),
+                    fnstatusy(w->clientsz.y, w->chsz.y),
+                    fnstatusleft(w->clientsz.x, w->chsz.x, len) + len * w->chsz.x,
+                    fnstatusy(w->clientsz.y, w->chsz.y) + w->chsz.y, GREEN),
+            10);
+}
+
+// The texts of an error plot are those of a reference drawing of the
+// expected strings in the same font.
+TEST_F(Trainwnd, ErrorPlotLabelsUseTheirFormats) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {fnerpl(ERPL1)}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 40 * w->chsz.x, 20 * w->chsz.y);
+  Handle ref = wsys::fnmdicreate(maindialog.fngethclientwnd(), "Trainwnd", "ref", 0, 0, 400, 200,
+                                 wsys::WSOVERLAPPEDWINDOW);
+  ASSERT_NE(ref, 0);
+  auto same = [&](int x, int y, const char* text) {
+    int len = (int)std::strlen(text);
+    Handle dc = wsys::fngetdc(ref);
+    wsys::fnselectobject(dc, w->hfont);
+    wsys::fnsetbkmode(dc, wsys::OPAQUE);
+    wsys::fnsetbkcolor(dc, BLACK);
+    wsys::fnsettextcolor(dc, GREEN);
+    wsys::fntextout(dc, 0, 0, text, len);
+    wsys::fnreleasedc(ref, dc);
+    for (int dy = 0; dy < w->chsz.y; dy++)
+      for (int dx = 0; dx < len * w->chsz.x; dx++)
+        if (wsys::fngetwindowpixel(ref, dx, dy) != fnpix(w, x + dx, y + dy)) return false;
+    return true;
+  };
+  const int chx = w->chsz.x, chy = w->chsz.y;
+  const int x0 = w->erplot1.xdif + w->plst.x, y0 = w->erplot1.ydif + w->plst.y;
+  for (float top : {9.5f, 10.0f, 100.0f}) {
+    w->erplot1.biger = top;
+    wsys::fninvalidaterect(w->hwnd, T);
+    fnpumpnosched();
+    const char* expect = top < 10.0f ? "9.5000" : top < 100.0f ? "10.000" : "   100";
+    EXPECT_TRUE(same(x0 - chx / 2 - 6 * chx - 2, y0 - chy / 2, expect)) << expect;
+  }
+  EXPECT_TRUE(same(x0 - chx / 2 - 6 * chx - 2, y0 + w->erszy - chy / 2, "0.0000"));
+  EXPECT_TRUE(same(x0 + (w->erszx - 12 * chx) / 2, w->erplot1.ydif + chy / 4, "Error Plot 1"));
+  wsys::fnmdidestroy(maindialog.fngethclientwnd(), ref);
+}
+
+struct Linecase {
+  float w1, w2, th;
+  float x1, y1, x2, y2;  // where the formula puts the ends
+};
+
+TEST_F(Trainwnd, DecisionLinesLieWhereTheirFormulaPutsThem) {
+  // A perceptron with three outputs: one line per output neuron, frozen by
+  // the learning rate 0.
+  const Linecase cases[3] = {
+      {1, 2, 1, 0, 0.5f, 1, 0},        // slanted: x + 2y = 1
+      {2, 0, 1, 0.5f, 0, 0.5f, 1},     // vertical at x = 0.5
+      {0, 4, 1, 0, 0.25f, 1, 0.25f},   // horizontal at y = 0.25
+  };
+  long32 nr = fnnet("LINES", PER, 2, {}, 3, T, XORIN, {0, 1, 0, 1, 1, 0, 1, 0, 1, 0, 1, 0});
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  int k = 0;
+  for (Neulisttype* e = nd.outlist; e; e = e->next, k++) {
+    e->neu->neuinlist->weight = cases[k].w1;
+    e->neu->neuinlist->next->weight = cases[k].w2;
+    e->neu->thres = cases[k].th;
+  }
+  Trainwndclass* w = fnopen(nr, {fnlnpl(0, {{1, 2, 1}, {1, 2, 2}, {1, 2, 3}}, F)}, 0.0f, 0.0f);
+  ASSERT_NE(w, nullptr);
+  fnpumpnosched();
+  w->fntrainses();
+  w->fntrainses();
+  const int xl = w->lnplot1.xlndif + w->pllnst.x, yl = w->lnplot1.ylndif + w->pllnst.y;
+  for (const Linecase& c : cases) {
+    for (float t : {0.0f, 0.25f, 0.5f, 0.75f}) {
+      float x = c.x1 + t * (c.x2 - c.x1), y = c.y1 + t * (c.y2 - c.y1);
+      Pointtype p = fnlnpix(x, y, xl, yl, w->lnszx, w->lnszy, 0.0f, 1.0f);
+      EXPECT_TRUE(fnnear(w, p.x, p.y, WHITE)) << c.w1 << "," << c.w2 << "," << c.th << " at " << t;
+    }
+  }
+  EXPECT_EQ(fnpix(w, xl + w->lnszx / 8, yl + w->lnszy / 8), BLACK);
+  // Title and axes.
+  EXPECT_EQ(fnpix(w, xl - w->axdif, yl + w->lnszy / 2), wsys::fnrgb(255, 0, 0));
+}
+
+TEST_F(Trainwnd, PatternCrossesAreYellowForHighTargetsAndGreenForLow) {
+  long32 nr = fnnet("XOR", PER, 2, {}, 1, T, XORIN, XOROUT);
+  Trainwndclass* w = fnopen(nr, {fnlnpl(0, {}, T)}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  fnpumpnosched();
+  w->fntrainses();
+  const int xl = w->lnplot1.xlndif + w->pllnst.x, yl = w->lnplot1.ylndif + w->pllnst.y;
+  struct {
+    int x, y;
+    wsys::Colourtype c;
+  } marks[4] = {{xl, yl + w->lnszy, GREEN},       // (0,0) -> 0
+                {xl, yl, YELLOW},                 // (0,1) -> 1
+                {xl + w->lnszx, yl + w->lnszy, YELLOW},  // (1,0) -> 1
+                {xl + w->lnszx, yl, GREEN}};      // (1,1) -> 0
+  for (const auto& m : marks) {
+    EXPECT_EQ(fnpix(w, m.x, m.y), m.c);
+    for (int d : {-1, 1}) {
+      EXPECT_EQ(fnpix(w, m.x + d, m.y + d), m.c);
+      EXPECT_EQ(fnpix(w, m.x + d, m.y - d), m.c);
+    }
+    EXPECT_NE(fnpix(w, m.x + 1, m.y), m.c) << "a cross, not a square";
+  }
+}
+
+TEST_F(Trainwnd, LineNumbersPastTheListsDrawNothingAndReadNothing) {
+  long32 nr = fnxor("XOR");
+  // Neuron 9 of a 2-neuron layer, input 5 of 2, hidden layer 4 of 1, pattern component 3 of 2.
+  Celldattype bad = fnlnpl(0, {{1, 2, 9}, {5, 1, 1}, {1, 2, 1}}, T);
+  bad.in2 = 3;
+  Celldattype badlay = fnlnpl(4, {{1, 2, 1}}, F);
+  Trainwndclass* w = fnopen(nr, {bad, badlay}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->lnplot1.lnpprm[0], nullptr);
+  EXPECT_EQ(w->lnplot1.lnpprm[3], nullptr);
+  EXPECT_NE(w->lnplot1.lnpprm[6], nullptr);
+  EXPECT_EQ(w->lnplot1.plpat, F);
+  EXPECT_EQ(w->lnplot2.nln, 0);
+  for (int s = 0; s < 5; s++) w->fntrainses();
+}
+
+}  // namespace
