@@ -132,7 +132,9 @@ Netbasclass::Netbasclass()
 }
 
 Netbasclass::~Netbasclass() {
-  // The owner releases the pattern blocks; scratch of our own goes here.
+  // Blocks still attached belong to the net: a deleted net loses nothing
+  // and leaks nothing.
+  fnrmviewpat();
   fnsysfree(reinterpret_cast<char*>(out));
   out = nullptr;
   fnsysfree(reinterpret_cast<char*>(stack));

@@ -138,7 +138,10 @@ struct Fastnettype;  // contiguous copy of a perceptron while it trains
 class Netbasclass : public Memclass {
  public:
   Netbasclass();
-  ~Netbasclass();
+  ~Netbasclass();  // also releases pattern blocks still attached
+
+  // Pattern blocks handed to a net (inpat, outpat) are allocated with
+  // Memclass::fnsysalloc; the net releases them with Memclass::fnsysfree.
 
   // Construction and queries.
   void fninit(Netdattype* netdat);

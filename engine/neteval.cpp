@@ -81,6 +81,15 @@ void Netbasclass::fncalcneu(Neurontype* neuron) {
 
 namespace {
 
+// Calls fn for every neuron, layer by layer.
+template <class Fntype>
+void fneachneu(Netbasclass* net, Fntype fn) {
+  for (Neulisttype* e = net->inlist; e; e = e->next) fn(e->neu);
+  for (long32 k = 0; k < net->nhidlay; k++)
+    for (Neulisttype* e = net->hidlist[k]; e; e = e->next) fn(e->neu);
+  for (Neulisttype* e = net->outlist; e; e = e->next) fn(e->neu);
+}
+
 // Marks every neuron reachable from the layer's neurons along outgoing
 // (forward T) or incoming (forward F) connections with mark; counts them.
 long32 fnreach(Neulisttype* start, Boolean forward, Boolean mark, Neurontype** stack,
@@ -109,25 +118,24 @@ long32 fnreach(Neulisttype* start, Boolean forward, Boolean mark, Neurontype** s
 }  // namespace
 
 Boolean Netbasclass::fnlayered() {
-  long32 nlayer = fnnlayer();
-  if (nlayer == 0) return T;
+  if (fnnlayer() == 0) return T;
   if (!stack) return F;
   Boolean mark = inlist ? inlist->neu->updated : F;
   long32 n = 0;
-  for (long32 k = 0; k < nlayer; k++)
-    for (Neulisttype* e = fnlayer(k); e; e = e->next, n++)
-      if (e->neu->updated != mark) return F;
-  if (n != stacksize) return F;
+  Boolean uniform = T;
+  fneachneu(this, [&](Neurontype* neu) {
+    n++;
+    if (neu->updated != mark) uniform = F;
+  });
+  if (!uniform || n != stacksize) return F;
   Boolean other = mark ? F : T;
+  auto restore = [mark](Neurontype* neu) { neu->updated = mark; };
+  // Every reached neuron now holds the other mark; all get the old one back.
   long32 fwd = fnreach(inlist, T, other, stack, stacksize);
-  // Every reached neuron now holds the other mark; a layer neuron still
-  // holding the old one was not reached. Give all of them the old mark back.
-  for (long32 k = 0; k < nlayer; k++)
-    for (Neulisttype* e = fnlayer(k); e; e = e->next) e->neu->updated = mark;
+  fneachneu(this, restore);
   if (fwd != n) return F;
   long32 bwd = fnreach(outlist, F, other, stack, stacksize);
-  for (long32 k = 0; k < nlayer; k++)
-    for (Neulisttype* e = fnlayer(k); e; e = e->next) e->neu->updated = mark;
+  fneachneu(this, restore);
   return bwd == n ? T : F;
 }
 
@@ -139,12 +147,11 @@ void Netbasclass::fnresetphase(Boolean layered) {
     return;
   }
   if (!inlist || inlist->neu->updated) return;
-  for (long32 k = 0; k < fnnlayer(); k++)
-    for (Neulisttype* e = fnlayer(k); e; e = e->next) {
-      e->neu->updated = T;
-      e->neu->inval = 0.0f;
-      e->neu->outval = 0.0f;
-    }
+  fneachneu(this, [](Neurontype* neu) {
+    neu->updated = T;
+    neu->inval = 0.0f;
+    neu->outval = 0.0f;
+  });
 }
 
 void Netbasclass::fnupdatephase(Boolean layered) {
@@ -153,15 +160,13 @@ void Netbasclass::fnupdatephase(Boolean layered) {
     return;
   }
   if (!inlist || inlist->neu->updated) return;
-  for (long32 k = 0; k < fnnlayer(); k++)
-    for (Neulisttype* e = fnlayer(k); e; e = e->next) {
-      Neurontype* neu = e->neu;
-      neu->updated = T;
-      float sum = neu->inval;
-      for (Neurontype::Ilisttype* i = neu->neuinlist; i; i = i->next)
-        sum += i->weight * i->prevneu->outval;
-      neu->inval = sum;
-    }
+  fneachneu(this, [](Neurontype* neu) {
+    neu->updated = T;
+    float sum = neu->inval;
+    for (Neurontype::Ilisttype* i = neu->neuinlist; i; i = i->next)
+      sum += i->weight * i->prevneu->outval;
+    neu->inval = sum;
+  });
 }
 
 void Netbasclass::fncalcphase(Boolean layered) {
@@ -170,11 +175,10 @@ void Netbasclass::fncalcphase(Boolean layered) {
     return;
   }
   if (!inlist || !inlist->neu->updated) return;
-  for (long32 k = 0; k < fnnlayer(); k++)
-    for (Neulisttype* e = fnlayer(k); e; e = e->next) {
-      e->neu->updated = F;
-      fntransfer(e->neu);
-    }
+  fneachneu(this, [this](Neurontype* neu) {
+    neu->updated = F;
+    fntransfer(neu);
+  });
 }
 
 void Netbasclass::fnsweep(Boolean layered) {

@@ -369,3 +369,32 @@ TEST_F(Traintest, RefusedLayoutFallsBackToTheRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Output functions the builders never make: THRES learns as a hard limiter;
+// any other value leaves the neuron unchanged. Both training forms agree.
+TEST_F(Traintest, PerceptronStepForOtherFunctions) {
+  for (Boolean fast : {T, F}) {
+    Builtnet b(fnrecord(PER, 2, {}, 2, T, T));
+    b.net.fnsetfast(fast);
+    auto out = fnneurons(b.net.outlist);
+    out[0]->func = THRES;
+    out[1]->func = static_cast<Functype>(9);
+    for (Neurontype* n : out) {
+      n->thres = 0.5f;
+      for (auto* i : fninlist(n)) i->weight = 0.0f;
+    }
+    fnattach(b.net, {1, 1}, {1, 1}, 1, 0.25f, -1.0f);
+    Netdattype d;
+    fntrainonce(b.net, 1, &d);
+    // THRES: x = -0.5 gives 0; s = (1 - 0) * 0.25.
+    EXPECT_EQ(out[0]->thres, 0.25f);
+    EXPECT_EQ(fninlist(out[0])[0]->weight, 0.25f);
+    EXPECT_EQ(out[1]->thres, 0.5f);
+    EXPECT_EQ(fninlist(out[1])[0]->weight, 0.0f);
+    fndetach(b.net);
+  }
+}
+
+}  // namespace
