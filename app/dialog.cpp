@@ -54,6 +54,16 @@ void fnlistbroken(Listtp* list, int msg) {
   list->fnempty();
 }
 
+// The object of the window, null when none owns it or the walk broke
+// (then the list's message is shown and the list emptied).
+template <class Listtp, class Eltp>
+Eltp* fnroute(Listtp* list, Handle hwnd, int brokenmsg, long32* nr) {
+  Eltp* el;
+  if (fnfindwnd(list, hwnd, &el, nr)) return el;
+  fnlistbroken(list, brokenmsg);
+  return nullptr;
+}
+
 Boolean fnisclose(uint16_t msg, uint16_t wprm) {
   return msg == wsys::WMCLOSE || msg == wsys::WMQUERYENDSESSION ||
          (msg == wsys::WMCOMMAND && wprm == CMCLOSEACTIVE);
@@ -239,12 +249,8 @@ Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, in
         break;
     }
   }
-  Tableclass* tab;
   long32 nr;
-  if (!fnfindwnd(&tablelist, hwnd, &tab, &nr)) {
-    fnlistbroken(&tablelist, MSGTABLIST);
-    return F;
-  }
+  Tableclass* tab = fnroute<Tablelistclass, Tableclass>(&tablelist, hwnd, MSGTABLIST, &nr);
   if (!tab) return F;
   if (fnisclose(msg, wprm)) {
     if (tab->fnclose(F) && !tablelist.fndel(nr)) fnlistbroken(&tablelist, MSGTABLIST);
@@ -255,24 +261,17 @@ Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, in
 
 Boolean Dialogclass::fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
   if (fnsuspend() && (msg == wsys::WMCLOSE || msg == wsys::WMQUERYENDSESSION)) return T;
-  Trainwndclass* wnd;
   long32 nr;
-  if (!fnfindwnd(&trainwndlist, hwnd, &wnd, &nr)) {
-    fnlistbroken(&trainwndlist, MSGTRAINLIST);
-    return F;
-  }
+  Trainwndclass* wnd =
+      fnroute<Trwndlistclass, Trainwndclass>(&trainwndlist, hwnd, MSGTRAINLIST, &nr);
   if (!wnd) return F;
   return wnd->fnhandlecom(msg, wprm, lprm);
 }
 
 Boolean Dialogclass::fnhandlegrphcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
   if (fnsuspend() && (msg == wsys::WMCLOSE || msg == wsys::WMQUERYENDSESSION)) return T;
-  Grphwndclass* wnd;
   long32 nr;
-  if (!fnfindwnd(&grphwndlist, hwnd, &wnd, &nr)) {
-    fnlistbroken(&grphwndlist, MSGGRPHLIST);
-    return F;
-  }
+  Grphwndclass* wnd = fnroute<Grwndlistclass, Grphwndclass>(&grphwndlist, hwnd, MSGGRPHLIST, &nr);
   if (!wnd) return F;
   if (fnisclose(msg, wprm)) {
     wnd->fnclose();

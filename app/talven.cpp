@@ -30,24 +30,34 @@ long32 FNWINPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
   return wsys::fndefframeproc(hwnd, maindialog.fngethclientwnd(), msg, wprm, lprm);
 }
 
-long32 FNTABCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
-  if (maindialog.fnhandletabcom(hwnd, msg, wprm, lprm)) return 0;
+namespace {
+
+typedef Boolean (Dialogclass::*Routertype)(Handle, uint16_t, uint16_t, int32_t);
+
+// A child procedure: what the controller's router leaves goes to the
+// default MDI-child procedure.
+template <Routertype router>
+long32 fnchildproc(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if ((maindialog.*router)(hwnd, msg, wprm, lprm)) return 0;
   return wsys::fndefmdichildproc(hwnd, msg, wprm, lprm);
+}
+
+}  // namespace
+
+long32 FNTABCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  return fnchildproc<&Dialogclass::fnhandletabcom>(hwnd, msg, wprm, lprm);
 }
 
 long32 FNTRAINCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
-  if (maindialog.fnhandletraincom(hwnd, msg, wprm, lprm)) return 0;
-  return wsys::fndefmdichildproc(hwnd, msg, wprm, lprm);
+  return fnchildproc<&Dialogclass::fnhandletraincom>(hwnd, msg, wprm, lprm);
 }
 
 long32 FNGRPHCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
-  if (maindialog.fnhandlegrphcom(hwnd, msg, wprm, lprm)) return 0;
-  return wsys::fndefmdichildproc(hwnd, msg, wprm, lprm);
+  return fnchildproc<&Dialogclass::fnhandlegrphcom>(hwnd, msg, wprm, lprm);
 }
 
 long32 FNSUSPCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
-  if (maindialog.fnhandlespndcom(hwnd, msg, wprm, lprm)) return 0;
-  return wsys::fndefmdichildproc(hwnd, msg, wprm, lprm);
+  return fnchildproc<&Dialogclass::fnhandlespndcom>(hwnd, msg, wprm, lprm);
 }
 
 void fnprocessmsg(const wsys::Msgtype* m, Handle hacc) {

@@ -87,30 +87,26 @@ Boolean Userdlgclass::fncreatewin(Handle hinst, Handle hprevinst) {
   return T;
 }
 
-// The four menus, in the order of the record.
-static void fnmenus(const Wnddattype* wd, Handle menus[4]) {
-  menus[0] = wd->hmenu;
-  menus[1] = wd->htabmenu;
-  menus[2] = wd->htrmenu;
-  menus[3] = wd->hgrmenu;
-}
+namespace {
 
-// A menu that lacks the item is left alone: the result is ignored on purpose.
-static void fnsetstate(const Wnddattype* wd, uint16_t item, uint16_t state) {
-  Handle menus[4];
-  fnmenus(wd, menus);
-  for (Handle h : menus)
-    if (h) wsys::fnenablemenuitem(h, item, state);
+// Applies change to each of the four menus, then shows the result. A menu
+// that lacks the item is left alone (the change's result is of no interest).
+template <class Changetp>
+void fnallmenus(const Wnddattype* wd, Changetp change) {
+  for (Handle h : {wd->hmenu, wd->htabmenu, wd->htrmenu, wd->hgrmenu})
+    if (h) change(h);
   if (wd->hwnd) wsys::fndrawmenubar(wd->hwnd);
 }
 
-static void fnsetcheck(const Wnddattype* wd, uint16_t item, Boolean check) {
-  Handle menus[4];
-  fnmenus(wd, menus);
-  for (Handle h : menus)
-    if (h) wsys::fncheckmenuitem(h, item, check);
-  if (wd->hwnd) wsys::fndrawmenubar(wd->hwnd);
+void fnsetstate(const Wnddattype* wd, uint16_t item, uint16_t state) {
+  fnallmenus(wd, [=](Handle h) { wsys::fnenablemenuitem(h, item, state); });
 }
+
+void fnsetcheck(const Wnddattype* wd, uint16_t item, Boolean check) {
+  fnallmenus(wd, [=](Handle h) { wsys::fncheckmenuitem(h, item, check); });
+}
+
+}  // namespace
 
 void Userdlgclass::fnmenuenable(uint16_t menuitem) { fnsetstate(&wnddat, menuitem, wsys::MFENABLED); }
 void Userdlgclass::fnmenudisable(uint16_t menuitem) { fnsetstate(&wnddat, menuitem, wsys::MFGRAYED); }
