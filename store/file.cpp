@@ -177,7 +177,7 @@ Boolean Fileclass::fnabort() { return wsys::fnpumpabort(); }
 Boolean Fileclass::fnskiplineends() {
   char c;
   do {
-    if (!fnfread(&c, 1)) return freaderr ? F : T;
+    if (!fngetc(&c)) return freaderr ? F : T;
   } while (fnislineend(c));
   return fnfdec(1);
 }
@@ -186,12 +186,12 @@ Boolean Fileclass::fnfgetline(char* msg) {
   msg[0] = 0;
   char c;
   do {
-    if (!fnfread(&c, 1)) return F;
+    if (!fngetc(&c)) return F;
   } while (fnisblank(c));
   int n = 0;
   msg[n++] = c;
   while (!fnislineend(c) && n < MAXMSG) {
-    if (!fnfread(&c, 1)) break;
+    if (!fngetc(&c)) break;
     msg[n++] = c;
   }
   if (freaderr) {
@@ -215,7 +215,7 @@ Boolean Fileclass::fnfgetword(char* msg) {
   msg[0] = 0;
   char c;
   do {
-    if (!fnfread(&c, 1)) return F;
+    if (!fngetc(&c)) return F;
   } while (fnisblank(c));
   int n = 0;
   for (;;) {
@@ -225,7 +225,7 @@ Boolean Fileclass::fnfgetword(char* msg) {
       msg[0] = 0;
       return F;
     }
-    if (!fnfread(&c, 1)) {  // the file ended: the word stays in msg
+    if (!fngetc(&c)) {  // the file ended: the word stays in msg
       msg[freaderr ? 0 : n] = 0;
       return F;
     }
@@ -361,14 +361,19 @@ Boolean Fileclass::fnwritelong(long32 val) {
 // rounds to zero is written without a sign. The text written is one that
 // reads back (fnatof) to a value written the same way, so a file loaded and
 // saved again is identical; a value without such a text fails the write.
+// Below these magnitudes a float's neighbours lie closer than a quarter of
+// the last written digit and the digits add up exactly: the text of a value
+// always reads back to a value with the same text, no check needed.
 Boolean Fileclass::fnfmtfloat(char* out, float val, int prec) {
-  if (!std::isfinite(val)) return F;
+  static const float stable[] = {0, 0, 0, 4096.0f, 256.0f, 32.0f};
+  if (!std::isfinite(val) || prec < 1 || prec > 5) return F;
   for (int tries = 0; tries < 4; tries++) {
     char s[64];
     *std::to_chars(s, s + sizeof s - 1, double(val), std::chars_format::fixed, prec).ptr = 0;
     if (s[0] == '-' && strspn(s + 1, "0.") == strlen(s + 1)) memmove(s, s + 1, strlen(s));
     if (tries > 0 && strcmp(s, out) == 0) return T;
     strcpy(out, s);
+    if (tries == 0 && val > -stable[prec] && val < stable[prec]) return T;
     if (!fnatof(&val, s)) return F;
   }
   return F;
@@ -386,11 +391,11 @@ Boolean Fileclass::fnwritefloat(float val, int prec) {
 Boolean Fileclass::fnskipline() {
   char c;
   do {
-    if (!fnfread(&c, 1)) return F;
+    if (!fngetc(&c)) return F;
   } while (fnisblank(c));
   Boolean content = fnislineend(c) ? F : T;
   while (!fnislineend(c)) {
-    if (!fnfread(&c, 1)) return content && !freaderr ? T : F;
+    if (!fngetc(&c)) return content && !freaderr ? T : F;
   }
   return fnskiplineends() && content ? T : F;
 }

@@ -115,6 +115,12 @@ class Fileclass {
   Boolean freaderr;                   // a read failed by an error or Suspend, not the end
   std::vector<Neurontype*> neuindex;  // while fnloadnet runs: neuron by number
 
+  // The next character read: fnfread(c, 1) without a call while the buffer lasts.
+  Boolean fngetc(char* c) {
+    if (fwriting || fnowpos >= fbufpos) return fnfread(c, 1);
+    *c = fbuf[fnowpos++];
+    return T;
+  }
   Boolean fnfwriteblock(const char* data, long32 len);
   Boolean fnskiplineends();
   Boolean fnskipline();

@@ -131,17 +131,17 @@ Boolean Fileclass::fnreadhead(Netdattype* netdat) {
 Boolean Fileclass::fngetsizes(Netdattype* netdat) {
   char c;
   do {
-    if (!fnfread(&c, 1)) return F;
+    if (!fngetc(&c)) return F;
   } while (c == ' ' || c == '\t');
   bool ended = false;  // the line (or the file) has ended
   for (long32 j = 0; j < netdat->nhidlay; j++) {
     char item[MAXMSG + 1];
     int n = 0;
-    if (j > 0 && !ended && !fnfread(&c, 1)) ended = true;
+    if (j > 0 && !ended && !fngetc(&c)) ended = true;
     while (!ended && c != ' ' && c != '\r' && c != '\n') {
       if (n == MAXMSG) return F;
       item[n++] = c;
-      if (!fnfread(&c, 1)) ended = true;
+      if (!fngetc(&c)) ended = true;
     }
     if (c == '\r' || c == '\n') ended = true;
     item[n] = 0;
@@ -150,7 +150,7 @@ Boolean Fileclass::fngetsizes(Netdattype* netdat) {
   if (freaderr) return F;
   if (hfile < 0) return T;  // the file ended with the line
   while (c != '\r' && c != '\n')
-    if (!fnfread(&c, 1)) return freaderr ? F : T;
+    if (!fngetc(&c)) return freaderr ? F : T;
   return fnskiplineends();
 }
 

@@ -413,6 +413,31 @@ TEST_F(Netfile, RoundTripRandomShapesAndValues) {
   }
 }
 
+// Values around the magnitudes below which the writer trusts its text
+// without reading it back (256 at 4 decimals, 4096 at 3, 32 at 5).
+TEST_F(Netfile, RoundTripValuesAroundTheStableBounds) {
+  Fileclass f;
+  Randtype r(99);
+  for (int round = 0; round < 20; round++) {
+    Netbasclass net;
+    Netdattype d;
+    ASSERT_TRUE(fnmakenet(net, d, "SB", MULPER, 40, {40}, 2));
+    auto near = [&r](float bound) {
+      float v = bound * (0.9f + float(r.below(200001)) / 1000000.0f);
+      return r.below(2) ? v : -v;
+    };
+    for (Neurontype* n : fnneurons(d)) {
+      n->thres = near(256.0f);
+      for (auto* i = n->neuinlist; i; i = i->next) i->weight = near(256.0f);
+    }
+    d.trained = T;
+    d.lrnrte = near(4096.0f);
+    d.errte = near(4096.0f);
+    d.er = near(32.0f);
+    fnroundtrip(f, d, "round " + std::to_string(round));
+  }
+}
+
 TEST_F(Netfile, ValuesThatRoundToZeroLoseTheirSign) {
   Netbasclass net;
   Netdattype d;
