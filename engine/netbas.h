@@ -130,6 +130,10 @@ class Memclass {
   int16 index;
   long32 restsize;
   long32 memindex;
+
+ private:
+  Memclass(const Memclass&) = delete;
+  Memclass& operator=(const Memclass&) = delete;
 };
 
 struct Fastnettype;  // contiguous copy of a perceptron while it trains

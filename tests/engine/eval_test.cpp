@@ -1,5 +1,8 @@
 // Evaluation, stability iteration and testing.
+#include <pthread.h>
+
 #include <cmath>
+#include <memory>
 
 #include "enginetest.h"
 #include "reference.h"
@@ -256,14 +259,38 @@ TEST_F(Evaltest, HiddenValues) {
   EXPECT_EQ(v[2], 7.0f);
 }
 
+// Runs fn on a thread with a small stack: a walk that recursed along the
+// net would overflow it.
+void fnsmallstack(void (*fn)()) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+#ifdef __SANITIZE_ADDRESS__
+  const size_t size = 256 * 1024;  // the sanitizer's guard zones need room
+#else
+  const size_t size = 32 * 1024;
+#endif
+  pthread_attr_setstacksize(&attr, size);
+  pthread_t th;
+  ASSERT_EQ(pthread_create(&th, &attr, [](void* f) -> void* {
+    reinterpret_cast<void (*)()>(f)();
+    return nullptr;
+  }, reinterpret_cast<void*>(fn)), 0);
+  pthread_join(th, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
 // No recursion: the largest HOP net the pool holds (1800 neurons, 811 800
-// connections) and a perceptron 999 hidden layers deep.
-TEST_F(Evaltest, LargeAndDeepNetsNeedNoRecursion) {
-  Builtnet hop(fnrecord(HOP, 0, {}, 900));
+// connections), a BAM net of 2000 neurons and a perceptron 999 hidden layers
+// deep, all on a 32 KiB stack.
+void fnlargenets() {
+  // The net objects are large (their pool table alone is 16 KiB): on the heap.
+  auto hopp = std::make_unique<Builtnet>(fnrecord(HOP, 0, {}, 900));
+  Builtnet& hop = *hopp;
+  auto dp = std::make_unique<Netdattype>();
+  Netdattype& d = *dp;
   ASSERT_EQ(hop.built, T);
   std::vector<float> x(900);
   for (int i = 0; i < 900; i++) x[i] = (i % 3) ? 1.0f : -1.0f;
-  Netdattype d;
   hop.net.fngetdat(&d);
   std::vector<float> out(900);
   d.npat = 1;
@@ -271,17 +298,40 @@ TEST_F(Evaltest, LargeAndDeepNetsNeedNoRecursion) {
   d.outpat = out.data();
   EXPECT_EQ(hop.net.fntest(&d), 1);  // zero weights: stable at once
   EXPECT_EQ(out, x);
-  // Redirected connections force the walks off the layer loops.
+  // A redirected connection forces the walks off the layer loops.
   hop.net.outlist->neu->neuoutlist->nextneu = hop.net.inlist->neu;
   EXPECT_GE(hop.net.fnstabeval(x.data(), out.data()), 1);
 
-  Netdattype deep = fnrecord(MULPER, 1, std::vector<long32>(999, 1), 1);
-  Builtnet m(deep);
+  auto bamp = std::make_unique<Builtnet>(fnrecord(BAM, 800, {}, 400));
+  Builtnet& bam = *bamp;
+  ASSERT_EQ(bam.built, T);
+  bam.net.fngetdat(&d);
+  std::vector<float> bx(1600, 1.0f), by(400);
+  d.npat = 1;
+  d.inpat = bx.data();
+  d.outpat = by.data();
+  EXPECT_EQ(bam.net.fntest(&d), 1);
+
+  auto mp = std::make_unique<Builtnet>(fnrecord(MULPER, 1, std::vector<long32>(999, 1), 1));
+  Builtnet& m = *mp;
   ASSERT_EQ(m.built, T);
   float in = 1, o = 0;
   EXPECT_EQ(m.net.fnpereval(&in, &o), 1);
   EXPECT_GT(o, 0.0f);
+  m.net.fnsetfast(F);
+  std::vector<float> t{1.0f};
+  Netdattype& td = d;
+  m.net.fngetdat(&td);
+  td.npat = 1;
+  td.inpat = fnblock({1.0f});
+  td.outpat = fnblock(t);
+  m.net.fnputtrainpat(&td);
+  td.nit = 2;
+  EXPECT_EQ(m.net.fntrain(&td), T);  // the record form, also without recursion
+  m.net.fnputtrainres(&td);
 }
+
+TEST_F(Evaltest, LargeAndDeepNetsNeedNoRecursion) { fnsmallstack(fnlargenets); }
 
 TEST_F(Evaltest, PatternBlocksAreReleased) {
   {
