@@ -1,5 +1,8 @@
 // The net file: the worked example, the head and body reading rules, round
 // trips of every kind and of random shapes, faults.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -55,6 +58,41 @@ TEST_F(Netfile, WorkedExampleLoadsAndPerceptronInputsStayContinuous) {
   expect.replace(expect.find("INBIN"), 5, "INCON");
   ASSERT_TRUE(f.fnsavenet(&d));
   EXPECT_EQ(slurp("NET/WORKED.NET"), expect);
+}
+
+// Under a locale whose decimal separator is a comma the files stay the same.
+TEST_F(Netfile, FilesDoNotDependOnTheLocale) {
+  std::string cmd = "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
+  if (system(cmd.c_str()) != 0) GTEST_SKIP() << "no locale source to build de_DE from";
+  setenv("LOCPATH", dir.c_str(), 1);
+  if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 not usable";
+  char probe[16];
+  snprintf(probe, sizeof probe, "%.1f", 0.5);
+  EXPECT_STREQ(probe, "0,5");
+  Netbasclass net;
+  Netdattype d;
+  fnworkedexample(net, d);
+  Fileclass f;
+  EXPECT_TRUE(f.fnsavenet(&d));
+  EXPECT_EQ(slurp("NET/WORKED.NET"), golden);
+  float con[] = {0, 1, 1, 1, 0.75f, 0};
+  Netpattype p;
+  std::memset(&p, 0, sizeof p);
+  std::strcpy(p.fname, "CON");
+  p.ninneu = 2;
+  p.noutneu = 1;
+  p.npat = 2;
+  p.unipol = T;
+  p.test = T;
+  p.table = con;
+  EXPECT_TRUE(f.fnfputpat(&p));
+  EXPECT_EQ(slurp("INPUT/CON.INP"), slurp(STORE_TESTDATA "/con.pat"));
+  float back[6];
+  p.table = back;
+  EXPECT_TRUE(f.fnfgetpat(&p));
+  EXPECT_EQ(back[4], 0.75f);
+  setlocale(LC_ALL, "C");
+  unsetenv("LOCPATH");
 }
 
 // ---------------------------------------------------------------- the head
@@ -255,6 +293,26 @@ TEST_F(Netbody, PolarityAndFunctionsAreTakenPerNeuron) {
   EXPECT_EQ(d2.hidlist[0]->neu->unipol, F);
   EXPECT_EQ(d2.hidlist[0]->neu->func, THRES);
   EXPECT_EQ(d2.hidlist[0]->next->neu->unipol, T);
+}
+
+// The body is read against the record of the built net: a BAM always has
+// its X layer, so a BAM file without the sizes line cannot be read.
+TEST_F(Netfile, BodyUsesTheBuiltRecord) {
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnmakenet(net, d, "BAM", BAM, 2, {}, 2));
+  Fileclass f;
+  ASSERT_TRUE(f.fnsavenet(&d));
+  std::string t = slurp("NET/BAM.NET");
+  const std::string head = "BAM\nBIPOL\nINBIN\nOUTBIN\n2\n2\n1\n2\n0\n";
+  ASSERT_EQ(t.substr(0, head.size()), head);
+  Netbasclass n2;
+  Netdattype d2;
+  EXPECT_TRUE(fnloadseq(f, n2, d2, "BAM"));
+  put("NET/BAM.NET", "BAM\nBIPOL\nINBIN\nOUTBIN\n2\n2\n0\n0\n" + t.substr(head.size()));
+  Netbasclass n3;
+  Netdattype d3;
+  EXPECT_FALSE(fnloadseq(f, n3, d3, "BAM"));
 }
 
 TEST_F(Netfile, NeuronNumbersResolveByLayer) {
