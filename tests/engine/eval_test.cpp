@@ -267,7 +267,7 @@ void fnsmallstack(void (*fn)()) {
 #ifdef __SANITIZE_ADDRESS__
   const size_t size = 256 * 1024;  // the sanitizer's guard zones need room
 #else
-  const size_t size = 32 * 1024;
+  const size_t size = 16 * 1024;
 #endif
   pthread_attr_setstacksize(&attr, size);
   pthread_t th;
@@ -281,7 +281,7 @@ void fnsmallstack(void (*fn)()) {
 
 // No recursion: the largest HOP net the pool holds (1800 neurons, 811 800
 // connections), a BAM net of 2000 neurons and a perceptron 999 hidden layers
-// deep, all on a 32 KiB stack.
+// deep, all on a 16 KiB stack, where the recursive walks overflow.
 void fnlargenets() {
   // The net objects are large (their pool table alone is 16 KiB): on the heap.
   auto hopp = std::make_unique<Builtnet>(fnrecord(HOP, 0, {}, 900));
