@@ -352,21 +352,21 @@ Handle fnselectobject(Handle hdc, Handle hobj) {
   return old;
 }
 
-Colourtype fnsettextcolor(Handle hdc, Colourtype colour) {
+namespace {
+
+Colourtype fnsetdccolour(Handle hdc, Colourtype Dctype::*field, Colourtype colour) {
   Dctype* dc = fndc(hdc);
   if (!dc) return CLRINVALID;
-  Colourtype old = dc->text;
-  dc->text = colour & 0xffffff;
+  Colourtype old = dc->*field;
+  dc->*field = colour & 0xffffff;
   return old;
 }
 
-Colourtype fnsetbkcolor(Handle hdc, Colourtype colour) {
-  Dctype* dc = fndc(hdc);
-  if (!dc) return CLRINVALID;
-  Colourtype old = dc->bk;
-  dc->bk = colour & 0xffffff;
-  return old;
-}
+}  // namespace
+
+Colourtype fnsettextcolor(Handle hdc, Colourtype colour) { return fnsetdccolour(hdc, &Dctype::text, colour); }
+
+Colourtype fnsetbkcolor(Handle hdc, Colourtype colour) { return fnsetdccolour(hdc, &Dctype::bk, colour); }
 
 int fnsetbkmode(Handle hdc, int mode) {
   Dctype* dc = fndc(hdc);

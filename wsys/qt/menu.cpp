@@ -190,7 +190,6 @@ void fnbuildmenubar() {
       uint16_t id = it.id;
       QObject::connect(a, &QAction::triggered, [id]() { fnpostcommand(id); });
     }
-    m = fnmenu(f->hmenu);
   }
   right->setVisible(!right->actions().isEmpty());
   right->adjustSize();
