@@ -215,10 +215,33 @@ void fnbacklearn(Fastnettype* fast, const float* target, float eta) {
   }
 }
 
+// The outgoing lists are the builders' too (each layer feeds the whole next
+// one in order, the output layer feeds nothing) and all marks agree: then
+// every neuron takes part in every sweep without a walk to prove it.
+Boolean fnoutgoingok(Netbasclass* net) {
+  long32 nl = net->nhidlay + 2;
+  Boolean mark = net->inlist->neu->updated;
+  for (long32 k = 0; k < nl; k++) {
+    Neulisttype* next = k + 1 < nl ? fnlay(net, k + 1) : nullptr;
+    for (Neulisttype* e = fnlay(net, k); e; e = e->next) {
+      if (e->neu->updated != mark) return F;
+      Neurontype::Olisttype* o = e->neu->neuoutlist;
+      for (Neulisttype* r = next; r; r = r->next, o = o->next)
+        if (!o || o->nextneu != r->neu) return F;
+      if (o) return F;
+    }
+  }
+  return T;
+}
+
 }  // namespace
 
-Boolean fnfastload(Netbasclass* net, Fastnettype** fast, Boolean /*mulper*/) {
-  if (!fnshapeok(net)) return F;
+Fastshapetype fnfastshape(Netbasclass* net) {
+  if (!fnshapeok(net)) return FASTNONE;
+  return fnoutgoingok(net) ? FASTFULL : FASTINCOMING;
+}
+
+Boolean fnfastload(Netbasclass* net, Fastnettype** fast) {
   if (*fast && !fnlayoutfits(*fast, net)) {
     fnfastfree(*fast);
     *fast = nullptr;

@@ -7,9 +7,15 @@
 
 #include "engine/netbas.h"
 
-// F when the net does not have the builders' layered shape or the layout
-// could not be allocated; the caller then trains on the records.
-Boolean fnfastload(Netbasclass* net, Fastnettype** fast, Boolean mulper);
+enum Fastshapetype {
+  FASTNONE,      // not the builders' layered shape: train on the records
+  FASTFULL,      // the builders' shape in both directions, marks uniform
+  FASTINCOMING   // incoming lists as built; the sweeps must still be checked
+};
+Fastshapetype fnfastshape(Netbasclass* net);
+// Allocates (or reuses) the layout and copies the records in; F when the
+// layout is refused, and the caller then trains on the records.
+Boolean fnfastload(Netbasclass* net, Fastnettype** fast);
 // Runs the epoch loop; sets the net's nit and er.
 void fnfastepochs(Netbasclass* net, Fastnettype* fast, long32 limit, Boolean mulper);
 // Writes weights, thresholds and the neuron state of the last pattern back.

@@ -123,7 +123,9 @@ void Netbasclass::fnepochs(Netdattype* netdat, Boolean mulper) {
   nit = 0;
   er = errte + 1.0f;
   Boolean patsok = npat <= 0 || (inpat && outpat) ? T : F;
-  if (patsok && limit > 0 && usefast && fnlayered() && fnfastload(this, &fast, mulper)) {
+  Fastshapetype shape = patsok && limit > 0 && usefast ? fnfastshape(this) : FASTNONE;
+  if (shape == FASTINCOMING && !fnlayered()) shape = FASTNONE;
+  if (shape != FASTNONE && fnfastload(this, &fast)) {
     fnfastepochs(this, fast, limit, mulper);
     fnfaststore(this, fast, mulper);
   } else if (patsok) {

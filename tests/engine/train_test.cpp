@@ -398,3 +398,37 @@ TEST_F(Traintest, PerceptronStepForOtherFunctions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Redirected outgoing lists: the fast layout is used only while every neuron
+// still takes part in every sweep; either way both forms agree.
+TEST_F(Traintest, RedirectedOutgoingListsKeepBothFormsEqual) {
+  for (int variant = 0; variant < 2; variant++) {
+    SCOPED_TRACE(variant);
+    std::vector<float> in, out;
+    fnpatterns(6, 3, 2, T, &in, &out);
+    Netdattype rd = fnrecord(MULPER, 3, {4}, 2);
+    Builtnet a(rd), b(rd);
+    b.net.fnsetfast(F);
+    for (Netbasclass* n : {&a.net, &b.net}) {
+      Neurontype* in0 = n->inlist->neu;
+      if (variant == 0)  // still reaches everything: input 0 feeds hidden 1 twice
+        in0->neuoutlist->nextneu = in0->neuoutlist->next->nextneu;
+      else  // the second hidden neuron is no longer reached forward
+        for (Neulisttype* e = n->inlist; e; e = e->next) e->neu->neuoutlist->next->nextneu = n->hidlist[0]->neu;
+      fnattach(*n, in, out, 6, 0.5f, -1.0f);
+    }
+    for (int call = 0; call < 3; call++) {
+      Netdattype da, db;
+      fntrainonce(a.net, 2, &da);
+      fntrainonce(b.net, 2, &db);
+      EXPECT_EQ(fnbits(da.er), fnbits(db.er));
+      expectsamestate(a.net, b.net);
+    }
+    fndetach(a.net);
+    fndetach(b.net);
+  }
+}
+
+}  // namespace
