@@ -258,86 +258,78 @@ Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, 
 
 // ---------------------------------------------------------------- numbers
 
-// Digits are taken from the right; the value is rebuilt in the order of the
-// digits read, so every digit counts as written and nothing wraps: a value
-// outside the 32-bit range is rejected.
-Boolean Fileclass::fnatoi(long32* val, const char* str) {
+// The grammar both number readers share, read from the right: trailing
+// spaces are ignored; then digits (with point, one '.' that has a digit to
+// its right); a '-' that needs a digit other than 0 to its right; nothing
+// but spaces before. Gives the span of the digits (and point), the number of
+// digits right of the point (0: none) and the sign.
+static bool fnnumtext(const char* str, bool point, long* first, long* last, int* ndec, bool* neg) {
   long n = long(strlen(str));
   while (n > 0 && str[n - 1] == ' ') n--;
-  if (n == 0) return F;
-  int64_t v = 0;
-  int64_t p = 1;  // 10^k while it matters
-  int k = 0;
-  bool neg = false;
   long i = n - 1;
+  int k = 0;
+  bool nonzero = false;
+  *ndec = 0;
   for (; i >= 0; i--) {
     char c = str[i];
     if (c >= '0' && c <= '9') {
-      if (c != '0') {
-        if (k > 9) return F;
-        v += (c - '0') * p;
-        if (v > int64_t(1) << 31) return F;
-      }
+      nonzero = nonzero || c != '0';
       k++;
-      if (k <= 10) p *= 10;
-    } else if (c == '-') {
-      if (v == 0) return F;
-      neg = true;
-      i--;
-      break;
-    } else if (c == ' ') {
-      break;
+    } else if (point && c == '.') {
+      if (*ndec > 0 || k == 0) return false;
+      *ndec = k;
     } else {
-      return F;
+      break;
     }
   }
+  if (k == 0) return false;
+  *first = i + 1;
+  *last = n - 1;
+  *neg = i >= 0 && str[i] == '-';
+  if (*neg && !nonzero) return false;  // -0 is no number
+  if (*neg) i--;
   for (; i >= 0; i--)
-    if (str[i] != ' ') return F;
-  if (k == 0) return F;
-  if (!neg && v > INT32_MAX) return F;
+    if (str[i] != ' ') return false;
+  return true;
+}
+
+// The value is rebuilt from the right, digit by digit, exactly: a value
+// outside the 32-bit range is rejected instead of wrapping.
+Boolean Fileclass::fnatoi(long32* val, const char* str) {
+  long first, last;
+  int ndec;
+  bool neg;
+  if (!fnnumtext(str, false, &first, &last, &ndec, &neg)) return F;
+  int64_t v = 0, p = 1;  // p = 10^k while a digit there can still fit
+  for (long i = last, k = 0; i >= first; i--, k++) {
+    if (str[i] != '0') {
+      if (k > 9) return F;
+      v += (str[i] - '0') * p;
+    }
+    if (k < 10) p *= 10;
+  }
+  if (v > (neg ? int64_t(1) << 31 : int64_t(INT32_MAX))) return F;
   *val = long32(neg ? -v : v);
   return T;
 }
 
-// As fnatoi, with one decimal point that needs a digit to its right. The
-// running value is rounded to float after each digit; a value that is not
-// finite in float is rejected.
+// As fnatoi, with the decimal point. The running value is rounded to float
+// after each digit; a value that is not finite in float is rejected.
 Boolean Fileclass::fnatof(float* val, const char* str) {
-  long n = long(strlen(str));
-  while (n > 0 && str[n - 1] == ' ') n--;
-  if (n == 0) return F;
+  long first, last;
+  int ndec;
+  bool neg;
+  if (!fnnumtext(str, true, &first, &last, &ndec, &neg)) return F;
   float v = 0;
   double p = 1;  // 10^k
-  int k = 0;
-  int ndec = -1;
-  bool neg = false;
-  long i = n - 1;
-  for (; i >= 0; i--) {
-    char c = str[i];
-    if (c >= '0' && c <= '9') {
-      if (c != '0') {
-        v = float(double(v) + (c - '0') * p);
-        if (!std::isfinite(v)) return F;
-      }
-      k++;
-      p *= 10;
-    } else if (c == '.') {
-      if (ndec >= 0 || k == 0) return F;
-      ndec = k;
-    } else if (c == '-') {
-      if (v == 0) return F;
-      neg = true;
-      i--;
-      break;
-    } else if (c == ' ') {
-      break;
-    } else {
-      return F;
+  for (long i = last; i >= first; i--) {
+    if (str[i] == '.') continue;
+    if (str[i] != '0') {
+      v = float(double(v) + (str[i] - '0') * p);
+      if (!std::isfinite(v)) return F;
     }
+    p *= 10;
   }
-  for (; i >= 0; i--)
-    if (str[i] != ' ') return F;
-  if (k == 0) return F;
   if (neg) v = -v;
   if (ndec > 0) {
     double d = 1;

@@ -4,20 +4,10 @@
 #include <vector>
 
 #include "engine/netbas.h"
+#include "tests/store/netfixture.h"
 #include "tests/fuzz/fuzzws.h"
 
 namespace {
-
-std::string fnslurp(const char* path) {
-  std::string s;
-  FILE* fp = fopen(path, "rb");
-  if (!fp) return s;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, fp)) > 0) s.append(buf, n);
-  fclose(fp);
-  return s;
-}
 
 // Connections the engine would build; big nets only slow the fuzzer down.
 int64_t fnconnections(const Netdattype& d) {
@@ -37,18 +27,11 @@ int64_t fnconnections(const Netdattype& d) {
   }
 }
 
+// The load sequence of the net commands, for nets small enough to fuzz fast.
 Boolean fnload(Fileclass& f, Netbasclass& net, Netdattype& d, const char* name) {
-  memset(&d, 0, sizeof d);
-  strcpy(d.netname, name);
-  d.nettp = NOTP;
+  fnclearrecord(&d, name);
   if (!f.fnloadnethead(&d) || fnconnections(d) > 20000) return F;
-  net.fninit(&d);
-  if (!net.fnbuild(&d) || !net.fngetdat(&d)) return F;
-  if (!f.fnloadnet(&d)) return F;
-  net.fnputtrainres(&d);
-  net.fnsetlrnrte(d.lrnrte);
-  net.fnseterrte(d.errte);
-  return net.fngetdat(&d);
+  return fnloadseq(f, net, d, name);
 }
 
 // A value too large to be written with its decimals and read back.

@@ -8,17 +8,6 @@
 
 namespace {
 
-std::string fnslurp(const char* path) {
-  std::string s;
-  FILE* fp = fopen(path, "rb");
-  if (!fp) return s;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, fp)) > 0) s.append(buf, n);
-  fclose(fp);
-  return s;
-}
-
 int64_t fnvalues(const Netpattype& p) {
   return (int64_t(p.ninneu) * (p.asinp ? 2 : 1) + p.noutneu) * p.npat;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "store/file.h"
 #include "wsys/files.h"
@@ -31,6 +32,17 @@ inline void fnputfile(const char* path, const uint8_t* data, size_t size) {
   if (!fp) abort();
   if (size && fwrite(data, 1, size, fp) != size) abort();
   fclose(fp);
+}
+
+inline std::string fnslurp(const char* path) {
+  std::string s;
+  FILE* fp = fopen(path, "rb");
+  if (!fp) return s;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, fp)) > 0) s.append(buf, n);
+  fclose(fp);
+  return s;
 }
 
 inline void fncheck(bool ok, const char* what) {
