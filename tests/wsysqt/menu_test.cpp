@@ -178,6 +178,10 @@ TEST_F(Menutest, MenuBarShowsTheMenuAndPostsCommands) {
   ASSERT_NE(right, nullptr);
   ASSERT_EQ(right->actions().size(), 1);
   EXPECT_EQ(right->actions()[0]->text(), QString("&Help"));
+  // Right-aligned: shown, and right of the last left item.
+  EXPECT_TRUE(right->isVisible());
+  EXPECT_GT(right->width(), 0);
+  EXPECT_GT(right->geometry().left(), bar->actionGeometry(bar->actions()[3]).right());
   QMenu* file = bar->actions()[0]->menu();
   QMenu* net = bar->actions()[1]->menu();
   QMenu* susp = bar->actions()[3]->menu();

@@ -193,6 +193,7 @@ void fnbuildmenubar() {
   }
   right->setVisible(!right->actions().isEmpty());
   right->adjustSize();
+  bar->setCornerWidget(right, Qt::TopRightCorner);  // lays the bar out again with its new size
 }
 
 void fnremovewindowlist(Handle hmenu) {
