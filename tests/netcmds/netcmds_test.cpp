@@ -689,3 +689,163 @@ TEST_F(Netcmds, LoadAndSaveLeaveEveryKindsFileByteIdentical) {
 }
 
 }  // namespace
+
+// ---- From the menus with the real Qt dialogs ---------------------------------
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <deque>
+#include <sstream>
+
+#include "panels/qtpanels.h"
+#include "wsys/qt/msgbox.h"
+
+namespace {
+
+// Works the modal dialogs as they come up, one action per dialog.
+class Dialogdriver {
+ public:
+  Dialogdriver() {
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [this] { fnstep(); });
+    timer.start();
+  }
+  void fnthen(std::function<void(QDialog*)> act) { acts.push_back(act); }
+  size_t fnleft() const { return acts.size(); }
+  QStringList titles;
+
+ private:
+  void fnstep() {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    // Dialogs may reuse one address: a dialog is marked once it is worked.
+    if (!dlg || dlg->property("driven").toBool() || acts.empty()) return;
+    dlg->setProperty("driven", true);
+    titles << dlg->windowTitle();
+    auto act = acts.front();
+    acts.pop_front();
+    act(dlg);
+  }
+  QTimer timer;
+  std::deque<std::function<void(QDialog*)>> acts;
+};
+
+void fnok(QDialog* dlg) {
+  QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                    Qt::LeftButton);
+}
+
+// Chooses the net of that name in a net-choice dialog, then OK.
+std::function<void(QDialog*)> fnchoose(const char* name) {
+  return [=](QDialog* dlg) {
+    auto* tree = dlg->findChild<QTreeWidget*>("nets");
+    auto items = tree->findItems(name, Qt::MatchExactly, 0);
+    ASSERT_EQ(items.size(), 1) << name;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(items[0]).center());
+    fnok(dlg);
+  };
+}
+
+// The values of a pattern file's rows (after its two heading lines).
+std::vector<std::vector<float>> fnrows(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);
+  std::getline(in, line);
+  std::vector<std::vector<float>> rows;
+  while (std::getline(in, line)) {
+    std::istringstream l(line);
+    std::vector<float> row;
+    float v;
+    while (l >> v) row.push_back(v);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class Netcmdsqt : public Netcmds {
+ protected:
+  void SetUp() override {
+    Netcmds::SetUp();
+    fnsetpanels(fnqtpanels());
+    wsys::fnmsgboxscript(T);  // a box would be a numbered message: recorded, not shown
+  }
+  void TearDown() override {
+    for (const auto& r : wsys::fnmsgboxrecords())
+      ADD_FAILURE() << "message box: " << r.text;
+    wsys::fnmsgboxscript(F);
+    fnscriptpanels(T);  // the double again, for the checks of the fixture
+    Netcmds::TearDown();
+  }
+};
+
+TEST_F(Netcmdsqt, HopfieldRoundTripFromTheMenus) {
+  std::string ex = TALVEN_EXAMPLES;
+  fnwritefile("PATTERN/LETTERS.PAT", fnreadfile(ex + "/PATTERN/LETTERS.PAT"));
+  fnwritefile("INPUT/LETTERS.INP", fnreadfile(ex + "/INPUT/LETTERS.INP"));
+  Dialogdriver drive;
+  drive.fnthen([](QDialog* dlg) {
+    QTest::keyClicks(dlg->findChild<QLineEdit*>("name"), "LETTERS");
+    dlg->findChild<QComboBox*>("kind")->setCurrentIndex(HOP);
+    fnok(dlg);
+  });
+  drive.fnthen([](QDialog* dlg) {
+    auto* size = dlg->findChild<QSpinBox*>("noutneu");
+    size->clear();
+    QTest::keyClicks(size, "25");
+    fnok(dlg);
+  });
+  drive.fnthen(fnchoose("LETTERS"));  // train
+  drive.fnthen(fnchoose("LETTERS"));  // test
+  drive.fnthen(fnchoose("LETTERS"));  // save
+  drive.fnthen(fnchoose("LETTERS"));  // delete
+  drive.fnthen([](QDialog* dlg) {     // load
+    auto* list = dlg->findChild<QListWidget*>("namelist");
+    auto items = list->findItems("LETTERS", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    QPoint at = list->visualItemRect(items[0]).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);  // a double click's first press
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  });
+  drive.fnthen(fnchoose("LETTERS"));  // test again
+  fncommand(CMBUILD);
+  EXPECT_TRUE(fnnetitems());
+  fncommand(CMTRAIN);
+  fncommand(CMTEST);
+  std::string out = fnreadfile("OUTPUT/LETTERS.OUT");
+  fncommand(CMSAVE);
+  EXPECT_TRUE(fnexists("NET/LETTERS.NET"));
+  EXPECT_FALSE(fnenabled(CMSAVE));
+  fncommand(CMDELNET);
+  EXPECT_EQ(maindialog.fnnumnet(), 0);
+  EXPECT_FALSE(fnnetitems());
+  std::filesystem::remove("OUTPUT/LETTERS.OUT");
+  fncommand(CMLOAD);
+  EXPECT_EQ(fnnet("LETTERS").trained, T);
+  fncommand(CMTEST);
+  EXPECT_EQ(drive.fnleft(), 0u);
+  EXPECT_EQ(drive.titles, QStringList({"Build Net", "Build Net LETTERS: HOP", "Train Net",
+                                       "Test Net", "Save Net", "Delete Net", "Load Net",
+                                       "Test Net"}));
+  EXPECT_EQ(fnreadfile("OUTPUT/LETTERS.OUT"), out);
+  // Every noisy letter is recalled as the letter it was made from.
+  auto stored = fnrows(fnreadfile("PATTERN/LETTERS.PAT"));
+  auto result = fnrows(out);
+  const int from[4] = {0, 1, 2, 0};
+  ASSERT_EQ(result.size(), 4u);
+  for (int p = 0; p < 4; p++) {
+    std::vector<float> recalled(result[p].begin() + 25, result[p].end());
+    EXPECT_EQ(recalled, stored[from[p]]) << "pattern " << p;
+  }
+}
+
+}  // namespace
