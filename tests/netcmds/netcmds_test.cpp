@@ -645,6 +645,7 @@ TEST_F(Netcmds, LoadAndSaveLeaveEveryKindsFileByteIdentical) {
       {"PER", PER, 3, 2, {}, T, T, true},     {"PERB", PER, 2, 2, {}, F, F, false},
       {"MUL", MULPER, 2, 1, {3, 2}, T, F, true}, {"MUL0", MULPER, 2, 2, {}, F, F, false},
       {"HAM", HAM, 0, 0, {}, F, F, false},    {"KOH", KOHONEN, 0, 0, {}, F, F, false},
+      {"DEEP", MULPER, 3, 2, std::vector<long32>(40, 12), F, F, true},  // a long sizes line
   };
   for (const Case& c : cases) {
     Netdattype d;
@@ -846,6 +847,48 @@ TEST_F(Netcmdsqt, HopfieldRoundTripFromTheMenus) {
     std::vector<float> recalled(result[p].begin() + 25, result[p].end());
     EXPECT_EQ(recalled, stored[from[p]]) << "pattern " << p;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A perceptron trains in a training window; the scheduler runs it to the end.
+TEST_F(Netcmds, PerceptronTrainsInATrainingWindow) {
+  fnscriptbuild("AND", PER, 2, 1, {}, T, T);
+  fncommand(CMBUILD);
+  fnwritepat("AND", 2, 1, F, T, T, F, {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1});
+  fnscriptchoose("fntraindlg", "AND");
+  fnscriptdialog<Trcntrltype>("fntrainperdat", T, [](Trcntrltype* t) {
+    t->graphics = F;
+    for (Celldattype& c : t->celldat) c.cell = NOPL;
+  });
+  wsys::fnmsgboxscript(T);  // the window's "completed" box: OK
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 1);
+  wsys::Msgtype m;
+  for (int turns = 0; turns < 100000 && maindialog.trainwndlist.fnnel() > 0; turns++) {
+    if (!wsys::fnpeek(&m)) {
+      wsys::fnpumpevents(F);
+      continue;
+    }
+    wsys::fntranslate(&m);
+    wsys::fndispatch(&m);
+  }
+  while (wsys::fnpeek(&m)) wsys::fndispatch(&m);
+  wsys::fnmsgboxscript(F);
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  Netdattype d = fnnet("AND");
+  EXPECT_EQ(d.trained, T);
+  EXPECT_EQ(d.saved, F);
+  EXPECT_EQ(maindialog.fnistraining(d.netnr), F);
+  EXPECT_LE(d.er, d.errte);
+  EXPECT_TRUE(fnenabled(CMSAVE));
+  fnsavenet("AND");
+  std::string file = fnreadfile("NET/AND.NET");
+  EXPECT_EQ(file.substr(0, file.find("INPUT")).find("PER\nUNIPOL\nINCON\nOUTBIN\n2\n1\n0\n1\n"), 0u)
+      << file;
 }
 
 }  // namespace
