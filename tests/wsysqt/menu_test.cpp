@@ -174,14 +174,17 @@ TEST_F(Menutest, MenuBarShowsTheMenuAndPostsCommands) {
   QStringList titles;
   for (QAction* a : bar->actions()) titles << a->text();
   EXPECT_EQ(titles, QStringList({"&File", "&Net", "&Pattern", "&Suspend"}));
-  QMenuBar* right = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+  QMenuBar* right = fnqmenubarright(frame);
   ASSERT_NE(right, nullptr);
   ASSERT_EQ(right->actions().size(), 1);
   EXPECT_EQ(right->actions()[0]->text(), QString("&Help"));
   // Right-aligned: shown, and right of the last left item.
   EXPECT_TRUE(right->isVisible());
   EXPECT_GT(right->width(), 0);
-  EXPECT_GT(right->geometry().left(), bar->actionGeometry(bar->actions()[3]).right());
+  EXPECT_GT(right->mapToGlobal(QPoint(0, 0)).x(),
+            bar->mapToGlobal(bar->actionGeometry(bar->actions()[3]).topRight()).x());
+  EXPECT_EQ(right->mapToGlobal(QPoint(right->width(), 0)).x(),
+            bar->window()->mapToGlobal(QPoint(bar->window()->width(), 0)).x());
   QMenu* file = bar->actions()[0]->menu();
   QMenu* net = bar->actions()[1]->menu();
   QMenu* susp = bar->actions()[3]->menu();
@@ -203,4 +206,5 @@ TEST_F(Menutest, MenuBarShowsTheMenuAndPostsCommands) {
   fndrawmenubar(frame);
   EXPECT_EQ(fngetmenu(frame), 0);
   EXPECT_TRUE(fnqmenubar(frame)->actions().isEmpty());
+  EXPECT_FALSE(fnqmenubarright(frame)->isVisible());
 }

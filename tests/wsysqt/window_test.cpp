@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "fixture.h"
@@ -252,4 +253,19 @@ TEST_F(Windowtest, PumpWaitsForAQtEvent) {
   QTimer::singleShot(20, [&fired]() { fired = true; });
   while (!fired) fnpumpevents(T);
   EXPECT_TRUE(fired);
+}
+
+TEST_F(Windowtest, MaximisedChildKeepsItsButtonsOutOfTheMenuBar) {
+  Handle a = fnchild("A");
+  ASSERT_TRUE(fnshowwindow(a, SWSHOWMAXIMIZED));
+  fndrain();
+  EXPECT_TRUE(fniszoomed(a));
+  EXPECT_EQ(fnqmenubar(frame)->cornerWidget(Qt::TopRightCorner), nullptr);
+  EXPECT_EQ(fnqmenubar(frame)->cornerWidget(Qt::TopLeftCorner), nullptr);
+  Recttype r, area;
+  fngetclientrect(a, &r);
+  fngetclientrect(client, &area);
+  EXPECT_LT(r.bottom, area.bottom);  // its own title bar stays
+  ASSERT_TRUE(fnshowwindow(a, SWRESTORE));
+  EXPECT_FALSE(fniszoomed(a));
 }

@@ -3,12 +3,12 @@
 #include "wsys/qt/menu.h"
 
 #include <QAction>
-#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <map>
 
+#include "wsys/qt/qtbridge.h"
 #include "wsys/qt/window.h"
 #include "wsys/qt/wsysint.h"
 
@@ -152,13 +152,9 @@ void fnbuildmenubar() {
   Windowtype* f = fnframe();
   if (!f) return;
   bardirty = barforce = F;
-  QMainWindow* mw = static_cast<QMainWindow*>(f->widget);
-  QMenuBar* bar = mw->menuBar();
-  QMenuBar* right = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
-  if (!right) {
-    right = new QMenuBar(bar);
-    bar->setCornerWidget(right, Qt::TopRightCorner);
-  }
+  QMenuBar* bar = fnqmenubar(f->hwnd);
+  QMenuBar* right = fnqmenubarright(f->hwnd);
+  if (!bar || !right) return;
   bar->clear();
   right->clear();
   for (auto& q : built) {
@@ -192,8 +188,6 @@ void fnbuildmenubar() {
     }
   }
   right->setVisible(!right->actions().isEmpty());
-  right->adjustSize();
-  bar->setCornerWidget(right, Qt::TopRightCorner);  // lays the bar out again with its new size
 }
 
 void fnremovewindowlist(Handle hmenu) {

@@ -23,8 +23,10 @@ QWidget* fnqcanvas(Handle hwnd);
 QImage* fnqimage(Handle hwnd);
 // A scroll bar of a child (SBHORZ, SBVERT); null when it has none.
 QScrollBar* fnqscrollbar(Handle hwnd, int bar);
-// The frame's menu bar (its right-aligned part is the corner widget).
+// The frame's menu bar: the left part, and the right-aligned part that
+// holds the popups from the one marked "\b" on; null when hframe is no frame.
 QMenuBar* fnqmenubar(Handle hframe);
+QMenuBar* fnqmenubarright(Handle hframe);
 QMdiArea* fnqmdiarea(Handle hclient);
 
 }  // namespace wsys

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
@@ -111,7 +112,7 @@ class Framewindow : public QMainWindow {
   }
   void resizeEvent(QResizeEvent* e) override {
     QMainWindow::resizeEvent(e);
-    int bar = menuWidget() && menuWidget()->isVisible() ? menuWidget()->sizeHint().height() : 0;
+    int bar = menuWidget() ? menuWidget()->sizeHint().height() : 0;
     fnpost(hwnd, WMSIZE, 0, fnpack(e->size().width(), e->size().height() - bar));
   }
   void moveEvent(QMoveEvent* e) override {
@@ -277,6 +278,19 @@ Handle fncreateframe(const char* classname, const char* title, int x, int y, int
   Windowtype* win = fnnewwindow(WFRAME, classname);
   if (!win) return 0;
   Framewindow* mw = new Framewindow(win->hwnd);
+  // The menu bar in two parts, the second one right-aligned. Not being a
+  // plain QMenuBar also keeps maximised children's buttons out of it.
+  QWidget* menus = new QWidget;
+  QHBoxLayout* row = new QHBoxLayout(menus);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  QMenuBar* left = new QMenuBar;
+  QMenuBar* right = new QMenuBar;
+  left->setObjectName("wsysleftbar");
+  right->setObjectName("wsysrightbar");
+  row->addWidget(left, 1);
+  row->addWidget(right, 0);
+  mw->setMenuWidget(menus);
   mw->setWindowTitle(QString::fromLatin1(title ? title : ""));
   mw->setWindowIcon(fnclassicon(it->second.icon));
   mw->setGeometry(x, y, w > 0 ? w : 1, h > 0 ? h : 1);
@@ -677,10 +691,20 @@ QScrollBar* fnqscrollbar(Handle hwnd, int bar) {
   return w && (bar == SBHORZ || bar == SBVERT) ? w->bars[bar] : nullptr;
 }
 
-QMenuBar* fnqmenubar(Handle hframe) {
+namespace {
+
+QMenuBar* fnbarpart(Handle hframe, const char* name) {
   Windowtype* f = fnfindwindow(hframe);
-  return f && f->kind == WFRAME ? static_cast<QMainWindow*>(f->widget)->menuBar() : nullptr;
+  if (!f || f->kind != WFRAME) return nullptr;
+  QWidget* menus = static_cast<QMainWindow*>(f->widget)->menuWidget();
+  return menus ? menus->findChild<QMenuBar*>(name) : nullptr;
 }
+
+}  // namespace
+
+QMenuBar* fnqmenubar(Handle hframe) { return fnbarpart(hframe, "wsysleftbar"); }
+
+QMenuBar* fnqmenubarright(Handle hframe) { return fnbarpart(hframe, "wsysrightbar"); }
 
 QMdiArea* fnqmdiarea(Handle hclient) {
   Windowtype* c = fnclient(hclient);
