@@ -1,7 +1,7 @@
 // Engine benchmarks: online training of MULPER and PER nets, stability
 // iteration of HOP nets, building, pool bytes per connection, and the MULPER
-// cases beside FANN (incremental training, sigmoid of steepness 0.5, momentum
-// 0, same rate, topology, data and initial weights).
+// cases beside FANN (incremental training, linear error function, sigmoid of
+// steepness 0.5, momentum 0, same rate, topology, data and initial weights).
 //
 //   engine_bench                      all benchmarks, then the FANN table
 //   engine_bench --benchmark_filter=X only some; the table is printed anyway
@@ -107,7 +107,6 @@ struct Trainnet {
 };
 
 std::map<std::string, double> oursrate, fannrate;  // epochs per second
-std::map<std::string, double> ourserr, fannerr;    // error after the run
 
 void fnreport(benchmark::State& state, double seconds, long32 npat, long32 nweights) {
   double epochs = (double)state.iterations();
@@ -121,12 +120,10 @@ void BM_Mulpertrain(benchmark::State& state) {
   const Shapetype& s = shapes[state.range(0)];
   Datatype data(s.nin, s.nout, s.npat);
   Trainnet t(fnrecord(MULPER, s.nin, {s.nhid}, s.nout), data, s.npat);
-  float er = 0;
   auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) er = t.epoch();
+  for (auto _ : state) benchmark::DoNotOptimize(t.epoch());
   double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   oursrate[s.name] = state.iterations() / sec;
-  ourserr[s.name] = er;
   fnreport(state, sec, s.npat, t.nweights);
   state.SetLabel(s.name);
 }
@@ -200,6 +197,7 @@ struct fann* fnfannnet(const Shapetype& s, Netbasclass& ours) {
   fann_set_learning_rate(ann, RATE);
   fann_set_learning_momentum(ann, 0.0f);
   fann_set_training_algorithm(ann, FANN_TRAIN_INCREMENTAL);
+  fann_set_train_error_function(ann, FANN_ERRORFUNC_LINEAR);  // plain (t - o), as ours
   Neulisttype* layers[2] = {ours.hidlist[0], ours.outlist};
   int k = 0;
   for (struct fann_layer* l = ann->first_layer + 1; l != ann->last_layer; l++, k++) {
@@ -220,19 +218,16 @@ void BM_Fanntrain(benchmark::State& state) {
   Datatype data(s.nin, s.nout, s.npat);
   Trainnet t(fnrecord(MULPER, s.nin, {s.nhid}, s.nout), data, s.npat);
   struct fann* ann = fnfannnet(s, t.net);
-  float er = 0;
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     // FANN's own incremental epoch: one fann_train per pattern.
     fann_reset_MSE(ann);
     for (long32 p = 0; p < s.npat; p++)
       fann_train(ann, &data.in[(size_t)p * s.nin], &data.out[(size_t)p * s.nout]);
-    // Its mean squared error, as our half summed squared error.
-    er = fann_get_MSE(ann) * s.nout * s.npat / 2;
+    benchmark::DoNotOptimize(fann_get_MSE(ann));
   }
   double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   fannrate[s.name] = state.iterations() / sec;
-  fannerr[s.name] = er;
   fnreport(state, sec, s.npat, t.nweights);
   state.SetLabel(s.name);
   fann_destroy(ann);
@@ -247,14 +242,36 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::printf("\nMULPER online training, Talven beside FANN (one epoch per call)\n");
-  std::printf("%-12s %14s %14s %16s %16s %7s %12s %12s\n", "shape", "Talven ep/s", "FANN ep/s",
-              "Talven upd/s", "FANN upd/s", "ratio", "Talven err", "FANN err");
+  std::printf("%-12s %14s %14s %16s %16s %7s\n", "shape", "Talven ep/s", "FANN ep/s",
+              "Talven upd/s", "FANN upd/s", "ratio");
   for (const Shapetype& s : shapes) {
     if (!oursrate.count(s.name) || !fannrate.count(s.name)) continue;
     double nw = (double)s.nin * s.nhid + s.nhid + (double)s.nhid * s.nout + s.nout;
     double o = oursrate[s.name], f = fannrate[s.name];
-    std::printf("%-12s %14.1f %14.1f %16.3e %16.3e %6.2fx %12.5g %12.5g\n", s.name, o, f,
-                o * s.npat * nw, f * s.npat * nw, o / f, ourserr[s.name], fannerr[s.name]);
+    std::printf("%-12s %14.1f %14.1f %16.3e %16.3e %6.2fx\n", s.name, o, f, o * s.npat * nw,
+                f * s.npat * nw, o / f);
   }
+#ifdef HAVE_FANN
+  // The same start, rate and data: the errors of the first epochs side by
+  // side. FANN sums in another order (and clips the sigmoid's derivative), so
+  // the last digits part.
+  std::printf("\nerror after epochs 1, 2, 3 from the same weights\n");
+  for (const Shapetype& s : shapes) {
+    Datatype data(s.nin, s.nout, s.npat);
+    Trainnet t(fnrecord(MULPER, s.nin, {s.nhid}, s.nout), data, s.npat);
+    struct fann* ann = fnfannnet(s, t.net);
+    std::printf("%-12s Talven", s.name);
+    for (int e = 0; e < 3; e++) std::printf(" %13.8g", t.epoch());
+    std::printf("   FANN");
+    for (int e = 0; e < 3; e++) {
+      fann_reset_MSE(ann);
+      for (long32 p = 0; p < s.npat; p++)
+        fann_train(ann, &data.in[(size_t)p * s.nin], &data.out[(size_t)p * s.nout]);
+      std::printf(" %13.8g", fann_get_MSE(ann) * s.nout * s.npat / 2);
+    }
+    std::printf("\n");
+    fann_destroy(ann);
+  }
+#endif
   return 0;
 }
