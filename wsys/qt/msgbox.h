@@ -22,9 +22,10 @@ enum Mbstyletype : unsigned {
 // Results: the button pressed.
 enum Idtype { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
-// Shows a modal box (owned by hwnd, 0 = none; system-modal blocks every
-// window of the program) and returns the button pressed; closing the box
-// counts as Cancel (OK in an OK box). Goes through the hook.
+// Shows a modal box (owned by hwnd, 0 = none; every box blocks all windows
+// of the program, a system-modal one also stays on top) and returns the
+// button pressed; closing the box counts as Cancel (OK in an OK box, No in
+// a Yes/No box). Goes through the hook.
 int fnmessagebox(Handle hwnd, const char* text, const char* caption, unsigned style);
 // Plays the sound of a box kind (0 = the default beep, or an MBICON*
 // value). Goes through the hook.
