@@ -239,6 +239,44 @@ TEST_F(Buildtest, SuspendInterruptsABuild) {
   expectnoleak();
 }
 
+TEST_F(Buildtest, RandomNumbers) {
+  // Worked by hand: s = s * 22695477 + 1, r = bits 16..30, r * num / 32768.
+  fnseedrandom(1);
+  const int16 want[] = {2, 0, 67, 6, 71, 43, 107, 39, 140, 189, 54, 88};
+  for (int16 w : want) EXPECT_EQ(random(200), w);
+  fnseedrandom(1);
+  EXPECT_EQ(random(32767), 345);  // 346 * 32767 / 32768
+  fnseedrandom(0xffffffffu);
+  for (int k = 0; k < 1000; k++) {
+    int16 r = random(7);
+    EXPECT_GE(r, 0);
+    EXPECT_LT(r, 7);
+    EXPECT_EQ(random(1), 0);
+  }
+  // With the seam off the time seeds: builds in different seconds differ.
+  fnfixrandomize(T, 77);
+  randomize();
+  int16 a = random(32767);
+  fnfixrandomize(T, 78);
+  randomize();
+  EXPECT_NE(random(32767), a);
+}
+
+int dispatched = 0;
+long32 fncountproc(Handle, uint16_t, uint16_t, int32_t) {
+  dispatched++;
+  return 0;
+}
+
+TEST_F(Buildtest, MessagesDuringABuildAreDispatched) {
+  dispatched = 0;
+  wsys::fnsetwndproc(3, fncountproc);
+  for (int k = 0; k < 5; k++) wsys::fnpost(3, wsys::WMPAINT, 0, 0);
+  Builtnet b(fnrecord(MULPER, 30, {20}, 5));
+  EXPECT_EQ(b.built, T);
+  EXPECT_EQ(dispatched, 5);
+}
+
 TEST_F(Buildtest, ListSummary) {
   Netdattype d = fnrecord(BAM, 3, {}, 2, F, F, "B1");
   Netbasclass net;
