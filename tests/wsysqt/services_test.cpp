@@ -1,6 +1,10 @@
 // The smaller services: caret, message boxes and beeps, help viewer,
 // system metrics, the single-instance lock.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <string>
@@ -103,6 +107,44 @@ TEST_F(Msgboxtest, ScriptAnswersAndRecordsEveryBoxAndBeep) {
   EXPECT_EQ(r[1].answer, IDNO);
   fnmsgboxclear();
   EXPECT_TRUE(fnmsgboxrecords().empty());
+}
+
+TEST_F(Msgboxtest, RealBoxShowsTextIconAndButtonsAndMapsTheAnswer) {
+  struct Case {
+    unsigned style;
+    QMessageBox::StandardButton click;  // NoButton: close the box
+    QMessageBox::Icon icon;
+    int buttons, result;
+  } cases[] = {
+      {MBOK | MBICONEXCLAMATION, QMessageBox::Ok, QMessageBox::Warning, 1, IDOK},
+      {MBOK | MBICONINFORMATION, QMessageBox::NoButton, QMessageBox::Information, 1, IDOK},
+      {MBYESNO | MBICONQUESTION, QMessageBox::Yes, QMessageBox::Question, 2, IDYES},
+      {MBYESNO | MBICONQUESTION, QMessageBox::No, QMessageBox::Question, 2, IDNO},
+      {MBYESNOCANCEL | MBICONQUESTION, QMessageBox::Cancel, QMessageBox::Question, 3, IDCANCEL},
+      {MBYESNOCANCEL, QMessageBox::NoButton, QMessageBox::NoIcon, 3, IDCANCEL},
+      {MBOKCANCEL | MBICONERROR | MBSYSTEMMODAL, QMessageBox::Cancel, QMessageBox::Critical, 2, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    QTimer::singleShot(0, [&]() {
+      QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      text = box->text();
+      title = box->windowTitle();
+      icon = box->icon();
+      buttons = (int)box->buttons().size();
+      if (c.click == QMessageBox::NoButton) box->reject();
+      else box->button(c.click)->click();
+    });
+    int r = fnmessagebox(frame, "Line one\nline two", "Talven Table Error!", c.style);
+    EXPECT_EQ(r, c.result) << c.style;
+    EXPECT_EQ(text, QString("Line one\nline two"));
+    EXPECT_EQ(title, QString("Talven Table Error!"));
+    EXPECT_EQ(icon, c.icon) << c.style;
+    EXPECT_EQ(buttons, c.buttons) << c.style;
+  }
 }
 
 namespace {

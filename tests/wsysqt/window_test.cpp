@@ -2,6 +2,7 @@
 // activation and arrangements.
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <QMdiArea>
@@ -246,6 +247,23 @@ TEST_F(Windowtest, DestroyingTheFrameDestroysChildrenFirst) {
   EXPECT_FALSE(fniswindow(a));
   EXPECT_FALSE(fniswindow(client));
   EXPECT_FALSE(fniswindow(frame));
+}
+
+TEST_F(Windowtest, GetBlocksInQtUntilAnEventBecomesAMessage) {
+  Handle a = fnchild("A");
+  fndrain();
+  QTimer::singleShot(30, [a]() { QTest::mouseClick(fnqcanvas(a), Qt::LeftButton, Qt::NoModifier, QPoint(4, 6)); });
+  Msgtype m;
+  do {
+    ASSERT_TRUE(fnget(&m));
+  } while (m.msg != WMLBUTTONDOWN);
+  EXPECT_EQ(m.hwnd, a);
+  EXPECT_EQ(m.lprm, fnpack(4, 6));
+  fnpostquit(3);
+  do {
+  } while (fnget(&m));
+  EXPECT_EQ(m.msg, WMQUIT);
+  EXPECT_EQ(m.wprm, 3);
 }
 
 TEST_F(Windowtest, PumpWaitsForAQtEvent) {

@@ -445,7 +445,7 @@ Boolean fntextout(Handle hdc, int x, int y, const char* text, int len) {
   QImage* img = dc ? fndcimage(dc) : nullptr;
   Fonttype* font = dc ? fndcfont(dc) : nullptr;
   if (!img || !font || !text) return F;
-  if (len < 0) len = (int)strlen(text);
+  len = (int)strnlen(text, len < 0 ? (size_t)INT32_MAX : (size_t)len);  // never past the terminator
   const Textmetrictype& tm = font->tm;
   if (dc->bkmode == OPAQUE) fnfill(img, x, y, x + len * tm.tmavecharwidth, y + tm.tmheight, dc->bk);
   QPainter p(img);

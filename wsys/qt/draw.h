@@ -91,10 +91,10 @@ Boolean fnrectangle(Handle hdc, int left, int top, int right, int bottom);
 Boolean fnfillrect(Handle hdc, const Recttype* r, Handle hbrush);  // right, bottom excluded
 Boolean fnsetpixel(Handle hdc, int x, int y, Colourtype colour);
 Colourtype fngetpixel(Handle hdc, int x, int y);  // CLRINVALID outside
-// Draws len characters of text (len < 0: up to the terminator) with its
-// top-left corner at (x, y) in the selected font, character i at
-// x + i * tmavecharwidth, in the text colour; with OPAQUE the cell
-// rectangle behind them is first filled with the background colour.
+// Draws len characters of text (never past its terminator; len < 0: up to
+// it) with the top-left corner at (x, y) in the selected font, character i
+// at x + i * tmavecharwidth, in the text colour; with OPAQUE the cells
+// behind them are first filled with the background colour.
 Boolean fntextout(Handle hdc, int x, int y, const char* text, int len);
 Boolean fngettextmetrics(Handle hdc, Textmetrictype* tm);
 
