@@ -251,7 +251,7 @@ class Netbasclass : public Memclass {
   void fncalcphase(Boolean layered);
   long32 fnevalonce(const float* input, float* output, Boolean layered);
   void fntransfer(Neurontype* neu);
-  void fnperstep(const float* target);
+  void fnperrule(const float* target);
   void fnepochs(Netdattype* netdat, Boolean mulper);
   void fnfreefast();
 

@@ -145,7 +145,7 @@ void Netbasclass::fnepochs(Netdattype* netdat, Boolean mulper) {
           if (mulper)
             fnbackprop(target);
           else
-            fnperstep(target);
+            fnperrule(target);
         }
         nit++;
       }
@@ -158,12 +158,12 @@ void Netbasclass::fnepochs(Netdattype* netdat, Boolean mulper) {
 
 // ---- the rules on the records ----------------------------------------------
 
-void Netbasclass::fnperstep(const float* target) {
+void Netbasclass::fnperrule(const float* target) {
   long32 k = 0;
   for (Neulisttype* e = outlist; e && k < noutneu; e = e->next, k++) {
     Neurontype* neu = e->neu;
     float s;
-    if (!::fnperstep(neu->func, neu->unipol, target[k], neu->outval, lrnrte, &s)) continue;
+    if (!fnperstep(neu->func, neu->unipol, target[k], neu->outval, lrnrte, &s)) continue;
     for (Neurontype::Ilisttype* in = neu->neuinlist; in; in = in->next)
       in->weight = in->weight + s * in->prevneu->outval;
     neu->thres = neu->thres - s;

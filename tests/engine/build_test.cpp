@@ -262,12 +262,6 @@ TEST_F(Buildtest, RandomNumbers) {
   EXPECT_NE(random(32767), a);
 }
 
-int dispatched = 0;
-long32 fncountproc(Handle, uint16_t, uint16_t, int32_t) {
-  dispatched++;
-  return 0;
-}
-
 TEST_F(Buildtest, MessagesDuringABuildAreDispatched) {
   dispatched = 0;
   wsys::fnsetwndproc(3, fncountproc);

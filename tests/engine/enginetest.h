@@ -10,6 +10,13 @@
 #include "engine/netbas.h"
 #include "wsys/queue.h"
 
+// A window procedure that counts the messages dispatched to it.
+inline int dispatched = 0;
+inline long32 fncountproc(Handle, uint16_t, uint16_t, int32_t) {
+  dispatched++;
+  return 0;
+}
+
 // Every test starts with an empty queue, no injected faults and a fixed seed.
 class Enginetest : public ::testing::Test {
  protected:

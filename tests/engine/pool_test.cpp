@@ -3,12 +3,6 @@
 
 namespace {
 
-int dispatched = 0;
-long32 fncountproc(Handle, uint16_t, uint16_t, int32_t) {
-  dispatched++;
-  return 0;
-}
-
 class Pooltest : public Enginetest {};
 
 TEST_F(Pooltest, StartsWithOneBlock) {
