@@ -174,8 +174,7 @@ const char* fnnetheaderror(const Netdattype* netdat) {
   long32 blocks = fnpoolblocks(netdat);
   if (blocks > POOLBLOCKS) {
     std::snprintf(reasonbuf, sizeof reasonbuf,
-                  "This net does not fit into the memory of one net (%ld blocks of 16384 bytes). "
-                  "Make it smaller.",
+                  "Too large: a net has at most %ld blocks of 16384 bytes. Make it smaller.",
                   static_cast<long>(POOLBLOCKS));
     return reasonbuf;
   }
@@ -241,6 +240,7 @@ struct Dlgtype {
       dlg.accept();
     } else {
       reason->setText(why);
+      dlg.adjustSize();
       QApplication::beep();
     }
   }
@@ -525,24 +525,34 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
   d.fnokText("Build");
   auto* form = new QFormLayout;
   d.lay->addLayout(form);
+  auto intro = [&d](const QString& text) {
+    auto* lab = new QLabel(text, &d.dlg);
+    lab->setWordWrap(true);
+    lab->setMinimumWidth(360);
+    d.lay->insertWidget(0, lab);
+  };
   QSpinBox *nin = nullptr, *nout = nullptr, *nlay = nullptr;
   QComboBox* pol = nullptr;
   QCheckBox* outbin = nullptr;
   QTableWidget* hid = nullptr;
   switch (netdat->nettp) {
     case HOP:
-      d.lay->insertWidget(0, new QLabel("A Hopfield net has one layer; its size is the "
-                                        "number of values in a pattern (25 for a 5x5 bitmap)."));
+      intro("A Hopfield net has one layer; its size is the number of values in a pattern "
+            "(25 for a 5x5 bitmap).");
       nout = fnaddcount(&d.dlg, form, "Neurons:", netdat->noutneu, 25, "noutneu");
       break;
     case BAM:
-      d.lay->insertWidget(0, new QLabel("A BAM net associates patterns of the X layer (inputs) "
-                                        "with patterns of the Y layer (outputs)."));
+      intro("A BAM net associates patterns of the X layer (inputs) with patterns of the "
+            "Y layer (outputs).");
       nin = fnaddcount(&d.dlg, form, "Inputs (X layer):", netdat->ninneu, 4, "ninneu");
       nout = fnaddcount(&d.dlg, form, "Outputs (Y layer):", netdat->noutneu, 4, "noutneu");
       break;
     case PER:
     case MULPER:
+      intro(netdat->nettp == PER
+                ? "A perceptron connects every input to every output neuron."
+                : "Every layer is connected to the next. Give the number of hidden layers and, "
+                  "in the table, the neurons of each (double-click a size to change it).");
       nin = fnaddcount(&d.dlg, form, "Inputs:", netdat->ninneu, 2, "ninneu");
       if (netdat->nettp == MULPER) {
         nlay = new QSpinBox(&d.dlg);
@@ -585,12 +595,13 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
       }
       break;
     default:
-      d.lay->insertWidget(0, new QLabel(QString("A %1 has no layers to set: it is built as an "
-                                                "empty net.").arg(kindtexts[tp])));
+      intro(QString("A %1 has no layers to set: it is built as an empty net.")
+                .arg(kindtexts[tp]));
       break;
   }
   auto* pool = new QLabel(&d.dlg);
   pool->setObjectName("pool");
+  pool->setWordWrap(true);
   d.lay->addWidget(pool);
 
   // Reads the fields into a copy of the record; F with a reason when a field
@@ -626,8 +637,11 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
       return;
     }
     long32 b = fnpoolblocks(std_record.get());
-    pool->setText(b > POOLBLOCKS ? QString("Memory: more than %1 blocks - too large").arg(POOLBLOCKS)
-                                 : QString("Memory: %1 of %2 blocks").arg(b).arg(POOLBLOCKS));
+    pool->setText(b > POOLBLOCKS
+                      ? QString("Memory: more than the %1 blocks of 16 KiB of a net").arg(POOLBLOCKS)
+                      : QString("Memory: %1 of the %2 blocks of 16 KiB of a net")
+                            .arg(b)
+                            .arg(POOLBLOCKS));
   };
   for (QSpinBox* s : {nin, nout, nlay})
     if (s) QObject::connect(s, QOverload<int>::of(&QSpinBox::valueChanged), &d.dlg, showpool);

@@ -277,7 +277,7 @@ TEST_F(Qtnetdlgs, BuildDialogsAskNameKindAndWhatTheKindUses) {
     fnclickok(dlg);
   });
   ASSERT_EQ(fnqtnetheaddatdlg(&d), T);
-  EXPECT_TRUE(toolarge.contains("does not fit")) << toolarge.toStdString();
+  EXPECT_TRUE(toolarge.startsWith("Too large")) << toolarge.toStdString();
   EXPECT_EQ(d.ninneu, 2);
   EXPECT_EQ(d.nhidlay, 1);
   EXPECT_EQ(d.nhidneu[0], 3);
