@@ -287,3 +287,19 @@ TEST_F(Windowtest, MaximisedChildKeepsItsButtonsOutOfTheMenuBar) {
   ASSERT_TRUE(fnshowwindow(a, SWRESTORE));
   EXPECT_FALSE(fniszoomed(a));
 }
+
+TEST_F(Windowtest, WithoutSizingBorderOnlyTheProgramResizes) {
+  Handle busy = fnmdicreate(client, "Suspwnd", "Talven Suspended!", 50, 40, 200, 100, WSCAPTION);
+  ASSERT_NE(busy, 0);
+  QWidget* sub = fnqwidget(busy);
+  EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+  EXPECT_FALSE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+  ASSERT_TRUE(fnmovewindow(busy, 60, 40, 260, 120, T));
+  Recttype r;
+  fngetwindowrect(busy, &r);
+  EXPECT_EQ(r.right - r.left, 260);
+  EXPECT_EQ(r.bottom - r.top, 120);
+  EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
+  Handle table = fnchild("T");
+  EXPECT_NE(fnqwidget(table)->minimumSize(), fnqwidget(table)->maximumSize());
+}

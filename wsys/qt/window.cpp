@@ -399,6 +399,7 @@ Handle fnmdicreate(Handle hclient, const char* classname, const char* title, int
 
   fnarea(c)->addSubWindow(sub);
   sub->setGeometry(x, y, w > 0 ? w : 1, h > 0 ? h : 1);
+  if (!(style & WSTHICKFRAME)) sub->setFixedSize(sub->size());  // no sizing border
   sub->show();
   fnlayoutnow();
   fnsend(hwnd, WMCREATE, 0, 0);
@@ -641,7 +642,10 @@ Boolean fnscreentoclient(Handle hwnd, int* x, int* y) {
 Boolean fnmovewindow(Handle hwnd, int x, int y, int w, int h, Boolean repaint) {
   Windowtype* win = fnfindwindow(hwnd);
   if (!win || win->kind == WCLIENT) return F;
-  win->widget->setGeometry(x, y, w > 0 ? w : 1, h > 0 ? h : 1);
+  if (w < 1) w = 1;
+  if (h < 1) h = 1;
+  if (win->kind == WCHILD && !(win->style & WSTHICKFRAME)) win->widget->setFixedSize(w, h);
+  win->widget->setGeometry(x, y, w, h);
   fnlayoutnow();
   if (repaint) fninvalidaterect(hwnd, T);
   return T;
