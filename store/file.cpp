@@ -359,7 +359,9 @@ Boolean Fileclass::fnwritelong(long32 val) {
 Boolean Fileclass::fnfmtfloat(char* out, float val, int prec) {
   static const float stable[] = {0, 0, 0, 4096.0f, 256.0f, 32.0f};
   if (!std::isfinite(val) || prec < 1 || prec > 5) return F;
-  for (int tries = 0; tries < 4; tries++) {
+  // Past 2^24 the digits no longer add up exactly and the text read back may
+  // drift by a unit per round before it settles (a dozen rounds at most).
+  for (int tries = 0; tries < 32; tries++) {
     char s[64];
     *std::to_chars(s, s + sizeof s - 1, double(val), std::chars_format::fixed, prec).ptr = 0;
     if (s[0] == '-' && strspn(s + 1, "0.") == strlen(s + 1)) memmove(s, s + 1, strlen(s));

@@ -471,6 +471,24 @@ TEST_F(Netfile, RoundTripRandomShapesAndValues) {
   }
 }
 
+// Found by the fuzzer: a huge error rate whose text settles only after
+// several rounds of reading back.
+TEST_F(Netfile, FuzzFindingHugeRateSavesAndLoadsAgain) {
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnmakenet(net, d, "HUGE", PER, 2, {}, 1, T, T));
+  uint32_t bits = 3779116864u;  // about -2.2e20
+  std::memcpy(&d.errte, &bits, sizeof bits);
+  d.trained = T;
+  d.lrnrte = -50;
+  Fileclass f;
+  fnroundtrip(f, d, "huge error rate");
+  d.er = 3.0e38f;  // no text of it reads back: the save fails, nothing is written
+  std::strcpy(d.netname, "HUGE2");
+  EXPECT_FALSE(f.fnsavenet(&d));
+  EXPECT_FALSE(exists("NET/HUGE2.NET"));
+}
+
 // Values around the magnitudes below which the writer trusts its text
 // without reading it back (256 at 4 decimals, 4096 at 3, 32 at 5).
 TEST_F(Netfile, RoundTripValuesAroundTheStableBounds) {
