@@ -50,7 +50,6 @@ const int QDELFILE = 13;        // delete net file
 const int QUNTRAINED = 14;      // test an untrained net
 
 // Answers of the dialog library's questions.
-const int ANSCANCEL = 2;
 const int ANSYES = 6;
 const int ANSNO = 7;
 
@@ -70,7 +69,7 @@ Steptype fnanswer(int question, const char* s1, const char* s2) {
   int ans = fngetmsg(question, s1, s2);
   if (ans == ANSYES) return STEPON;
   if (ans == ANSNO) return STEPAGAIN;
-  return STEPSTOP;  // Cancel, and any answer the library should not give
+  return STEPSTOP;  // Cancel (2), and any answer the library should not give
 }
 
 }  // namespace
@@ -295,23 +294,32 @@ static Boolean fngiveback(Dialogclass* dlg) {
   return F;
 }
 
+// The choice of Train and Test: a net in training is refused with msgtraining
+// and the dialog shown again; a net whose trained state is asktrained needs
+// question's Yes (No shows the dialog again). F: the user ended the command.
+static Boolean fnchoosetrained(Dialogclass* dlg, Boolean (*choose)(Listdattype*),
+                               int msgtraining, Boolean asktrained, int question) {
+  Listdattype* list = &dlg->listdat;
+  list->chosennr = 0;
+  for (;;) {
+    if (!choose(list)) return F;
+    if (dlg->fnistraining(list->chosennr)) {
+      fnprintmsg(msgtraining);
+      continue;
+    }
+    if (dlg->fnistrained(list->chosennr) != asktrained) return T;
+    Steptype st = fnanswer(question, "", "");
+    if (st == STEPSTOP) return F;
+    if (st == STEPON) return T;
+  }
+}
+
 Boolean Dialogclass::fntrain() {
   if (!fnnetlistdat(&listdat)) {
     fnprintmsg(MSGNOSUMMARY);
     return F;
   }
-  listdat.chosennr = 0;
-  for (;;) {
-    if (!fntraindlg(&listdat)) return T;
-    if (fnistraining(listdat.chosennr)) {
-      fnprintmsg(MSGTRAINING);
-      continue;
-    }
-    if (!fnistrained(listdat.chosennr)) break;
-    Steptype st = fnanswer(QRETRAIN, "", "");
-    if (st == STEPSTOP) return T;
-    if (st == STEPON) break;
-  }
+  if (!fnchoosetrained(this, fntraindlg, MSGTRAINING, T, QRETRAIN)) return T;
   netdat.netnr = listdat.chosennr;
   if (!fngetnetdat(&netdat)) {
     fnprintmsg(MSGNODESC);
@@ -370,18 +378,7 @@ Boolean Dialogclass::fntest() {
     fnprintmsg(MSGNOSUMMARY);
     return F;
   }
-  listdat.chosennr = 0;
-  for (;;) {
-    if (!fntestdlg(&listdat)) return T;
-    if (fnistraining(listdat.chosennr)) {
-      fnprintmsg(MSGTESTTRAINING);
-      continue;
-    }
-    if (fnistrained(listdat.chosennr)) break;
-    Steptype st = fnanswer(QUNTRAINED, "", "");
-    if (st == STEPSTOP) return T;
-    if (st == STEPON) break;
-  }
+  if (!fnchoosetrained(this, fntestdlg, MSGTESTTRAINING, F, QUNTRAINED)) return T;
   netdat.netnr = listdat.chosennr;
   if (!fngetnetdat(&netdat)) {
     fnprintmsg(MSGNODESC);
