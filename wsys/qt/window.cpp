@@ -18,6 +18,8 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSessionManager>
+#include <QApplication>
 #include <map>
 
 #include "wsys/qt/draw.h"
@@ -291,6 +293,12 @@ Handle fncreateframe(const char* classname, const char* title, int x, int y, int
   row->addWidget(left, 1);
   row->addWidget(right, 0);
   mw->setMenuWidget(menus);
+  // The session's end asks the frame; the program refuses and ends itself.
+  Handle hframe = win->hwnd;
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, mw, [hframe](QSessionManager& sm) {
+    fnpost(hframe, WMQUERYENDSESSION, 0, 0);
+    sm.cancel();
+  });
   mw->setWindowTitle(QString::fromLatin1(title ? title : ""));
   mw->setWindowIcon(fnclassicon(it->second.icon));
   mw->setGeometry(x, y, w > 0 ? w : 1, h > 0 ? h : 1);

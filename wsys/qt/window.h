@@ -2,7 +2,9 @@
 // their geometry. Every window has a handle (0 = none) and gets its
 // messages through the queue (wsys/queue.h): WMCREATE and WMDESTROY are
 // sent at once; all Qt input (close button, resize, move, activation,
-// keys, mouse, scroll bars, menu choices) is posted.
+// keys, mouse, scroll bars, menu choices) is posted. The end of the
+// desktop session posts WMQUERYENDSESSION to the frame and is refused: the
+// program then closes itself in its own order.
 #ifndef WSYS_QT_WINDOW_H
 #define WSYS_QT_WINDOW_H
 
