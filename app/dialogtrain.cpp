@@ -44,6 +44,15 @@ void fndropnr(Dialogclass* dlg, long32 nr) {
   }
 }
 
+// Every window shows what its last steps drew (they keep their device
+// context for a few milliseconds).
+void fnshowall(Trwndlistclass* list) {
+  Trainwndclass* wnd = nullptr;
+  long32 n = list->fnnel();
+  for (long32 k = 0; k < n; k++)
+    if (list->fngetnext(&wnd) && wnd) wnd->fnshow();
+}
+
 // The accelerators of the main loop, so that Shift+F4 and Shift+F5 work
 // while nets train too (loaded once, freed with everything at exit).
 Handle fnscheduleracc() {
@@ -138,12 +147,14 @@ void Dialogclass::fnperceptrain() {
     while (wsys::fnpeek(&m)) {
       if (m.msg == wsys::WMCOMMAND && m.wprm == CMENDAPP) {
         train = F;
+        fnshowall(&trainwndlist);
         wsys::fnpost(fngethappwnd(), wsys::WMCOMMAND, CMENDAPP, 0);
         return;
       }
       if (m.msg == wsys::WMQUIT) {
         // Not ours to take: leave it for the main loop.
         train = F;
+        fnshowall(&trainwndlist);
         wsys::fnpostquit(m.wprm);
         return;
       }
@@ -151,4 +162,5 @@ void Dialogclass::fnperceptrain() {
     }
   }
   train = F;
+  fnshowall(&trainwndlist);
 }

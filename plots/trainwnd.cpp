@@ -1,5 +1,6 @@
 #include "plots/trainwnd.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -67,6 +68,8 @@ Trainwndclass::Trainwndclass() {
   std::memset(&lnplot1, 0, sizeof lnplot1);
   std::memset(&lnplot2, 0, sizeof lnplot2);
   firstok = F;
+  stepdc = 0;
+  stepdcat = 0;
 }
 
 // ---------------------------------------------------------------- creation
@@ -149,6 +152,7 @@ void Trainwndclass::fntestsetnit(long32 n) { nit = n; }
 // ---------------------------------------------------------------- messages
 
 Boolean Trainwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
+  fnshow();
   switch (msg) {
     case wsys::WMCREATE:
       return T;
@@ -176,6 +180,7 @@ Boolean Trainwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
 Boolean Trainwndclass::fnstopquery() { return fnprintmsg(3) != wsys::IDNO ? T : F; }
 
 Boolean Trainwndclass::fncommand(uint16_t command) {
+  fnshow();
   float rate;
   switch (command) {
     case 144:
@@ -321,10 +326,30 @@ Boolean Trainwndclass::fntrainses() {
   return F;
 }
 
-// The device context is taken on the first drawing of a step: most steps
-// of plots with slow update rates draw nothing.
+namespace {
+
+const int64_t SHOWMS = 20;  // longest time the steps' drawing stays unshown
+
+int64_t fnnowms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+// The device context is taken on the first drawing of a step (most steps of
+// plots with slow update rates draw nothing) and kept for the next steps.
 void Trainwndclass::fnneeddc() {
-  if (!hdc) hdc = wsys::fngetdc(hwnd);
+  if (!stepdc) {
+    stepdc = wsys::fngetdc(hwnd);
+    stepdcat = fnnowms();
+  }
+  hdc = stepdc;
+}
+
+void Trainwndclass::fnshow() {
+  if (stepdc) wsys::fnreleasedc(hwnd, stepdc);
+  stepdc = 0;
 }
 
 void Trainwndclass::fnstep() {
@@ -368,14 +393,12 @@ void Trainwndclass::fnstep() {
       ln->lnrate--;
     }
   }
-  if (hdc) {
-    wsys::fnreleasedc(hwnd, hdc);
-    hdc = 0;
-  }
+  hdc = 0;
+  if (stepdc && fnnowms() - stepdcat >= SHOWMS) fnshow();
 }
 
 void Trainwndclass::fnfinalupdate() {
-  hdc = wsys::fngetdc(hwnd);
+  fnneeddc();
   if (erplot1.pl) fnupdtpl1();
   if (erplot2.pl) fnupdtpl2();
   Lnplottype* lns[2] = {&lnplot1, &lnplot2};
@@ -386,8 +409,8 @@ void Trainwndclass::fnfinalupdate() {
     }
   }
   if (!active) fnplotmsg(2);
-  wsys::fnreleasedc(hwnd, hdc);
   hdc = 0;
+  fnshow();
 }
 
 void Trainwndclass::fnrecord(Erplottype* ep) {
@@ -398,6 +421,7 @@ void Trainwndclass::fnrecord(Erplottype* ep) {
 
 Boolean Trainwndclass::fnclose(Boolean shutdown) {
   if (!net) return T;  // never created: nothing to store or destroy
+  fnshow();
   if (!shutdown && training) {
     if (!fnstopquery()) return F;
   }
@@ -589,6 +613,7 @@ void Trainwndclass::fnsizeprm() {
 // ---------------------------------------------------------------- painting
 
 void Trainwndclass::fnpaint() {
+  fnshow();
   hdc = wsys::fnbeginpaint(hwnd);
   if (erplot1.pl) fnplot1();
   if (erplot2.pl) fnplot2();

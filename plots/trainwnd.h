@@ -90,6 +90,12 @@ class Trainwndclass {
   void fnplotpat2();
   void fnplotdecln(float w1, float w2, float th, int xdif, int ydif);
 
+  // Shows what the last training steps drew: steps keep their device context
+  // for up to 20 ms, so that the window is refreshed at most 50 times a second
+  // and not after every epoch. Any message, command or close shows it first;
+  // the scheduler calls it when its loop ends.
+  void fnshow();
+
   // Test seam: sets the iteration count (to start near the limit).
   void fntestsetnit(long32 n);
 
@@ -144,7 +150,9 @@ class Trainwndclass {
   void fnline(int x1, int y1, int x2, int y2);
   void fnline3(int x1, int y1, int x2, int y2, int x3, int y3);
   void fndeleteobjects();
-  Boolean firstok;  // the first epoch met the required error
+  Boolean firstok;    // the first epoch met the required error
+  Handle stepdc;      // device context kept by the training steps (0 = none)
+  int64_t stepdcat;   // when it was taken, in milliseconds of a steady clock
 };
 
 #endif

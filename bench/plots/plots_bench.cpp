@@ -1,0 +1,202 @@
+// The training scheduler headless (offscreen Qt): steps per second with 1 and
+// 8 XOR windows (both error plots and a line plot shown) and with one
+// 784-100-10 window, beside the engine's bare epochs per second for the same
+// nets (one fntrain call running all the epochs).
+//
+//   QT_QPA_PLATFORM=offscreen plots_bench
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/dialog.h"
+#include "plots/trainwnd.h"
+#include "wsys/qt/app.h"
+#include "wsys/queue.h"
+
+namespace {
+
+struct Shapetype {
+  long32 nin, nhid, nout, npat;
+};
+const Shapetype XOR = {2, 2, 1, 4};
+const Shapetype BIG = {784, 100, 10, 1000};
+
+// Inputs in [0, 1) (XOR: its four patterns), one-hot targets.
+void fndata(const Shapetype& s, std::vector<float>* in, std::vector<float>* out) {
+  if (s.nin == 2 && s.npat == 4) {
+    *in = {0, 0, 0, 1, 1, 0, 1, 1};
+    *out = {0, 1, 1, 0};
+    return;
+  }
+  uint32_t r = 2024;
+  in->clear();
+  out->clear();
+  for (long32 k = 0; k < s.nin * s.npat; k++) {
+    r = r * 1664525u + 1013904223u;
+    in->push_back((float)(r >> 8) / 16777216.0f);
+  }
+  for (long32 p = 0; p < s.npat; p++)
+    for (long32 k = 0; k < s.nout; k++) out->push_back(k == p % s.nout ? 1.0f : 0.0f);
+}
+
+// A net in the registry holding its training patterns; its number.
+long32 fnnet(const char* name, const Shapetype& s) {
+  Netdattype& nd = maindialog.netdat;
+  std::memset(&nd, 0, sizeof nd);
+  std::strcpy(nd.netname, name);
+  nd.nettp = MULPER;
+  nd.ninneu = s.nin;
+  nd.nhidlay = 1;
+  nd.nhidneu[0] = s.nhid;
+  nd.noutneu = s.nout;
+  nd.unipol = T;
+  if (!maindialog.fndefnet(&nd) || !maindialog.fnbuildnet(&nd) || !maindialog.fngetnetdat(&nd))
+    std::abort();
+  std::vector<float> in, out;
+  fndata(s, &in, &out);
+  nd.npat = s.npat;
+  nd.inpat = (float*)Memclass::fnsysalloc((long32)(in.size() * sizeof(float)));
+  nd.outpat = (float*)Memclass::fnsysalloc((long32)(out.size() * sizeof(float)));
+  std::memcpy(nd.inpat, in.data(), in.size() * sizeof(float));
+  std::memcpy(nd.outpat, out.data(), out.size() * sizeof(float));
+  nd.errte = 0.0f;  // never reached: the trainings run as long as measured
+  nd.lrnrte = 0.25f;
+  if (!maindialog.fnputtrainpat(&nd)) std::abort();
+  return nd.netnr;
+}
+
+// A training window for net nr: error plot 1, error plot 2 and a line plot of
+// the input layer (up to 10 lines, with the patterns), all updated every step.
+Trainwndclass* fnwindow(long32 nr) {
+  maindialog.netdat.netnr = nr;
+  maindialog.fngetnetdat(&maindialog.netdat);
+  const Netdattype& nd = maindialog.netdat;
+  Trcntrltype& tc = maindialog.trcntrl;
+  std::memset(&tc, 0, sizeof tc);
+  tc.ninneu = nd.ninneu;
+  tc.noutneu = nd.noutneu;
+  tc.nhidlay = nd.nhidlay;
+  tc.nhidneu[0] = nd.nhidneu[0];
+  tc.errte = 0.0f;
+  tc.lrnrte = 0.25f;
+  tc.graphics = T;
+  tc.celldat[0].cell = ERPL1;
+  tc.celldat[0].updtrate = 1;
+  tc.celldat[1].cell = ERPL2;
+  Celldattype& ln = tc.celldat[2];
+  ln.cell = LNPL;
+  ln.updtrate = 1;
+  ln.nln = nd.nhidneu[0] < 10 ? nd.nhidneu[0] : 10;
+  for (long32 i = 0; i < ln.nln; i++) {
+    ln.inout[3 * i] = 1;
+    ln.inout[3 * i + 1] = 2;
+    ln.inout[3 * i + 2] = i + 1;
+  }
+  ln.pat = T;
+  ln.in1 = 1;
+  ln.in2 = 2;
+  ln.out = 1;
+  tc.celldat[3].cell = NOPL;
+  long32 before = maindialog.trainwndlist.fnnel();
+  if (!maindialog.fnperceptrainwnd()) std::abort();
+  return maindialog.trainwndlist.fnnrget(maindialog.trainwndlist.numlist[before]);
+}
+
+// Every turn of the scheduler pumps through this hook: it stops the loop
+// after the wanted number of turns.
+long32 turnsleft = 0;
+void fncounthook(Boolean wait) {
+  wsys::fnpumpevents(wait);
+  if (--turnsleft <= 0) maindialog.train = F;
+}
+
+void fnclosewindows() {
+  Trainwndclass* w[NUMLISTMAX];
+  long32 n = maindialog.trainwndlist.fnnel();
+  for (long32 k = 0; k < n; k++) maindialog.trainwndlist.fngetnext(&w[k]);
+  for (long32 k = 0; k < n; k++) w[k]->fnclose(T);
+  maindialog.trainwndlist.fnempty();
+  maindialog.fnemptynetlist();
+}
+
+// Steps of the scheduler (each one epoch of one window).
+void fnscheduler(benchmark::State& state, const Shapetype& s, int nwnd, long32 turns) {
+  // Nets first: building pumps the queue, which would start the scheduler.
+  std::vector<long32> nrs;
+  for (int k = 0; k < nwnd; k++) {
+    char name[9];
+    std::snprintf(name, sizeof name, "N%d", k);
+    nrs.push_back(fnnet(name, s));
+  }
+  std::vector<Trainwndclass*> wnds;
+  for (long32 nr : nrs) wnds.push_back(fnwindow(nr));
+  wsys::Msgtype m;
+  while (wsys::fnpeek(&m)) {  // the posted start of the scheduler is ours to send
+    if (!(m.msg == wsys::WMCOMMAND && m.wprm == CMSCHEDULE)) wsys::fndispatch(&m);
+  }
+  wsys::fnsetpumphook(fncounthook);
+  long32 before = 0;
+  for (Trainwndclass* w : wnds) before += w->nit;
+  for (auto _ : state) {
+    // The pump's first peek also counts: one turn more than steps.
+    turnsleft = turns + 1;
+    maindialog.fnperceptrain();
+  }
+  wsys::fnsetpumphook(wsys::fnpumpevents);
+  long32 after = 0;
+  for (Trainwndclass* w : wnds) after += w->nit;
+  state.SetItemsProcessed(after - before);
+  state.counters["steps/s"] =
+      benchmark::Counter((double)(after - before), benchmark::Counter::kIsRate);
+  fnclosewindows();
+}
+
+// The engine alone: one fntrain call of `epochs` epochs.
+void fnbare(benchmark::State& state, const Shapetype& s, long32 epochs) {
+  long32 nr = fnnet("BARE", s);
+  Netbasclass* net = maindialog.fngetnet(nr);
+  net->fnseterrte(0.0f);
+  net->fnsetlrnrte(0.25f);
+  int64_t total = 0;
+  for (auto _ : state) {
+    Netdattype d;
+    net->fngetdat(&d);
+    d.nit = epochs;
+    net->fntrain(&d);
+    total += d.nit;
+  }
+  state.SetItemsProcessed(total);
+  state.counters["epochs/s"] = benchmark::Counter((double)total, benchmark::Counter::kIsRate);
+  fnclosewindows();
+}
+
+void BM_SchedulerXor1(benchmark::State& st) { fnscheduler(st, XOR, 1, 20000); }
+void BM_SchedulerXor8(benchmark::State& st) { fnscheduler(st, XOR, 8, 20000); }
+void BM_Scheduler784(benchmark::State& st) { fnscheduler(st, BIG, 1, 5); }
+void BM_BareXor(benchmark::State& st) { fnbare(st, XOR, 20000); }
+void BM_Bare784(benchmark::State& st) { fnbare(st, BIG, 5); }
+// The engine with one epoch per call, as a window calls it (per-call costs included).
+void BM_BareXorOneEpochPerCall(benchmark::State& st) { fnbare(st, XOR, 1); }
+void BM_Bare784OneEpochPerCall(benchmark::State& st) { fnbare(st, BIG, 1); }
+
+BENCHMARK(BM_SchedulerXor1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareXor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchedulerXor8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scheduler784)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Bare784)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BareXorOneEpochPerCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Bare784OneEpochPerCall)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!wsys::fninitapp(&argc, argv)) return 1;
+  if (!maindialog.fninit(wsys::fngetinst(), 0)) return 1;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
