@@ -112,10 +112,17 @@ void fnplot(QImage* img, int x, int y, QRgb c) {
   if (x >= 0 && y >= 0 && x < img->width() && y < img->height()) img->setPixel(x, y, c);
 }
 
+// Fills left..right-1 by top..bottom-1, clipped to the image (RGB32).
 void fnfill(QImage* img, int l, int t, int r, int b, Colourtype c) {
-  if (r <= l || b <= t) return;
-  QPainter p(img);
-  p.fillRect(QRect(l, t, r - l, b - t), fnqcolour(c));
+  if (l < 0) l = 0;
+  if (t < 0) t = 0;
+  if (r > img->width()) r = img->width();
+  if (b > img->height()) b = img->height();
+  QRgb q = fnqcolour(c).rgb();
+  for (int y = t; y < b; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(img->scanLine(y));
+    for (int x = l; x < r; ++x) line[x] = q;
+  }
 }
 
 // A line of a 1-pixel solid pen, end point excluded (Bresenham).
