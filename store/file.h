@@ -79,21 +79,34 @@ class Fileclass {
   Boolean fnatoi(long32* val, const char* str);
   Boolean fnatof(float* val, const char* str);
 
-  // ---- Net file ----
+  // ---- Net file ("NET\" netname ".NET") ----
+  // Writes the net the record describes (valid layer heads); replaces the
+  // old file only when the whole file was written.
   Boolean fnsavenet(Netdattype* netdat);
+  // Kind, flags and layer sizes into the record; F for a head no net of
+  // that kind can be built from.
   Boolean fnloadnethead(Netdattype* netdat);
+  // Fills the net built from the head (the record as the built net gives
+  // it): training state and rates, every neuron's settings and weights.
   Boolean fnloadnet(Netdattype* netdat);
   Boolean fnwriteneu(Neurontype* tneu);
   Boolean fnfgetinlist(Netdattype* netdat);
   Boolean fnfgethidlists(Netdattype* netdat);
   Boolean fnfgetoutlist(Netdattype* netdat);
+  // The neuron numbered neunr, counted through the layers; null if none.
   Neurontype* getneuadr(Netdattype* netdat, long32 neunr);
 
   // ---- Pattern files ----
+  // The net's training patterns ("PATTERN\" netname ".PAT") into inpat and
+  // outpat, allocated with Memclass::fnsysalloc for the net to release.
   Boolean fnloadtrainpat(Netdattype* netdat);
+  // The net's test inputs ("INPUT\" netname ".INP"), and room for its outputs.
   Boolean fnloadinppat(Netdattype* netdat);
+  // The info line of the file netpat chooses; counts a table can be made of.
   Boolean fnfgetpatdim(Netpattype* netpat);
+  // The values into netpat's table (npat rows); "TFILE" is deleted after.
   Boolean fnfgetpat(Netpattype* netpat);
+  // Writes the table as training or input file, or "TFILE".
   Boolean fnfputpat(Netpattype* netpat);
   Boolean fnfget(const char* name, long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
   Boolean fnfgetsize(long32 ninneu, long32 noutneu, Netdattype* netdat);
@@ -101,7 +114,8 @@ class Fileclass {
   Boolean fnfputpatinf(long32 ninneu, long32 noutneu, Boolean asinp, Boolean inbin, Boolean outbin,
                        Boolean unipol, long32 npat);
 
-  // ---- Result file ----
+  // ---- Result file ("OUTPUT\" netname ".OUT") ----
+  // Writes a test run's results; releases inpat and outpat, npat 0, always.
   Boolean fnsaveoutpat(Netdattype* netdat);
 
   // ---- Members ----
