@@ -1,9 +1,10 @@
 // Drawing into backing images: lines, rectangles, pixels, text and its
 // metrics, icons, stock objects, the paint bracket, scrolling, saving.
+#include <unistd.h>
+
 #include <QImage>
 #include <QWidget>
 #include <cstdio>
-#include <unistd.h>
 
 #include "fixture.h"
 #include "wsys/qt/qtbridge.h"

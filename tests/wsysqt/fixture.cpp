@@ -12,9 +12,12 @@ long32 fnrecordproc(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
 void Wsysqttest::SetUp() {
   wsys::fnresetqueue();
   sent.clear();
-  ASSERT_TRUE(wsys::fnregisterclass("Talven", fnrecordproc, wsys::fngetstockobject(wsys::LTGRAYBRUSH), "WinIcon"));
-  ASSERT_TRUE(wsys::fnregisterclass("Table", fnrecordproc, wsys::fngetstockobject(wsys::BLACKBRUSH), "TabIcon"));
-  ASSERT_TRUE(wsys::fnregisterclass("Suspwnd", fnrecordproc, wsys::fngetstockobject(wsys::WHITEBRUSH), nullptr));
+  ASSERT_TRUE(wsys::fnregisterclass("Talven", fnrecordproc,
+                                    wsys::fngetstockobject(wsys::LTGRAYBRUSH), "WinIcon"));
+  ASSERT_TRUE(wsys::fnregisterclass("Table", fnrecordproc, wsys::fngetstockobject(wsys::BLACKBRUSH),
+                                    "TabIcon"));
+  ASSERT_TRUE(wsys::fnregisterclass("Suspwnd", fnrecordproc,
+                                    wsys::fngetstockobject(wsys::WHITEBRUSH), nullptr));
   hmenu = wsys::fnloadmenu("ComMenu");
   hdocmenu = wsys::fngetsubmenu(hmenu, 0);
   frame = wsys::fncreateframe("Talven", "Talven 1.0", 0, 0, 800, 480, hmenu);
@@ -41,7 +44,7 @@ std::vector<wsys::Msgtype> Wsysqttest::fndrain() {
 }
 
 std::vector<wsys::Msgtype> Wsysqttest::fnonly(const std::vector<wsys::Msgtype>& all, uint16_t msg,
-                                             Handle hwnd) {
+                                              Handle hwnd) {
   std::vector<wsys::Msgtype> out;
   for (const auto& m : all)
     if (m.msg == msg && (!hwnd || m.hwnd == hwnd)) out.push_back(m);

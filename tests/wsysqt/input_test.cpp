@@ -1,5 +1,7 @@
 // Input turned into posted messages: keys with characters and repeat
 // counts, accelerators and MDI system keys, left button, scroll bars.
+#include "wsys/qt/input.h"
+
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,7 +10,6 @@
 #include <QTest>
 
 #include "fixture.h"
-#include "wsys/qt/input.h"
 #include "wsys/qt/qtbridge.h"
 #include "wsys/qt/scroll.h"
 
@@ -121,8 +122,10 @@ TEST_F(Inputtest, AcceleratorsOfWinAccPostTileAndCascade) {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
     int cmd;  // 0: not an accelerator
-  } cases[] = {{Qt::Key_F4, Qt::ShiftModifier, 127}, {Qt::Key_F5, Qt::ShiftModifier, 126},
-               {Qt::Key_F4, Qt::NoModifier, 0}, {Qt::Key_F5, Qt::ControlModifier, 0}};
+  } cases[] = {{Qt::Key_F4, Qt::ShiftModifier, 127},
+               {Qt::Key_F5, Qt::ShiftModifier, 126},
+               {Qt::Key_F4, Qt::NoModifier, 0},
+               {Qt::Key_F5, Qt::ControlModifier, 0}};
   for (const Case& c : cases) {
     QTest::keyClick(fnqcanvas(a), c.key, c.mods);
     auto downs = fnonly(fndrain(), WMKEYDOWN, a);

@@ -42,8 +42,8 @@ std::string fnnetpopup(const char* test) {
   return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n116 &Delete g\n";
 }
 std::string fnwindowpopup(int close) {
-  return "126 &Cascade\tShift+F5\n127 &Tile\tShift+F4\n128 &Arrange &Icons\n" + std::to_string(close) +
-         " Close A&ctive\n129 Close &All\n";
+  return "126 &Cascade\tShift+F5\n127 &Tile\tShift+F4\n128 &Arrange &Icons\n" +
+         std::to_string(close) + " Close A&ctive\n129 Close &All\n";
 }
 
 }  // namespace

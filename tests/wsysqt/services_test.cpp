@@ -1,5 +1,8 @@
 // The smaller services: caret, message boxes and beeps, help viewer,
 // system metrics, the single-instance lock.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
@@ -8,8 +11,6 @@
 #include <QWidget>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "fixture.h"
 #include "wsys/qt/caret.h"
@@ -89,7 +90,8 @@ TEST_F(Msgboxtest, ScriptAnswersAndRecordsEveryBoxAndBeep) {
   fnmsgboxanswer(IDNO);
   fnmsgboxanswer(IDCANCEL);
   fnmessagebeep(MBICONQUESTION);
-  EXPECT_EQ(fnmessagebox(frame, "Save?", "Talven Table Warning!", MBYESNOCANCEL | MBICONQUESTION), IDNO);
+  EXPECT_EQ(fnmessagebox(frame, "Save?", "Talven Table Warning!", MBYESNOCANCEL | MBICONQUESTION),
+            IDNO);
   EXPECT_EQ(fnmessagebox(frame, "Again?", "Cap", MBYESNO), IDCANCEL);
   // No answer left: the first button.
   EXPECT_EQ(fnmessagebox(0, "Done", "Cap", MBOK | MBICONINFORMATION), IDOK);
@@ -122,7 +124,8 @@ TEST_F(Msgboxtest, RealBoxShowsTextIconAndButtonsAndMapsTheAnswer) {
       {MBYESNO | MBICONQUESTION, QMessageBox::No, QMessageBox::Question, 2, IDNO},
       {MBYESNOCANCEL | MBICONQUESTION, QMessageBox::Cancel, QMessageBox::Question, 3, IDCANCEL},
       {MBYESNOCANCEL, QMessageBox::NoButton, QMessageBox::NoIcon, 3, IDCANCEL},
-      {MBOKCANCEL | MBICONERROR | MBSYSTEMMODAL, QMessageBox::Cancel, QMessageBox::Critical, 2, IDCANCEL},
+      {MBOKCANCEL | MBICONERROR | MBSYSTEMMODAL, QMessageBox::Cancel, QMessageBox::Critical, 2,
+       IDCANCEL},
   };
   for (const Case& c : cases) {
     QString text, title;
@@ -135,8 +138,10 @@ TEST_F(Msgboxtest, RealBoxShowsTextIconAndButtonsAndMapsTheAnswer) {
       title = box->windowTitle();
       icon = box->icon();
       buttons = (int)box->buttons().size();
-      if (c.click == QMessageBox::NoButton) box->reject();
-      else box->button(c.click)->click();
+      if (c.click == QMessageBox::NoButton)
+        box->reject();
+      else
+        box->button(c.click)->click();
     });
     int r = fnmessagebox(frame, "Line one\nline two", "Talven Table Error!", c.style);
     EXPECT_EQ(r, c.result) << c.style;
@@ -223,7 +228,8 @@ TEST_F(Metricstest, ScreenIconBarsAndCaptions) {
   EXPECT_LT(fngetsystemmetrics(SMCYFULLSCREEN), cy);
   EXPECT_EQ(fngetsystemmetrics(SMCXICON), 32);
   EXPECT_EQ(fngetsystemmetrics(SMCYICON), 32);
-  for (int m : {SMCYCAPTION, SMCYMENU, SMCXVSCROLL, SMCYHSCROLL}) EXPECT_GT(fngetsystemmetrics(m), 0) << m;
+  for (int m : {SMCYCAPTION, SMCYMENU, SMCXVSCROLL, SMCYHSCROLL})
+    EXPECT_GT(fngetsystemmetrics(m), 0) << m;
   EXPECT_EQ(fngetsystemmetrics(999), 0);
 }
 

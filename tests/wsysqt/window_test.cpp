@@ -2,13 +2,13 @@
 // activation and arrangements.
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QTest>
-#include <QTimer>
-#include <algorithm>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "fixture.h"
 #include "wsys/qt/qtbridge.h"
@@ -19,7 +19,9 @@ namespace {
 
 class Windowtest : public Wsysqttest {};
 
-int32_t fnpack(int lo, int hi) { return (int32_t)((uint32_t)(uint16_t)lo | (uint32_t)(uint16_t)hi << 16); }
+int32_t fnpack(int lo, int hi) {
+  return (int32_t)((uint32_t)(uint16_t)lo | (uint32_t)(uint16_t)hi << 16);
+}
 
 }  // namespace
 
@@ -252,7 +254,8 @@ TEST_F(Windowtest, DestroyingTheFrameDestroysChildrenFirst) {
 TEST_F(Windowtest, GetBlocksInQtUntilAnEventBecomesAMessage) {
   Handle a = fnchild("A");
   fndrain();
-  QTimer::singleShot(30, [a]() { QTest::mouseClick(fnqcanvas(a), Qt::LeftButton, Qt::NoModifier, QPoint(4, 6)); });
+  QTimer::singleShot(
+      30, [a]() { QTest::mouseClick(fnqcanvas(a), Qt::LeftButton, Qt::NoModifier, QPoint(4, 6)); });
   Msgtype m;
   do {
     ASSERT_TRUE(fnget(&m));

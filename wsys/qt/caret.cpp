@@ -15,8 +15,8 @@ namespace {
 struct Carettype {
   Handle owner = 0;
   int w = 0, h = 0, x = 0, y = 0;
-  int hidden = 0;      // each hide needs a show; shown at 0
-  Boolean blink = T;   // the blink phase
+  int hidden = 0;     // each hide needs a show; shown at 0
+  Boolean blink = T;  // the blink phase
 };
 Carettype caret;
 QTimer* blinktimer = nullptr;

@@ -231,9 +231,16 @@ Handle fngetdc(Handle hwnd) {
   if (!fnwindowimage(hwnd)) return 0;
   Handle h = fnnewhandle(ODC);
   if (!h) return 0;
-  dcs[h] = Dctype{hwnd, fngetstockobject(BLACKPEN), fngetstockobject(WHITEBRUSH),
-                  fngetstockobject(SYSTEMFIXEDFONT), 0, fnrgb(0, 0, 0), fnrgb(255, 255, 255),
-                  OPAQUE, 0, 0};
+  dcs[h] = Dctype{hwnd,
+                  fngetstockobject(BLACKPEN),
+                  fngetstockobject(WHITEBRUSH),
+                  fngetstockobject(SYSTEMFIXEDFONT),
+                  0,
+                  fnrgb(0, 0, 0),
+                  fnrgb(255, 255, 255),
+                  OPAQUE,
+                  0,
+                  0};
   return h;
 }
 
@@ -348,11 +355,11 @@ Boolean fndeleteobject(Handle h) {
 Handle fnselectobject(Handle hdc, Handle hobj) {
   Dctype* dc = fndc(hdc);
   if (!dc) return 0;
-  Handle* slot = pens.count(hobj) ? &dc->pen
-                 : brushes.count(hobj) ? &dc->brush
-                 : fonts.count(hobj) ? &dc->font
+  Handle* slot = pens.count(hobj)                           ? &dc->pen
+                 : brushes.count(hobj)                      ? &dc->brush
+                 : fonts.count(hobj)                        ? &dc->font
                  : images.count(hobj) && !images[hobj].icon ? &dc->bitmap
-                 : nullptr;
+                                                            : nullptr;
   if (!slot) return 0;
   Handle old = *slot;
   *slot = hobj;
@@ -371,9 +378,13 @@ Colourtype fnsetdccolour(Handle hdc, Colourtype Dctype::*field, Colourtype colou
 
 }  // namespace
 
-Colourtype fnsettextcolor(Handle hdc, Colourtype colour) { return fnsetdccolour(hdc, &Dctype::text, colour); }
+Colourtype fnsettextcolor(Handle hdc, Colourtype colour) {
+  return fnsetdccolour(hdc, &Dctype::text, colour);
+}
 
-Colourtype fnsetbkcolor(Handle hdc, Colourtype colour) { return fnsetdccolour(hdc, &Dctype::bk, colour); }
+Colourtype fnsetbkcolor(Handle hdc, Colourtype colour) {
+  return fnsetdccolour(hdc, &Dctype::bk, colour);
+}
 
 int fnsetbkmode(Handle hdc, int mode) {
   Dctype* dc = fndc(hdc);

@@ -21,8 +21,15 @@ const Colourtype CLRINVALID = 0xffffffffu;
 // Stock objects of fngetstockobject; never to be deleted (deleting one
 // does nothing and returns T).
 enum Stocktype {
-  WHITEBRUSH = 0, LTGRAYBRUSH = 1, GRAYBRUSH = 2, DKGRAYBRUSH = 3, BLACKBRUSH = 4,
-  NULLBRUSH = 5, WHITEPEN = 6, BLACKPEN = 7, NULLPEN = 8,
+  WHITEBRUSH = 0,
+  LTGRAYBRUSH = 1,
+  GRAYBRUSH = 2,
+  DKGRAYBRUSH = 3,
+  BLACKBRUSH = 4,
+  NULLBRUSH = 5,
+  WHITEPEN = 6,
+  BLACKPEN = 7,
+  NULLPEN = 8,
   SYSTEMFIXEDFONT = 16  // QFontDatabase::systemFont(FixedFont), without antialiasing
 };
 // Pen styles.
@@ -34,10 +41,10 @@ enum Sysicontype { ICONEXCLAMATION = 1, ICONQUESTION = 2, ICONINFORMATION = 3, I
 
 // Text metrics of the font selected in a DC, in pixels.
 struct Textmetrictype {
-  int tmheight;           // ascent + descent
+  int tmheight;  // ascent + descent
   int tmascent;
   int tmdescent;
-  int tmavecharwidth;     // the advance of one character (fixed pitch)
+  int tmavecharwidth;  // the advance of one character (fixed pitch)
   int tmmaxcharwidth;
   int tmexternalleading;  // extra space between lines, >= 0
 };

@@ -43,8 +43,10 @@ uint16_t fnkeycode(int key) {
   if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return (uint16_t)(KEYF1 + key - Qt::Key_F1);
   switch (key) {
     case Qt::Key_Backspace: return KEYBACK;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return KEYTAB;
-    case Qt::Key_Return: case Qt::Key_Enter: return KEYRETURN;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return KEYTAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return KEYRETURN;
     case Qt::Key_Shift: return KEYSHIFT;
     case Qt::Key_Control: return KEYCONTROL;
     case Qt::Key_Alt: return KEYMENU;
@@ -70,8 +72,10 @@ uint16_t fnkeycode(int key) {
 // event's text; 0 for keys without one (arrows, Delete, F-keys).
 uint16_t fnkeychar(const QKeyEvent* e) {
   switch (e->key()) {
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Escape: return 27;
     case Qt::Key_Delete: return 0;
@@ -180,7 +184,10 @@ Handle fnloadaccelerators(const char* name) {
       if (l[0] != "key" || l.size() < 3) return 0;
       Acceltype a{fnkeyname(l[1]), 0, (uint16_t)atoi(l.back().c_str())};
       for (size_t k = 2; k + 1 < l.size(); ++k)
-        a.mods |= l[k] == "shift" ? MODSHIFT : l[k] == "ctrl" ? MODCONTROL : l[k] == "alt" ? MODALT : 0;
+        a.mods |= l[k] == "shift"  ? MODSHIFT
+                  : l[k] == "ctrl" ? MODCONTROL
+                  : l[k] == "alt"  ? MODALT
+                                   : 0;
       if (!a.key || !a.cmd) return 0;
       table.push_back(a);
     }

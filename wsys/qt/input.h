@@ -11,11 +11,30 @@ namespace wsys {
 // Key codes carried in wprm of WMKEYDOWN / WMKEYUP. Letters and digits are
 // their upper-case ASCII codes ('A' 65, '0' 48); F1..F12 are 112..123.
 enum Keytype : uint16_t {
-  KEYBACK = 8, KEYTAB = 9, KEYRETURN = 13, KEYSHIFT = 16, KEYCONTROL = 17,
-  KEYMENU = 18, KEYPAUSE = 19, KEYESCAPE = 27, KEYSPACE = 32, KEYPRIOR = 33,
-  KEYNEXT = 34, KEYEND = 35, KEYHOME = 36, KEYLEFT = 37, KEYUP = 38,
-  KEYRIGHT = 39, KEYDOWN = 40, KEYINSERT = 45, KEYDELETE = 46,
-  KEYF1 = 112, KEYF4 = 115, KEYF5 = 116, KEYF6 = 117, KEYF12 = 123
+  KEYBACK = 8,
+  KEYTAB = 9,
+  KEYRETURN = 13,
+  KEYSHIFT = 16,
+  KEYCONTROL = 17,
+  KEYMENU = 18,
+  KEYPAUSE = 19,
+  KEYESCAPE = 27,
+  KEYSPACE = 32,
+  KEYPRIOR = 33,
+  KEYNEXT = 34,
+  KEYEND = 35,
+  KEYHOME = 36,
+  KEYLEFT = 37,
+  KEYUP = 38,
+  KEYRIGHT = 39,
+  KEYDOWN = 40,
+  KEYINSERT = 45,
+  KEYDELETE = 46,
+  KEYF1 = 112,
+  KEYF4 = 115,
+  KEYF5 = 116,
+  KEYF6 = 117,
+  KEYF12 = 123
 };
 // Modifier bits of fnkeymods.
 enum Keymodtype { MODSHIFT = 1, MODCONTROL = 2, MODALT = 4 };

@@ -79,8 +79,10 @@ Handle fnparse(const std::vector<std::vector<std::string>>& lines, size_t* i) {
       item.id = (uint16_t)id;
       item.text = l[2];
       for (size_t k = 3; k < l.size(); ++k)
-        item.flags |= l[k] == "grayed" ? MFGRAYED : l[k] == "disabled" ? MFDISABLED
-                    : l[k] == "checked" ? MFCHECKED : 0;
+        item.flags |= l[k] == "grayed"     ? MFGRAYED
+                      : l[k] == "disabled" ? MFDISABLED
+                      : l[k] == "checked"  ? MFCHECKED
+                                           : 0;
     } else {
       break;
     }
@@ -159,8 +161,10 @@ void fnbuildmenubar() {
   right->clear();
   for (auto& q : built) {
     if (!q) continue;
-    if (q->isVisible()) q->deleteLater();  // open right now: after its event
-    else delete q.data();
+    if (q->isVisible())
+      q->deleteLater();  // open right now: after its event
+    else
+      delete q.data();
   }
   built.clear();
   Menutype* m = fnmenu(f->hmenu);
@@ -194,8 +198,7 @@ void fnremovewindowlist(Handle hmenu) {
   Menutype* m = fnmenu(hmenu);
   if (!m) return;
   auto& v = m->items;
-  for (auto it = v.begin(); it != v.end();)
-    it = it->windowlist ? v.erase(it) : it + 1;
+  for (auto it = v.begin(); it != v.end();) it = it->windowlist ? v.erase(it) : it + 1;
   fnmarkmenubar();
 }
 

@@ -12,11 +12,11 @@ namespace wsys {
 // Item state bits (fngetmenustate, fnenablemenuitem).
 enum Menuflagtype : uint16_t {
   MFENABLED = 0x0,
-  MFGRAYED = 0x1,     // disabled and shown gray
-  MFDISABLED = 0x2,   // disabled
+  MFGRAYED = 0x1,    // disabled and shown gray
+  MFDISABLED = 0x2,  // disabled
   MFCHECKED = 0x8,
   MFPOPUP = 0x10,
-  MFRIGHT = 0x4000,   // this and the following bar items are right-aligned
+  MFRIGHT = 0x4000,  // this and the following bar items are right-aligned
   MFSEPARATOR = 0x800
 };
 

@@ -32,10 +32,13 @@ int fngetsystemmetrics(int index) {
   switch (index) {
     case SMCXSCREEN: return all.width();
     case SMCYSCREEN: return all.height();
-    case SMCXVSCROLL: case SMCYHSCROLL: return style->pixelMetric(QStyle::PM_ScrollBarExtent);
+    case SMCXVSCROLL:
+    case SMCYHSCROLL: return style->pixelMetric(QStyle::PM_ScrollBarExtent);
     case SMCYCAPTION: return fncaptionheight();
-    case SMCXFRAME: case SMCYFRAME: return style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-    case SMCXICON: case SMCYICON: return 32;
+    case SMCXFRAME:
+    case SMCYFRAME: return style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    case SMCXICON:
+    case SMCYICON: return 32;
     case SMCYMENU: return fnmenuheight();
     case SMCXFULLSCREEN: return avail.width();
     case SMCYFULLSCREEN: return avail.height() - fncaptionheight();

@@ -26,10 +26,11 @@ int fnqtbox(Handle hwnd, const char* text, const char* caption, unsigned style) 
     default: break;
   }
   unsigned buttons = style & MBBUTTONMASK;
-  QMessageBox::StandardButtons set = buttons == MBYESNO         ? QMessageBox::Yes | QMessageBox::No
-                                     : buttons == MBYESNOCANCEL ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-                                     : buttons == MBOKCANCEL    ? QMessageBox::Ok | QMessageBox::Cancel
-                                                                : QMessageBox::Ok;
+  QMessageBox::StandardButtons set = buttons == MBYESNO ? QMessageBox::Yes | QMessageBox::No
+                                     : buttons == MBYESNOCANCEL
+                                         ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                                     : buttons == MBOKCANCEL ? QMessageBox::Ok | QMessageBox::Cancel
+                                                             : QMessageBox::Ok;
   box.setStandardButtons(set);
   box.setWindowModality(Qt::ApplicationModal);
   if (style & MBSYSTEMMODAL) box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -58,12 +59,14 @@ std::deque<int> answers;
 std::vector<Msgboxrecordtype> records;
 
 int fnscriptbox(Handle hwnd, const char* text, const char* caption, unsigned style) {
-  int answer = (style & MBBUTTONMASK) == MBYESNO || (style & MBBUTTONMASK) == MBYESNOCANCEL ? IDYES : IDOK;
+  int answer =
+      (style & MBBUTTONMASK) == MBYESNO || (style & MBBUTTONMASK) == MBYESNOCANCEL ? IDYES : IDOK;
   if (!answers.empty()) {
     answer = answers.front();
     answers.pop_front();
   }
-  records.push_back(Msgboxrecordtype{F, 0, hwnd, text ? text : "", caption ? caption : "", style, answer});
+  records.push_back(
+      Msgboxrecordtype{F, 0, hwnd, text ? text : "", caption ? caption : "", style, answer});
   return answer;
 }
 

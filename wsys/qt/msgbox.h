@@ -12,10 +12,17 @@ namespace wsys {
 
 // Style bits of fnmessagebox: one button set, one icon, modality.
 enum Mbstyletype : unsigned {
-  MBOK = 0x0, MBOKCANCEL = 0x1, MBYESNOCANCEL = 0x3, MBYESNO = 0x4,
+  MBOK = 0x0,
+  MBOKCANCEL = 0x1,
+  MBYESNOCANCEL = 0x3,
+  MBYESNO = 0x4,
   MBBUTTONMASK = 0xf,
-  MBICONERROR = 0x10, MBICONHAND = 0x10, MBICONQUESTION = 0x20,
-  MBICONEXCLAMATION = 0x30, MBICONINFORMATION = 0x40, MBICONASTERISK = 0x40,
+  MBICONERROR = 0x10,
+  MBICONHAND = 0x10,
+  MBICONQUESTION = 0x20,
+  MBICONEXCLAMATION = 0x30,
+  MBICONINFORMATION = 0x40,
+  MBICONASTERISK = 0x40,
   MBICONMASK = 0xf0,
   MBSYSTEMMODAL = 0x1000
 };
@@ -44,17 +51,17 @@ Msgboxhooktype fnsetmsgboxhook(const Msgboxhooktype* hook);
 // takes the next queued answer (none left: the first button, IDOK or
 // IDYES) and is recorded with its beeps.
 struct Msgboxrecordtype {
-  Boolean beep;         // T: a beep of beeptype; F: a box
+  Boolean beep;  // T: a beep of beeptype; F: a box
   unsigned beeptype;
   Handle hwnd;
   std::string text, caption;
-  unsigned style;       // buttons | icon | modality
+  unsigned style;  // buttons | icon | modality
   int answer;
 };
-void fnmsgboxscript(Boolean on);      // also empties answers and records
-void fnmsgboxanswer(int answer);      // queues one answer
+void fnmsgboxscript(Boolean on);  // also empties answers and records
+void fnmsgboxanswer(int answer);  // queues one answer
 const std::vector<Msgboxrecordtype>& fnmsgboxrecords();
-void fnmsgboxclear();                 // forgets the records and answers
+void fnmsgboxclear();  // forgets the records and answers
 
 }  // namespace wsys
 

@@ -62,9 +62,8 @@ void fninitscrollbars(Windowtype* w) {
     q->setTracking(false);
     QObject::connect(q, &QAbstractSlider::actionTriggered,
                      [hwnd, bar](int action) { fnaction(hwnd, bar, action); });
-    QObject::connect(q, &QAbstractSlider::sliderMoved, [hwnd, bar](int pos) {
-      fnpost(hwnd, fnscrollmsg(bar), SBTHUMBTRACK, pos);
-    });
+    QObject::connect(q, &QAbstractSlider::sliderMoved,
+                     [hwnd, bar](int pos) { fnpost(hwnd, fnscrollmsg(bar), SBTHUMBTRACK, pos); });
     QObject::connect(q, &QAbstractSlider::sliderReleased, [hwnd, bar, q]() {
       fnpost(hwnd, fnscrollmsg(bar), SBTHUMBPOSITION, q->sliderPosition());
       fnpost(hwnd, fnscrollmsg(bar), SBENDSCROLL, 0);

@@ -13,15 +13,21 @@ namespace wsys {
 enum Scrollbartype { SBHORZ = 0, SBVERT = 1 };
 // Scroll codes (wprm of WMHSCROLL / WMVSCROLL).
 enum Scrollcodetype : uint16_t {
-  SBLINEUP = 0, SBLINELEFT = 0,
-  SBLINEDOWN = 1, SBLINERIGHT = 1,
-  SBPAGEUP = 2, SBPAGELEFT = 2,
-  SBPAGEDOWN = 3, SBPAGERIGHT = 3,
+  SBLINEUP = 0,
+  SBLINELEFT = 0,
+  SBLINEDOWN = 1,
+  SBLINERIGHT = 1,
+  SBPAGEUP = 2,
+  SBPAGELEFT = 2,
+  SBPAGEDOWN = 3,
+  SBPAGERIGHT = 3,
   SBTHUMBPOSITION = 4,  // thumb released at lprm
   SBTHUMBTRACK = 5,     // thumb dragged to lprm
-  SBTOP = 6, SBLEFT = 6,
-  SBBOTTOM = 7, SBRIGHT = 7,
-  SBENDSCROLL = 8       // after every action
+  SBTOP = 6,
+  SBLEFT = 6,
+  SBBOTTOM = 7,
+  SBRIGHT = 7,
+  SBENDSCROLL = 8  // after every action
 };
 
 // Sets the range; min = max hides the bar, a larger range shows it again.

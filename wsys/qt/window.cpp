@@ -3,6 +3,7 @@
 // the scroll bars). Qt callbacks only post messages.
 #include "wsys/qt/window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -19,13 +20,12 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSessionManager>
-#include <QApplication>
 #include <map>
 
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
-#include "wsys/qt/scroll.h"
 #include "wsys/qt/qtbridge.h"
+#include "wsys/qt/scroll.h"
 #include "wsys/qt/wsysint.h"
 
 namespace wsys {
@@ -357,8 +357,8 @@ Boolean fndestroywindow(Handle hwnd) {
   return T;
 }
 
-Handle fnmdicreate(Handle hclient, const char* classname, const char* title, int x, int y,
-                   int w, int h, uint32_t style) {
+Handle fnmdicreate(Handle hclient, const char* classname, const char* title, int x, int y, int w,
+                   int h, uint32_t style) {
   Windowtype* c = fnclient(hclient);
   auto it = classes.find(classname ? classname : "");
   if (!c || it == classes.end()) return 0;

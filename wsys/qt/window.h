@@ -20,19 +20,26 @@ struct Recttype {
 
 // Window styles (bits); only these are honoured.
 enum Wstyletype : uint32_t {
-  WSCAPTION = 0x1,      // title bar
-  WSSYSMENU = 0x2,      // close button (and Ctrl+F4)
-  WSTHICKFRAME = 0x4,   // sizing border
+  WSCAPTION = 0x1,     // title bar
+  WSSYSMENU = 0x2,     // close button (and Ctrl+F4)
+  WSTHICKFRAME = 0x4,  // sizing border
   WSMINIMIZEBOX = 0x8,
   WSMAXIMIZEBOX = 0x10,
-  WSVSCROLL = 0x20,     // vertical scroll bar beside the client area
-  WSHSCROLL = 0x40,     // horizontal scroll bar below it
+  WSVSCROLL = 0x20,  // vertical scroll bar beside the client area
+  WSHSCROLL = 0x40,  // horizontal scroll bar below it
   WSVISIBLE = 0x80,
   WSOVERLAPPEDWINDOW = WSCAPTION | WSSYSMENU | WSTHICKFRAME | WSMINIMIZEBOX | WSMAXIMIZEBOX
 };
 
 // Show states of fnshowwindow.
-enum Showtype { SWHIDE = 0, SWSHOWNORMAL = 1, SWSHOWMINIMIZED = 2, SWSHOWMAXIMIZED = 3, SWSHOW = 5, SWRESTORE = 9 };
+enum Showtype {
+  SWHIDE = 0,
+  SWSHOWNORMAL = 1,
+  SWSHOWMINIMIZED = 2,
+  SWSHOWMAXIMIZED = 3,
+  SWSHOW = 5,
+  SWRESTORE = 9
+};
 
 // Registers a window class: name -> procedure, background brush (a brush
 // handle of draw.h, e.g. fngetstockobject(BLACKBRUSH); 0 = white) and icon
@@ -59,8 +66,8 @@ Boolean fndestroywindow(Handle hwnd);
 // (client coordinates) and outer size, styles of Wstyletype (a child is
 // always shown). Sends WMCREATE, then becomes the active child (posting
 // WMMDIACTIVATE). 0 when the client or the class is unknown.
-Handle fnmdicreate(Handle hclient, const char* classname, const char* title, int x, int y,
-                   int w, int h, uint32_t style);
+Handle fnmdicreate(Handle hclient, const char* classname, const char* title, int x, int y, int w,
+                   int h, uint32_t style);
 // Sends WMDESTROY to the child, drops its queued messages and destroys it;
 // another child may become active. F when hwnd is not a child of hclient.
 Boolean fnmdidestroy(Handle hclient, Handle hwnd);

@@ -22,7 +22,7 @@ namespace impl {
 enum Objkindtype { OWINDOW = 1, OMENU, OPEN, OBRUSH, OFONT, OIMAGE, ODC, OACCEL };
 Handle fnnewhandle(int kind);  // 0 when all 65535 are in use
 void fnfreehandle(Handle h);
-int fnhandlekind(Handle h);    // 0 for a free handle
+int fnhandlekind(Handle h);  // 0 for a free handle
 
 enum Wkindtype { WFRAME, WCLIENT, WCHILD };
 
@@ -64,17 +64,17 @@ void fnrefresh(Handle hwnd);
 
 // Drawing objects.
 Boolean fnbrushcolour(Handle hbrush, Colourtype* colour);  // F: unknown or null brush
-void fnfreedcsof(Handle hwnd);   // the window is going away
-QImage* fnimageofobject(Handle hobj);  // an icon's or bitmap's image; null
-void fnfreedrawobjects();        // everything (fnexitapp)
+void fnfreedcsof(Handle hwnd);                             // the window is going away
+QImage* fnimageofobject(Handle hobj);                      // an icon's or bitmap's image; null
+void fnfreedrawobjects();                                  // everything (fnexitapp)
 
 // Caret drawn over a canvas; a window going away loses it.
 void fnpaintcaret(QPainter* p, Handle hwnd);
 void fnforgetcaret(Handle hwnd);
 
 // Menus: the frame's menu bar from its menu, the client's window list.
-void fnmarkmenubar();          // rebuild at the next pump
-void fnbuildmenubar();         // now, if marked or forced
+void fnmarkmenubar();   // rebuild at the next pump
+void fnbuildmenubar();  // now, if marked or forced
 void fnforcemenubar();
 void fnupdatewindowlist(Handle hclient);
 void fnremovewindowlist(Handle hmenu);
