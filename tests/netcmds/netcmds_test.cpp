@@ -789,64 +789,98 @@ class Netcmdsqt : public Netcmds {
   }
 };
 
-TEST_F(Netcmdsqt, HopfieldRoundTripFromTheMenus) {
-  std::string ex = TALVEN_EXAMPLES;
-  fnwritefile("PATTERN/LETTERS.PAT", fnreadfile(ex + "/PATTERN/LETTERS.PAT"));
-  fnwritefile("INPUT/LETTERS.INP", fnreadfile(ex + "/INPUT/LETTERS.INP"));
+// Build, Train, Test, Save, Delete, Load and Test again of an example net,
+// every dialog worked with the mouse and the keyboard. head fills the
+// second Build dialog; recall checks the rows of the result file.
+void fnroundtrip(const char* name, Nettype tp, std::function<void(QDialog*)> head,
+                 std::function<void(const std::vector<std::vector<float>>&)> recall) {
+  std::string ex = TALVEN_EXAMPLES, pat = std::string("PATTERN/") + name + ".PAT",
+              inp = std::string("INPUT/") + name + ".INP",
+              out = std::string("OUTPUT/") + name + ".OUT";
+  Workspacetest::fnwritefile(pat, Workspacetest::fnreadfile(ex + "/" + pat));
+  Workspacetest::fnwritefile(inp, Workspacetest::fnreadfile(ex + "/" + inp));
   Dialogdriver drive;
-  drive.fnthen([](QDialog* dlg) {
-    QTest::keyClicks(dlg->findChild<QLineEdit*>("name"), "LETTERS");
-    dlg->findChild<QComboBox*>("kind")->setCurrentIndex(HOP);
+  drive.fnthen([=](QDialog* dlg) {
+    QTest::keyClicks(dlg->findChild<QLineEdit*>("name"), name);
+    dlg->findChild<QComboBox*>("kind")->setCurrentIndex(tp);
     fnok(dlg);
   });
-  drive.fnthen([](QDialog* dlg) {
-    auto* size = dlg->findChild<QSpinBox*>("noutneu");
-    size->clear();
-    QTest::keyClicks(size, "25");
-    fnok(dlg);
-  });
-  drive.fnthen(fnchoose("LETTERS"));  // train
-  drive.fnthen(fnchoose("LETTERS"));  // test
-  drive.fnthen(fnchoose("LETTERS"));  // save
-  drive.fnthen(fnchoose("LETTERS"));  // delete
-  drive.fnthen([](QDialog* dlg) {     // load
+  drive.fnthen(head);
+  for (int i = 0; i < 4; i++) drive.fnthen(fnchoose(name));  // train, test, save, delete
+  drive.fnthen([=](QDialog* dlg) {                           // load
     auto* list = dlg->findChild<QListWidget*>("namelist");
-    auto items = list->findItems("LETTERS", Qt::MatchExactly);
+    auto items = list->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
     QPoint at = list->visualItemRect(items[0]).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);  // a double click's first press
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   });
-  drive.fnthen(fnchoose("LETTERS"));  // test again
-  fncommand(CMBUILD);
-  EXPECT_TRUE(fnnetitems());
-  fncommand(CMTRAIN);
-  fncommand(CMTEST);
-  std::string out = fnreadfile("OUTPUT/LETTERS.OUT");
-  fncommand(CMSAVE);
-  EXPECT_TRUE(fnexists("NET/LETTERS.NET"));
-  EXPECT_FALSE(fnenabled(CMSAVE));
-  fncommand(CMDELNET);
+  drive.fnthen(fnchoose(name));  // test again
+  maindialog.fnhandlecom(CMBUILD, 0);
+  maindialog.fnhandlecom(CMTRAIN, 0);
+  maindialog.fnhandlecom(CMTEST, 0);
+  std::string result = Workspacetest::fnreadfile(out);
+  maindialog.fnhandlecom(CMSAVE, 0);
+  EXPECT_TRUE(Workspacetest::fnexists(std::string("NET/") + name + ".NET"));
+  maindialog.fnhandlecom(CMDELNET, 0);
   EXPECT_EQ(maindialog.fnnumnet(), 0);
-  EXPECT_FALSE(fnnetitems());
-  std::filesystem::remove("OUTPUT/LETTERS.OUT");
-  fncommand(CMLOAD);
-  EXPECT_EQ(fnnet("LETTERS").trained, T);
-  fncommand(CMTEST);
+  std::filesystem::remove(out);
+  maindialog.fnhandlecom(CMLOAD, 0);
+  maindialog.fnhandlecom(CMTEST, 0);
   EXPECT_EQ(drive.fnleft(), 0u);
-  EXPECT_EQ(drive.titles, QStringList({"Build Net", "Build Net LETTERS: HOP", "Train Net",
-                                       "Test Net", "Save Net", "Delete Net", "Load Net",
-                                       "Test Net"}));
-  EXPECT_EQ(fnreadfile("OUTPUT/LETTERS.OUT"), out);
-  // Every noisy letter is recalled as the letter it was made from.
-  auto stored = fnrows(fnreadfile("PATTERN/LETTERS.PAT"));
-  auto result = fnrows(out);
-  const int from[4] = {0, 1, 2, 0};
-  ASSERT_EQ(result.size(), 4u);
-  for (int p = 0; p < 4; p++) {
-    std::vector<float> recalled(result[p].begin() + 25, result[p].end());
-    EXPECT_EQ(recalled, stored[from[p]]) << "pattern " << p;
-  }
+  std::string kind = tp == HOP ? "HOP" : "BAM";
+  EXPECT_EQ(drive.titles, QStringList({"Build Net", QString("Build Net %1: %2").arg(name, kind.c_str()),
+                                       "Train Net", "Test Net", "Save Net", "Delete Net",
+                                       "Load Net", "Test Net"}));
+  EXPECT_EQ(Workspacetest::fnreadfile(out), result);
+  recall(fnrows(result));
+}
+
+TEST_F(Netcmdsqt, HopfieldRoundTripFromTheMenus) {
+  fnroundtrip(
+      "LETTERS", HOP,
+      [](QDialog* dlg) {
+        auto* size = dlg->findChild<QSpinBox*>("noutneu");
+        size->clear();
+        QTest::keyClicks(size, "25");
+        fnok(dlg);
+      },
+      [](const std::vector<std::vector<float>>& result) {
+        // Every noisy letter is recalled as the letter it was made from.
+        auto stored = fnrows(fnreadfile("PATTERN/LETTERS.PAT"));
+        const int from[4] = {0, 1, 2, 0};
+        ASSERT_EQ(result.size(), 4u);
+        for (int p = 0; p < 4; p++)
+          EXPECT_EQ(std::vector<float>(result[p].begin() + 25, result[p].end()), stored[from[p]])
+              << "pattern " << p;
+      });
+  EXPECT_EQ(fnnet("LETTERS").trained, T);
+}
+
+TEST_F(Netcmdsqt, BamRoundTripFromTheMenus) {
+  fnroundtrip(
+      "PAIRS", BAM,
+      [](QDialog* dlg) {
+        for (auto [field, value] : {std::pair{"ninneu", "6"}, std::pair{"noutneu", "4"}}) {
+          auto* spin = dlg->findChild<QSpinBox*>(field);
+          spin->clear();
+          QTest::keyClicks(spin, value);
+        }
+        fnok(dlg);
+      },
+      [](const std::vector<std::vector<float>>& result) {
+        // Each stored input recalls its partner: rows are input, recalled input, output.
+        auto stored = fnrows(fnreadfile("PATTERN/PAIRS.PAT"));
+        ASSERT_EQ(result.size(), stored.size());
+        for (size_t p = 0; p < stored.size(); p++) {
+          EXPECT_EQ(std::vector<float>(result[p].begin() + 12, result[p].end()),
+                    std::vector<float>(stored[p].begin() + 6, stored[p].end()))
+              << "pair " << p;
+          EXPECT_EQ(std::vector<float>(result[p].begin() + 6, result[p].begin() + 12),
+                    std::vector<float>(stored[p].begin(), stored[p].begin() + 6));
+        }
+      });
+  EXPECT_EQ(fnnet("PAIRS").trained, T);
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ class Workspacetest : public ::testing::Test {
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
   }
+
+ public:
   static void fnwritefile(const std::string& path, const std::string& text) {
     std::ofstream f(path, std::ios::binary);
     f << text;
@@ -38,6 +40,8 @@ class Workspacetest : public ::testing::Test {
     return s.str();
   }
   static bool fnexists(const std::string& path) { return std::filesystem::exists(path); }
+
+ protected:
 
   std::filesystem::path old, dir;
   static inline int counter = 0;
