@@ -174,6 +174,7 @@ TEST_F(Drawtest, MetricsAreTheSameOnEveryWindow) {
   EXPECT_EQ(a.tmavecharwidth, b.tmavecharwidth);
   EXPECT_EQ(a.tmheight, b.tmheight);
   EXPECT_TRUE(fnreleasedc(client, cdc));
+  EXPECT_TRUE(fndrain().empty());  // measuring on the client paints nothing
 }
 
 TEST_F(Drawtest, ExclamationIconAndBitmaps) {

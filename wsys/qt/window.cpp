@@ -53,8 +53,9 @@ QColor fnqcolour(Colourtype c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16
 // Lets Qt lay out at once, so that sizes read right after a change are true.
 void fnlayoutnow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
 
-// A new backing image of the client size, keeping what fits of the old one;
-// the whole area becomes invalid (the classes redraw on every resize).
+// A new image of the client size, keeping what fits of the old one. For a
+// child's backing image the whole area becomes invalid (the classes redraw
+// on every resize).
 void fnresizeimage(Windowtype* w, int cx, int cy) {
   QImage* image = new QImage(cx > 0 ? cx : 1, cy > 0 ? cy : 1, QImage::Format_RGB32);
   image->fill(fnqcolour(fnbackground(w->hwnd)));
@@ -64,6 +65,7 @@ void fnresizeimage(Windowtype* w, int cx, int cy) {
   }
   delete w->image;
   w->image = image;
+  if (w->kind != WCHILD) return;  // a scratch image: nothing is shown
   w->invalid = T;
   fninvalidate(w->hwnd);
 }
