@@ -27,6 +27,8 @@ typedef std::vector<int> Ints;
 QImage busyref[9];
 // States seen by the pump hook, consecutive repeats folded; -1 unknown text.
 std::vector<int> busyseen;
+// When the busy window shows this state, the user chooses Suspend (once).
+int suspendat = 0;
 
 Handle fnbusywnd() {
   Handle hs[128];
@@ -45,6 +47,10 @@ void fnrecordbusy(Boolean wait) {
     for (int k = 1; k <= 8 && img; k++)
       if (*img == busyref[k]) st = k;
     if (busyseen.empty() || busyseen.back() != st) busyseen.push_back(st);
+    if (st == suspendat) {
+      wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMSUSPEND, 0);
+      suspendat = 0;
+    }
   }
   wsys::fnpumpevents(wait);
 }
@@ -73,6 +79,7 @@ class Netcmds : public Workspacetest {
     for (uint16_t cmd : {CMSAVE, CMTRAIN, CMTEST, CMVIEW, CMDELNET}) maindialog.fnmenudisable(cmd);
     wsys::fnsetpumphook(fnrecordbusy);
     busyseen.clear();
+    suspendat = 0;
   }
   void TearDown() override {
     EXPECT_FALSE(fnscriptmismatch());
@@ -81,6 +88,7 @@ class Netcmds : public Workspacetest {
     EXPECT_EQ(maindialog.fnsuspend(), F);
     wsys::fnsetpumphook(wsys::fnpumpevents);
     maindialog.fnemptynetlist();
+    EXPECT_EQ(Memclass::fnlivealloc(), 0) << "engine blocks left behind";
     fnscriptpanels(F);
     Workspacetest::TearDown();
   }
@@ -578,6 +586,23 @@ TEST_F(Netcmds, BamRoundTrip) {
   fncommand(CMTEST);
   EXPECT_EQ(fnreadfile("OUTPUT/P.OUT"), out);
   EXPECT_EQ(fnscriptmessages(), Ints{});
+}
+
+TEST_F(Netcmds, SuspendDuringATestWritesNoResultAndKeepsNoPatterns) {
+  fnhopfiles("H");
+  fnbuildhop("H");
+  fnscriptchoose("fntraindlg", "H");
+  fncommand(CMTRAIN);
+  busyseen.clear();
+  suspendat = 4;
+  fnscriptchoose("fntestdlg", "H");
+  fncommand(CMTEST);
+  EXPECT_EQ(busyseen, Ints{4});
+  EXPECT_EQ(fnscriptmessages(), Ints{22});
+  EXPECT_FALSE(fnexists("OUTPUT/H.OUT"));
+  EXPECT_EQ(maindialog.netdat.inpat, nullptr);
+  EXPECT_EQ(maindialog.netdat.npat, 0);
+  EXPECT_EQ(wsys::fnqueued(), 0) << "the Suspend command is consumed";
 }
 
 TEST_F(Netcmds, TestFailures) {
