@@ -170,6 +170,17 @@ TEST_F(Windowtest, MoveAndResizePostMoveAndSize) {
   EXPECT_EQ(sizes.back().lprm, fnpack(cr.right, cr.bottom));
   EXPECT_FALSE(fnonly(all, WMMOVE, a).empty());
   EXPECT_FALSE(fnonly(all, WMPAINT, a).empty());
+  // The frame reports its own size and moves.
+  fnshowwindow(frame, SWSHOWNORMAL);
+  fndrain();
+  ASSERT_TRUE(fnmovewindow(frame, 5, 6, 640, 400, F));
+  all = fndrain();
+  EXPECT_FALSE(fnonly(all, WMSIZE, frame).empty());
+  EXPECT_FALSE(fnonly(all, WMMOVE, frame).empty());
+  Recttype fr;
+  fngetwindowrect(frame, &fr);
+  EXPECT_EQ(fr.right - fr.left, 640);
+  EXPECT_EQ(fr.bottom - fr.top, 400);
   // Client to screen and back.
   int x = 3, y = 4;
   ASSERT_TRUE(fnclienttoscreen(a, &x, &y));

@@ -655,7 +655,15 @@ Boolean fnmovewindow(Handle hwnd, int x, int y, int w, int h, Boolean repaint) {
   if (w < 1) w = 1;
   if (h < 1) h = 1;
   if (win->kind == WCHILD && !(win->style & WSTHICKFRAME)) win->widget->setFixedSize(w, h);
-  win->widget->setGeometry(x, y, w, h);
+  if (win->kind == WFRAME) {
+    // x, y, w, h are the outer rectangle, window manager's frame included.
+    QWidget* q = win->widget;
+    QSize extra = q->frameGeometry().size() - q->geometry().size();
+    q->resize(w > extra.width() ? w - extra.width() : 1, h > extra.height() ? h - extra.height() : 1);
+    q->move(x, y);
+  } else {
+    win->widget->setGeometry(x, y, w, h);
+  }
   fnlayoutnow();
   if (repaint) fninvalidaterect(hwnd, T);
   return T;
