@@ -3,7 +3,10 @@
 // Plots are checked in the windows' backing images.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -12,6 +15,7 @@
 #include "app/dialog.h"
 #include "app/winproc.h"
 #include "panels/script.h"
+#include "panels/traindlgs.h"
 #include "plots/plotcalc.h"
 #include "plots/trainwnd.h"
 #include "wsys/qt/app.h"
@@ -805,6 +809,82 @@ TEST_F(Trainwnd, LineNumbersPastTheListsDrawNothingAndReadNothing) {
   EXPECT_EQ(w->lnplot1.plpat, F);
   EXPECT_EQ(w->lnplot2.nln, 0);
   for (int s = 0; s < 5; s++) w->fntrainses();
+}
+
+// ---- Net Train from the menu, on a copy of the example workspace ----------
+
+class Trainwndmenu : public Trainwnd {
+ protected:
+  void SetUp() override {
+    Trainwnd::SetUp();
+    namespace fs = std::filesystem;
+    old = fs::current_path();
+    dir = fs::temp_directory_path() / ("trainwnd-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(fs::path(TALVEN_SOURCE_DIR) / "examples", dir, fs::copy_options::recursive);
+    fs::current_path(dir);
+    maindialog.fnmenudisable(CMSAVE);
+  }
+  void TearDown() override {
+    Trainwnd::TearDown();
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+  }
+  // File Load and Net Train of the example XOR net with the offered plot
+  // settings and the required error errte (<= 0: the net's own).
+  static long32 fntrainxor(float errte) {
+    fnscriptdialog<Netdattype>("fnloaddlg", T,
+                               [](Netdattype* d) { std::strcpy(d->netname, "XOR"); });
+    maindialog.fnhandlecom(CMLOAD, 0);
+    long32 nr = maindialog.fncheckname("XOR");
+    EXPECT_NE(nr, 0);
+    fnscriptdialog<Listdattype>("fntraindlg", T, [nr](Listdattype* l) { l->chosennr = nr; });
+    if (maindialog.fnistrained(nr)) fnscriptbutton(6);
+    fnscriptdialog<Trcntrltype>("fntrainperdat", T, [errte](Trcntrltype* t) {
+      fntrcntrlforget();
+      fntrcntrloffer(t);
+      if (errte > 0.0f) t->errte = errte;
+    });
+    maindialog.fnhandlecom(CMTRAIN, 0);
+    return nr;
+  }
+  static bool fnsaveenabled() {
+    int st = wsys::fngetmenustate(maindialog.fngetwnddat()->hmenu, CMSAVE);
+    return st >= 0 && (st & wsys::MFGRAYED) == 0;
+  }
+  std::filesystem::path old, dir;
+};
+
+TEST_F(Trainwndmenu, TheTrainedExampleNetMeetsItsRequiredErrorAtOnce) {
+  long32 nr = fntrainxor(0.0f);  // the file's required error: the first epoch is enough
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  EXPECT_TRUE(fnscriptmessages().empty()) << "Net Train succeeded";
+  EXPECT_EQ(fnboxtexts(), std::vector<std::string>{"Training of net XOR completed!"});
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  EXPECT_EQ(nd.trained, T);
+  EXPECT_EQ(nd.nit, 1);
+  EXPECT_EQ(nd.saved, F);
+  EXPECT_TRUE(fnsaveenabled());
+}
+
+TEST_F(Trainwndmenu, TheExampleNetConvergesInAWindow) {
+  probe.maxcalls = 2000000;
+  long32 nr = fntrainxor(0.01f);
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 1);
+  fnpump();  // the scheduler, until the window has reported and closed
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  EXPECT_TRUE(fnscriptmessages().empty());
+  EXPECT_EQ(fnboxtexts(), std::vector<std::string>{"Training of net XOR completed!"});
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  EXPECT_EQ(nd.trained, T);
+  EXPECT_GT(nd.nit, 1);
+  EXPECT_LE(nd.er, 0.01f);
+  EXPECT_EQ(nd.saved, F);
+  EXPECT_TRUE(fnsaveenabled());
 }
 
 }  // namespace
