@@ -414,7 +414,7 @@ Boolean Dialogclass::fndel() {
       fnprintmsg(MSGDELTRAINING);
       continue;
     }
-    const Listdateltype* el = nullptr;
+    Listdateltype* el = nullptr;
     for (long32 i = 0; i < listdat.nnet && i < 100; i++)
       if (listdat.list[i].netnr == listdat.chosennr) el = &listdat.list[i];
     if (!el) return F;

@@ -317,6 +317,9 @@ TEST_F(Netcmds, ABrokenNetFileShowsItsMessageAndChangesNothingElse) {
   } cases[] = {
       {"HOP\nBIPOL\n", {3, 2}},                                   // head cut short
       {"HOP\nbipol\nINBIN\nOUTBIN\n4\n4\n0\n0\nINPUT\n", {3, 2}},  // lower case keyword
+      {"HOP\nBIPOL\nINBIN\nOUTBIN\n0\n0\n0\n0\n", {3, 2}},         // a Hopfield net of no neurons
+      {"MULPER\nUNIPOL\nINCON\nOUTCON\n2\n1\n1000\n" + std::string(1000 * 2, ' ') + "\n0\n",
+       {3, 2}},                                                      // more hidden layers than a net holds
       {good.substr(0, good.size() / 2), {2}},                      // body cut short
       {wrongkey, {2}},                                              // a keyword out of place
   };
