@@ -305,13 +305,11 @@ void fnlineheadings(const Trcntrltype* trc, Cellwidgetstype* w) {
   QString target =
       nlay == trc->nhidlay ? QString("output layer") : QString("hidden layer %1").arg(nlay + 1);
   long32 nc = fnchosenlayersize(trc, nlay), nt = fntargetlayersize(trc, nlay);
-  w->lines->setHorizontalHeaderLabels(
-      {QString("x: neuron of %1 (1-%2)").arg(chosen).arg(nc),
-       QString("y: neuron of %1 (1-%2)").arg(chosen).arg(nc),
-       QString("line of neuron of %1 (1-%2)").arg(target).arg(nt)});
-  w->lineheading->setText(QString("Line data: neuron n of the %1 draws its line "
-                                  "w(x)*x + w(y)*y = threshold of n.")
-                              .arg(target));
+  w->lines->setHorizontalHeaderLabels({QString("x (1-%1)").arg(nc), QString("y (1-%1)").arg(nc),
+                                       QString("neuron (1-%1)").arg(nt)});
+  w->lineheading->setText(QString("Line data: x and y are neurons of the %1; the line "
+                                  "w(x)*x + w(y)*y = threshold of a neuron of the %2 is drawn.")
+                              .arg(chosen, target));
 }
 
 // Rows of the line table follow the number of lines; new rows get defaults.
@@ -454,6 +452,7 @@ Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
   std::unique_ptr<Trcntrltype> keep(work);
   fntrcntrloffer(work);
   Trdlgtype d("Train Plot Cell Data");
+  d.dlg.setMinimumWidth(480);
   auto* form = new QFormLayout;
   d.lay->addLayout(form);
   auto* graphics = new QCheckBox("Show the plots while training", &d.dlg);
