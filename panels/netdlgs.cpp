@@ -321,8 +321,10 @@ void fncopyname(char* dst, const QString& text) {
 }
 
 // Shows the loaded nets; returns the chosen net's number, 0 when cancelled.
+// The net chosen last is preselected, else the newest (with unsaved, the
+// newest unsaved net).
 long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& prompt,
-                   const QString& oktext, const QString& notefmt) {
+                   const QString& oktext, const QString& notefmt, bool unsaved = false) {
   Dlgtype d(title);
   d.fnokText(oktext);
   d.lay->addWidget(new QLabel(prompt, &d.dlg));
@@ -345,6 +347,7 @@ long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& pr
     it->setText(5, e.trained ? "yes" : "no");
     it->setData(0, Qt::UserRole, static_cast<int>(e.netnr));
     if (e.netnr == listdat->chosennr || !pick) pick = it;
+    if (unsaved && !e.saved && listdat->chosennr == 0 && pick->text(4) != "no") pick = it;
   }
   for (int c = 0; c < 6; c++) tree->resizeColumnToContents(c);
   tree->setMinimumWidth(420);
@@ -439,7 +442,7 @@ Boolean fnqtdelnetfiledlg(char* netname) {
 Boolean fnqtsavedlg(Listdattype* listdat) {
   if (!qApp) return F;
   listdat->chosennr = fnchoosenet(listdat, "Save Net", "Save which net?", "Save",
-                                  "The net is written to NET/%1.NET.");
+                                  "The net is written to NET/%1.NET.", true);
   return T;
 }
 

@@ -9,6 +9,9 @@
 // results are checked. The result files are removed again unless --output.
 //
 //   mkexamples <workspace> [--output]
+//
+// The committed examples/ were made with
+//   cmake --build build --target mkexamples && build/tests/netcmds/mkexamples examples
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -232,6 +232,11 @@ TEST_F(Qtnetdlgs, NetChoiceShowsKindSizesAndStates) {
   fnwhenshown([](QDialog* dlg) { dlg->reject(); });
   EXPECT_EQ(fnqtsavedlg(&l), T);  // a cancelled save comes back as no choice
   EXPECT_EQ(l.chosennr, 0);
+  l.list[0].saved = T;
+  l.list[1].saved = F;
+  fnwhenshown([](QDialog* dlg) { fnclickok(dlg); });
+  EXPECT_EQ(fnqtsavedlg(&l), T);
+  EXPECT_EQ(l.chosennr, 3) << "Save offers the unsaved net first";
 }
 
 TEST_F(Qtnetdlgs, BuildDialogsAskNameKindAndWhatTheKindUses) {
