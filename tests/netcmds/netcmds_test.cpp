@@ -954,3 +954,47 @@ TEST_F(Netcmds, PerceptronTrainsInATrainingWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample workspace loads in this program and its nets give their answers.
+TEST_F(Netcmds, EveryExampleNetLoadsAndAnswers) {
+  std::string ex = TALVEN_EXAMPLES;
+  struct Case {
+    const char* name;
+    std::vector<std::vector<float>> outputs;  // expected output columns per test row
+  } cases[] = {
+      {"AND", {{0}, {0}, {0}, {1}}},
+      {"XOR", {{0}, {1}, {1}, {0}}},
+      {"PAIRS", {{1, -1, -1, -1}, {-1, 1, -1, -1}, {-1, -1, 1, -1}}},
+      {"LETTERS", {}},  // recall checked from the menus (Netcmdsqt)
+  };
+  for (const Case& c : cases) {
+    for (std::string dir : {"NET/", "INPUT/"}) {
+      std::string ext = dir == "NET/" ? ".NET" : ".INP";
+      fnwritefile(dir + c.name + ext, fnreadfile(ex + "/" + dir + c.name + ext));
+    }
+    fnscriptfile("fnloaddlg", c.name);
+    fncommand(CMLOAD);
+    EXPECT_EQ(fnnet(c.name).trained, T) << c.name;
+    fnscriptchoose("fntestdlg", c.name);
+    fncommand(CMTEST);
+    EXPECT_EQ(fnscriptmessages(), Ints{}) << c.name;
+    std::istringstream in(fnreadfile(std::string("OUTPUT/") + c.name + ".OUT"));
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    for (const auto& want : c.outputs) {
+      ASSERT_TRUE(std::getline(in, line)) << c.name;
+      std::istringstream l(line);
+      std::vector<float> row;
+      float v;
+      while (l >> v) row.push_back(v);
+      ASSERT_GE(row.size(), want.size());
+      for (size_t k = 0; k < want.size(); k++)
+        EXPECT_NEAR(row[row.size() - want.size() + k], want[k], 0.35f) << c.name << ": " << line;
+    }
+  }
+}
+
+}  // namespace
