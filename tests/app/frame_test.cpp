@@ -1,5 +1,7 @@
 // Start-up, the four menus and their states, the routing of commands, the
 // accelerators, help and the refused second copy.
+#include <QAction>
+#include <QMenuBar>
 #include <QTest>
 #include <QWidget>
 
@@ -368,4 +370,27 @@ TEST(Secondcopy, WarnsAndEndsWithExitCodeZero) {
   EXPECT_TRUE(fnscriptcalls().empty());
   fnmsgboxscript(F);
   fnscriptpanels(F);
+}
+
+TEST_F(Frametest, TheMenuBarShowsEveryPopupAfterMenuChanges) {
+  // Each change of a state rebuilds the bar; the right-aligned "&Help" must
+  // stay inside it.
+  maindialog.fnmenuenable(103);
+  fncommand(CMSUSPEND);
+  fncommand(CMSUSPEND);
+  QMenuBar* bar = fnqmenubar(frame);
+  QMenuBar* right = fnqmenubarright(frame);
+  ASSERT_TRUE(bar && right);
+  QStringList shown;
+  for (QAction* a : bar->actions()) shown << a->text();
+  for (QAction* a : right->actions()) shown << a->text();
+  EXPECT_EQ(shown, (QStringList{"&File", "&Net", "&Pattern", "&Suspend", "&Help"}));
+  EXPECT_TRUE(right->isVisible());
+  // The right-aligned part lies inside the frame, right of the others.
+  QWidget* fw = fnqwidget(frame);
+  QPoint rtl = right->mapTo(fw, QPoint(0, 0));
+  QPoint btl = bar->mapTo(fw, QPoint(0, 0));
+  EXPECT_GE(rtl.x(), btl.x() + bar->actionGeometry(bar->actions().last()).right());
+  EXPECT_LE(rtl.x() + right->width(), fw->width()) << "Help lies outside the frame";
+  EXPECT_GT(right->width(), 0);
 }
