@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::testing::InitGoogleTest(&argc, argv);
   if (!wsys::fninitapp(&argc, argv)) return 1;
-  return RUN_ALL_TESTS();
+  int rc = RUN_ALL_TESTS();
+  wsys::fnexitapp();  // every window and object left goes
+  return rc;
 }
