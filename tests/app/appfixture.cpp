@@ -1,5 +1,9 @@
 #include "appfixture.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 
 #include "wsys/qt/app.h"
@@ -84,4 +88,24 @@ std::vector<int> Apptest::fnstates(uint16_t cmd) {
   std::vector<int> out;
   for (Handle h : menus) out.push_back(wsys::fngetmenustate(h, cmd));
   return out;
+}
+
+void Workspacetest::SetUp() {
+  char tmpl[] = "/tmp/talven-app-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  dir = tmpl;
+  for (const char* sub : {"NET", "PATTERN", "INPUT", "OUTPUT"})
+    ASSERT_EQ(mkdir((dir + "/" + sub).c_str(), 0700), 0);
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  olddir = cwd;
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  Apptest::SetUp();
+}
+
+void Workspacetest::TearDown() {
+  Apptest::TearDown();
+  if (chdir(olddir.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << olddir;
+  std::string cmd = "rm -rf '" + dir + "'";
+  if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
 }

@@ -48,4 +48,14 @@ class Apptest : public ::testing::Test {
   int exitcode = -1;
 };
 
+// The same in a workspace of its own: a fresh folder with NET, PATTERN,
+// INPUT and OUTPUT, the current folder while the test runs.
+class Workspacetest : public Apptest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string dir, olddir;
+};
+
 #endif

@@ -1,9 +1,7 @@
 // The orderly end: Exit, the frame's close request and the system's
 // shutdown query, the offer to save unsaved nets, Close All.
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,27 +12,8 @@ using namespace wsys;
 
 namespace {
 
-class Shutdowntest : public Apptest {
+class Shutdowntest : public Workspacetest {
  protected:
-  void SetUp() override {
-    // A workspace of our own: the nets are saved into its NET folder.
-    char tmpl[] = "/tmp/talven-app-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    for (const char* sub : {"NET", "PATTERN", "INPUT", "OUTPUT"})
-      ASSERT_EQ(mkdir((dir + "/" + sub).c_str(), 0700), 0);
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    olddir = cwd;
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    Apptest::SetUp();
-  }
-  void TearDown() override {
-    Apptest::TearDown();
-    if (chdir(olddir.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << olddir;
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
-  }
   // A built perceptron, unsaved.
   void fnnet(const char* name) {
     Netdattype nd = Netdattype();
@@ -52,7 +31,6 @@ class Shutdowntest : public Apptest {
     struct stat st;
     return stat((dir + "/NET/" + name + ".NET").c_str(), &st) == 0 ? T : F;
   }
-  std::string dir, olddir;
 };
 
 }  // namespace
@@ -70,7 +48,7 @@ TEST_F(Shutdowntest, ExitWithNothingOpenEndsTheProgramWithCodeZero) {
 
 TEST_F(Shutdowntest, CloseRequestAndShutdownQueryRunTheSameOrderlyEnd) {
   for (uint16_t msg : {WMCLOSE, WMQUERYENDSESSION}) {
-    if (!frame) {
+    if (!frame) {  // the second round starts the program again
       Apptest::TearDown();
       quit = F;
       Apptest::SetUp();

@@ -378,3 +378,28 @@ TEST_F(Suspendtest, SuspendDuringABuildCancelsItAndLeavesNoBusyWindow) {
   EXPECT_FALSE(maindialog.fnsuspend());
   EXPECT_EQ(fnstates(112), std::vector<int>(4, MFGRAYED));
 }
+
+class Suspendfiletest : public Workspacetest {};
+
+TEST_F(Suspendfiletest, ASuspendWaitingWhileTheStoreCopiesMakesTheCopyFailAndKeepsTheTarget) {
+  std::string big(20000, 'x');
+  for (size_t i = 79; i < big.size(); i += 80) big[i] = '\n';
+  for (const char* name : {"NET/BIG.NET", "NET/OLD.NET"}) {
+    FILE* f = std::fopen(name, "w");
+    ASSERT_TRUE(f);
+    std::fputs(std::strcmp(name, "NET/BIG.NET") == 0 ? big.c_str() : "old\n", f);
+    std::fclose(f);
+  }
+  fnpost(frame, WMCOMMAND, CMSUSPEND, 0);
+  EXPECT_FALSE(maindialog.fnfcopy(FNET, "OLD", "BIG"));
+  FILE* f = std::fopen("NET/OLD.NET", "r");
+  ASSERT_TRUE(f);
+  char line[8] = "";
+  EXPECT_NE(std::fgets(line, sizeof line, f), nullptr);
+  std::fclose(f);
+  EXPECT_STREQ(line, "old\n");
+  fnpump();
+  EXPECT_FALSE(maindialog.fnsuspend());
+  // Without a Suspend waiting the copy goes through.
+  EXPECT_TRUE(maindialog.fnfcopy(FNET, "OLD", "BIG"));
+}
