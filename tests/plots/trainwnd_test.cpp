@@ -101,11 +101,25 @@ bool schedpending = false;
 int nschedule = 0;
 const uint16_t CMTESTACTION = 60000;
 std::function<void()> testaction;
+// The end of the program (10203) is only counted, with the depth of
+// schedulers running when it arrived.
+int schedulerdepth = 0;
+std::vector<int> endappdepths;
 long32 fncountproc(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
-  if (msg == wsys::WMCOMMAND && wprm == CMSCHEDULE) nschedule++;
   if (msg == wsys::WMCOMMAND && wprm == CMTESTACTION) {
     if (testaction) testaction();
     return 0;
+  }
+  if (msg == wsys::WMCOMMAND && wprm == CMENDAPP) {
+    endappdepths.push_back(schedulerdepth);
+    return 0;
+  }
+  if (msg == wsys::WMCOMMAND && wprm == CMSCHEDULE) {
+    nschedule++;
+    schedulerdepth++;
+    long32 r = FNWINPROC(hwnd, msg, wprm, lprm);
+    schedulerdepth--;
+    return r;
   }
   return FNWINPROC(hwnd, msg, wprm, lprm);
 }
@@ -127,6 +141,7 @@ class Trainwnd : public ::testing::Test {
     probe = Probetype();
     nschedule = 0;
     schedpending = false;
+    endappdepths.clear();
     wsys::fnsetpumphook(fnprobehook);
     wsys::fnsetwndproc(maindialog.fngethappwnd(), fncountproc);
   }
@@ -287,6 +302,21 @@ TEST_F(Trainwnd, CreationRunsTheFirstEpochAndPlacesTheChild) {
   EXPECT_STREQ(title, "Training Net XOR");
   // Net in training, scheduler posted once.
   EXPECT_TRUE(maindialog.fnistraining(nr));
+}
+
+TEST_F(Trainwnd, TheChildTakesFourFifthsOfTheFrameAtItsCentre) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  wsys::Recttype fr, cr;
+  wsys::fngetwindowrect(maindialog.fngethappwnd(), &fr);
+  wsys::fngetwindowrect(w->hwnd, &cr);
+  double fw = fr.right - fr.left, fh = fr.bottom - fr.top;
+  int x = cr.left, y = cr.top;
+  wsys::fnscreentoclient(maindialog.fngethclientwnd(), &x, &y);
+  EXPECT_EQ(x, (int)(fr.left + fw * 0.2 / 2.0));
+  EXPECT_EQ(y, (int)(fr.top + fh * 0.1 / 2.0));
+  EXPECT_EQ(cr.right - cr.left, (int)(fw * 0.8));
+  EXPECT_EQ(cr.bottom - cr.top, (int)(fh * 0.8));
 }
 
 TEST_F(Trainwnd, FirstEpochAlreadyGoodEnoughTrainsTheNetWithoutAWindow) {
@@ -523,6 +553,26 @@ TEST_F(Trainwnd, StopAnsweredNoKeepsTrainingYesEndsWithoutABox) {
   ASSERT_TRUE(maindialog.fngetnetdat(&nd));
   EXPECT_EQ(nd.trained, F);
   EXPECT_EQ(nd.saved, T);
+  EXPECT_FALSE(maindialog.fnistraining(nr));
+}
+
+// Exit while a net trains: the window asks (box 3, Yes), closes, and the end
+// of the program goes back to the main loop instead of running in the pump.
+TEST_F(Trainwnd, ExitDuringTrainingLeavesTheSchedulerFirst) {
+  long32 nr = fnxor("XOR");
+  Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  wsys::fnmsgboxanswer(wsys::IDYES);
+  int n = 0;
+  fnschedule([&]() { return false; },
+             [&]() {
+               if (++n == 2) wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMEXIT, 0);
+             });
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
+                              "Training of net XOR interrupted.\nEnd training?"});
+  EXPECT_EQ(endappdepths, std::vector<int>{0}) << "10203 reached the frame outside the scheduler";
+  EXPECT_EQ(maindialog.train, F);
   EXPECT_FALSE(maindialog.fnistraining(nr));
 }
 
