@@ -6,6 +6,12 @@
 #include "panels/panels.h"
 #include "panels/qtpanels.h"
 #include "wsys/qt/msgbox.h"
+#if __has_include("panels/netdlgs.h")
+#include "panels/netdlgs.h"
+#endif
+#if __has_include("panels/traindlgs.h")
+#include "panels/traindlgs.h"
+#endif
 
 using namespace wsys;
 
@@ -67,4 +73,32 @@ TEST_F(Qtpanelstest, AboutNamesTheProgramAndItsVersion) {
   std::vector<Msgboxrecordtype> boxes = fnboxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("Talven 1.0"), std::string::npos);
+}
+
+TEST(Qtpanelstable, TheDialogFilesBesideItFillTheirEntries) {
+  const Panelsimpltype* t = fnqtpanels();
+  EXPECT_EQ(t->initpanels, &fnqtinitpanels);
+  EXPECT_EQ(t->aboutdlg, &fnqtaboutdlg);
+  EXPECT_EQ(t->printmsg, &fnqtprintmsg);
+  EXPECT_EQ(t->getmsg, &fnqtgetmsg);
+#if __has_include("panels/netdlgs.h")
+  EXPECT_EQ(t->loaddlg, &fnqtloaddlg);
+  EXPECT_EQ(t->netheaddatdlg, &fnqtnetheaddatdlg);
+  EXPECT_EQ(t->delnetdlg, &fnqtdelnetdlg);
+#endif
+#if __has_include("panels/traindlgs.h")
+  EXPECT_EQ(t->trainperdat, &fnqttrainperdat);
+  EXPECT_EQ(t->errte, &fnqterrte);
+  EXPECT_EQ(t->lrnrte, &fnqtlrnrte);
+#endif
+  // Every entry is filled: a dialog no file provides says so and cancels.
+  const void* const* entry = reinterpret_cast<const void* const*>(t);
+  for (size_t i = 0; i < sizeof(Panelsimpltype) / sizeof(void*); i++) EXPECT_NE(entry[i], nullptr) << i;
+}
+
+TEST_F(Qtpanelstest, ADialogNoFileProvidesSaysSoAndCancels) {
+  EXPECT_FALSE(fnpatdeldlg(nullptr));
+  std::vector<Msgboxrecordtype> boxes = fnboxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("not available"), std::string::npos);
 }
