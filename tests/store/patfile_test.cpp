@@ -460,6 +460,33 @@ TEST_F(Patfile, FailedOrSuspendedTableWriteLeavesTheOldFile) {
   EXPECT_EQ(listing(".").count("TFILE"), 0u);
 }
 
+TEST_F(Patfile, SuspendDuringAnyReadFailsIt) {
+  std::vector<float> vals(8 * 50, 1);
+  Netpattype p;
+  fnpatrec(&p, "S", 6, 2, 50, F, T, T, T, F, vals.data());
+  Fileclass f;
+  ASSERT_TRUE(f.fnfputpat(&p));
+  long32 checks = long32(slurp("PATTERN/S.PAT").size()) / 256 + 1;
+  long32 live = Memclass::fnlivealloc();
+  for (long32 k = 1; k <= checks; k++) {
+    Netdattype d;
+    fnnetrec(&d, "S", PER, 6, 2, T, T, T);
+    suspendafter(k);
+    EXPECT_FALSE(f.fnloadtrainpat(&d)) << k;
+    EXPECT_EQ(d.inpat, nullptr);
+    suspendafter(k);
+    EXPECT_FALSE(f.fnfgetpat(&p)) << k;
+    EXPECT_EQ(f.hfile, -1);
+  }
+  wsys::fnsetpumphook(nullptr);
+  EXPECT_EQ(Memclass::fnlivealloc(), live);
+  Netdattype d;
+  fnnetrec(&d, "S", PER, 6, 2, T, T, T);
+  ASSERT_TRUE(f.fnloadtrainpat(&d));  // and without Suspend it reads
+  Memclass::fnsysfree(reinterpret_cast<char*>(d.inpat));
+  Memclass::fnsysfree(reinterpret_cast<char*>(d.outpat));
+}
+
 // Cases the fuzzers found.
 TEST_F(Patfile, FuzzFindings) {
   Fileclass f;
