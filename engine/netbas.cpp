@@ -123,7 +123,8 @@ Netbasclass::Netbasclass()
     : nettp(NOTP), saved(F), unipol(F), inbin(F), outbin(F), ninneu(0), nhidlay(0),
       noutneu(0), inlist(nullptr), outlist(nullptr), training(F), npat(0),
       inpat(nullptr), outpat(nullptr), out(nullptr), trained(F), nit(0), lrnrte(0.5f),
-      errte(0.1f), er(1.1f), stack(nullptr), stacksize(0), fast(nullptr), usefast(T) {
+      errte(0.1f), er(1.1f), nviewblocks(0), nviews(0), stack(nullptr), stacksize(0),
+      fast(nullptr), usefast(T) {
   netname[0] = '\0';
   for (long32 k = 0; k < MAXHIDLAY; k++) {
     nhidneu[k] = 0;
@@ -134,6 +135,8 @@ Netbasclass::Netbasclass()
 Netbasclass::~Netbasclass() {
   // Blocks still attached belong to the net: a deleted net loses nothing
   // and leaks nothing.
+  training = F;
+  nviews = 1;
   fnrmviewpat();
   fnsysfree(reinterpret_cast<char*>(out));
   out = nullptr;

@@ -186,8 +186,8 @@ class Netbasclass : public Memclass {
   long32 fntest(Netdattype* netdat);
   Boolean fnputtrainpat(Netdattype* netdat);
   Boolean fnputtrainres(Netdattype* netdat);
-  void fnputviewpat(Netdattype* netdat);
-  void fnrmviewpat();
+  void fnputviewpat(Netdattype* netdat);  // while training, inpat keeps the training blocks
+  void fnrmviewpat();  // blocks of views still open stay alive
   Boolean fnabort();
 
   // Hopfield and BAM training.
@@ -254,6 +254,16 @@ class Netbasclass : public Memclass {
   void fnperrule(const float* target);
   void fnepochs(Netdattype* netdat, Boolean mulper);
   void fnfreefast();
+  Boolean fnisviewblock(const float* p);
+  void fnfreeown(float* p);       // releases p unless a view still uses it
+  void fnfreetrainblocks();       // inpat, outpat unless they are view blocks
+
+  // Every block handed over for viewing stays alive until the last view is
+  // removed: each graph window keeps its own pointers to its blocks, and a
+  // net may be viewed while it trains or by several windows at once.
+  float* viewblocks[2 * (MAXLISTNEL + 1)];
+  long32 nviewblocks;
+  long32 nviews;
 
   Neurontype** stack;   // explicit walk stack, one entry per neuron
   long32 stacksize;

@@ -11,6 +11,7 @@
 // over the layers do the same work.
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/netbas.h"
 #include "engine/netcalc.h"
@@ -295,28 +296,62 @@ long32 Netbasclass::fntest(Netdattype* netdat) {
 
 // ---- pattern blocks --------------------------------------------------------------
 
-void Netbasclass::fnrmviewpat() {
-  fnsysfree(reinterpret_cast<char*>(inpat));
-  fnsysfree(reinterpret_cast<char*>(outpat));
+Boolean Netbasclass::fnisviewblock(const float* p) {
+  for (long32 k = 0; k < nviewblocks; k++)
+    if (viewblocks[k] == p) return T;
+  return F;
+}
+
+void Netbasclass::fnfreeown(float* p) {
+  if (p && !fnisviewblock(p)) fnsysfree(reinterpret_cast<char*>(p));
+}
+
+void Netbasclass::fnfreetrainblocks() {
+  fnfreeown(inpat);
+  if (outpat != inpat) fnfreeown(outpat);
   inpat = nullptr;
   outpat = nullptr;
 }
 
-// Takes over the record's blocks; blocks held before and not handed again
-// are released, so nothing is lost when patterns are attached twice.
-static void fntakeblocks(Netbasclass* net, Netdattype* netdat) {
-  if (net->inpat != netdat->inpat) Memclass::fnsysfree(reinterpret_cast<char*>(net->inpat));
-  if (net->outpat != netdat->outpat) Memclass::fnsysfree(reinterpret_cast<char*>(net->outpat));
-  net->npat = netdat->npat;
-  net->inpat = netdat->inpat;
-  net->outpat = netdat->outpat;
+void Netbasclass::fnputviewpat(Netdattype* netdat) {
+  for (float* p : {netdat->inpat, netdat->outpat}) {
+    if (!p || fnisviewblock(p)) continue;
+    // Room for the blocks of more views than there can be graph windows.
+    if (nviewblocks < (long32)(sizeof viewblocks / sizeof viewblocks[0]))
+      viewblocks[nviewblocks++] = p;
+  }
+  nviews++;
+  if (training) return;  // the training goes on with its own patterns
+  if (inpat != netdat->inpat) fnfreeown(inpat);
+  if (outpat != netdat->outpat && outpat != inpat) fnfreeown(outpat);
+  npat = netdat->npat;
+  inpat = netdat->inpat;
+  outpat = netdat->outpat;
 }
 
+void Netbasclass::fnrmviewpat() {
+  if (nviews > 0) nviews--;
+  if (nviews == 0) {
+    if (!training) fnfreetrainblocks();
+    for (long32 k = 0; k < nviewblocks; k++) {
+      if (viewblocks[k] == inpat || viewblocks[k] == outpat) continue;
+      fnsysfree(reinterpret_cast<char*>(viewblocks[k]));
+    }
+    nviewblocks = 0;
+  }
+}
+
+// Training blocks held before and not handed again are released, so nothing
+// is lost when patterns are attached twice.
 Boolean Netbasclass::fnputtrainpat(Netdattype* netdat) {
+  if (inpat != netdat->inpat) fnfreeown(inpat);
+  if (outpat != netdat->outpat && outpat != inpat) fnfreeown(outpat);
   training = T;
   lrnrte = netdat->lrnrte;
   errte = netdat->errte;
-  fntakeblocks(this, netdat);
+  npat = netdat->npat;
+  inpat = netdat->inpat;
+  outpat = netdat->outpat;
   trained = F;
   if (nettp == PER || nettp == MULPER) {
     fnsysfree(reinterpret_cast<char*>(out));
@@ -333,11 +368,9 @@ Boolean Netbasclass::fnputtrainres(Netdattype* netdat) {
   trained = netdat->trained;
   nit = netdat->nit;
   er = netdat->er;
-  fnrmviewpat();
+  fnfreetrainblocks();
   fnsysfree(reinterpret_cast<char*>(out));
   out = nullptr;
   fnfreefast();
   return T;
 }
-
-void Netbasclass::fnputviewpat(Netdattype* netdat) { fntakeblocks(this, netdat); }

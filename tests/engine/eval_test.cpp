@@ -357,4 +357,58 @@ TEST_F(Evaltest, PatternBlocksAreReleased) {
   expectnoleak();
 }
 
+// Each graph window keeps pointers to the blocks it handed over: they stay
+// alive until the last view of the net is removed, and a view of a training
+// net leaves the training blocks to the training.
+TEST_F(Evaltest, ViewBlocksLiveUntilTheLastViewCloses) {
+  {
+    Builtnet a(fnrecord(PER, 2, {}, 1, T, T)), b(fnrecord(PER, 2, {}, 1, T, T));
+    auto fnrec = [](Netbasclass& n, std::vector<float> in, std::vector<float> out) {
+      Netdattype d;
+      n.fngetdat(&d);
+      d.npat = (long32)out.size();
+      d.inpat = fnblock(in);
+      d.outpat = fnblock(out);
+      return d;
+    };
+    long32 base = Memclass::fnlivealloc();
+    Netdattype v1 = fnrec(a.net, {1, 0}, {1}), v2 = fnrec(a.net, {0, 1}, {0});
+    a.net.fnputviewpat(&v1);
+    a.net.fnputviewpat(&v2);
+    EXPECT_EQ(a.net.inpat, v2.inpat);
+    a.net.fnrmviewpat();  // the first window closes: the second's blocks stay
+    EXPECT_EQ(Memclass::fnlivealloc(), base + 4);
+    a.net.fnrmviewpat();
+    EXPECT_EQ(Memclass::fnlivealloc(), base);
+    EXPECT_EQ(a.net.inpat, nullptr);
+
+    // Viewed while it trains: the same epochs as a net nobody looks at.
+    Netdattype ta = fnrec(a.net, {0, 0, 0, 1, 1, 0, 1, 1}, {0, 0, 0, 1});
+    Netdattype tb = fnrec(b.net, {0, 0, 0, 1, 1, 0, 1, 1}, {0, 0, 0, 1});
+    a.net.fnputtrainpat(&ta);
+    b.net.fnputtrainpat(&tb);
+    Netdattype v3 = fnrec(a.net, {5, 5}, {1});
+    a.net.fnputviewpat(&v3);
+    EXPECT_EQ(a.net.inpat, ta.inpat);
+    for (int call = 0; call < 3; call++) {
+      ta.nit = tb.nit = 1;
+      a.net.fntrain(&ta);
+      b.net.fntrain(&tb);
+      if (call == 1) a.net.fnrmviewpat();  // the graph window closes
+    }
+    expectsamestate(a.net, b.net);
+    Netdattype v4 = fnrec(a.net, {7, 7}, {0});
+    a.net.fnputviewpat(&v4);
+    a.net.fnputtrainres(&ta);  // the training window closes first
+    b.net.fnputtrainres(&tb);
+    EXPECT_EQ(Memclass::fnlivealloc(), base + 2);
+    a.net.fnrmviewpat();
+    EXPECT_EQ(Memclass::fnlivealloc(), base);
+    // A net deleted with a view still open returns its blocks too.
+    Netdattype v5 = fnrec(b.net, {1, 1}, {1});
+    b.net.fnputviewpat(&v5);
+  }
+  expectnoleak();
+}
+
 }  // namespace
