@@ -1,5 +1,6 @@
 // Construction: shapes, numbering, list orders, random weights, failures.
 #include <cmath>
+#include <ctime>
 
 #include "enginetest.h"
 
@@ -115,6 +116,20 @@ TEST_F(Buildtest, PerceptronFunctionsAndRandomWeightsForSeed1) {
   Builtnet s(fnrecord(PER, 2, {}, 2, F, F));
   EXPECT_EQ(fnneurons(s.net.outlist)[0]->func, SIGM);
   EXPECT_EQ(fnneurons(s.net.outlist)[0]->unipol, F);
+  // A MULPER net draws on through its layers, input side first: each
+  // receiving neuron its threshold, then its weights in sender order.
+  Builtnet m(fnrecord(MULPER, 2, {2}, 1));
+  std::vector<float> got;
+  for (Neulisttype* l : {m.net.hidlist[0], m.net.outlist})
+    for (Neurontype* n : fnneurons(l)) {
+      got.push_back(n->thres);
+      for (auto* i : fninlist(n)) got.push_back(i->weight);
+    }
+  fnseedrandom(1);
+  std::vector<float> want2;
+  for (size_t k = 0; k < got.size(); k++) want2.push_back((float)(random(200) - 99) / 1000.0f);
+  EXPECT_EQ(got, want2);
+  EXPECT_EQ(want2[6], 0.008f);  // the seventh draw, 107
 }
 
 TEST_F(Buildtest, RandomValuesAreThousandthsInRange) {
@@ -253,13 +268,18 @@ TEST_F(Buildtest, RandomNumbers) {
     EXPECT_LT(r, 7);
     EXPECT_EQ(random(1), 0);
   }
-  // With the seam off the time seeds: builds in different seconds differ.
-  fnfixrandomize(T, 77);
-  randomize();
-  int16 a = random(32767);
-  fnfixrandomize(T, 78);
-  randomize();
-  EXPECT_NE(random(32767), a);
+  // Without the seam the seed is the low 16 bits of the time in seconds.
+  fnfixrandomize(F, 0);
+  for (int tries = 0; tries < 5; tries++) {
+    time_t t0 = std::time(nullptr);
+    randomize();
+    int16 a = random(32767), b = random(32767);
+    if (std::time(nullptr) != t0) continue;  // the second turned over
+    fnseedrandom((uint32_t)t0 & 0xffffu);
+    EXPECT_EQ(random(32767), a);
+    EXPECT_EQ(random(32767), b);
+    break;
+  }
 }
 
 TEST_F(Buildtest, MessagesDuringABuildAreDispatched) {

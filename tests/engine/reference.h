@@ -105,6 +105,35 @@ inline void backprop(Netbasclass& net, const float* t) {
   for (auto* e = net.outlist; e; e = e->next) updatweights(e->neu, net.lrnrte);
 }
 
+// Backpropagation with the error terms computed layer by layer, from the
+// last hidden layer to the first: each hidden term is 0 plus, over its
+// receivers in layer order, f'(o) * w * delta of the receiver.
+inline void backproplayers(Netbasclass& net, const float* t) {
+  long32 k = 0;
+  for (auto* e = net.outlist; e; e = e->next, k++) {
+    Neurontype* n = e->neu;
+    float o = n->outval;
+    float d = n->unipol ? (t[k] - o) * (1 - o) * o : (t[k] - o) * 0.5f * (1 - o * o);
+    n->updated = T;
+    n->inval = 0.0f + d;
+  }
+  for (long32 h = net.nhidlay; h >= 1; h--) {
+    Neulisttype* next = h == net.nhidlay ? net.outlist : net.hidlist[h];
+    for (auto* e = net.hidlist[h - 1]; e; e = e->next) {
+      Neurontype* s = e->neu;
+      float o = s->outval, acc = 0.0f;
+      for (auto* r = next; r; r = r->next)
+        for (auto* i = r->neu->neuinlist; i; i = i->next)
+          if (i->prevneu == s)
+            acc += s->unipol ? o * (1 - o) * i->weight * r->neu->inval
+                             : (1 - o * o) * 0.5f * i->weight * r->neu->inval;
+      s->updated = T;
+      s->inval = acc;
+    }
+  }
+  for (auto* e = net.outlist; e; e = e->next) updatweights(e->neu, net.lrnrte);
+}
+
 inline void perstep(Netbasclass& net, const float* t, const float* out) {
   long32 k = 0;
   float eta = net.lrnrte;
@@ -121,7 +150,7 @@ inline void perstep(Netbasclass& net, const float* t, const float* out) {
 }
 
 // One epoch of the perceptron kinds over the net's attached patterns.
-inline float epoch(Netbasclass& net, bool mulper) {
+inline float epoch(Netbasclass& net, bool mulper, bool layers = false) {
   float er = 0;
   std::vector<float> out(net.noutneu);
   for (long32 p = 0; p < net.npat; p++) {
@@ -131,7 +160,9 @@ inline float epoch(Netbasclass& net, bool mulper) {
       float d = t[k] - out[k];
       er = er + 0.5f * d * d;
     }
-    if (mulper)
+    if (mulper && layers)
+      backproplayers(net, t);
+    else if (mulper)
       backprop(net, t);
     else
       perstep(net, t, out.data());

@@ -257,9 +257,8 @@ void fnpatterns(long32 npat, long32 n, long32 m, Boolean unipol, std::vector<flo
   for (long32 k = 0; k < npat * m; k++) out->push_back(next() > 0.5f ? 1.0f : (unipol ? 0.0f : -1.0f));
 }
 
-// Contiguous training gives the bits of the recursive form, epoch by epoch;
-// with two or more hidden layers the error terms go layer by layer, which is
-// compared with the engine's own record walk.
+// Contiguous training and the record walk give the bits of the plain
+// recursive forms, epoch by epoch.
 TEST_F(Traintest, FastTrainingEqualsTheRecordForms) {
   struct Case {
     Nettype tp;
@@ -289,12 +288,11 @@ TEST_F(Traintest, FastTrainingEqualsTheRecordForms) {
       EXPECT_EQ(df.nit, 2);
       EXPECT_EQ(fnbits(df.er), fnbits(dr.er));
       expectsamestate(fast.net, rec.net);
-      if (c.hid.size() <= 1) {
-        float er = 0;
-        for (int e = 0; e < 2; e++) er = ref::epoch(lit.net, c.tp == MULPER);
-        EXPECT_EQ(fnbits(df.er), fnbits(er));
-        expectsamestate(fast.net, lit.net);
-      }
+      // Up to one hidden layer the path-by-path form; deeper, layer by layer.
+      float er = 0;
+      for (int e = 0; e < 2; e++) er = ref::epoch(lit.net, c.tp == MULPER, c.hid.size() > 1);
+      EXPECT_EQ(fnbits(df.er), fnbits(er));
+      expectsamestate(fast.net, lit.net);
     }
     for (Netbasclass* n : {&fast.net, &rec.net, &lit.net}) fndetach(*n);
   }
