@@ -25,6 +25,8 @@
 #include <memory>
 
 #include "engine/netbas.h"
+#include "panels/qtpanels.h"
+#include "wsys/qt/qtbridge.h"
 
 // ---------------------------------------------------------------------------
 // Checks (no Qt)
@@ -222,7 +224,9 @@ struct Dlgtype {
   QDialogButtonBox* buttons;
   std::function<QString()> check;
 
-  explicit Dlgtype(const QString& title) : dlg(QApplication::activeWindow()) {
+  // The buttons get their parent in fnrun, after the fields, so they come
+  // last in the tab order and the first field has the focus.
+  explicit Dlgtype(const QString& title) : dlg(fnowner()) {
     dlg.setWindowTitle(title);
     dlg.setObjectName("netdlg");
     lay = new QVBoxLayout(&dlg);
@@ -230,7 +234,7 @@ struct Dlgtype {
     reason->setObjectName("reason");
     reason->setStyleSheet("color: #b00000");
     reason->setWordWrap(true);
-    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [this] { fntryaccept(); });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
   }
@@ -250,6 +254,13 @@ struct Dlgtype {
     lay->addWidget(reason);
     lay->addWidget(buttons);
     return dlg.exec() == QDialog::Accepted;
+  }
+  // The active window, else the frame: the dialog stays in front of the
+  // program and centred on it even when no window of it is active.
+  static QWidget* fnowner() {
+    QWidget* w = QApplication::activeWindow();
+    if (!w) w = wsys::fnqwidget(fnqtpanelsowner());
+    return w;
   }
 };
 
@@ -296,8 +307,22 @@ QLineEdit* fnaddfilepicker(Dlgtype* d, const QString& caption, const char* start
   d->lay->addWidget(lab);
   d->lay->addWidget(list);
   d->lay->addLayout(form);
+  // The list's current file is the name: by click and by the arrow keys.
+  QObject::connect(list, &QListWidget::currentItemChanged, edit, [edit](QListWidgetItem* it) {
+    if (it) edit->setText(it->text());
+  });
   QObject::connect(list, &QListWidget::itemClicked, edit,
                    [edit](QListWidgetItem* it) { edit->setText(it->text()); });
+  // A typed name that is a listed file becomes the current one.
+  QObject::connect(edit, &QLineEdit::textEdited, list, [list](const QString& text) {
+    const QList<QListWidgetItem*> hits = list->findItems(text.trimmed(), Qt::MatchExactly);
+    QSignalBlocker block(list);
+    list->setCurrentItem(hits.isEmpty() ? nullptr : hits.first());
+  });
+  if (!names.isEmpty()) {
+    const QList<QListWidgetItem*> hits = list->findItems(edit->text(), Qt::MatchExactly);
+    if (!hits.isEmpty()) list->setCurrentItem(hits.first());
+  }
   QObject::connect(list, &QListWidget::itemDoubleClicked, &d->dlg, [d, edit](QListWidgetItem* it) {
     edit->setText(it->text());
     d->fntryaccept();

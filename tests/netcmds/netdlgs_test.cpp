@@ -300,4 +300,105 @@ TEST_F(Qtnetdlgs, BuildDialogsAskNameKindAndWhatTheKindUses) {
   EXPECT_EQ(h.ninneu, 16);
 }
 
+// Keys go to the widget that has the focus, as they do for a user.
+void fnkey(QDialog* dlg, Qt::Key key) {
+  QWidget* w = QApplication::focusWidget();
+  QTest::keyClick(w ? w : dlg, key);
+}
+
+void fnkeys(QDialog* dlg, const char* text) {
+  QWidget* w = QApplication::focusWidget();
+  QTest::keyClicks(w ? w : dlg, text);
+}
+
+QString fnfocusname() {
+  QWidget* w = QApplication::focusWidget();
+  return w ? w->objectName() : QString("(none)");
+}
+
+// The focus starts in the first field, not on a button, so every dialog is
+// done with the keyboard alone: arrows choose in a list, Return accepts.
+TEST_F(Qtnetdlgs, KeyboardAloneCompletesEveryDialog) {
+  fnwritefile("NET/AND.NET", "PER\n");
+  fnwritefile("NET/PAIRS.NET", "BAM\n");
+  Netdattype d;
+  std::memset(&d, 0, sizeof d);
+  QString focus;
+  fnwhenshown([&](QDialog* dlg) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+    focus = fnfocusname();
+    fnkey(dlg, Qt::Key_Down);  // the first file becomes current
+    fnkey(dlg, Qt::Key_Down);
+    fnkey(dlg, Qt::Key_Return);
+    if (dlg->isVisible()) dlg->reject();  // refused: fail, do not hang
+  });
+  EXPECT_EQ(fnqtloaddlg(&d), T);
+  EXPECT_EQ(focus, "namelist");
+  EXPECT_STREQ(d.netname, "PAIRS") << "the arrow keys choose the file";
+
+  std::memset(&d, 0, sizeof d);
+  d.nettp = NOTP;
+  fnwhenshown([&](QDialog* dlg) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+    focus = fnfocusname();
+    fnkeys(dlg, "HOPS");
+    fnkey(dlg, Qt::Key_Return);
+    if (dlg->isVisible()) dlg->reject();  // refused: fail, do not hang
+  });
+  ASSERT_EQ(fnqtnetinfdlg(&d), T);
+  EXPECT_EQ(focus, "name");
+  EXPECT_STREQ(d.netname, "HOPS");
+  EXPECT_EQ(d.nettp, HOP);
+
+  fnwhenshown([&](QDialog* dlg) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+    focus = fnfocusname();
+    fnkey(dlg, Qt::Key_Up);  // 25 to 26
+    fnkey(dlg, Qt::Key_Return);
+    if (dlg->isVisible()) dlg->reject();  // refused: fail, do not hang
+  });
+  ASSERT_EQ(fnqtnetheaddatdlg(&d), T);
+  EXPECT_EQ(focus, "noutneu");
+  EXPECT_EQ(d.noutneu, 26);
+
+  Listdattype l;
+  std::memset(&l, 0, sizeof l);
+  l.nnet = 2;
+  l.list[0] = {7, "LETTERS", HOP, F, T, 25, 25};
+  l.list[1] = {3, "AND", PER, T, F, 2, 1};
+  fnwhenshown([&](QDialog* dlg) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+    focus = fnfocusname();
+    fnkey(dlg, Qt::Key_Down);
+    fnkey(dlg, Qt::Key_Return);
+    if (dlg->isVisible()) dlg->reject();  // refused: fail, do not hang
+  });
+  EXPECT_EQ(fnqttestdlg(&l), T);
+  EXPECT_EQ(focus, "nets");
+  EXPECT_EQ(l.chosennr, 3);
+}
+
+// Typing a listed name makes it the current file; a click on a file puts
+// its name into the field.
+TEST_F(Qtnetdlgs, TypedNameAndListAgree) {
+  fnwritefile("NET/AND.NET", "PER\n");
+  fnwritefile("NET/XOR.NET", "MULPER\n");
+  Netdattype d;
+  std::memset(&d, 0, sizeof d);
+  std::strcpy(d.netname, "XOR");
+  QString current;
+  fnwhenshown([&](QDialog* dlg) {
+    auto* list = dlg->findChild<QListWidget*>("namelist");
+    current = list->currentItem() ? list->currentItem()->text() : QString();
+    fntype(dlg, "name", "AND");
+    EXPECT_EQ(list->currentItem() ? list->currentItem()->text() : QString(), "AND");
+    fntype(dlg, "name", "NEW");
+    EXPECT_EQ(list->currentItem(), nullptr);
+    EXPECT_EQ(dlg->findChild<QLineEdit*>("name")->text(), "NEW");
+    dlg->reject();
+  });
+  EXPECT_EQ(fnqtdelnetfiledlg(d.netname), T);
+  EXPECT_EQ(current, "XOR") << "the name given is the current file";
+}
+
 }  // namespace
