@@ -2,18 +2,14 @@
 // of the record and writes it back only when every number fits the net.
 #include "panels/traindlgs.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -23,9 +19,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 
+#include "panels/qtdlgbase.h"
 #include "plots/plottypes.h"
 
 // ---------------------------------------------------------------------------
@@ -209,43 +205,6 @@ void fntrcntrlforget() { havelast = F; }
 
 namespace {
 
-// A modal dialog with a red reason line and OK/Cancel; OK runs the check and
-// keeps the dialog open while the check gives a reason.
-struct Trdlgtype {
-  QDialog dlg;
-  QVBoxLayout* lay;
-  QLabel* reason;
-  QDialogButtonBox* buttons;
-  std::function<QString()> check;
-
-  explicit Trdlgtype(const QString& title) : dlg(QApplication::activeWindow()) {
-    dlg.setWindowTitle(title);
-    dlg.setObjectName("traindlg");
-    lay = new QVBoxLayout(&dlg);
-    reason = new QLabel(&dlg);
-    reason->setObjectName("reason");
-    reason->setStyleSheet("color: #b00000");
-    reason->setWordWrap(true);
-    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [this] { fntryaccept(); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-  }
-  void fntryaccept() {
-    QString why = check ? check() : QString();
-    if (why.isEmpty()) {
-      dlg.accept();
-    } else {
-      reason->setText(why);
-      QApplication::beep();
-    }
-  }
-  bool fnrun() {
-    lay->addWidget(reason);
-    lay->addWidget(buttons);
-    return dlg.exec() == QDialog::Accepted;
-  }
-};
-
 QString fnratetext(float v) { return QString::number((double)v, 'g', 6); }
 
 // A rate typed by the user; NaN when it is no number.
@@ -257,7 +216,7 @@ float fnreadrate(const QLineEdit* edit) {
 
 // One rate dialog (required error or learning rate).
 Boolean fnratedlg(const QString& title, const QString& label, float* rate, Boolean errte) {
-  Trdlgtype d(title);
+  Qtdlgclass d(title, "traindlg");
   auto* form = new QFormLayout;
   d.lay->addLayout(form);
   auto* edit = new QLineEdit(fnratetext(*rate), &d.dlg);
@@ -451,7 +410,7 @@ Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
   auto* work = new Trcntrltype(*trcntrl);
   std::unique_ptr<Trcntrltype> keep(work);
   fntrcntrloffer(work);
-  Trdlgtype d("Train Plot Cell Data");
+  Qtdlgclass d("Train Plot Cell Data", "traindlg");
   d.dlg.setMinimumWidth(480);
   auto* form = new QFormLayout;
   d.lay->addLayout(form);

@@ -1,0 +1,33 @@
+// The frame shared by the Qt dialogs of the library: a modal dialog with a
+// red reason line and OK/Cancel. OK runs the check and keeps the dialog open
+// while the check gives a reason.
+#ifndef PANELS_QTDLGBASE_H
+#define PANELS_QTDLGBASE_H
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QVBoxLayout;
+class QLabel;
+class QDialogButtonBox;
+
+class Qtdlgclass {
+ public:
+  // title: the window title; name: the dialog's object name (tests find it by it).
+  Qtdlgclass(const QString& title, const QString& name);
+  // Appends the reason line and the buttons, shows the dialog; T when accepted.
+  bool fnrun();
+  void fnoktext(const QString& text);  // the OK button's text
+
+  QDialog dlg;
+  QVBoxLayout* lay;  // the dialog's fields go here, before fnrun
+  QLabel* reason;
+  QDialogButtonBox* buttons;
+  std::function<QString()> check;  // "" = accept
+
+ private:
+  void fntryaccept();
+};
+
+#endif
