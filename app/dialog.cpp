@@ -64,6 +64,9 @@ Eltp* fnroute(Listtp* list, Handle hwnd, int brokenmsg, long32* nr) {
   return nullptr;
 }
 
+// T while fnclosetrainlist closes the windows of the list.
+Boolean trainlistclosing = F;
+
 Boolean fnisclose(uint16_t msg, uint16_t wprm) {
   return msg == wsys::WMCLOSE || msg == wsys::WMQUERYENDSESSION ||
          (msg == wsys::WMCOMMAND && wprm == CMCLOSEACTIVE);
@@ -113,6 +116,23 @@ void Dialogclass::fnsetsavemenu() {
     if (!listdat.list[i].saved) unsaved = T;
   if (unsaved) fnmenuenable(CMSAVE);
   else fnmenudisable(CMSAVE);
+}
+
+void Dialogclass::fnclosetrainlist() {
+  if (trainlistclosing) return;
+  trainlistclosing = T;
+  // Collected first: closing a window dispatches its destroy message.
+  Trainwndclass* wnds[NUMLISTMAX];
+  long32 n = trainwndlist.fnnel(), found = 0;
+  for (long32 k = 0; k < n && k < NUMLISTMAX; k++) {
+    Trainwndclass* wnd = nullptr;
+    if (!trainwndlist.fngetnext(&wnd) || !wnd) break;
+    wnds[found++] = wnd;
+  }
+  for (long32 k = 0; k < found; k++) wnds[k]->fnclose(T);
+  trainwndlist.fnempty();
+  train = F;
+  trainlistclosing = F;
 }
 
 // The window commands that the MDI client carries out.
@@ -261,9 +281,14 @@ Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, in
 
 Boolean Dialogclass::fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
   if (fnsuspend() && (msg == wsys::WMCLOSE || msg == wsys::WMQUERYENDSESSION)) return T;
+  if (trainlistclosing) return F;
   long32 nr;
-  Trainwndclass* wnd =
-      fnroute<Trwndlistclass, Trainwndclass>(&trainwndlist, hwnd, MSGTRAINLIST, &nr);
+  Trainwndclass* wnd;
+  if (!fnfindwnd(&trainwndlist, hwnd, &wnd, &nr)) {
+    fnprintmsg(MSGTRAINLIST);
+    fnclosetrainlist();
+    return F;
+  }
   if (!wnd) return F;
   return wnd->fnhandlecom(msg, wprm, lprm);
 }

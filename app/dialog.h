@@ -56,6 +56,12 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Handle fngethappinst();
   // "&Save" (103) enabled exactly while a loaded net is unsaved.
   void fnsetsavemenu();
+  // Empties a training-window list found broken. The windows it still
+  // reaches are closed first (fnclose(T): each hands its result back to its
+  // net, which leaves training), so no net stays in training without a
+  // window; the scheduler stops. Their messages meanwhile go to the default
+  // procedure.
+  void fnclosetrainlist();
 
   // ---- Busy window and suspension (suspend.cpp) ----
   // 1..8 opens the busy window with its text, 0 ends it, -1 repaints it.

@@ -38,22 +38,17 @@ Eltp* fnfirst(Listtp* list, long32* nr, Boolean* broken) {
 }
 
 // Closes the windows of one list from the first on; close(el) F (the window
-// refused) stops. A broken walk or deletion shows msg and empties the list.
-template <class Eltp, class Listtp, class Closetp>
-void fncloselist(Listtp* list, int msg, Closetp close) {
+// refused) stops. A broken walk or deletion shows msg and drops the list.
+template <class Eltp, class Listtp, class Closetp, class Droptp>
+void fncloselist(Listtp* list, int msg, Closetp close, Droptp drop) {
   for (;;) {
     long32 nr;
     Boolean broken;
     Eltp* el = fnfirst<Listtp, Eltp>(list, &nr, &broken);
-    if (broken) {
+    if (!broken && (!el || !close(el))) return;
+    if (broken || !list->fndel(nr)) {
       fnprintmsg(msg);
-      list->fnempty();
-      return;
-    }
-    if (!el || !close(el)) return;
-    if (!list->fndel(nr)) {
-      fnprintmsg(msg);
-      list->fnempty();
+      drop();
       return;
     }
   }
@@ -70,15 +65,20 @@ void Dialogclass::fncloseapp() {
 }
 
 Boolean Dialogclass::fncloseallMDI() {
-  fncloselist<Grphwndclass>(&grphwndlist, MSGGRPHLIST, [](Grphwndclass* w) {
-    w->fnclose();
-    return true;
-  });
-  fncloselist<Tableclass>(&tablelist, MSGTABLIST,
-                          [](Tableclass* t) { return t->fnclose(F) != F; });
+  fncloselist<Grphwndclass>(
+      &grphwndlist, MSGGRPHLIST,
+      [](Grphwndclass* w) {
+        w->fnclose();
+        return true;
+      },
+      [this]() { grphwndlist.fnempty(); });
+  fncloselist<Tableclass>(
+      &tablelist, MSGTABLIST, [](Tableclass* t) { return t->fnclose(F) != F; },
+      [this]() { tablelist.fnempty(); });
   if (tablelist.fnnel() == 0)
-    fncloselist<Trainwndclass>(&trainwndlist, MSGTRAINLIST,
-                               [](Trainwndclass* w) { return w->fnclose(F) != F; });
+    fncloselist<Trainwndclass>(
+        &trainwndlist, MSGTRAINLIST, [](Trainwndclass* w) { return w->fnclose(F) != F; },
+        [this]() { fnclosetrainlist(); });
   if (trainwndlist.fnnel() == 0) train = F;
   return grphwndlist.fnnel() == 0 && tablelist.fnnel() == 0 && trainwndlist.fnnel() == 0;
 }

@@ -125,7 +125,11 @@ int fnscreenshot(const char* path, Handle hacc) {
 int WINMAIN(Handle hinst, Handle hprevinst, int argc, char** argv, int show) {
   (void)show;  // the frame is always shown maximised
   Argstype args;
-  if (!fnparseargs(argc, argv, &args)) args.ncommands = 0;
+  if (!fnparseargs(argc, argv, &args)) {
+    // A command line not understood asks for nothing.
+    args.ncommands = 0;
+    args.screenshot = nullptr;
+  }
   if (!maindialog.fninit(hinst, hprevinst)) return 0;
   Handle hacc = wsys::fnloadaccelerators("WinAcc");
   for (int i = 0; i < args.ncommands; i++)

@@ -12,6 +12,7 @@
 #include "wsys/qt/draw.h"
 #include "wsys/qt/help.h"
 #include "wsys/qt/input.h"
+#include "wsys/qt/metrics.h"
 #include "wsys/qt/qtbridge.h"
 
 using namespace wsys;
@@ -115,7 +116,11 @@ TEST_F(Frametest, StartShowsTheFrameWithItsClientAndComMenu) {
   EXPECT_STREQ(title, "Talven 1.0");
   EXPECT_STREQ(fngetclassname(frame), "Talven");
   EXPECT_TRUE(fniswindowvisible(frame));
+  EXPECT_TRUE(fniszoomed(frame));
   EXPECT_TRUE(fniswindow(client));
+  // Restored, the frame lies at (0, 0), screen-wide and four fifths high.
+  QRect ng = fnqwidget(frame)->normalGeometry();
+  EXPECT_EQ(ng, QRect(0, 0, fngetsystemmetrics(SMCXSCREEN), fngetsystemmetrics(SMCYSCREEN) * 4 / 5));
   const Wnddattype* wd = maindialog.fngetwnddat();
   EXPECT_EQ(fngetmenu(frame), wd->hmenu);
   EXPECT_EQ(wd->hdocmenu, fngetsubmenu(wd->hmenu, 0));
@@ -273,6 +278,22 @@ TEST_F(Frametest, ACommandTheFrameDoesNotKnowReachesOnlyTheActiveChild) {
   EXPECT_EQ(got[2].wprm, CMTRSTOP);
   (void)a;
   EXPECT_TRUE(fnscriptcalls().empty());
+}
+
+TEST_F(Frametest, TheWindowListOfComMenuIsItsFilePopupFromId400) {
+  Handle a = fnprobe("a");
+  Handle b = fnprobe("b");
+  Handle file = maindialog.fngetwnddat()->hdocmenu;
+  int n = fngetmenuitemcount(file);
+  ASSERT_EQ(n, 6 + 3);  // the six items, a separator, the two children
+  EXPECT_TRUE(fngetmenuitemflags(file, 6) & MFSEPARATOR);
+  EXPECT_EQ(fngetmenuitemid(file, 7), 400);
+  EXPECT_EQ(fngetmenuitemid(file, 8), 401);
+  // Choosing an entry reaches the default frame procedure, which activates it.
+  fncommand(400);
+  EXPECT_EQ(fnmdigetactive(client), a);
+  fncommand(401);
+  EXPECT_EQ(fnmdigetactive(client), b);
 }
 
 TEST_F(Frametest, ShiftF4TilesShiftF5CascadesCtrlF4ClosesCtrlF6MovesOn) {
