@@ -260,6 +260,37 @@ TEST_F(Frametest, FullListsRefuseWithTheirMessage) {
   EXPECT_EQ(fnscriptcalls().size(), 5u);
 }
 
+TEST_F(Frametest, EachNetCommandReportsItsFailureWithItsMessage) {
+  struct Casetype {
+    uint16_t cmd;
+    Boolean withnet;         // a net is loaded
+    const char* faileddlg;   // a dialog that fails, or null
+    std::vector<int> msgs;   // the command's own, then the dispatch's
+  };
+  const Casetype cases[] = {
+      {CMLOAD, F, "fnloaddlg", {18, 2}},   {CMSAVE, T, "fnsavedlg", {18, 4}},
+      {CMSAVE, F, nullptr, {10}},           {CMTRAIN, F, nullptr, {10, 12}},
+      {CMTEST, F, nullptr, {10, 22}},       {CMDELNET, F, nullptr, {10}},
+  };
+  for (const Casetype& c : cases) {
+    SCOPED_TRACE(c.cmd);
+    maindialog.fnemptynetlist();
+    if (c.withnet) {
+      Netdattype nd = Netdattype();
+      std::strcpy(nd.netname, "A");
+      nd.nettp = HAM;
+      ASSERT_TRUE(maindialog.fndefnet(&nd));
+    }
+    fnscriptclear();
+    if (c.faileddlg) fnscriptdialog<Netdattype>(c.faileddlg, F);
+    fncommand(c.cmd);
+    EXPECT_EQ(fnscriptmessages(), c.msgs);
+    EXPECT_EQ(fnscriptleft(), 0);
+    EXPECT_FALSE(fnscriptmismatch());
+    EXPECT_EQ(fnbusywnd(), 0);
+  }
+}
+
 TEST_F(Frametest, ACommandTheFrameDoesNotKnowReachesOnlyTheActiveChild) {
   fnscriptclear();
   fncommand(CMTABSAVE);  // no child: nothing happens
