@@ -1,5 +1,6 @@
 // Makes the screenshot of a training window: in the current folder (a copy
-// of the examples workspace) the XOR multilayer perceptron is loaded and
+// of the examples workspace) the XOR multilayer perceptron is loaded (and,
+// when it is stored trained, replaced by a fresh net of its shape) and
 // trained with the default plot settings (both error plots and the line
 // plots of the input and the hidden layer) down to a required error of
 // 0.005; when it has converged the frame is saved as PNG.
@@ -15,6 +16,7 @@
 
 #include "app/dialog.h"
 #include "app/winproc.h"
+#include "engine/netbas.h"
 #include "panels/script.h"
 #include "panels/traindlgs.h"
 #include "plots/trainwnd.h"
@@ -29,6 +31,7 @@ namespace {
 const char* outpath = nullptr;
 Boolean saved = F;
 const float REQUIRED = 0.005f;
+const uint32_t SEED = 4711;  // a fresh net's weights
 
 // The scheduler pumps through here: once the training has converged (its
 // window shows the end but has not reported it yet) the frame is saved.
@@ -65,9 +68,40 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "trainshot: NET/XOR.NET did not load\n");
     return 1;
   }
-  // Net Train: XOR (again, if it was trained), default plot settings.
+  // A net stored trained would meet the required error at once and open no
+  // window: it is replaced by a fresh net of its shape (Net Delete, then Net
+  // Build under the same name, which keeps its training patterns).
+  if (maindialog.fnistrained(nr)) {
+    Netdattype shape;
+    shape.netnr = nr;
+    if (!maindialog.fngetnetdat(&shape)) return 1;
+    fnscriptdialog<Listdattype>("fndelnetdlg", T, [nr](Listdattype* l) { l->chosennr = nr; });
+    maindialog.fnhandlecom(CMDELNET, 0);
+    fnscriptdialog<Netdattype>("fnnetinfdlg", T, [&shape](Netdattype* d) {
+      std::strcpy(d->netname, shape.netname);
+      d->nettp = shape.nettp;
+    });
+    fnscriptbutton(6);  // the net file exists: build anyway
+    fnscriptdialog<Netdattype>("fnnetheaddatdlg", T, [&shape](Netdattype* d) {
+      d->ninneu = shape.ninneu;
+      d->noutneu = shape.noutneu;
+      d->nhidlay = shape.nhidlay;
+      for (long32 k = 0; k < shape.nhidlay && k < 999; k++) d->nhidneu[k] = shape.nhidneu[k];
+      d->unipol = shape.unipol;
+      d->inbin = shape.inbin;
+      d->outbin = shape.outbin;
+    });
+    fnfixrandomize(T, SEED);  // weights that converge, the same picture every time
+    maindialog.fnhandlecom(CMBUILD, 0);
+    fnfixrandomize(F, 0);
+    nr = maindialog.fncheckname("XOR");
+    if (!nr || maindialog.fnistrained(nr)) {
+      std::fprintf(stderr, "trainshot: no untrained XOR net could be built\n");
+      return 1;
+    }
+  }
+  // Net Train: XOR, default plot settings.
   fnscriptdialog<Listdattype>("fntraindlg", T, [nr](Listdattype* l) { l->chosennr = nr; });
-  if (maindialog.fnistrained(nr)) fnscriptbutton(6);
   fnscriptdialog<Trcntrltype>("fntrainperdat", T, [](Trcntrltype* t) {
     fntrcntrloffer(t);
     t->errte = REQUIRED;
