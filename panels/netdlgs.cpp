@@ -580,7 +580,7 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
       intro(netdat->nettp == PER
                 ? "A perceptron connects every input to every output neuron."
                 : "Every layer is connected to the next. Give the number of hidden layers and, "
-                  "in the table, the neurons of each (double-click a size to change it).");
+                  "in the table, the neurons of each (type a size to change it).");
       nin = fnaddcount(&d.dlg, form, "Inputs:", netdat->ninneu, 2, "ninneu");
       if (netdat->nettp == MULPER) {
         nlay = new QSpinBox(&d.dlg);
@@ -594,6 +594,7 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
         hid->setHorizontalHeaderLabels({"Neurons"});
         hid->horizontalHeader()->setStretchLastSection(true);
         hid->setMaximumHeight(150);
+        hid->setTabKeyNavigation(false);  // Tab leaves the table for the next field
         form->addRow("Hidden layer sizes:", hid);
         auto resize = [hid, netdat, fresh](int n) {
           int old = hid->rowCount();

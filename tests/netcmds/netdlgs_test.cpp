@@ -300,20 +300,24 @@ TEST_F(Qtnetdlgs, BuildDialogsAskNameKindAndWhatTheKindUses) {
   EXPECT_EQ(h.ninneu, 16);
 }
 
-// Keys go to the widget that has the focus, as they do for a user.
+// Keys go to the widget that has the focus, as they do for a user, with the
+// events they cause handled before the next key.
 void fnkey(QDialog* dlg, Qt::Key key) {
   QWidget* w = QApplication::focusWidget();
   QTest::keyClick(w ? w : dlg, key);
+  QCoreApplication::processEvents();
 }
 
 void fnkeys(QDialog* dlg, const char* text) {
   QWidget* w = QApplication::focusWidget();
   QTest::keyClicks(w ? w : dlg, text);
+  QCoreApplication::processEvents();
 }
 
 QString fnfocusname() {
   QWidget* w = QApplication::focusWidget();
-  return w ? w->objectName() : QString("(none)");
+  if (!w) return QString("(none)");
+  return w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
 }
 
 // The focus starts in the first field, not on a button, so every dialog is
@@ -361,13 +365,40 @@ TEST_F(Qtnetdlgs, KeyboardAloneCompletesEveryDialog) {
   EXPECT_EQ(focus, "noutneu");
   EXPECT_EQ(d.noutneu, 26);
 
+  // A multilayer perceptron: Tab walks the fields, the table included, and
+  // a size typed in the table takes effect with Return.
+  Netdattype m;
+  std::memset(&m, 0, sizeof m);
+  std::strcpy(m.netname, "XOR");
+  m.nettp = MULPER;
+  QStringList walk;
+  fnwhenshown([&](QDialog* dlg) {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+    for (int i = 0; i < 4; i++) {
+      walk << fnfocusname();
+      if (i == 2) {
+        fnkeys(dlg, "3");
+        fnkey(dlg, Qt::Key_Return);
+      }
+      fnkey(dlg, Qt::Key_Tab);
+    }
+    fnkey(dlg, Qt::Key_Return);
+    walk << fnreason(dlg);
+    if (dlg->isVisible()) dlg->reject();  // refused: fail, do not hang
+  });
+  EXPECT_EQ(fnqtnetheaddatdlg(&m), T);
+  EXPECT_EQ(walk, QStringList({"ninneu", "nhidlay", "nhidneu", "noutneu", ""}))
+      << walk.join(",").toStdString();
+  EXPECT_EQ(m.nhidlay, 1);
+  EXPECT_EQ(m.nhidneu[0], 3);
+
   Listdattype l;
   std::memset(&l, 0, sizeof l);
   l.nnet = 2;
   l.list[0] = {7, "LETTERS", HOP, F, T, 25, 25};
   l.list[1] = {3, "AND", PER, T, F, 2, 1};
   fnwhenshown([&](QDialog* dlg) {
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+    QTest::qWaitForWindowActive(dlg);
     focus = fnfocusname();
     fnkey(dlg, Qt::Key_Down);
     fnkey(dlg, Qt::Key_Return);

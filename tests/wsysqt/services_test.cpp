@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMessageBox>
 #include <QTimer>
@@ -150,6 +151,25 @@ TEST_F(Msgboxtest, RealBoxShowsTextIconAndButtonsAndMapsTheAnswer) {
     EXPECT_EQ(icon, c.icon) << c.style;
     EXPECT_EQ(buttons, c.buttons) << c.style;
   }
+}
+
+// A short text in a box with a long caption: the box is wide enough for the
+// whole caption, so the window manager does not cut it.
+TEST_F(Msgboxtest, RealBoxIsAsWideAsItsCaption) {
+  const char* caption = "Talven Training Message!";
+  int width = 0, need = 0;
+  QTimer::singleShot(0, [&]() {
+    QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QFont bold = box->font();
+    bold.setBold(true);
+    need = QFontMetrics(bold).horizontalAdvance(caption);
+    width = box->width();
+    box->reject();
+  });
+  fnmessagebox(frame, "Done!", caption, MBOK | MBICONINFORMATION);
+  EXPECT_GT(need, 0);
+  EXPECT_GE(width, need + 100);
 }
 
 namespace {

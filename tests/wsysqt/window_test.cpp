@@ -2,6 +2,8 @@
 // activation and arrangements.
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -316,4 +318,18 @@ TEST_F(Windowtest, WithoutSizingBorderOnlyTheProgramResizes) {
   EXPECT_EQ(sub->minimumSize(), sub->maximumSize());
   Handle table = fnchild("T");
   EXPECT_NE(fnqwidget(table)->minimumSize(), fnqwidget(table)->maximumSize());
+}
+
+// A child class without an icon shows the program's icon, not the toolkit's.
+TEST_F(Windowtest, ChildWithoutClassIconShowsTheProgramsIcon) {
+  Handle busy = fnmdicreate(client, "Suspwnd", "Busy", 0, 0, 200, 100, WSOVERLAPPEDWINDOW);
+  Handle table = fnchild("Table");
+  ASSERT_NE(busy, 0);
+  ASSERT_NE(table, 0);
+  QImage program = fnqwidget(frame)->windowIcon().pixmap(32, 32).toImage();
+  QImage shown = fnqwidget(busy)->windowIcon().pixmap(32, 32).toImage();
+  ASSERT_FALSE(program.isNull());
+  EXPECT_EQ(shown, program);
+  EXPECT_NE(fnqwidget(table)->windowIcon().pixmap(32, 32).toImage(), program)
+      << "a class icon of its own stays";
 }

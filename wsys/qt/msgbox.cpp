@@ -3,14 +3,31 @@
 #include "wsys/qt/msgbox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <deque>
 
 #include "wsys/qt/qtbridge.h"
 
 namespace wsys {
 namespace {
+
+// A box at least as wide as its caption with room for the title buttons, so
+// the window manager need not cut the caption short ("Talven Trai...g").
+// QMessageBox sets its own size; a spacer in its grid is what it respects.
+void fnfitcaption(QMessageBox* box, const QString& caption) {
+  QFont bold = box->font();
+  bold.setBold(true);
+  int want = QFontMetrics(bold).horizontalAdvance(caption) + 140;
+  if (QScreen* scr = box->screen()) want = qMin(want, scr->availableGeometry().width() - 40);
+  auto* grid = qobject_cast<QGridLayout*>(box->layout());
+  if (!grid) return;
+  grid->addItem(new QSpacerItem(want, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 int fnqtbox(Handle hwnd, const char* text, const char* caption, unsigned style) {
   QWidget* owner = fnqwidget(hwnd);
@@ -32,6 +49,7 @@ int fnqtbox(Handle hwnd, const char* text, const char* caption, unsigned style) 
                                      : buttons == MBOKCANCEL ? QMessageBox::Ok | QMessageBox::Cancel
                                                              : QMessageBox::Ok;
   box.setStandardButtons(set);
+  fnfitcaption(&box, box.windowTitle());
   box.setWindowModality(Qt::ApplicationModal);
   if (style & MBSYSTEMMODAL) box.setWindowFlag(Qt::WindowStaysOnTopHint);
   int r = box.exec();

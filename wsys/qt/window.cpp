@@ -302,7 +302,10 @@ Handle fncreateframe(const char* classname, const char* title, int x, int y, int
     sm.cancel();
   });
   mw->setWindowTitle(QString::fromLatin1(title ? title : ""));
-  mw->setWindowIcon(fnclassicon(it->second.icon));
+  QIcon icon = fnclassicon(it->second.icon);
+  mw->setWindowIcon(icon);
+  // The program's icon: for children and boxes without an icon of their own.
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
   mw->setGeometry(x, y, w > 0 ? w : 1, h > 0 ? h : 1);
   win->widget = mw;
   win->hmenu = hmenu;
@@ -397,7 +400,8 @@ Handle fnmdicreate(Handle hclient, const char* classname, const char* title, int
   sub->setWindowFlags(flags);
   sub->setSystemMenu(nullptr);  // its shortcuts would bypass our message loop
   sub->setWindowTitle(QString::fromLatin1(title ? title : "").left(WINDOWTITLEMAX));
-  sub->setWindowIcon(fnclassicon(it->second.icon));
+  QIcon icon = fnclassicon(it->second.icon);
+  sub->setWindowIcon(icon.isNull() ? QApplication::windowIcon() : icon);
   win->widget = sub;
   win->canvas = canvas;
   fnresizeimage(win, 1, 1);
