@@ -104,6 +104,38 @@ TEST_F(Evaltest, SweepsEqualTheRecursiveWalks) {
   }
 }
 
+// The stability test against the plain form: the same count and the same
+// state, for states that move for a few iterations before they settle.
+TEST_F(Evaltest, StabilityIterationEqualsThePlainForm) {
+  struct Case {
+    Netdattype d;
+    std::vector<float> in;
+    long32 mul, off;  // out-to-out weights ((v++ * mul) % 7 - 3) from v = off
+  } cases[] = {
+      {fnrecord(HOP, 0, {}, 4), {1, -1, -1, 1}, 5, 1},
+      {fnrecord(HOP, 0, {}, 4), {1, -1, -1, 1}, 2, 5},
+      {fnrecord(BAM, 3, {}, 2), {1, -1, 1}, 1, 2},
+      {fnrecord(BAM, 3, {}, 2), {1, -1, 1}, 4, 0},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.d.nettp << " " << c.mul << " " << c.off);
+    Builtnet a(c.d), b(c.d);
+    for (Netbasclass* n : {&a.net, &b.net}) {
+      long32 v = c.off;
+      for (Neulisttype* l : fnlayers(*n))
+        for (Neurontype* neu : fnneurons(l))
+          for (auto* i : fninlist(neu))
+            if (i->prevneu->func != INP) i->weight = (float)((v++ * c.mul) % 7 - 3);
+    }
+    std::vector<float> oa(c.d.noutneu), ob(c.d.noutneu);
+    long32 want = ref::stabeval(a.net, c.in.data(), oa.data());
+    EXPECT_EQ(b.net.fnstabeval(c.in.data(), ob.data()), want);
+    EXPECT_GT(want, 1);
+    EXPECT_EQ(oa, ob);
+    expectsamestate(a.net, b.net);
+  }
+}
+
 TEST_F(Evaltest, FeedForwardTestFillsEveryRow) {
   Builtnet b(fnrecord(MULPER, 2, {3}, 2));
   Netdattype d;

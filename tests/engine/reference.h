@@ -4,6 +4,7 @@
 #define TESTS_ENGINE_REFERENCE_H
 
 #include <cmath>
+#include <vector>
 
 #include "engine/netbas.h"
 
@@ -67,6 +68,25 @@ inline void eval(Netbasclass& net, const float* input, float* output) {
   for (long32 s = 0; s < net.nhidlay + 2; s++) sweep(net);
   k = 0;
   for (auto* e = net.outlist; e; e = e->next) output[k++] = e->neu->outval;
+}
+
+// Iteration to a stable output: the inputs only set the starting state.
+inline long32 stabeval(Netbasclass& net, const float* input, float* output) {
+  std::vector<float> old(net.noutneu);
+  eval(net, input, output);
+  for (auto* e = net.inlist; e; e = e->next) e->neu->inval = 0;
+  long32 count = 0;
+  for (;;) {
+    for (long32 k = 0; k < net.noutneu; k++) old[k] = output[k];
+    for (long32 s = 0; s < net.nhidlay + 1; s++) sweep(net);
+    long32 k = 0;
+    for (auto* e = net.outlist; e; e = e->next) output[k++] = e->neu->outval;
+    count++;
+    bool same = true;
+    for (k = 0; k < net.noutneu; k++)
+      if (std::fabs(old[k] - output[k]) > 1e-6) same = false;
+    if (same || count >= 999999) return count;
+  }
 }
 
 // Backpropagation exactly as the path-by-path recursion.
