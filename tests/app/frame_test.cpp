@@ -141,6 +141,28 @@ TEST_F(Frametest, StartShowsTheFrameWithItsClientAndComMenu) {
   EXPECT_EQ(fnscriptcalls().front().fn, "fninitpanels");
 }
 
+TEST_F(Frametest, TheChildClassesPaintTheirBackgrounds) {
+  const struct {
+    const char* classname;
+    Colourtype colour;
+  } cases[] = {{"Table", fnrgb(0, 0, 0)},
+               {"Trainwnd", fnrgb(0, 0, 0)},
+               {"Graphwnd", fnrgb(0, 0, 0)}};  // the busy window's white: suspend tests
+  for (const auto& c : cases) {
+    Handle h = fnmdicreate(client, c.classname, "child", 0, 0, 200, 100, WSCAPTION);
+    ASSERT_NE(h, 0) << c.classname;
+    Handle hdc = fngetdc(h);  // a colour of neither kind first
+    Recttype all = {0, 0, 200, 100};
+    fnfillrect(hdc, &all, fngetstockobject(GRAYBRUSH));
+    fnreleasedc(h, hdc);
+    fninvalidaterect(h, T);
+    fnpump();
+    EXPECT_EQ(fngetwindowpixel(h, 5, 5), c.colour) << c.classname;
+    fnmdidestroy(client, h);
+  }
+  EXPECT_FALSE(fnqwidget(frame)->windowIcon().isNull());
+}
+
 TEST_F(Frametest, TheFourMenusAreAsGiven) {
   const Wnddattype* wd = maindialog.fngetwnddat();
   std::vector<Itemtype> tabpat = fnpatitems();
