@@ -74,19 +74,32 @@ TEST_F(Traintest, HopfieldTruncatesEveryStepAndReadsOnlyTargets) {
   fndetach(b.net);
 }
 
-TEST_F(Traintest, BamPair) {
-  Builtnet b(fnrecord(BAM, 2, {}, 1));
-  fnattach(b.net, {1, -1}, {-1}, 1);
-  Netdattype d;
-  EXPECT_EQ(fntrainonce(b.net, 1, &d), T);
-  auto y = fninlist(b.net.outlist->neu);
-  EXPECT_EQ(y[0]->weight, -1.0f);
-  EXPECT_EQ(y[1]->weight, 1.0f);
-  auto x = fnneurons(b.net.hidlist[0]);
-  EXPECT_EQ(fninlist(x[0])[0]->weight, -1.0f);
-  EXPECT_EQ(fninlist(x[1])[0]->weight, 1.0f);
-  EXPECT_EQ(fninlist(x[0])[1]->weight, 1.0f);  // input connection untouched
-  fndetach(b.net);
+// BAM weights: Y neuron i gets sum of y_i x_j from X neuron j, and X neuron j
+// the same from Y neuron i; the input connections keep 1.0.
+TEST_F(Traintest, BamPairs) {
+  struct Case {
+    long32 nx, ny, npat;
+    std::vector<float> x, y;
+    std::vector<std::vector<float>> w;  // w[i][j], i a Y index, j an X index
+  } cases[] = {
+      {2, 1, 1, {1, -1}, {-1}, {{-1, 1}}},
+      {3, 2, 2, {1, -1, 1, 1, 1, -1}, {1, -1, 1, 1}, {{2, 0, 0}, {0, 2, -2}}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.nx);
+    Builtnet b(fnrecord(BAM, c.nx, {}, c.ny));
+    fnattach(b.net, c.x, c.y, c.npat);
+    Netdattype d;
+    EXPECT_EQ(fntrainonce(b.net, 1, &d), T);
+    auto y = fnneurons(b.net.outlist), x = fnneurons(b.net.hidlist[0]);
+    for (long32 i = 0; i < c.ny; i++)
+      for (long32 j = 0; j < c.nx; j++) {
+        EXPECT_EQ(fninlist(y[i])[j]->weight, c.w[i][j]) << i << j;
+        EXPECT_EQ(fninlist(x[j])[i]->weight, c.w[i][j]) << i << j;
+      }
+    for (long32 j = 0; j < c.nx; j++) EXPECT_EQ(fninlist(x[j])[c.ny]->weight, 1.0f);
+    fndetach(b.net);
+  }
 }
 
 // A sum that leaves the 16-bit range fails the training and leaves every
