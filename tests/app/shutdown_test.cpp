@@ -6,6 +6,7 @@
 #include <string>
 
 #include "appfixture.h"
+#include "wsys/qt/app.h"
 #include "wsys/qt/help.h"
 
 using namespace wsys;
@@ -15,13 +16,13 @@ namespace {
 class Shutdowntest : public Workspacetest {
  protected:
   // A built perceptron, unsaved.
-  void fnnet(const char* name) {
+  void fnnet(const char* name, long32 ninneu = 2, long32 noutneu = 1) {
     Netdattype nd = Netdattype();
     std::strcpy(nd.netname, name);
     nd.nettp = PER;
     ASSERT_TRUE(maindialog.fndefnet(&nd));
-    nd.ninneu = 2;
-    nd.noutneu = 1;
+    nd.ninneu = ninneu;
+    nd.noutneu = noutneu;
     nd.unipol = T;
     ASSERT_TRUE(maindialog.fnbuildnet(&nd));
     nd.saved = F;
@@ -89,6 +90,35 @@ TEST_F(Shutdowntest, UnsavedNetsAreOfferedOldestFirstAndCancelKeepsTheProgram) {
   EXPECT_TRUE(quit);
   EXPECT_EQ(maindialog.fnnumnet(), 0);
   EXPECT_EQ(fnbusywnd(), 0);
+}
+
+namespace {
+
+// What the queue's pump saw while the exit saved a net.
+Boolean savingshown = F;
+void fnsavehook(Boolean wait) {
+  wsys::fnpumpevents(wait);
+  Handle all[8];
+  int n = fnmdichildren(maindialog.fngethclientwnd(), all, 8);
+  for (int i = 0; i < n; i++)
+    if (std::strcmp(fngetclassname(all[i]), "Suspwnd") == 0 && maindialog.fnsuspend())
+      savingshown = T;
+}
+
+}  // namespace
+
+TEST_F(Shutdowntest, TheExitSavesBehindTheBusyWindow) {
+  // The save pumps messages: the busy window keeps other commands out.
+  fnnet("A", 60, 60);  // a file of several write buffers
+  fnscriptclear();
+  fnscriptbutton(6);
+  savingshown = F;
+  fnsetpumphook(fnsavehook);
+  fncommand(CMEXIT);
+  fnsetpumphook(wsys::fnpumpevents);
+  EXPECT_TRUE(savingshown);
+  EXPECT_TRUE(fnnetfile("A"));
+  EXPECT_TRUE(quit);
 }
 
 TEST_F(Shutdowntest, AnExistingNetFileIsOverwrittenOnlyAfterQuestionFour) {

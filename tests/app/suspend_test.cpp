@@ -166,6 +166,23 @@ TEST_F(Suspendtest, TheBusyWindowRepaintsItsIconAndText) {
   fnchecktext(busy, g, BUSYTEXTS[8]);
 }
 
+TEST_F(Suspendtest, ABusyWindowOpenedOverAnotherReplacesIt) {
+  // The one busy record would otherwise forget the first window, which
+  // nothing could then close.
+  maindialog.fnhandlesuspend(2);
+  maindialog.fnhandlesuspend(8);
+  fnpump();
+  ASSERT_EQ(fnchildren().size(), 1u);
+  Handle busy = fnbusywnd();
+  fnchecktext(busy, fnexpected(busy, BUSYTEXTS[8]), BUSYTEXTS[8]);
+  EXPECT_TRUE(maindialog.fnsuspend());
+  maindialog.fnhandlesuspend(0);
+  fnpump();
+  EXPECT_TRUE(fnchildren().empty());
+  EXPECT_FALSE(maindialog.fnsuspend());
+  EXPECT_EQ(fnstates(30201), std::vector<int>(4, MFENABLED));
+}
+
 TEST_F(Suspendtest, OtherStatesDoNothing) {
   for (long32 state : {9, 100, -2}) {
     maindialog.fnhandlesuspend(state);
