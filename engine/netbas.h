@@ -257,6 +257,7 @@ class Netbasclass : public Memclass {
   Boolean fnisviewblock(const float* p);
   void fnfreeown(float* p);       // releases p unless a view still uses it
   void fnfreetrainblocks();       // inpat, outpat unless they are view blocks
+  void fntakeblocks(Netdattype* netdat);
 
   // Every block handed over for viewing stays alive until the last view is
   // removed: each graph window keeps its own pointers to its blocks, and a

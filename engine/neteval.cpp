@@ -321,12 +321,7 @@ void Netbasclass::fnputviewpat(Netdattype* netdat) {
       viewblocks[nviewblocks++] = p;
   }
   nviews++;
-  if (training) return;  // the training goes on with its own patterns
-  if (inpat != netdat->inpat) fnfreeown(inpat);
-  if (outpat != netdat->outpat && outpat != inpat) fnfreeown(outpat);
-  npat = netdat->npat;
-  inpat = netdat->inpat;
-  outpat = netdat->outpat;
+  if (!training) fntakeblocks(netdat);  // a training goes on with its own patterns
 }
 
 void Netbasclass::fnrmviewpat() {
@@ -341,17 +336,23 @@ void Netbasclass::fnrmviewpat() {
   }
 }
 
-// Training blocks held before and not handed again are released, so nothing
-// is lost when patterns are attached twice.
-Boolean Netbasclass::fnputtrainpat(Netdattype* netdat) {
-  if (inpat != netdat->inpat) fnfreeown(inpat);
-  if (outpat != netdat->outpat && outpat != inpat) fnfreeown(outpat);
-  training = T;
-  lrnrte = netdat->lrnrte;
-  errte = netdat->errte;
+// Takes over the record's blocks. Blocks held before and not handed again
+// are released (unless a view uses them), so nothing is lost when patterns
+// are attached twice.
+void Netbasclass::fntakeblocks(Netdattype* netdat) {
+  auto kept = [netdat](float* p) { return p == netdat->inpat || p == netdat->outpat; };
+  if (!kept(inpat)) fnfreeown(inpat);
+  if (!kept(outpat) && outpat != inpat) fnfreeown(outpat);
   npat = netdat->npat;
   inpat = netdat->inpat;
   outpat = netdat->outpat;
+}
+
+Boolean Netbasclass::fnputtrainpat(Netdattype* netdat) {
+  fntakeblocks(netdat);
+  training = T;
+  lrnrte = netdat->lrnrte;
+  errte = netdat->errte;
   trained = F;
   if (nettp == PER || nettp == MULPER) {
     fnsysfree(reinterpret_cast<char*>(out));
