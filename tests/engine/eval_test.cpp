@@ -311,9 +311,11 @@ void fnsmallstack(void (*fn)()) {
   pthread_attr_destroy(&attr);
 }
 
-// No recursion: the largest HOP net the pool holds (1800 neurons, 811 800
-// connections), a BAM net of 2000 neurons and a perceptron 999 hidden layers
-// deep, all on a 16 KiB stack, where the recursive walks overflow.
+// No recursion: a HOP net near the pool's limit (1800 neurons, 810 900
+// connections; at 40 bytes a connection on a 64-bit system the pool holds no
+// HOP net above 1828 neurons), a BAM net of 2000 neurons and a perceptron 999
+// hidden layers deep, all on a 16 KiB stack, where the recursive walks
+// overflow.
 void fnlargenets() {
   // The net objects are large (their pool table alone is 16 KiB): on the heap.
   auto hopp = std::make_unique<Builtnet>(fnrecord(HOP, 0, {}, 900));
