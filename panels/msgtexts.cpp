@@ -52,7 +52,8 @@ const Texttype messages[] = {
     {30, "This net is being trained in a training window and cannot be deleted.\n"
          "Stop its training first."},
     {32, "The list of pattern tables was damaged and has been emptied."},
-    {33, "The list of training windows was damaged and has been emptied."},
+    {33, "The list of training windows was damaged and has been emptied.\n"
+         "The training windows it still held were closed."},
     {34, "The saved state of the net could not be recorded."},
     {35, "The pattern file could not be deleted."},
     {36, "The pattern file could not be copied."},

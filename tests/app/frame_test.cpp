@@ -120,7 +120,8 @@ TEST_F(Frametest, StartShowsTheFrameWithItsClientAndComMenu) {
   EXPECT_TRUE(fniswindow(client));
   // Restored, the frame lies at (0, 0), screen-wide and four fifths high.
   QRect ng = fnqwidget(frame)->normalGeometry();
-  EXPECT_EQ(ng, QRect(0, 0, fngetsystemmetrics(SMCXSCREEN), fngetsystemmetrics(SMCYSCREEN) * 4 / 5));
+  EXPECT_EQ(ng, QRect(0, 0, fngetsystemmetrics(SMCXSCREEN),
+                      fngetsystemmetrics(SMCYSCREEN) * 4 / 5));
   const Wnddattype* wd = maindialog.fngetwnddat();
   EXPECT_EQ(fngetmenu(frame), wd->hmenu);
   EXPECT_EQ(wd->hdocmenu, fngetsubmenu(wd->hmenu, 0));
