@@ -17,16 +17,15 @@ const int MAXMSG = 80;  // characters a line or word buffer takes before it over
 bool fnisblank(char c) { return c == ' ' || c == '\t'; }
 bool fnislineend(char c) { return c == '\r' || c == '\n'; }
 
-// A plain file name: 1 to 8 letters, digits, '_' or '-'. Nothing that could
-// leave its directory or name a hidden or special file.
+// A plain file name: 1 to 8 characters, none of them a path separator, a
+// dot or a control character. Nothing that could leave its directory, name a
+// hidden file or carry an extension of its own.
 bool fnplainname(const char* name) {
   if (!name) return false;
   size_t n = 0;
   for (; name[n]; n++) {
     unsigned char c = static_cast<unsigned char>(name[n]);
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-              c == '-';
-    if (!ok || n >= 8) return false;
+    if (n >= 8 || c < 32 || c == 127 || c == '/' || c == '\\' || c == '.') return false;
   }
   return n > 0;
 }

@@ -46,7 +46,8 @@ class Fileclass {
 
   // ---- Text file access ----
   // Path of file name of kind ftp into path (char[81]); empty for an
-  // unknown kind or a name that is not a plain name of 1 to 8 characters.
+  // unknown kind or a name that is not a plain name (1 to 8 characters, no
+  // separator, dot or control character).
   void fnfgetpath(char* path, Filetype ftp, const char* name);
   // T if the file can be opened for reading; closed again at once.
   Boolean fnfileexists(Filetype ftp, const char* name);
@@ -151,7 +152,7 @@ class Fileclass {
   Boolean fngettrained(Netdattype* netdat);
   Boolean fngetlayer(Netdattype* netdat, Neulisttype* list, long32 n, long32 offset, Boolean input);
   Boolean fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Boolean input);
-  Boolean fngetlink(Netdattype* netdat, Neurontype* built, Boolean last);
+  Boolean fngetlink(Netdattype* netdat, Neurontype** neu, Boolean last);
   Boolean fnputlayer(Neulisttype* list, long32 n, long32 first);
   void fnbuildindex(Netdattype* netdat);
   // Pattern files.
@@ -160,6 +161,7 @@ class Fileclass {
   Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin);
   Boolean fnputheads(const char* prefix, long32 n, int width);
   Boolean fnplausible(int64_t nvalues);
+  Boolean fnskiphead(Boolean novalues);
 };
 
 #endif

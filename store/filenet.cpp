@@ -114,21 +114,18 @@ Boolean Fileclass::fnreadhead(Netdattype* netdat) {
   long32* counts[3] = {&netdat->ninneu, &netdat->noutneu, &netdat->nhidlay};
   for (int i = 0; i < 3; i++)
     if (!fnfgetline(msg) || !fnatoi(counts[i], msg)) return F;
-  // The records hold 999 sizes; a built kind needs both outer layers.
-  if (netdat->nhidlay < 0 || netdat->nhidlay > MAXHIDLAY) return F;
-  bool empty = fnemptykind(netdat->nettp);
-  if (!empty && (netdat->ninneu < 1 || netdat->noutneu < 1)) return F;
-  if (netdat->nhidlay > 0 && !fngetsizes(netdat)) return F;
-  // Neuron numbers are 32-bit: the whole net must be countable.
-  int64_t total = int64_t(netdat->ninneu) + netdat->noutneu;
-  for (long32 i = 0; i < netdat->nhidlay; i++) total += netdat->nhidneu[i];
-  return empty || total <= INT32_MAX ? T : F;
+  // The records hold 999 sizes; a built kind needs both outer layers. What
+  // else the builder cannot make, it refuses itself.
+  if (netdat->nhidlay > MAXHIDLAY) return F;
+  if (!fnemptykind(netdat->nettp) && (netdat->ninneu < 1 || netdat->noutneu < 1)) return F;
+  return netdat->nhidlay == 0 || fngetsizes(netdat) ? T : F;
 }
 
 // The sizes line, cut at single spaces: nhidlay items, each at least 1;
-// items after them are ignored. Read in a stream, so the line may be as
-// long as 999 sizes make it.
+// items after them are ignored (all of them for a negative count). Read in
+// a stream, so the line may be as long as 999 sizes make it.
 Boolean Fileclass::fngetsizes(Netdattype* netdat) {
+  if (netdat->nhidlay < 0) return fnskipline();
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -257,26 +254,28 @@ Boolean Fileclass::fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Bool
   if (hasin) {
     if (!fngetplaced(msg, F) || strcmp(msg, "IN") != 0) return F;
     for (Neurontype::Ilisttype* in = neu->neuinlist; in; in = in->next) {
-      if (!fngetlink(netdat, in->prevneu, F)) return F;
+      if (!fngetlink(netdat, &in->prevneu, F)) return F;
       if (!fngetplaced(msg, !in->next && !hasout) || !fnatof(&in->weight, msg)) return F;
     }
   }
   if (hasout) {
     if (!fngetplaced(msg, F) || strcmp(msg, "OUT") != 0) return F;
     for (Neurontype::Olisttype* out = neu->neuoutlist; out; out = out->next)
-      if (!fngetlink(netdat, out->nextneu, out->next ? F : T)) return F;
+      if (!fngetlink(netdat, &out->nextneu, out->next ? F : T)) return F;
   }
   return T;
 }
 
-// A connection's neuron number: it must name a neuron of the net, and the
-// very one the built connection joins (the file fills the built net in; it
-// never rewires it).
-Boolean Fileclass::fngetlink(Netdattype* netdat, Neurontype* built, Boolean last) {
+// A connection's neuron number, resolved into the connection: any neuron of
+// the net will do. A number that names none fails and leaves the connection
+// as it was, so a half-loaded net never holds a null link.
+Boolean Fileclass::fngetlink(Netdattype* netdat, Neurontype** neu, Boolean last) {
   long32 v;
   if (!fngetlong(&v, last)) return F;
-  Neurontype* neu = getneuadr(netdat, v);
-  return neu && neu == built ? T : F;
+  Neurontype* found = getneuadr(netdat, v);
+  if (!found) return F;
+  *neu = found;
+  return T;
 }
 
 // ---------------------------------------------------------------- neuron numbers

@@ -45,13 +45,23 @@ int64_t fnrowwidth(const Netpattype* netpat) {
   return int64_t(netpat->ninneu) * (netpat->asinp ? 2 : 1) + netpat->noutneu;
 }
 
-// The table's value count, when it can be addressed with 32-bit indices.
-bool fntablesize(const Netpattype* netpat, int64_t* nvalues) {
+// Values of npat rows of the table's width, when that many can be addressed
+// with 32-bit indices (multiplied only once both factors are known small
+// enough not to overflow).
+bool fnvaluecount(const Netpattype* netpat, int64_t* nvalues) {
   int64_t w = fnrowwidth(netpat);
-  if (w < 0 || netpat->npat < 0) return false;
+  if (w < 0 || netpat->npat < 0 || (netpat->npat > 0 && w > INT32_MAX)) return false;
   *nvalues = w * netpat->npat;
-  return *nvalues <= INT32_MAX && (*nvalues == 0 || netpat->table);
+  return *nvalues <= INT32_MAX;
 }
+
+// The table's value count, when its array can hold it.
+bool fntablesize(const Netpattype* netpat, int64_t* nvalues) {
+  return fnvaluecount(netpat, nvalues) && (*nvalues == 0 || netpat->table);
+}
+
+// Element off of an array that may be none (a group without values).
+float* fnat(float* base, int64_t off) { return base ? base + off : nullptr; }
 
 void fnsetrange(Boolean unipol, float* min, float* max) {
   *min = unipol ? 0.0f : -1.0f;
@@ -62,10 +72,19 @@ void fnsetrange(Boolean unipol, float* min, float* max) {
 
 // ---------------------------------------------------------------- helpers
 
+// The heading line, whatever its length. The heading of rows without values
+// is empty and went with the info line's end: then the file may end here.
+Boolean Fileclass::fnskiphead(Boolean novalues) {
+  char c;
+  if (!fngetc(&c)) return novalues && !freaderr ? T : F;
+  return fnfdec(1) && fnskipline() ? T : F;
+}
+
 // Can the open file hold n values at all? Each takes a character and a blank
 // or line end after it (the very last may end with the file).
 Boolean Fileclass::fnplausible(int64_t nvalues) {
   if (nvalues < 0 || nvalues > INT32_MAX) return F;
+  if (hfile < 0) return nvalues == 0 ? T : F;  // the file has ended: nothing follows
   int64_t size = wsys::fnfilesize(hfile);
   return size >= 0 && 2 * nvalues - 1 <= size ? T : F;
 }
@@ -152,12 +171,12 @@ Boolean Fileclass::fnfget(const char* name, long32 ninneu, long32 noutneu, Boole
   }
   float min, max;
   fnsetrange(netdat->unipol, &min, &max);
-  Boolean ok = fnskipline();
-  for (long32 i = 0; ok && i < netdat->npat; i++) {
-    ok = fngetvals(netdat->inpat + int64_t(i) * ninneu, ninneu, min, max, netdat->inbin, test,
+  Boolean ok = fnskiphead(ninneu == 0 && noutneu == 0 ? T : F);
+  for (long32 i = 0; ok && ninneu + int64_t(noutneu) > 0 && i < netdat->npat; i++) {
+    ok = fngetvals(fnat(netdat->inpat, int64_t(i) * ninneu), ninneu, min, max, netdat->inbin, test,
                    noutneu == 0);
-    if (ok) ok = fngetvals(netdat->outpat + int64_t(i) * noutneu, noutneu, min, max, netdat->outbin,
-                           test, T);
+    if (ok) ok = fngetvals(fnat(netdat->outpat, int64_t(i) * noutneu), noutneu, min, max,
+                           netdat->outbin, test, T);
   }
   if (freaderr) ok = F;
   fnfclose(F);
@@ -191,8 +210,8 @@ Boolean Fileclass::fnalcpat(long32 ninneu, long32 noutneu, Boolean test, Netdatt
   netdat->inpat = netdat->outpat = nullptr;
   int64_t nin = int64_t(netdat->npat) * ninneu;
   int64_t nout = int64_t(netdat->npat) * noutneu;
-  // Patterns without any value are a request of zero size too.
-  if (netdat->npat < 0 || (ninneu == 0 && noutneu == 0) || !fnplausible(nin + nout)) return F;
+  // Rows without any value need no array at all.
+  if (netdat->npat < 0 || !fnplausible(nin + nout)) return F;
   if (ninneu > 0) {
     netdat->inpat = fnallocfloats(netdat->nettp == BAM && test ? 2 * nin : nin);
     if (!netdat->inpat) return F;
@@ -220,9 +239,9 @@ Boolean Fileclass::fnfgetpatdim(Netpattype* netpat) {
                fngetflag(&netpat->unipol) && !fnfgetword(msg) && msg[0] && fnatoi(&v, msg);
   if (ok) netpat->npat = v;
   // The table allocates from these counts: they must be ones this file can
-  // hold, and a row must have a value (no writer makes a file without).
-  int64_t width = fnrowwidth(netpat);
-  if (ok) ok = width >= 1 && netpat->npat >= 0 && fnplausible(width * netpat->npat) ? T : F;
+  // hold.
+  int64_t nvalues;
+  if (ok) ok = fnvaluecount(netpat, &nvalues) && fnplausible(nvalues) ? T : F;
   if (freaderr) ok = F;
   fnfclose(F);
   return ok;
@@ -235,7 +254,7 @@ Boolean Fileclass::fnfgetpat(Netpattype* netpat) {
   else fnfgetpath(path, netpat->output ? FOUT : netpat->test ? FINP : FPAT, netpat->fname);
   int64_t nvalues;
   Boolean ok = path[0] && fntablesize(netpat, &nvalues) && fnfopen(path, F) ? T : F;
-  if (ok) ok = fnskipline() && fnskipline();
+  if (ok) ok = fnskipline() && fnskiphead(fnrowwidth(netpat) == 0 ? T : F);
   float min, max;
   fnsetrange(netpat->unipol, &min, &max);
   long32 nin = netpat->ninneu, nout = netpat->noutneu;
@@ -258,8 +277,7 @@ Boolean Fileclass::fnfputpat(Netpattype* netpat) {
   if (strcmp(netpat->fname, TFILENAME) == 0) strcpy(path, TFILENAME);
   else fnfgetpath(path, netpat->test ? FINP : FPAT, netpat->fname);
   int64_t nvalues;
-  // A row without values could not be read back; neither can bad counts.
-  if (!path[0] || !fntablesize(netpat, &nvalues) || fnrowwidth(netpat) == 0) return F;
+  if (!path[0] || !fntablesize(netpat, &nvalues)) return F;
   if (!fnfopen(path, T)) return F;
   long32 nin = netpat->ninneu, nout = netpat->noutneu;
   long32 width = long32(fnrowwidth(netpat));
@@ -299,8 +317,8 @@ Boolean Fileclass::fnsaveoutpat(Netdattype* netdat) {
   long32 nin = netdat->ninneu, nout = netdat->noutneu, npat = netdat->npat;
   Boolean bam = netdat->nettp == BAM ? T : F;
   int64_t nvin = int64_t(npat) * nin * (bam ? 2 : 1), nvout = int64_t(npat) * nout;
-  Boolean ok = path[0] && nin >= 0 && nout >= 0 && npat >= 0 && nin + int64_t(nout) > 0 &&
-                       nvin <= INT32_MAX && nvout <= INT32_MAX && (nvin == 0 || netdat->inpat) &&
+  Boolean ok = path[0] && nin >= 0 && nout >= 0 && npat >= 0 && nvin <= INT32_MAX &&
+                       nvout <= INT32_MAX && (nvin == 0 || netdat->inpat) &&
                        (nvout == 0 || netdat->outpat)
                    ? T
                    : F;
@@ -313,10 +331,11 @@ Boolean Fileclass::fnsaveoutpat(Netdattype* netdat) {
          fnputheads("I", nin, win) && (!bam || fnputheads("AI", nin, wai)) &&
          fnputheads("O", nout, wout) && fnfwrite("\n");
     for (long32 i = 0; ok && i < npat; i++)
-      ok = fnputcells(netdat->inpat + int64_t(i) * nin, nin, win, netdat->inbin) &&
-           (!bam || fnputcells(netdat->inpat + int64_t(npat) * nin + int64_t(i) * nin, nin, wai,
+      ok = fnputcells(fnat(netdat->inpat, int64_t(i) * nin), nin, win, netdat->inbin) &&
+           (!bam || fnputcells(fnat(netdat->inpat, (int64_t(npat) + i) * nin), nin, wai,
                                netdat->inbin)) &&
-           fnputcells(netdat->outpat + int64_t(i) * nout, nout, wout, netdat->outbin) && fnfwrite("\n");
+           fnputcells(fnat(netdat->outpat, int64_t(i) * nout), nout, wout, netdat->outbin) &&
+           fnfwrite("\n");
     ok = ok ? fnfclose(T) : (fnfclose(F), F);
   }
   fnfreefloats(netdat->inpat);

@@ -129,11 +129,15 @@ TEST_F(Netfile, HeadReadingRules) {
       {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n1\n0\n", F, 0, 0, 0, {}},     // empty hidden layer
       {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n1\n-4\n", F, 0, 0, 0, {}},
       {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n1000\n", F, 0, 0, 0, {}},     // more than 999
-      {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n-1\n", F, 0, 0, 0, {}},
+      {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n-1\n", F, 0, 0, 0, {}},        // no line 8
+      {"PER\nUNIPOL\nINBIN\nOUTBIN\n2\n1\n-1\n0\n", T, 2, 1, -1, {}},      // line 8, no sizes
+      {"PER\nUNIPOL\nINBIN\nOUTBIN\n2\n1\n-1\n \n", F, 0, 0, 0, {}},
       {"PER\nUNIPOL\nINBIN\nOUTBIN\n0\n1\n0\n", F, 0, 0, 0, {}},  // no inputs
       {"HOP\nUNIPOL\nINBIN\nOUTBIN\n1\n0\n0\n", F, 0, 0, 0, {}},  // no outputs
       {"BAM\nUNIPOL\nINBIN\nOUTBIN\n-2\n1\n0\n", F, 0, 0, 0, {}},
-      {"PER\nUNIPOL\nINBIN\nOUTBIN\n2147483647\n1\n0\n", F, 0, 0, 0, {}},  // numbers overflow
+      // Counts no builder takes are the builder's to refuse.
+      {"PER\nUNIPOL\nINBIN\nOUTBIN\n2147483647\n1\n0\n", T, 2147483647, 1, 0, {}},
+      {"PER\nUNIPOL\nINBIN\nOUTBIN\n2147483648\n1\n0\n", F, 0, 0, 0, {}},  // not 32-bit
       {"PER\nUNIPOL\nINBIN\nOUTBIN\n2.0\n1\n0\n", F, 0, 0, 0, {}},
       {"PER\nUNIPOL\nINBIN\nOUTBIN\n2\n1\n", F, 0, 0, 0, {}},  // ends early
       {"MULPER\nBIPOL\nINCON\nOUTCON\n3\n2\n1\n", F, 0, 0, 0, {}},
@@ -252,10 +256,11 @@ TEST_F(Netbody, BodyReadingRules) {
       {fnedit(hid3, swapword(hid3, 3, "0.5" + std::string(38, '0'))), F, "infinite threshold"},
       {fnedit(hid3, swapword(hid3, 6, "1e3")), F, "weight with exponent"},
       {fnedit(hid3, swapword(hid3, 6, "-0.0000")), F, "negative zero weight"},
-      {fnedit(hid3, swapword(hid3, 5, "2")), F, "source rewired to another neuron"},
+      {fnedit(hid3, swapword(hid3, 5, "2")), T, "source rewired to another neuron"},
       {fnedit(hid3, swapword(hid3, 5, "9")), F, "source that is no neuron"},
       {fnedit(hid3, swapword(hid3, 5, "0")), F, "source 0"},
-      {fnedit(in1, swapword(in1, 5, "4")), F, "target rewired"},
+      {fnedit(in1, swapword(in1, 5, "4")), T, "target rewired"},
+      {fnedit(in1, swapword(in1, 5, "6")), F, "target that is no neuron"},
       {fnedit(in1, swapword(in1, 4, "IN")), F, "input neuron with IN"},
       {fnedit(hid3, swapword(hid3, 4, "OUT")), F, "hidden neuron without IN"},
       {fnedit(in1, swapword(in1, 0, "1 ")), T, "two blanks between words"},
@@ -279,6 +284,52 @@ TEST_F(Netbody, BodyReadingRules) {
   std::string last = text;
   last.pop_back();
   EXPECT_TRUE(fnload(last)) << "no line end after the last line";
+}
+
+// A connection number may name any neuron of the net, not only the one the
+// builder joined: such a net (looped here) loads, evaluates and is saved
+// back unchanged.
+TEST_F(Netbody, ConnectionsMayNameAnyNeuron) {
+  auto swapword = [](const std::string& line, int k, const std::string& to) {
+    std::istringstream in(line);
+    std::string w, out;
+    for (int i = 0; in >> w; i++) out += (i ? " " : "") + (i == k ? to : w);
+    return out;
+  };
+  const std::string in1 = fnline(1), hid3 = fnline(3), out5 = fnline(5);
+  std::string t = text;
+  t.replace(t.find(in1), in1.size(), swapword(in1, 5, "1"));     // input 1 feeds itself
+  t.replace(t.find(hid3), hid3.size(), swapword(hid3, 5, "5"));  // the output feeds hidden 3
+  t.replace(t.find(out5), out5.size(), swapword(out5, 7, "5"));  // and itself
+  put("NET/B.NET", t);
+  Fileclass f;
+  Netbasclass n2;
+  Netdattype d2;
+  ASSERT_TRUE(fnloadseq(f, n2, d2, "B")) << t;
+  EXPECT_EQ(d2.inlist->neu->neuoutlist->nextneu, d2.inlist->neu);
+  EXPECT_EQ(d2.hidlist[0]->neu->neuinlist->prevneu, d2.outlist->neu);
+  EXPECT_EQ(d2.outlist->neu->neuinlist->next->prevneu, d2.outlist->neu);
+  const float input[2] = {1, 0};
+  float output[1] = {-9};
+  n2.fneval(input, output);
+  EXPECT_TRUE(output[0] >= 0 && output[0] <= 1) << output[0];
+  ASSERT_TRUE(f.fnsavenet(&d2));
+  EXPECT_EQ(slurp("NET/B.NET"), t);
+}
+
+// A negative layer count still has its sizes line (line 8 is read, no size
+// taken); the body then goes by the built perceptron, which has no hidden
+// layer: line 8 is its trained line.
+TEST_F(Netfile, NegativeLayerCountReadsLineEightAsTheParts) {
+  std::string t = golden;
+  t.replace(t.find("\n0\n1\n25\n"), 2, "\n-1");
+  put("NET/WORKED.NET", t);
+  Fileclass f;
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnloadseq(f, net, d, "WORKED")) << t;
+  EXPECT_EQ(d.nhidlay, 0);
+  EXPECT_EQ(d.nit, 25);
 }
 
 TEST_F(Netbody, PolarityAndFunctionsAreTakenPerNeuron) {

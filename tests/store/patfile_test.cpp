@@ -280,6 +280,7 @@ TEST_F(Patfile, SizesClaimedByAFileAreCheckedBeforeAllocating) {
       "64 0 F F F T 2000000000\nh\n0\n",   // more than memory and 32-bit indices
       "64 0 F F F T 33554431\nh\n0\n",     // fits the indices, not this file
       "2147483647 0 F F F T 2\nh\n0\n",
+      "2147483647 2147483647 T F F T 2147483647\nh\n0\n",  // the product passes 64 bits
   };
   long32 live = Memclass::fnlivealloc();
   for (const char* c : claims) {
@@ -319,6 +320,12 @@ TEST_F(Patfile, DimensionReaderRules) {
   }
   Fileclass f;
   Netpattype p;
+  put("PATTERN/D.PAT", "2 1 T F T F 0");  // only the info line is read
+  fnpatrec(&p, "D", 0, 0, 9, F, F, F, F, F, nullptr);
+  EXPECT_TRUE(f.fnfgetpatdim(&p));
+  EXPECT_EQ(p.npat, 0);
+  put("PATTERN/D.PAT", "2 1 T F T F 3\n");  // but rows it claims must fit in it
+  EXPECT_FALSE(f.fnfgetpatdim(&p));
   fnpatrec(&p, "NONE", 0, 0, 0, F, F, F, F, F, nullptr);
   EXPECT_FALSE(f.fnfgetpatdim(&p));
   std::strcpy(p.fname, "../x");
@@ -451,8 +458,6 @@ TEST_F(Patfile, FailedOrSuspendedTableWriteLeavesTheOldFile) {
   vals[77] = std::nanf("");
   EXPECT_FALSE(f.fnfputpat(&p));  // a value no reader could take
   vals[77] = 0.5f;
-  fnpatrec(&p, "OLD", 0, 0, 3, F, F, F, T, F, vals.data());
-  EXPECT_FALSE(f.fnfputpat(&p));  // rows without values could not be read back
   fnpatrec(&p, "OLD", -1, 3, 3, F, F, F, T, F, vals.data());
   EXPECT_FALSE(f.fnfputpat(&p));
   EXPECT_EQ(slurp("PATTERN/OLD.PAT"), "previous\n");
@@ -487,18 +492,49 @@ TEST_F(Patfile, SuspendDuringAnyReadFailsIt) {
   Memclass::fnsysfree(reinterpret_cast<char*>(d.outpat));
 }
 
+// Rows without values (the pattern files of a net of an empty kind): written
+// as the info line, an empty heading line and empty rows, and read back; no
+// array is needed for them, and the rows are not read one by one.
+TEST_F(Patfile, RowsWithoutValues) {
+  Fileclass f;
+  Netpattype p;
+  fnpatrec(&p, "E", 0, 0, 3, F, F, F, T, F, nullptr);
+  ASSERT_TRUE(f.fnfputpat(&p));
+  EXPECT_EQ(slurp("PATTERN/E.PAT"), "0 0 F F F T 3\n\n\n\n\n");
+  fnpatrec(&p, "E", 9, 9, 9, T, T, T, F, F, nullptr);
+  ASSERT_TRUE(f.fnfgetpatdim(&p));
+  EXPECT_EQ(p.ninneu + p.noutneu + p.asinp, 0);
+  EXPECT_EQ(p.npat, 3);
+  EXPECT_TRUE(f.fnfgetpat(&p));
+  Netdattype d;
+  fnnetrec(&d, "E", HAM, 0, 0, F, F, T);
+  long32 live = Memclass::fnlivealloc();
+  ASSERT_TRUE(f.fnloadtrainpat(&d));
+  EXPECT_EQ(d.npat, 3);
+  EXPECT_EQ(d.inpat, nullptr);
+  EXPECT_EQ(d.outpat, nullptr);
+  put("PATTERN/E.PAT", "0 0 F F F T 3\n");  // the heading may have gone with the info line
+  EXPECT_TRUE(f.fnloadtrainpat(&d));
+  put("PATTERN/E.PAT", "0 0 F F F T 3\n  \n");  // but a line of blanks is no heading
+  EXPECT_FALSE(f.fnloadtrainpat(&d));
+  // A test run needs room for outputs: a request of zero size fails.
+  put("INPUT/E.INP", "0 0 F F F T 3\n");
+  EXPECT_FALSE(f.fnloadinppat(&d));
+  EXPECT_EQ(Memclass::fnlivealloc(), live);
+  // 200 million of them (a fuzz finding): taken at once, not row by row.
+  put("PATTERN/W0.PAT", std::string("0 0 F T T T 201075080\n\377", 24));
+  fnpatrec(&p, "W0", 0, 0, 0, F, F, F, F, F, nullptr);
+  EXPECT_TRUE(f.fnfgetpatdim(&p));
+  EXPECT_TRUE(f.fnfgetpat(&p));
+  fnnetrec(&d, "W0", HAM, 0, 0, F, F, T);
+  EXPECT_TRUE(f.fnloadtrainpat(&d));
+  EXPECT_EQ(d.npat, 201075080);
+}
+
 // Cases the fuzzers found.
 TEST_F(Patfile, FuzzFindings) {
   Fileclass f;
-  // A row without values and 200 million of them: refused, not read row by row.
-  put("PATTERN/W0.PAT", std::string("0 0 F T T T 201075080\n\377", 24));
-  Netpattype p;
-  fnpatrec(&p, "W0", 0, 0, 0, F, F, F, F, F, nullptr);
-  EXPECT_FALSE(f.fnfgetpatdim(&p));
   Netdattype d;
-  fnnetrec(&d, "W0", HAM, 0, 0, F, F, T);
-  put("PATTERN/W0.PAT", "0 0 F T T T 201075080\nh\n");
-  EXPECT_FALSE(f.fnloadtrainpat(&d));
   // A failed load counts no patterns, also when it fails at the info line.
   put("PATTERN/H3.PAT", "0 3 F T T T 2\n  O1  O2  O3\n   0   1   0\n   1   0   0\n");
   put("INPUT/H3.INP", "0 3 F T T T 2\n  O1  O2  O3\n   0   1   0\n   1   0   0\n");

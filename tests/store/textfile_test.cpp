@@ -175,15 +175,18 @@ TEST_F(Textfile, NamesCannotLeaveTheirFolder) {
   } good[] = {{FNET, "A", "NET\\A.NET"},
               {FPAT, "net_1-x", "PATTERN\\net_1-x.PAT"},
               {FINP, "12345678", "INPUT\\12345678.INP"},
-              {FOUT, "Res", "OUTPUT\\Res.OUT"}};
+              {FOUT, "Res", "OUTPUT\\Res.OUT"},
+              {FNET, "a b", "NET\\a b.NET"},
+              {FNET, "~*$", "NET\\~*$.NET"},
+              {FNET, "\xc3\xa9t\xc3\xa9", "NET\\\xc3\xa9t\xc3\xa9.NET"}};
   for (const auto& g : good) {
     f.fnfgetpath(path, g.ftp, g.name);
     EXPECT_STREQ(path, g.path);
   }
   f.fnfgetpath(path, Filetype(4), "A");
   EXPECT_STREQ(path, "");
-  const char* bad[] = {"", "..", ".", "../x", "a/b", "a\\b", "abc.def", "123456789", "a b",
-                       "\x01", "\xc3\xa9", ".hidden", "~", "*", "NUL\n"};
+  const char* bad[] = {"", "..", ".", "../x", "a/b", "a\\b", "abc.def", "123456789", "\x01",
+                       "a\tb", "\x7f", ".hidden", "NUL\n", "x\r"};
   put("NET/A.NET", "x");
   for (const char* name : bad) {
     f.fnfgetpath(path, FNET, name);
