@@ -309,7 +309,9 @@ QLineEdit* fnaddfilepicker(Dlgtype* d, const QString& caption, const char* start
   d->lay->addLayout(form);
   // The list's current file is the name: by click and by the arrow keys.
   QObject::connect(list, &QListWidget::currentItemChanged, edit, [edit](QListWidgetItem* it) {
-    if (it) edit->setText(it->text());
+    if (!it) return;
+    it->setSelected(true);  // also when the focus alone made it current
+    edit->setText(it->text());
   });
   QObject::connect(list, &QListWidget::itemClicked, edit,
                    [edit](QListWidgetItem* it) { edit->setText(it->text()); });

@@ -333,6 +333,8 @@ TEST_F(Qtnetdlgs, KeyboardAloneCompletesEveryDialog) {
     focus = fnfocusname();
     fnkey(dlg, Qt::Key_Down);  // the first file becomes current
     fnkey(dlg, Qt::Key_Down);
+    auto* list = dlg->findChild<QListWidget*>("namelist");
+    EXPECT_TRUE(list->currentItem() && list->currentItem()->isSelected()) << "shown as chosen";
     fnkey(dlg, Qt::Key_Return);
     if (dlg->isVisible()) dlg->reject();  // refused: fail, do not hang
   });
@@ -398,7 +400,7 @@ TEST_F(Qtnetdlgs, KeyboardAloneCompletesEveryDialog) {
   l.list[0] = {7, "LETTERS", HOP, F, T, 25, 25};
   l.list[1] = {3, "AND", PER, T, F, 2, 1};
   fnwhenshown([&](QDialog* dlg) {
-    QTest::qWaitForWindowActive(dlg);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
     focus = fnfocusname();
     fnkey(dlg, Qt::Key_Down);
     fnkey(dlg, Qt::Key_Return);

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QApplication>
+#include <QTest>
 #include <string>
 
 #include "fixture.h"
@@ -207,4 +209,30 @@ TEST_F(Menutest, MenuBarShowsTheMenuAndPostsCommands) {
   EXPECT_EQ(fngetmenu(frame), 0);
   EXPECT_TRUE(fnqmenubar(frame)->actions().isEmpty());
   EXPECT_FALSE(fnqmenubarright(frame)->isVisible());
+}
+
+// In an open popup Left and Right move to the neighbouring menu, as on a
+// classic desktop; the bar's keys are no key messages of the program.
+TEST_F(Menutest, ArrowKeysInAnOpenPopupMoveAlongTheBar) {
+  fndrawmenubar(frame);
+  QMenuBar* bar = fnqmenubar(frame);
+  ASSERT_NE(bar, nullptr);
+  QWidget* win = bar->window();
+  win->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+  fndrain();
+  bar->setActiveAction(bar->actions()[0]);
+  QTest::qWait(50);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(popup, Qt::Key_Right);
+  QTest::qWait(50);
+  EXPECT_EQ(bar->activeAction(), bar->actions()[1]);
+  popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(popup, Qt::Key_Left);
+  QTest::qWait(50);
+  EXPECT_EQ(bar->activeAction(), bar->actions()[0]);
+  if (QWidget* p = QApplication::activePopupWidget()) p->close();
+  EXPECT_TRUE(fnonly(fndrain(), WMKEYDOWN).empty());
 }

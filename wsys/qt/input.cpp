@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QWidget>
 #include <deque>
 #include <map>
@@ -115,6 +116,9 @@ class Keyfilter : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    // The menu bar and its popups keep their keys: an open popup hands
+    // Left and Right to the bar to move to the next menu.
+    if (qobject_cast<QMenuBar*>(o) || QApplication::activePopupWidget()) return false;
     Handle h = fnwindowof(o);
     if (!h) return false;
     QKeyEvent* k = static_cast<QKeyEvent*>(e);
