@@ -19,7 +19,8 @@ const int MSGTRAINLIST = 33;   // training-window list broken
 
 // A broken training-window list is emptied. The windows it still reaches
 // are closed first (each hands its current result back to its net), so no
-// window is left on screen without an object and no net stays in training.
+// window is left on screen without an object and no net stays in training;
+// Save follows the nets that became unsaved.
 void fnresettrainlist(Dialogclass* dlg) {
   Trwndlistclass* list = &dlg->trainwndlist;
   // Collected first: closing a window dispatches its destroy message, whose
@@ -34,6 +35,7 @@ void fnresettrainlist(Dialogclass* dlg) {
   for (long32 k = 0; k < found; k++) wnds[k]->fnclose(T);
   list->fnempty();
   dlg->train = F;
+  if (found > 0) dlg->fnsetsavemenu();  // a net that ended trained is now unsaved
 }
 
 // Drops number nr from the list; a failure means the list is broken.

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -80,9 +81,11 @@ void fnprobehook(Boolean wait) {
   if (++probe.calls > probe.maxcalls) maindialog.train = F;
   Trainwndclass* wnds[NUMLISTMAX];
   long32 n = maindialog.trainwndlist.fnnel();
-  for (long32 k = 0; k < n; k++) maindialog.trainwndlist.fngetnext(&wnds[k]);
+  for (long32 k = 0; k < n && k < NUMLISTMAX; k++) maindialog.trainwndlist.fngetnext(&wnds[k]);
+  if (n > NUMLISTMAX) n = NUMLISTMAX;
   std::vector<Trainwndclass*> stepped;
   for (long32 k = 0; k < n; k++) {
+    if (!wnds[k]) continue;  // a broken list
     auto it = probe.lastnit.find(wnds[k]);
     if (it != probe.lastnit.end() && wnds[k]->nit > it->second) stepped.push_back(wnds[k]);
     probe.lastnit[wnds[k]] = wnds[k]->nit;
@@ -863,6 +866,210 @@ TEST_F(Trainwnd, LineNumbersPastTheListsDrawNothingAndReadNothing) {
 
 // ---- Net Train from the menu, on a copy of the example workspace ----------
 
+// ---- boxes, hidden cells, texts and a broken list ---------------------------
+
+TEST_F(Trainwnd, TheThreeBoxesAndTheirTextsCaptionsIconsButtonsAndOwner) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  struct Boxcase {
+    int nr;
+    const char* text;
+    unsigned sound, icon, buttons;
+  };
+  const Boxcase cases[] = {
+      {1, "Training of net XOR completed!", wsys::MBICONASTERISK, wsys::MBICONINFORMATION,
+       wsys::MBOK},
+      {2, "Max number of iterations reached.\nNet XOR is not properly trained!",
+       wsys::MBICONEXCLAMATION, wsys::MBICONEXCLAMATION, wsys::MBOK},
+      {3, "Training of net XOR interrupted.\nEnd training?", wsys::MBICONQUESTION,
+       wsys::MBICONQUESTION, wsys::MBYESNO},
+  };
+  for (const Boxcase& c : cases) {
+    wsys::fnmsgboxclear();
+    wsys::fnmsgboxanswer(c.nr == 3 ? wsys::IDNO : wsys::IDOK);
+    EXPECT_EQ(w->fnprintmsg(c.nr), c.nr == 3 ? wsys::IDNO : wsys::IDOK);
+    const auto& r = wsys::fnmsgboxrecords();
+    ASSERT_EQ(r.size(), 2u) << "a sound, then the box";
+    EXPECT_EQ(r[0].beep, T);
+    EXPECT_EQ(r[0].beeptype, c.sound);
+    EXPECT_EQ(r[1].text, c.text);
+    EXPECT_EQ(r[1].caption, "Talven Training Message!");
+    EXPECT_EQ(r[1].style & wsys::MBICONMASK, c.icon);
+    EXPECT_EQ(r[1].style & wsys::MBBUTTONMASK, c.buttons);
+    EXPECT_EQ(r[1].hwnd, w->hwnd) << "owned by the training window";
+  }
+  wsys::fnmsgboxclear();
+  EXPECT_EQ(w->fnprintmsg(4), 0);
+  EXPECT_EQ(w->fnprintmsg(0), 0);
+  EXPECT_TRUE(wsys::fnmsgboxrecords().empty());
+}
+
+// Error plot 2 in the right column of a window too narrow for two columns:
+// it records, compacts against its would-be width, and shows its history
+// once the window is wide enough.
+TEST_F(Trainwnd, AHiddenErrorPlotKeepsRecordingAndShowsItsHistoryWhenWidened) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {fnlnpl(0, {{1, 2, 1}}, F), fnerpl(ERPL2)}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 26 * w->chsz.x - 1, 20 * w->chsz.y);
+  ASSERT_EQ(w->erplot2.pl, F);
+  const int width = w->erszx;
+  ASSERT_GT(width, 10);
+  for (int s = 0; s < width; s++) w->fntrainses();
+  EXPECT_EQ(w->erplot2.erpl.npler, width);
+  w->fntrainses();  // recording width + 1, not shown: compacted all the same
+  EXPECT_EQ(w->erplot2.erpl.npler, width / 2);
+  EXPECT_EQ(w->pl2maxcnt, 2);
+  for (int s = 0; s < 6; s++) w->fntrainses();
+  const int n = w->erplot2.erpl.npler;
+  EXPECT_EQ(n, width / 2 + 3);
+  fnresize(w, 60 * w->chsz.x, 20 * w->chsz.y);
+  ASSERT_EQ(w->erplot2.pl, T);
+  ASSERT_EQ(w->erplot2.erpl.npler, n) << "a wider plot keeps every value";
+  const int x0 = w->erplot2.xdif + w->plst.x, y0 = w->erplot2.ydif + w->plst.y;
+  for (int k = 1; k < n; k++) {
+    int y = fnery(fnringshown(&w->erplot2.erpl, k), w->erplot2.biger, w->errte, y0, w->erszy);
+    EXPECT_EQ(fnpix(w, x0 + k, y), WHITE) << "value " << k;
+  }
+}
+
+// A cell too small for texts: no title, labels or ticks, the x axis on the
+// bottom of the plot area, single-pixel patterns, no line-plot axes.
+TEST_F(Trainwnd, SmallCellsDrawNoTextsAndPutTheXAxisOnTheBottom) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {fnerpl(ERPL1), fnlnpl(0, {{1, 2, 1}}, T)}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 28 * w->chsz.x, 9 * w->chsz.y);
+  ASSERT_EQ(w->pltxt, F);
+  ASSERT_EQ(w->erplot1.pl, T);
+  ASSERT_EQ(w->lnplot1.plln, T);
+  const wsys::Colourtype RED = wsys::fnrgb(255, 0, 0);
+  const int x0 = w->erplot1.xdif + w->plst.x, y0 = w->erplot1.ydif + w->plst.y;
+  const int yb = y0 + w->erszy;
+  EXPECT_EQ(fncount(w, 0, 0, w->plszx, w->clientsz.y, GREEN), 0) << "no text in the error plot";
+  EXPECT_EQ(fnpix(w, x0 + w->erszx / 2, yb), RED) << "x axis on the bottom";
+  EXPECT_NE(fnpix(w, x0 + w->erszx / 2, yb - 2), RED);
+  EXPECT_EQ(fnpix(w, x0, y0 + w->erszy / 2), RED) << "y axis";
+  EXPECT_EQ(fnpix(w, x0 - 3, y0 + w->erszy / 2), BLACK) << "no ticks";
+  // The line plot: only its patterns (single green or yellow pixels) and the line.
+  const int xl = w->lnplot1.xlndif + w->pllnst.x, yl = w->lnplot1.ylndif + w->pllnst.y;
+  EXPECT_EQ(fncount(w, w->plszx, 0, w->clientsz.x, w->clientsz.y, RED), 0) << "no axes";
+  for (int i = 0; i < 4; i++) {
+    Pointtype d = fnpatoff(XORIN[2 * i], XORIN[2 * i + 1], w->lnszx, w->lnszy, 0.0f, 1.0f);
+    wsys::Colourtype c = XOROUT[i] > 0.5f ? YELLOW : GREEN;
+    EXPECT_EQ(fnpix(w, xl + d.x, yl + d.y), c) << "pattern " << i;
+    EXPECT_NE(fnpix(w, xl + d.x + 1, yl + d.y + 1), c) << "a single pixel";
+  }
+}
+
+// Line-plot texts: the range labels of a bipolar net and the titles.
+TEST_F(Trainwnd, LinePlotTitlesAndRangeLabels) {
+  long32 nr = fnnet("BIP", MULPER, 2, {2}, 1, F, {-1, -1, -1, 1, 1, -1, 1, 1}, {-1, 1, 1, -1});
+  Trainwndclass* w =
+      fnopen(nr, {fnlnpl(1, {{1, 2, 1}}, F), fnlnpl(0, {{1, 2, 1}}, T)}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 60 * w->chsz.x, 20 * w->chsz.y);
+  ASSERT_EQ(w->pltxt, T);
+  ASSERT_EQ(w->min, -1);
+  Handle ref = wsys::fnmdicreate(maindialog.fngethclientwnd(), "Trainwnd", "ref", 0, 0, 400, 200,
+                                 wsys::WSOVERLAPPEDWINDOW);
+  ASSERT_NE(ref, 0);
+  auto same = [&](int x, int y, const char* text) {
+    int len = (int)std::strlen(text);
+    Handle dc = wsys::fngetdc(ref);
+    wsys::fnselectobject(dc, w->hfont);
+    wsys::fnsetbkmode(dc, wsys::OPAQUE);
+    wsys::fnsetbkcolor(dc, BLACK);
+    wsys::fnsettextcolor(dc, GREEN);
+    wsys::fntextout(dc, 0, 0, text, len);
+    wsys::fnreleasedc(ref, dc);
+    for (int dy = 0; dy < w->chsz.y; dy++)
+      for (int dx = 0; dx < len * w->chsz.x; dx++)
+        if (wsys::fngetwindowpixel(ref, dx, dy) != fnpix(w, x + dx, y + dy)) return false;
+    return true;
+  };
+  const int chx = w->chsz.x, chy = w->chsz.y;
+  struct Titlecase {
+    Lnplottype* ln;
+    const char* title;
+  };
+  for (Titlecase c : {Titlecase{&w->lnplot1, "Hidden Layer"},
+                      Titlecase{&w->lnplot2, "Input Layer, 1(1,2)"}}) {
+    const int xl = c.ln->xlndif + w->pllnst.x, yl = c.ln->ylndif + w->pllnst.y;
+    const int xa = xl - w->axdif, yx = yl + w->lnszy + w->axdif;
+    const int len = (int)std::strlen(c.title);
+    EXPECT_TRUE(same(xl + (w->lnszx - len * chx) / 2, c.ln->ylndif + 2, c.title)) << c.title;
+    EXPECT_TRUE(same(xa - chx / 2 - chx - 2, yl - chy / 2, "1")) << c.title;
+    EXPECT_TRUE(same(xa - chx / 2 - 2 * chx - 2, yl + w->lnszy - chy / 2, "-1")) << c.title;
+    EXPECT_TRUE(same(xl + w->lnszx - chx / 2, yx + chy / 8 + 4, "1")) << c.title;
+    EXPECT_TRUE(same(xl - (2 * chx) / 2, yx + chy / 8 + 4, "-1")) << c.title;
+  }
+  wsys::fnmdidestroy(maindialog.fngethclientwnd(), ref);
+}
+
+// Error rate: both error plots are cleared and drawn again on the new
+// scale, whose bottom label is the new required error.
+TEST_F(Trainwnd, ErrorRateRedrawsBothErrorPlotsOnTheNewScale) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {fnerpl(ERPL1), fnerpl(ERPL2)}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 60 * w->chsz.x, 20 * w->chsz.y);
+  for (int s = 0; s < 30; s++) w->fntrainses();
+  const float newrte = w->er * 0.5f;
+  fnscriptdialog<float>("fnerrte", T, [newrte](float* r) { *r = newrte; });
+  EXPECT_EQ(w->fncommand(146), T);
+  EXPECT_EQ(w->errte, newrte);
+  for (Erplottype* ep : {&w->erplot1, &w->erplot2}) {
+    const int x0 = ep->xdif + w->plst.x, y0 = ep->ydif + w->plst.y;
+    auto yof = [&](int k) {
+      return k == 0 ? y0 : fnery(fnringshown(&ep->erpl, k), ep->biger, w->errte, y0, w->erszy);
+    };
+    for (int k = 1; k < ep->erpl.npler; k++) EXPECT_EQ(fnpix(w, x0 + k, yof(k)), WHITE) << k;
+    // Nothing of the old curve stays: no more white than the new segments cover.
+    long32 white = 0, span = 0;
+    for (int x = x0 + 1; x <= x0 + w->erszx; x++)
+      for (int y = y0; y < y0 + w->erszy; y++) white += fnpix(w, x, y) == WHITE;
+    for (int k = 0; k < ep->erpl.npler; k++) span += std::abs(yof(k) - yof(k + 1)) + 1;
+    EXPECT_GT(white, 0);
+    EXPECT_LE(white, span);
+    // The bottom label is the new required error.
+    char buf[16];
+    int len = fnfmtvalue(newrte, buf, sizeof buf);
+    Pointtype lab = {x0 - w->chsz.x / 2 - len * w->chsz.x - 2, y0 + w->erszy - w->chsz.y / 2};
+    EXPECT_GT(fncount(w, lab.x, lab.y, lab.x + len * w->chsz.x, lab.y + w->chsz.y, GREEN), 0);
+  }
+}
+
+// A broken list: the windows still reached hand their results back; a net
+// that ended trained is unsaved, and Save follows.
+TEST_F(Trainwnd, ABrokenListClosesTheReachableWindowsAndSaveFollows) {
+  long32 nr = fnxor("XOR");
+  Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  Handle hwnd = w->hwnd;
+  maindialog.fnmenudisable(CMSAVE);
+  {
+    int st0 = wsys::fngetmenustate(maindialog.fngetwnddat()->hmenu, CMSAVE);
+    ASSERT_TRUE(st0 >= 0 && (st0 & wsys::MFGRAYED) != 0) << "Save grayed before";
+  }
+  w->trained = T;  // ended trained, its own Suspend holds the report back
+  w->training = F;
+  w->suspend = T;
+  maindialog.trainwndlist.nel++;  // the count promises a window the walk cannot reach
+  fnschedule([]() { return false; });
+  EXPECT_EQ(fnscriptmessages(), std::vector<int>{33});
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  EXPECT_EQ(maindialog.train, F);
+  Handle kids[8];
+  int nkids = wsys::fnmdichildren(maindialog.fngethclientwnd(), kids, 8);
+  for (int k = 0; k < nkids; k++) EXPECT_NE(kids[k], hwnd) << "the window is gone";
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  EXPECT_EQ(maindialog.fnistraining(nr), F);
+  EXPECT_EQ(nd.trained, T);
+  EXPECT_EQ(nd.saved, F);
+  int st = wsys::fngetmenustate(maindialog.fngetwnddat()->hmenu, CMSAVE);
+  EXPECT_TRUE(st >= 0 && (st & wsys::MFGRAYED) == 0) << "Save enabled";
+}
+
 class Trainwndmenu : public Trainwnd {
  protected:
   void SetUp() override {
@@ -881,15 +1088,23 @@ class Trainwndmenu : public Trainwnd {
     std::filesystem::remove_all(dir);
   }
   // File Load and Net Train of the example XOR net with the offered plot
-  // settings and the required error errte (<= 0: the net's own).
-  static long32 fntrainxor(float errte) {
+  // settings and the required error errte (<= 0: the net's own); with
+  // belowstored, a net stored trained gets half its stored error if that is
+  // lower, so that it trains in a window whatever the example holds.
+  static long32 fntrainxor(float errte, bool belowstored = false) {
     fnscriptdialog<Netdattype>("fnloaddlg", T,
                                [](Netdattype* d) { std::strcpy(d->netname, "XOR"); });
     maindialog.fnhandlecom(CMLOAD, 0);
     long32 nr = maindialog.fncheckname("XOR");
     EXPECT_NE(nr, 0);
     fnscriptdialog<Listdattype>("fntraindlg", T, [nr](Listdattype* l) { l->chosennr = nr; });
-    if (maindialog.fnistrained(nr)) fnscriptbutton(6);
+    if (maindialog.fnistrained(nr)) {
+      fnscriptbutton(6);
+      Netdattype nd;
+      nd.netnr = nr;
+      EXPECT_TRUE(maindialog.fngetnetdat(&nd));
+      if (belowstored && nd.er / 2 < errte) errte = nd.er / 2;
+    }
     fnscriptdialog<Trcntrltype>("fntrainperdat", T, [errte](Trcntrltype* t) {
       fntrcntrlforget();
       fntrcntrloffer(t);
@@ -921,7 +1136,7 @@ TEST_F(Trainwndmenu, TheTrainedExampleNetMeetsItsRequiredErrorAtOnce) {
 
 TEST_F(Trainwndmenu, TheExampleNetConvergesInAWindow) {
   probe.maxcalls = 2000000;
-  long32 nr = fntrainxor(0.01f);
+  long32 nr = fntrainxor(0.01f, true);
   EXPECT_EQ(maindialog.trainwndlist.fnnel(), 1);
   fnpump();  // the scheduler, until the window has reported and closed
   EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
