@@ -133,6 +133,7 @@ void Dialogclass::fnclosetrainlist() {
   trainwndlist.fnempty();
   train = F;
   trainlistclosing = F;
+  if (found > 0) fnsetsavemenu();  // a net that ended trained is now unsaved
 }
 
 // The window commands that the MDI client carries out.

@@ -59,8 +59,8 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // Empties a training-window list found broken. The windows it still
   // reaches are closed first (fnclose(T): each hands its result back to its
   // net, which leaves training), so no net stays in training without a
-  // window; the scheduler stops. Their messages meanwhile go to the default
-  // procedure.
+  // window; the scheduler stops and "&Save" follows the nets. Their messages
+  // meanwhile go to the default procedure.
   void fnclosetrainlist();
 
   // ---- Busy window and suspension (suspend.cpp) ----

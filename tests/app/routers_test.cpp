@@ -41,6 +41,12 @@ TEST_F(Routertest, ABrokenTrainingWindowListClosesTheWindowsItReachesSoNoNetStay
   ASSERT_NE(nr, 0);
   ASSERT_EQ(maindialog.trainwndlist.fnnel(), 1);
   ASSERT_TRUE(maindialog.fnistraining(nr));
+  Trainwndclass* w = nullptr;
+  maindialog.trainwndlist.fnnel();
+  maindialog.trainwndlist.fngetnext(&w);
+  ASSERT_NE(w, nullptr);
+  w->trained = T;  // it has just met its error: closing marks the net unsaved
+  maindialog.fnmenudisable(CMSAVE);
   // A window of the class that no list entry owns, and a count that
   // promises one entry more than the list holds.
   Handle stray = fnmdicreate(client, "Trainwnd", "stray", 0, 0, 200, 100, WSOVERLAPPEDWINDOW);
@@ -53,6 +59,7 @@ TEST_F(Routertest, ABrokenTrainingWindowListClosesTheWindowsItReachesSoNoNetStay
   EXPECT_FALSE(maindialog.fnistraining(nr)) << "the net left training with its window";
   EXPECT_EQ(fnchildren("Trainwnd"), std::vector<Handle>{stray});
   EXPECT_FALSE(maindialog.train);
+  EXPECT_EQ(fnstates(CMSAVE), std::vector<int>(4, MFENABLED));
   fnmdidestroy(client, stray);
   fnpump();  // the posted scheduler finds no window
   EXPECT_EQ(fnscriptmessages(), std::vector<int>{33});
