@@ -233,6 +233,23 @@ TEST_F(Menutest, ArrowKeysInAnOpenPopupMoveAlongTheBar) {
   QTest::keyClick(popup, Qt::Key_Left);
   QTest::qWait(50);
   EXPECT_EQ(bar->activeAction(), bar->actions()[0]);
+  // Round the ends, through the right-aligned Help.
+  QMenuBar* right = fnqmenubarright(frame);
+  struct Step {
+    Qt::Key key;
+    QMenuBar* bar;
+    QAction* to;
+  } steps[] = {{Qt::Key_Left, right, right->actions()[0]},
+               {Qt::Key_Left, bar, bar->actions()[3]},
+               {Qt::Key_Right, right, right->actions()[0]},
+               {Qt::Key_Right, bar, bar->actions()[0]}};
+  for (const Step& st : steps) {
+    popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, st.key);
+    QTest::qWait(50);
+    EXPECT_EQ(st.bar->activeAction(), st.to) << st.to->text().toStdString();
+  }
   if (QWidget* p = QApplication::activePopupWidget()) p->close();
   EXPECT_TRUE(fnonly(fndrain(), WMKEYDOWN).empty());
 }

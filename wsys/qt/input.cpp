@@ -5,11 +5,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <deque>
 #include <map>
 
+#include "wsys/qt/qtbridge.h"
 #include "wsys/qt/window.h"
 #include "wsys/qt/wsysint.h"
 
@@ -112,13 +116,56 @@ Handle fnwindowof(QObject* o) {
   return 0;
 }
 
+// Left and Right at the ends of the left part of the menu bar go on to the
+// right-aligned part (Help) and round, as in a bar of one piece. T when the
+// key was used.
+Boolean fnmenuwrap(QMenu* popup, bool right) {
+  Windowtype* f = fnframe();
+  if (!f || !popup) return F;
+  if (right && popup->activeAction() && popup->activeAction()->menu()) return F;  // a sub-popup
+  QMenuBar* bars[2] = {fnqmenubar(f->hwnd), fnqmenubarright(f->hwnd)};
+  if (!bars[0] || !bars[1]) return F;
+  for (int b = 0; b < 2; ++b) {
+    QList<QAction*> acts = bars[b]->actions();
+    if (acts.isEmpty()) continue;
+    bool atend = right ? acts.last()->menu() == popup : acts.first()->menu() == popup;
+    if (!atend) continue;
+    QMenuBar* next = bars[1 - b]->isVisible() && !bars[1 - b]->actions().isEmpty() ? bars[1 - b]
+                                                                                   : bars[b];
+    QList<QAction*> to = next->actions();
+    QAction* target = right ? to.first() : to.last();
+    QPointer<QMenuBar> nextbar(next);
+    QPointer<QAction> act(target);
+    popup->close();
+    QTimer::singleShot(0, [nextbar, act] {
+      if (!nextbar || !act) return;
+      nextbar->setActiveAction(act);
+      if (QMenu* m = act->menu())  // as opened by keyboard: its first item marked
+        for (QAction* a : m->actions())
+          if (!a->isSeparator() && a->isEnabled()) {
+            m->setActiveAction(a);
+            break;
+          }
+    });
+    return T;
+  }
+  return F;
+}
+
 class Keyfilter : public QObject {
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     // The menu bar and its popups keep their keys: an open popup hands
     // Left and Right to the bar to move to the next menu.
-    if (qobject_cast<QMenuBar*>(o) || QApplication::activePopupWidget()) return false;
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      int key = static_cast<QKeyEvent*>(e)->key();
+      if (e->type() == QEvent::KeyPress && (key == Qt::Key_Left || key == Qt::Key_Right) &&
+          fnmenuwrap(qobject_cast<QMenu*>(popup), key == Qt::Key_Right))
+        return true;
+      return false;
+    }
+    if (qobject_cast<QMenuBar*>(o)) return false;
     Handle h = fnwindowof(o);
     if (!h) return false;
     QKeyEvent* k = static_cast<QKeyEvent*>(e);
