@@ -50,7 +50,6 @@ std::string fnlnplerror(const Trcntrltype* trc, const Celldattype* cd) {
   }
   if (cd->nln < 0 || cd->nln > MAXDECLN)
     return fnfmt("The number of lines must lie between 0 and %ld.", MAXDECLN);
-  if (cd->nln == 0 && !cd->pat) return "A line plot needs at least one line or the patterns.";
   long32 nchosen = fnchosenlayersize(trc, cd->nlay);
   long32 ntarget = fntargetlayersize(trc, cd->nlay);
   for (long32 i = 0; i < cd->nln; i++) {

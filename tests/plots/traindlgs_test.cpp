@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTimer>
 #include <cmath>
 #include <cstring>
@@ -72,7 +73,6 @@ TEST(Plotsettings, EveryNumberIsCheckedAgainstTheNet) {
       {"layer past the hidden layers", [](Trcntrltype* t) { t->celldat[1].nlay = 3; }, 2},
       {"negative layer", [](Trcntrltype* t) { t->celldat[1].nlay = -1; }, 2},
       {"101 lines", [](Trcntrltype* t) { t->celldat[1].nln = 101; }, 2},
-      {"no lines and no patterns", [](Trcntrltype* t) { t->celldat[1].nln = 0; t->celldat[1].pat = F; }, 2},
       {"x past the chosen layer", [](Trcntrltype* t) { t->celldat[1].inout[3] = 4; }, 2},
       {"y 0", [](Trcntrltype* t) { t->celldat[1].inout[1] = 0; }, 2},
       {"neuron past the next layer", [](Trcntrltype* t) { t->celldat[1].inout[5] = 5; }, 2},
@@ -94,6 +94,8 @@ TEST(Plotsettings, EveryNumberIsCheckedAgainstTheNet) {
   t = fnrecord();
   t.celldat[1].pat = F;
   t.celldat[1].in1 = 99;
+  EXPECT_EQ(fntrcntrlerror(&t, &cellnr), "");
+  t.celldat[1].nln = 0;  // 0 to 100 lines: a plot of the axes alone is accepted too
   EXPECT_EQ(fntrcntrlerror(&t, &cellnr), "");
   // The input layer of a net without hidden layers feeds the output layer.
   t = fnrecord();
@@ -159,12 +161,13 @@ TEST(Plotsettings, TheDialogRefusesABadEntryWithItsReason) {
     fnclickok(dlg);  // refused
     reason = dlg->findChild<QLabel*>("reason")->text();
     dlg->findChild<QLineEdit*>("lrnrte")->setText("0.75");
-    dlg->findChild<QSpinBox*>("cell3_nln")->setValue(0);
-    dlg->findChild<QCheckBox*>("cell3_pat")->setChecked(false);
-    fnclickok(dlg);  // refused: a line plot without lines or patterns
+    dlg->findChild<QSpinBox*>("cell3_nln")->setValue(1);
+    auto* lines = dlg->findChild<QTableWidget*>("cell3_lines");
+    lines->item(0, 0)->setText("9");
+    fnclickok(dlg);  // refused: x past the input layer
     QString second = dlg->findChild<QLabel*>("reason")->text();
     EXPECT_TRUE(second.startsWith("Cell 3:")) << second.toStdString();
-    dlg->findChild<QSpinBox*>("cell3_nln")->setValue(1);
+    lines->item(0, 0)->setText("1");
     fnclickok(dlg);
   });
   ASSERT_EQ(fnqttrainperdat(&t), T);

@@ -262,6 +262,22 @@ class Trainwnd : public ::testing::Test {
   static wsys::Colourtype fnpix(Trainwndclass* w, int x, int y) {
     return wsys::fngetwindowpixel(w->hwnd, x, y);
   }
+  // T when the window shows text at (x, y) as a reference drawing of it in
+  // the window's font, green on black, in the window ref.
+  static bool fnsametext(Trainwndclass* w, Handle ref, int x, int y, const char* text) {
+    int len = (int)std::strlen(text);
+    Handle dc = wsys::fngetdc(ref);
+    wsys::fnselectobject(dc, w->hfont);
+    wsys::fnsetbkmode(dc, wsys::OPAQUE);
+    wsys::fnsetbkcolor(dc, BLACK);
+    wsys::fnsettextcolor(dc, GREEN);
+    wsys::fntextout(dc, 0, 0, text, len);
+    wsys::fnreleasedc(ref, dc);
+    for (int dy = 0; dy < w->chsz.y; dy++)
+      for (int dx = 0; dx < len * w->chsz.x; dx++)
+        if (wsys::fngetwindowpixel(ref, dx, dy) != fnpix(w, x + dx, y + dy)) return false;
+    return true;
+  }
   // T when a pixel of colour c lies within d pixels of (x, y).
   static bool fnnear(Trainwndclass* w, int x, int y, wsys::Colourtype c, int d = 1) {
     for (int dy = -d; dy <= d; dy++)
@@ -755,20 +771,7 @@ TEST_F(Trainwnd, ErrorPlotLabelsUseTheirFormats) {
   Handle ref = wsys::fnmdicreate(maindialog.fngethclientwnd(), "Trainwnd", "ref", 0, 0, 400, 200,
                                  wsys::WSOVERLAPPEDWINDOW);
   ASSERT_NE(ref, 0);
-  auto same = [&](int x, int y, const char* text) {
-    int len = (int)std::strlen(text);
-    Handle dc = wsys::fngetdc(ref);
-    wsys::fnselectobject(dc, w->hfont);
-    wsys::fnsetbkmode(dc, wsys::OPAQUE);
-    wsys::fnsetbkcolor(dc, BLACK);
-    wsys::fnsettextcolor(dc, GREEN);
-    wsys::fntextout(dc, 0, 0, text, len);
-    wsys::fnreleasedc(ref, dc);
-    for (int dy = 0; dy < w->chsz.y; dy++)
-      for (int dx = 0; dx < len * w->chsz.x; dx++)
-        if (wsys::fngetwindowpixel(ref, dx, dy) != fnpix(w, x + dx, y + dy)) return false;
-    return true;
-  };
+  auto same = [&](int x, int y, const char* text) { return fnsametext(w, ref, x, y, text); };
   const int chx = w->chsz.x, chy = w->chsz.y;
   const int x0 = w->erplot1.xdif + w->plst.x, y0 = w->erplot1.ydif + w->plst.y;
   for (float top : {9.5f, 10.0f, 100.0f}) {
@@ -972,20 +975,7 @@ TEST_F(Trainwnd, LinePlotTitlesAndRangeLabels) {
   Handle ref = wsys::fnmdicreate(maindialog.fngethclientwnd(), "Trainwnd", "ref", 0, 0, 400, 200,
                                  wsys::WSOVERLAPPEDWINDOW);
   ASSERT_NE(ref, 0);
-  auto same = [&](int x, int y, const char* text) {
-    int len = (int)std::strlen(text);
-    Handle dc = wsys::fngetdc(ref);
-    wsys::fnselectobject(dc, w->hfont);
-    wsys::fnsetbkmode(dc, wsys::OPAQUE);
-    wsys::fnsetbkcolor(dc, BLACK);
-    wsys::fnsettextcolor(dc, GREEN);
-    wsys::fntextout(dc, 0, 0, text, len);
-    wsys::fnreleasedc(ref, dc);
-    for (int dy = 0; dy < w->chsz.y; dy++)
-      for (int dx = 0; dx < len * w->chsz.x; dx++)
-        if (wsys::fngetwindowpixel(ref, dx, dy) != fnpix(w, x + dx, y + dy)) return false;
-    return true;
-  };
+  auto same = [&](int x, int y, const char* text) { return fnsametext(w, ref, x, y, text); };
   const int chx = w->chsz.x, chy = w->chsz.y;
   struct Titlecase {
     Lnplottype* ln;
