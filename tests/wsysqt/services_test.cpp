@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -223,6 +225,24 @@ TEST_F(Helptest, ViewerOpensAtTheContextPageAndCloses) {
   fnwinhelp(frame, "HELP1.HLP", HELPCONTENTS, 0);
   fnexitapp();
   EXPECT_FALSE(fnhelpisopen());
+}
+
+// The viewer opens on the screen, right of the frame's middle and below its
+// menu bar, so the program's menus stay in reach.
+TEST_F(Helptest, ViewerLeavesTheMenuBarFree) {
+  ASSERT_TRUE(fnwinhelp(frame, "HELP1.HLP", HELPCONTEXT, 1001));
+  QWidget* help = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == "Talven Help") help = w;
+  ASSERT_NE(help, nullptr);
+  QWidget* bar = fnqmenubar(frame);
+  ASSERT_NE(bar, nullptr);
+  int barbottom = bar->mapToGlobal(QPoint(0, bar->height())).y();
+  QRect g = help->geometry();
+  EXPECT_GE(g.top(), barbottom);
+  EXPECT_GT(g.center().x(), fnqwidget(frame)->geometry().center().x());
+  EXPECT_TRUE(help->screen()->availableGeometry().contains(g));
+  EXPECT_TRUE(fnwinhelp(frame, "HELP1.HLP", HELPQUIT, 0));
 }
 
 TEST_F(Helptest, HookReceivesTheCalls) {

@@ -3,10 +3,13 @@
 #include "wsys/qt/help.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <string>
 
+#include "wsys/qt/qtbridge.h"
 #include "wsys/qt/wsysint.h"
 
 namespace wsys {
@@ -26,6 +29,27 @@ std::string fncontextpage(uint32_t context) {
   return "index.html";
 }
 
+// 640 x 480 at the right of the owner's window, below its menu bar, so the
+// program's menus stay in reach; always on the owner's screen.
+void fnplacehelp(QWidget* help, QWidget* owner) {
+  QRect want(0, 0, 640, 480);
+  QScreen* scr = owner ? owner->screen() : QGuiApplication::primaryScreen();
+  QRect avail = scr ? scr->availableGeometry() : QRect(0, 0, 640, 480);
+  if (owner) {
+    QRect o = owner->window()->geometry();
+    want.moveTopRight(QPoint(o.right() - 24, o.top() + 72));
+  } else {
+    want.moveCenter(avail.center());
+  }
+  want.setWidth(qMin(want.width(), avail.width()));
+  want.setHeight(qMin(want.height(), avail.height()));
+  if (want.right() > avail.right()) want.moveRight(avail.right());
+  if (want.bottom() > avail.bottom()) want.moveBottom(avail.bottom());
+  if (want.left() < avail.left()) want.moveLeft(avail.left());
+  if (want.top() < avail.top()) want.moveTop(avail.top());
+  help->setGeometry(want);
+}
+
 Boolean fnqthelp(Handle hwnd, const char* file, unsigned command, uint32_t data) {
   if (command == HELPQUIT) {
     impl::fnclosehelp();
@@ -36,11 +60,11 @@ Boolean fnqthelp(Handle hwnd, const char* file, unsigned command, uint32_t data)
   QString path = QString::fromStdString(":/help/" + name);
   if (!QFile::exists(path)) return F;
   if (!viewer) {
-    (void)hwnd;  // a window of its own, so that it outlives no owner
+    // A window of its own, so that it outlives no owner.
     viewer = new QTextBrowser;
     viewer->setWindowTitle("Talven Help");
     viewer->setSearchPaths(QStringList() << ":/help");
-    viewer->resize(640, 480);
+    fnplacehelp(viewer, fnqwidget(hwnd));
   }
   viewer->setSource(QUrl("qrc" + path));
   viewer->show();
