@@ -13,7 +13,8 @@ void fnrelease(Netdattype& d) {
 
 // Touches the last element of each array, so the sanitizer checks its size.
 void fntouch(const Netdattype& d, long32 nin, long32 nout, long32 inrows) {
-  fncheck(d.npat >= 1, "patterns loaded");
+  // Rows without values need no array and may be none; others must be some.
+  fncheck(d.npat >= 1 || (nin == 0 && nout == 0), "patterns loaded");
   fncheck((nin == 0) == (d.inpat == nullptr), "input array");
   fncheck((nout == 0) == (d.outpat == nullptr), "output array");
   if (d.inpat) d.inpat[int64_t(d.npat) * nin * inrows - 1] = 0;

@@ -59,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Netbasclass net;
   Netdattype d;
   if (fnload(f, net, d, "FUZZ")) {
+    // Connections may name any neuron: the net evaluates all the same.
+    if (d.ninneu > 0 && d.noutneu > 0) {
+      std::vector<float> in(size_t(d.ninneu), 1.0f), out(size_t(d.noutneu));
+      net.fneval(in.data(), out.data());
+    }
     strcpy(d.netname, "ONE");
     if (f.fnsavenet(&d)) {
       Netbasclass net2;

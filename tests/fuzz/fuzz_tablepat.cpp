@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (f.fnfgetpatdim(&p) && fnvalues(p) <= (1 << 20)) {
     std::vector<float> table(size_t(fnvalues(p)) + 1);
     p.table = table.data();
-    if (f.fnfgetpat(&p) && fnvalues(p) > 0 && (p.ninneu > 0 || p.noutneu > 0)) {
+    // Written back unless the heading or the rows alone would be huge.
+    int64_t width = int64_t(p.ninneu) * (p.asinp ? 2 : 1) + p.noutneu;
+    if (f.fnfgetpat(&p) && p.npat <= (1 << 16) && width <= (1 << 16)) {
       Netpattype q = p;
       q.output = F;
       q.test = T;

@@ -354,7 +354,6 @@ TEST_F(Patfile, TableRoundTripEveryShapeAndFlag) {
         Boolean asinp = flags & 1, inbin = (flags >> 1) & 1, outbin = (flags >> 2) & 1;
         Boolean unipol = (flags >> 3) & 1, test = (flags >> 4) & 1;
         long32 width = nin * (asinp ? 2 : 1) + nout;
-        if (width == 0) continue;
         long32 npat = r.below(4);
         std::vector<float> vals(size_t(width * npat));
         for (long32 i = 0; i < npat; i++)

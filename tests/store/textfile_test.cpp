@@ -36,6 +36,9 @@ TEST_F(Textfile, LinesByTheLineRules) {
       {"\tindented\rnext", {{T, "indented"}, {T, "next"}, {F, ""}}},     // last line without line end
       {"a\n\r\n\rb\n", {{T, "a"}, {T, "b"}, {F, ""}}},
       {"", {{F, ""}}},
+      {"  " + l79, {{T, l79}}},                  // the file ends before 80 are stored
+      {l79 + "x", {{F, l79 + "x"}}},             // 80 stored: too long
+      {l79 + "\r", {{F, l79 + "\r"}}},         // the 80th is the line end
   };
   for (const Tokencasetype& c : cases) {
     Fileclass f;
@@ -69,6 +72,9 @@ TEST_F(Textfile, WordsByTheWordRules) {
       {"   ", {{F, ""}}},
       {w79 + " z", {{T, w79}, {F, "z"}}},
       {w80 + " z", {{F, ""}}},  // too long
+      {w79, {{F, w79}}},        // the file ends the longest word
+      {w80, {{F, ""}}},
+      {"  \r\n\nx", {{F, ""}, {F, "x"}}},  // nothing more on the line; the line end is consumed
   };
   for (const Tokencasetype& c : cases) {
     Fileclass f;
@@ -98,6 +104,7 @@ TEST_F(Textfile, IntegerGrammar) {
       {"-00", F, 0},         {"-", F, 0},           {"1.0", F, 0},        {"0x10", F, 0},
       {"\t5", F, 0},         {"5\t", F, 0},         {"--5", F, 0},        {"2147483648", F, 0},
       {"-2147483649", F, 0}, {"99999999999", F, 0}, {"10000000000000000000000", F, 0},
+      {"-01", T, -1},        {"  -0010  ", T, -10}, {"1-", F, 0},         {"5 -", F, 0},
   };
   Fileclass f;
   for (const Casetype& c : cases) {
@@ -120,6 +127,8 @@ TEST_F(Textfile, FloatGrammar) {
       {"0.5", T, 0.5f},     {".5", T, 0.5f},       {"-.5", T, -0.5f},   {"-1.000", T, -1.0f},
       {"  0.25  ", T, 0.25f}, {"0.1", T, 0.1f},    {"3", T, 3.0f},      {"-0.3000", T, -0.3f},
       {"16777217", T, 16777216.0f},  // rounded to float digit by digit
+      {"-0.001", T, -0.001f}, {"00.50", T, 0.5f},  {"-.05", T, -0.05f},
+      {"0.5.", F, 0},         {"1..5", F, 0},      {"5 .", F, 0},       {"0.5\t", F, 0},
       {"340282350000000000000000000000000000000", T, 3.4028235e38f},
       {"1e3", F, 0},        {"+1", F, 0},          {"5.", F, 0},        {"1.2.3", F, 0},
       {"-0.000", F, 0},     {"-0", F, 0},          {"-0.0", F, 0},      {"", F, 0},
@@ -148,6 +157,8 @@ TEST_F(Textfile, OneNumberPlaceAndRange) {
       {"1\n", 0, 1, T, F, T, T},         {"0.500\n", 0, 1, T, F, T, F},
       {"0.500\n", 0, 1, T, T, T, T},     {"0.999\n", 0, 1, T, T, T, F},
       {"0\n", -1, 1, T, T, T, T},        {"0\n", -1, 1, T, F, T, F},
+      {"-1\n", -1, 1, T, F, T, T},       {"0.5\n", -1, 1, T, T, T, F},
+      {"0\n", 0, 1, F, F, T, T},         {"0.0001\n", 0, 1, F, F, T, T},
       {"-1.000\n", -1, 1, F, F, T, T},   {"1.000\n", -1, 1, F, F, T, T},
       {"1.001\n", -1, 1, F, F, T, F},    {"-1.5\n", -1, 1, F, F, T, F},
       {"0.3 0.4\n", 0, 1, F, F, T, F},   {"0.3\n", 0, 1, F, F, F, F},
