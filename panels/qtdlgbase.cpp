@@ -6,8 +6,23 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "panels/qtpanels.h"
+#include "wsys/qt/qtbridge.h"
+
+namespace {
+
+// The active window, else the frame: the dialog stays in front of the
+// program and centred on it even when no window of it is active.
+QWidget* fnowner() {
+  QWidget* w = QApplication::activeWindow();
+  if (!w) w = wsys::fnqwidget(fnqtpanelsowner());
+  return w;
+}
+
+}  // namespace
+
 Qtdlgclass::Qtdlgclass(const QString& title, const QString& name)
-    : dlg(QApplication::activeWindow()) {
+    : dlg(fnowner()) {
   dlg.setWindowTitle(title);
   dlg.setObjectName(name);
   lay = new QVBoxLayout(&dlg);
@@ -15,9 +30,15 @@ Qtdlgclass::Qtdlgclass(const QString& title, const QString& name)
   reason->setObjectName("reason");
   reason->setStyleSheet("color: #b00000");
   reason->setWordWrap(true);
-  buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  // The buttons get their parent in fnrun, after the fields, so they come
+  // last in the tab order and the first field has the focus.
+  buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [this] { fntryaccept(); });
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+}
+
+Qtdlgclass::~Qtdlgclass() {
+  if (!buttons->parent()) delete buttons;
 }
 
 void Qtdlgclass::fntryaccept() {

@@ -1,6 +1,7 @@
 // The frame shared by the Qt dialogs of the library: a modal dialog with a
-// red reason line and OK/Cancel. OK runs the check and keeps the dialog open
-// while the check gives a reason.
+// red reason line and OK/Cancel, owned by the active window (else the
+// frame). OK runs the check and keeps the dialog open while the check gives
+// a reason.
 #ifndef PANELS_QTDLGBASE_H
 #define PANELS_QTDLGBASE_H
 
@@ -16,6 +17,7 @@ class Qtdlgclass {
  public:
   // title: the window title; name: the dialog's object name (tests find it by it).
   Qtdlgclass(const QString& title, const QString& name);
+  ~Qtdlgclass();  // frees the buttons when fnrun never placed them
   // Appends the reason line and the buttons, shows the dialog; T when accepted.
   bool fnrun();
   void fnoktext(const QString& text);  // the OK button's text
@@ -27,6 +29,8 @@ class Qtdlgclass {
   std::function<QString()> check;  // "" = accept
 
  private:
+  Qtdlgclass(const Qtdlgclass&) = delete;
+  Qtdlgclass& operator=(const Qtdlgclass&) = delete;
   void fntryaccept();
 };
 
