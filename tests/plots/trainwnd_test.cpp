@@ -867,8 +867,6 @@ TEST_F(Trainwnd, LineNumbersPastTheListsDrawNothingAndReadNothing) {
   for (int s = 0; s < 5; s++) w->fntrainses();
 }
 
-// ---- Net Train from the menu, on a copy of the example workspace ----------
-
 // ---- boxes, hidden cells, texts and a broken list ---------------------------
 
 TEST_F(Trainwnd, TheThreeBoxesAndTheirTextsCaptionsIconsButtonsAndOwner) {
@@ -1059,6 +1057,45 @@ TEST_F(Trainwnd, ABrokenListClosesTheReachableWindowsAndSaveFollows) {
   int st = wsys::fngetmenustate(maindialog.fngetwnddat()->hmenu, CMSAVE);
   EXPECT_TRUE(st >= 0 && (st & wsys::MFGRAYED) == 0) << "Save enabled";
 }
+
+// The weights a line reads: layer nlay's neurons x and y as inputs of
+// neuron n of the next layer, and that neuron's threshold.
+TEST_F(Trainwnd, LinesReadTheWeightsOfTheNextLayersNeuron) {
+  long32 nr = fnnet("DEEP", MULPER, 2, {3, 2}, 1, T, XORIN, XOROUT);
+  Trainwndclass* w = fnopen(nr, {fnlnpl(0, {{2, 1, 3}}, F), fnlnpl(2, {{2, 1, 1}}, F)}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  auto neuron = [](Neulisttype* l, int k) {
+    while (--k > 0) l = l->next;
+    return l->neu;
+  };
+  auto input = [](Neurontype* n, int k) {
+    Neurontype::Ilisttype* in = n->neuinlist;
+    while (--k > 0) in = in->next;
+    return &in->weight;
+  };
+  struct Addrcase {
+    Lnplottype* ln;
+    Neurontype* n;  // the plotted neuron
+  };
+  for (Addrcase c : {Addrcase{&w->lnplot1, neuron(nd.hidlist[0], 3)},  // input layer: hidden 1
+                     Addrcase{&w->lnplot2, neuron(nd.outlist, 1)}}) {  // hidden 2: output
+    EXPECT_EQ(c.ln->lnpprm[0], input(c.n, 2));
+    EXPECT_EQ(c.ln->lnpprm[1], input(c.n, 1));
+    EXPECT_EQ(c.ln->lnpprm[2], &c.n->thres);
+    EXPECT_EQ(c.ln->lnprm[0], *input(c.n, 2));
+    EXPECT_EQ(c.ln->lnprm[2], c.n->thres);
+  }
+  EXPECT_EQ(w->lnplot1.hid, F);
+  EXPECT_EQ(w->lnplot2.hid, T);
+  // A step with the rate 1 draws the values the net holds after it.
+  w->fntrainses();
+  EXPECT_EQ(w->lnplot2.lnprm[1], *input(neuron(nd.outlist, 1), 1));
+}
+
+// ---- Net Train from the menu, on a copy of the example workspace ----------
 
 class Trainwndmenu : public Trainwnd {
  protected:
