@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes docs/train-xor.png: Talven under Xvfb loads the XOR multilayer
-# perceptron of examples/ and trains it in a training window (both error
-# plots, the decision lines of the hidden and the output neurons, the
+# perceptron of examples/ (stored trained, it is replaced by a fresh net of
+# its shape, built under its name) and trains it in a training window (both
+# error plots, the decision lines of the hidden and the output neurons, the
 # patterns); once it has converged the frame is saved as PNG.
 #   bash tools/trainshot.sh [output.png]     (build folder: $BUILD_DIR, default build)
 set -euo pipefail
