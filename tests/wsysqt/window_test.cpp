@@ -228,6 +228,17 @@ TEST_F(Windowtest, CascadeOffsetsAndTileSeparatesChildren) {
     EXPECT_GT(r[i].left, r[i - 1].left);
     EXPECT_GT(r[i].top, r[i - 1].top);
   }
+  // Cascaded windows stay large enough to use and inside the client; the
+  // active one is the last of the stair.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_GE((r[i].right - r[i].left) * 3, (area.right - area.left) * 2 - 3) << i;
+    EXPECT_GE((r[i].bottom - r[i].top) * 3, (area.bottom - area.top) * 2 - 3) << i;
+    EXPECT_LE(r[i].right, area.right) << i;
+    EXPECT_LE(r[i].bottom, area.bottom) << i;
+  }
+  Recttype act;
+  fngetwindowrect(fnmdigetactive(client), &act);
+  EXPECT_EQ(act.top, r[2].top);
   EXPECT_FALSE(fnmditile(frame));
 }
 

@@ -20,10 +20,12 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSessionManager>
+#include <algorithm>
 #include <map>
 
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
+#include "wsys/qt/metrics.h"
 #include "wsys/qt/qtbridge.h"
 #include "wsys/qt/scroll.h"
 #include "wsys/qt/wsysint.h"
@@ -476,10 +478,36 @@ Handle fnmdigetactive(Handle hclient) {
   return c ? c->active : 0;
 }
 
+// Cascade as the MDI client of old: the open (not minimised) children from
+// the top left, each one title bar further down and right, the active one
+// last and on top; a sizable child gets the client's size less the steps,
+// at least two thirds of it, and the stair starts again where it would run out.
 Boolean fnmdicascade(Handle hclient) {
   Windowtype* c = fnclient(hclient);
   if (!c) return F;
-  fnarea(c)->cascadeSubWindows();
+  std::vector<Windowtype*> wins;
+  for (Handle h : c->children)
+    if (h != c->active) wins.push_back(fnfindwindow(h));
+  if (c->active) wins.push_back(fnfindwindow(c->active));
+  wins.erase(std::remove_if(wins.begin(), wins.end(),
+                            [](Windowtype* w) { return !w || fnsub(w)->isMinimized(); }),
+             wins.end());
+  QSize area = fnarea(c)->viewport()->size();
+  int n = (int)wins.size();
+  int step = qMax(16, fngetsystemmetrics(SMCYCAPTION) + 4);
+  int w = qMax(area.width() * 2 / 3, area.width() - (n - 1) * step);
+  int h = qMax(area.height() * 2 / 3, area.height() - (n - 1) * step);
+  int i = 0;
+  for (Windowtype* win : wins) {
+    QMdiSubWindow* sub = fnsub(win);
+    if (sub->isMaximized()) sub->showNormal();
+    QSize size = (win->style & WSTHICKFRAME) ? QSize(w, h) : sub->size();
+    if (i > 0 && (i * step + size.width() > area.width() || i * step + size.height() > area.height()))
+      i = 0;
+    sub->setGeometry(i * step, i * step, size.width(), size.height());
+    sub->raise();
+    ++i;
+  }
   fnlayoutnow();
   return T;
 }
