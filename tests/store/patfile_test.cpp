@@ -128,6 +128,8 @@ TEST_F(Patfile, ResultFileColumnsAndValues) {
   const Casetype cases[] = {
       {PER, 1, 2, F, F, F, {0.5f}, {0.731f, -0.25f},
        "1 2 F F F F 1\n    I1      O1      O2  \n   0.500   0.731  -0.250\n"},
+      {PER, 1, 1, F, F, F, {-0.0004f}, {-0.0001f},  // rounding to zero drops the sign
+       "1 1 F F F F 1\n    I1      O1  \n   0.000   0.000\n"},
       {MULPER, 1, 1, F, T, T, {0.125f}, {1},
        "1 1 F F T T 1\n    I1    O1\n   0.125   1\n"},
       {HOP, 10, 1, T, T, F, std::vector<float>(10, -1), {-1},

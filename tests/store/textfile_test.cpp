@@ -229,6 +229,11 @@ TEST_F(Textfile, BufferDeliversAcrossRefillsAndClosesAtTheEnd) {
   fnopentext(f, text);
   std::string got;
   char block[300];
+  ASSERT_TRUE(f.fnfread(block, 1));
+  EXPECT_TRUE(f.fnfclose(T));  // a read file has nothing to flush: closed, T
+  EXPECT_EQ(f.hfile, -1);
+  EXPECT_EQ(slurp("PATTERN/T.PAT"), text);
+  fnopentext(f, text);
   ASSERT_TRUE(f.fnfread(block, 300));
   got.append(block, 300);
   EXPECT_EQ(f.fnowpos, 44);  // 256 + 44
