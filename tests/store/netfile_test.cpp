@@ -439,7 +439,19 @@ TEST_F(Netfile, TrainedHopfieldWritesNoTrainingLines) {
   d.nit = 9;
   Fileclass f;
   ASSERT_TRUE(f.fnsavenet(&d));
-  EXPECT_EQ(slurp("NET/HOPT.NET").substr(0, 37), "HOP\nBIPOL\nINBIN\nOUTBIN\n2\n2\n0\n1\nINPUT\n");
+  const std::string t = slurp("NET/HOPT.NET");
+  EXPECT_EQ(t.substr(0, 37), "HOP\nBIPOL\nINBIN\nOUTBIN\n2\n2\n0\n1\nINPUT\n");
+  Netbasclass n2;
+  Netdattype d2;
+  ASSERT_TRUE(fnloadseq(f, n2, d2, "HOPT"));
+  EXPECT_EQ(d2.trained, T);
+  // Training lines are known by their presence, whatever the kind.
+  put("NET/HOPT.NET", t.substr(0, 31) + "5\n0.500\n0.100\n0.25000\n" + t.substr(31));
+  Netbasclass n3;
+  Netdattype d3;
+  ASSERT_TRUE(fnloadseq(f, n3, d3, "HOPT"));
+  EXPECT_EQ(d3.nit, 5);
+  EXPECT_EQ(d3.er, 0.25f);
 }
 
 TEST_F(Netfile, UntrainedPerceptronWritesNoTrainingLines) {
