@@ -594,6 +594,43 @@ TEST_F(Netfile, ValuesThatRoundToZeroLoseTheirSign) {
 
 // ---------------------------------------------------------------- faults
 
+// A value is written unless its digits overflow a float before the reader
+// divides by the decimals (about 3.4e38 over 10 to the decimals): the last
+// float below that bound still saves and loads back the same, for each of
+// the three formats, and the first above it makes the save fail.
+TEST_F(Netfile, OnlyValuesBeyondTheReadersReachFailTheSave) {
+  auto fromint = [](uint32_t bits) {
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+  };
+  struct Casetype {
+    float Netdattype::*rate;  // null: the output threshold ("%3.4f")
+    uint32_t lastok;
+  };
+  const Casetype cases[] = {{&Netdattype::lrnrte, 2055410286u}, {nullptr, 2027009814u},
+                            {&Netdattype::er, 1999095211u}};
+  Fileclass f;
+  for (const Casetype& c : cases) {
+    for (uint32_t bits : {c.lastok, c.lastok + 1}) {
+      Netbasclass net;
+      Netdattype d;
+      ASSERT_TRUE(fnmakenet(net, d, "RT1", PER, 1, {}, 1));
+      d.trained = T;
+      float v = fromint(bits);
+      if (c.rate) d.*c.rate = -v;
+      else d.outlist->neu->thres = -v;
+      if (bits == c.lastok) {
+        fnroundtrip(f, d, std::to_string(v));
+      } else {
+        std::strcpy(d.netname, "NO");
+        EXPECT_FALSE(f.fnsavenet(&d)) << v;
+        EXPECT_FALSE(exists("NET/NO.NET"));
+      }
+    }
+  }
+}
+
 TEST_F(Netfile, FailedOrSuspendedSaveLeavesTheOldFile) {
   Netbasclass net;
   Netdattype d;
