@@ -25,8 +25,7 @@
 #include <memory>
 
 #include "engine/netbas.h"
-#include "panels/qtpanels.h"
-#include "wsys/qt/qtbridge.h"
+#include "panels/qtdlgbase.h"
 
 // ---------------------------------------------------------------------------
 // Checks (no Qt)
@@ -215,54 +214,8 @@ const char* const kindhelp[7] = {
 
 QString fnkindname(int tp) { return (tp >= 0 && tp < 7) ? kindnames[tp] : "?"; }
 
-// A modal dialog with a red reason line and OK/Cancel; OK runs the check and
-// keeps the dialog open while the check gives a reason.
-struct Dlgtype {
-  QDialog dlg;
-  QVBoxLayout* lay;
-  QLabel* reason;
-  QDialogButtonBox* buttons;
-  std::function<QString()> check;
-
-  // The buttons get their parent in fnrun, after the fields, so they come
-  // last in the tab order and the first field has the focus.
-  explicit Dlgtype(const QString& title) : dlg(fnowner()) {
-    dlg.setWindowTitle(title);
-    dlg.setObjectName("netdlg");
-    lay = new QVBoxLayout(&dlg);
-    reason = new QLabel(&dlg);
-    reason->setObjectName("reason");
-    reason->setStyleSheet("color: #b00000");
-    reason->setWordWrap(true);
-    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [this] { fntryaccept(); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-  }
-  void fntryaccept() {
-    QString why = check ? check() : QString();
-    if (why.isEmpty()) {
-      dlg.accept();
-    } else {
-      reason->setText(why);
-      dlg.adjustSize();
-      QApplication::beep();
-    }
-  }
-  void fnokText(const QString& text) { buttons->button(QDialogButtonBox::Ok)->setText(text); }
-  // Appends the reason line and the buttons; shows the dialog; T when accepted.
-  bool fnrun() {
-    lay->addWidget(reason);
-    lay->addWidget(buttons);
-    return dlg.exec() == QDialog::Accepted;
-  }
-  // The active window, else the frame: the dialog stays in front of the
-  // program and centred on it even when no window of it is active.
-  static QWidget* fnowner() {
-    QWidget* w = QApplication::activeWindow();
-    if (!w) w = wsys::fnqwidget(fnqtpanelsowner());
-    return w;
-  }
-};
+// Accepts through OK, so the check runs (a double click in a list).
+void fnclickok(Qtdlgclass* d) { d->buttons->button(QDialogButtonBox::Ok)->click(); }
 
 QString fnlatin(const QString& s) { return s.trimmed(); }
 
@@ -291,7 +244,7 @@ bool fnnetfileexists(const QString& name) { return QFile::exists("NET/" + name +
 
 // The list of net files with a name field below it; a click copies the name,
 // a double click accepts.
-QLineEdit* fnaddfilepicker(Dlgtype* d, const QString& caption, const char* start,
+QLineEdit* fnaddfilepicker(Qtdlgclass* d, const QString& caption, const char* start,
                            const QString& objname) {
   auto* lab = new QLabel(caption, &d->dlg);
   auto* list = new QListWidget(&d->dlg);
@@ -327,7 +280,7 @@ QLineEdit* fnaddfilepicker(Dlgtype* d, const QString& caption, const char* start
   }
   QObject::connect(list, &QListWidget::itemDoubleClicked, &d->dlg, [d, edit](QListWidgetItem* it) {
     edit->setText(it->text());
-    d->fntryaccept();
+    fnclickok(d);
   });
   return edit;
 }
@@ -352,8 +305,8 @@ void fncopyname(char* dst, const QString& text) {
 // newest unsaved net).
 long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& prompt,
                    const QString& oktext, const QString& notefmt, bool unsaved = false) {
-  Dlgtype d(title);
-  d.fnokText(oktext);
+  Qtdlgclass d(title, "netdlg");
+  d.fnoktext(oktext);
   d.lay->addWidget(new QLabel(prompt, &d.dlg));
   auto* tree = new QTreeWidget(&d.dlg);
   tree->setObjectName("nets");
@@ -393,7 +346,7 @@ long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& pr
     if (note) note->setText(it ? QString(notefmt).arg(it->text(0)) : QString());
   };
   QObject::connect(tree, &QTreeWidget::currentItemChanged, &d.dlg, update);
-  QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &d.dlg, [&d] { d.fntryaccept(); });
+  QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &d.dlg, [&d] { fnclickok(&d); });
   if (pick) tree->setCurrentItem(pick);
   update();
   d.check = [tree] { return tree->currentItem() ? QString() : QString("Choose a net."); };
@@ -409,8 +362,8 @@ long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& pr
 
 Boolean fnqtloaddlg(Netdattype* netdat) {
   if (!qApp) return F;
-  Dlgtype d("Load Net");
-  d.fnokText("Load");
+  Qtdlgclass d("Load Net", "netdlg");
+  d.fnoktext("Load");
   QLineEdit* edit = fnaddfilepicker(&d, "Net files in the folder NET:", netdat->netname, "name");
   d.check = [edit] { return fnfilenamecheck(edit->text(), true, "Net file"); };
   if (d.fnrun())
@@ -422,8 +375,8 @@ Boolean fnqtloaddlg(Netdattype* netdat) {
 
 Boolean fnqtcopydlg(Netdattype* netdat) {
   if (!qApp) return F;
-  Dlgtype d("Copy Net File");
-  d.fnokText("Copy");
+  Qtdlgclass d("Copy Net File", "netdlg");
+  d.fnoktext("Copy");
   QLineEdit* src = fnaddfilepicker(&d, "Copy which net file of the folder NET?", netdat->netname,
                                    "name");
   auto* form = new QFormLayout;
@@ -451,8 +404,8 @@ Boolean fnqtcopydlg(Netdattype* netdat) {
 
 Boolean fnqtdelnetfiledlg(char* netname) {
   if (!qApp) return F;
-  Dlgtype d("Delete Net File");
-  d.fnokText("Delete");
+  Qtdlgclass d("Delete Net File", "netdlg");
+  d.fnoktext("Delete");
   QLineEdit* edit =
       fnaddfilepicker(&d, "Delete which net file of the folder NET?", netname, "name");
   d.check = [edit] { return fnfilenamecheck(edit->text(), true, "Net file"); };
@@ -499,8 +452,8 @@ Boolean fnqtdelnetdlg(Listdattype* listdat) {
 // Definition of a new net
 
 Boolean fnqtnetinfdlg(Netdattype* netdat) {
-  Dlgtype d("Build Net");
-  d.fnokText("Next");
+  Qtdlgclass d("Build Net", "netdlg");
+  d.fnoktext("Next");
   auto* form = new QFormLayout;
   auto* name = new QLineEdit(QString::fromLatin1(netdat->netname), &d.dlg);
   name->setObjectName("name");
@@ -551,8 +504,9 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
   if (tp < 0 || tp > 6) return F;
   char name[9];
   std::snprintf(name, sizeof name, "%s", netdat->netname);
-  Dlgtype d(QString("Build Net %1: %2").arg(QString::fromLatin1(name), kindnames[tp]));
-  d.fnokText("Build");
+  Qtdlgclass d(QString("Build Net %1: %2").arg(QString::fromLatin1(name), kindnames[tp]),
+               "netdlg");
+  d.fnoktext("Build");
   auto* form = new QFormLayout;
   d.lay->addLayout(form);
   auto intro = [&d](const QString& text) {
