@@ -245,7 +245,8 @@ bool fnnetfileexists(const QString& name) { return QFile::exists("NET/" + name +
 // The list of net files with a name field below it; a click copies the name,
 // a double click accepts.
 QLineEdit* fnaddfilepicker(Qtdlgclass* d, const QString& caption, const char* start,
-                           const QString& objname) {
+                           const QString& objname, const QString& label = "Name:",
+                           QFormLayout** formout = nullptr) {
   auto* lab = new QLabel(caption, &d->dlg);
   auto* list = new QListWidget(&d->dlg);
   list->setObjectName(objname + "list");
@@ -256,7 +257,8 @@ QLineEdit* fnaddfilepicker(Qtdlgclass* d, const QString& caption, const char* st
   edit->setObjectName(objname);
   edit->setMaxLength(8);
   auto* form = new QFormLayout;
-  form->addRow("Name:", edit);
+  form->addRow(label, edit);
+  if (formout) *formout = form;
   d->lay->addWidget(lab);
   d->lay->addWidget(list);
   d->lay->addLayout(form);
@@ -377,16 +379,15 @@ Boolean fnqtcopydlg(Netdattype* netdat) {
   if (!qApp) return F;
   Qtdlgclass d("Copy Net File", "netdlg");
   d.fnoktext("Copy");
+  QFormLayout* form = nullptr;
   QLineEdit* src = fnaddfilepicker(&d, "Copy which net file of the folder NET?", netdat->netname,
-                                   "name");
-  auto* form = new QFormLayout;
+                                   "name", "Copy from:", &form);
   auto* dst = new QLineEdit(QString::fromLatin1(netdat->newname), &d.dlg);
   dst->setObjectName("newname");
   dst->setMaxLength(8);
-  form->addRow("Copy to:", dst);
-  d.lay->addLayout(form);
+  form->addRow("Copy to:", dst);  // in the same form: the fields line up
   d.check = [src, dst] {
-    QString why = fnfilenamecheck(src->text(), true, "Source");
+    QString why = fnfilenamecheck(src->text(), true, "Copy from");
     if (why.isEmpty()) why = fnfilenamecheck(dst->text(), false, "Copy to");
     if (why.isEmpty() && fnlatin(src->text()) == fnlatin(dst->text()))
       why = "A file cannot be copied onto itself: choose another target name.";
