@@ -17,32 +17,11 @@ const int MSGNOWND = 17;       // window not created
 const int MSGNONET = 29;       // net object missing
 const int MSGTRAINLIST = 33;   // training-window list broken
 
-// A broken training-window list is emptied. The windows it still reaches
-// are closed first (each hands its current result back to its net), so no
-// window is left on screen without an object and no net stays in training;
-// Save follows the nets that became unsaved.
-void fnresettrainlist(Dialogclass* dlg) {
-  Trwndlistclass* list = &dlg->trainwndlist;
-  // Collected first: closing a window dispatches its destroy message, whose
-  // router walks the same list.
-  Trainwndclass* wnds[NUMLISTMAX];
-  long32 n = list->fnnel(), found = 0;
-  for (long32 k = 0; k < n && k < NUMLISTMAX; k++) {
-    Trainwndclass* wnd = nullptr;
-    if (!list->fngetnext(&wnd) || !wnd) break;
-    wnds[found++] = wnd;
-  }
-  for (long32 k = 0; k < found; k++) wnds[k]->fnclose(T);
-  list->fnempty();
-  dlg->train = F;
-  if (found > 0) dlg->fnsetsavemenu();  // a net that ended trained is now unsaved
-}
-
 // Drops number nr from the list; a failure means the list is broken.
 void fndropnr(Dialogclass* dlg, long32 nr) {
   if (!dlg->trainwndlist.fndel(nr)) {
     fnprintmsg(MSGTRAINLIST);
-    fnresettrainlist(dlg);
+    dlg->fnclosetrainlist();
   }
 }
 
@@ -85,7 +64,7 @@ Boolean Dialogclass::fnperceptrainwnd() {
   Trainwndclass* wnd = trainwndlist.fnnrget(nr);
   if (!wnd) {
     fnprintmsg(MSGNOWNDOBJ);
-    fnresettrainlist(this);
+    fnclosetrainlist();
     return F;
   }
   Netbasclass* net = fngetnet(netdat.netnr);
@@ -130,7 +109,7 @@ void Dialogclass::fnperceptrain() {
       }
       if (!nr || !wnd) {
         fnprintmsg(MSGTRAINLIST);
-        fnresettrainlist(this);
+        fnclosetrainlist();
       } else {
         curel = pos;
         if (wnd->fntrainses()) {
@@ -138,7 +117,7 @@ void Dialogclass::fnperceptrain() {
           fnsetsavemenu();
           if (!trainwndlist.fndel(nr)) {
             fnprintmsg(MSGTRAINLIST);
-            fnresettrainlist(this);
+            fnclosetrainlist();
           }
           curel = 1;
         }
