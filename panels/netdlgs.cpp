@@ -270,6 +270,7 @@ QLineEdit* fnaddfilepicker(Qtdlgclass* d, const QString& caption, const char* st
   });
   QObject::connect(list, &QListWidget::itemClicked, edit,
                    [edit](QListWidgetItem* it) { edit->setText(it->text()); });
+  QObject::connect(edit, &QLineEdit::textEdited, d->reason, &QLabel::clear);
   // A typed name that is a listed file becomes the current one.
   QObject::connect(edit, &QLineEdit::textEdited, list, [list](const QString& text) {
     const QList<QListWidgetItem*> hits = list->findItems(text.trimmed(), Qt::MatchExactly);
@@ -471,6 +472,7 @@ Boolean fnqtnetinfdlg(Netdattype* netdat) {
   auto showhelp = [help, kind] { help->setText(kindhelp[kind->currentIndex()]); };
   QObject::connect(kind, QOverload<int>::of(&QComboBox::currentIndexChanged), &d.dlg, showhelp);
   showhelp();
+  QObject::connect(name, &QLineEdit::textEdited, d.reason, &QLabel::clear);
   form->addRow("Name:", name);
   form->addRow("Kind:", kind);
   d.lay->addLayout(form);
@@ -629,9 +631,15 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
                             .arg(b)
                             .arg(POOLBLOCKS));
   };
+  // A changed entry updates the estimate and drops the reason given for the old one.
+  QLabel* reason = d.reason;
+  auto changed = [showpool, reason] {
+    reason->clear();
+    showpool();
+  };
   for (QSpinBox* s : {nin, nout, nlay})
-    if (s) QObject::connect(s, QOverload<int>::of(&QSpinBox::valueChanged), &d.dlg, showpool);
-  if (hid) QObject::connect(hid, &QTableWidget::itemChanged, &d.dlg, showpool);
+    if (s) QObject::connect(s, QOverload<int>::of(&QSpinBox::valueChanged), &d.dlg, changed);
+  if (hid) QObject::connect(hid, &QTableWidget::itemChanged, &d.dlg, changed);
   showpool();
   d.check = [=] {
     QString why;

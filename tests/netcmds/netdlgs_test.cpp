@@ -292,7 +292,11 @@ TEST_F(Qtnetdlgs, BuildDialogsAskNameKindAndWhatTheKindUses) {
   Netdattype h = fnhead(HOP, 0, 0);
   fnwhenshown([&](QDialog* dlg) {
     EXPECT_EQ(dlg->findChild<QSpinBox*>("ninneu"), nullptr);  // a Hopfield net has one size
+    dlg->findChild<QSpinBox*>("noutneu")->setValue(5000);
+    fnclickok(dlg);
+    EXPECT_TRUE(fnreason(dlg).startsWith("Too large")) << fnreason(dlg).toStdString();
     dlg->findChild<QSpinBox*>("noutneu")->setValue(16);
+    EXPECT_EQ(fnreason(dlg), "") << "the reason went with the entry it was given for";
     fnclickok(dlg);
   });
   ASSERT_EQ(fnqtnetheaddatdlg(&h), T);
