@@ -253,3 +253,26 @@ TEST_F(Menutest, ArrowKeysInAnOpenPopupMoveAlongTheBar) {
   if (QWidget* p = QApplication::activePopupWidget()) p->close();
   EXPECT_TRUE(fnonly(fndrain(), WMKEYDOWN).empty());
 }
+
+// "&Arrange &Icons" shows its last mnemonic in Qt, so A stays with
+// "Close &All" and I arranges; the resource text is kept as given.
+TEST_F(Menutest, SeveralMnemonicsShowTheLastOne) {
+  Handle tab = fnloadmenu("TableMenu");
+  ASSERT_NE(tab, 0);
+  ASSERT_TRUE(fnmdisetmenu(client, tab, fngetsubmenu(tab, 4)));
+  fndrawmenubar(frame);
+  QMenuBar* bar = fnqmenubar(frame);
+  ASSERT_NE(bar, nullptr);
+  QMenu* win = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text() == "&Window") win = a->menu();
+  ASSERT_NE(win, nullptr);
+  QStringList texts;
+  for (QAction* a : win->actions())
+    if (!a->isSeparator()) texts << a->text();
+  EXPECT_TRUE(texts.contains("Arrange &Icons")) << texts.join("|").toStdString();
+  EXPECT_TRUE(texts.contains("Close &All"));
+  EXPECT_STREQ(fngetmenuitemtext(fngetsubmenu(tab, 4), 2), "&Arrange &Icons");
+  fnmdisetmenu(client, hmenu, hdocmenu);
+  fndestroymenu(tab);
+}

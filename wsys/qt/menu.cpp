@@ -121,6 +121,32 @@ void fnpostcommand(uint16_t id) {
   fnmarkmenubar();  // Qt may have toggled a check mark of its own
 }
 
+// The text Qt shows: with several mnemonics ("&Arrange &Icons") the last
+// one counts, as "Close &All" beside it needs the A; the earlier ampersands
+// go ("&&" stays a literal one).
+QString fnqttext(const std::string& text) {
+  QString t = QString::fromLatin1(text.c_str());
+  int last = -1;
+  for (int i = 0; i < t.size(); ++i)
+    if (t[i] == '&') {
+      if (i + 1 < t.size() && t[i + 1] == '&') {
+        ++i;
+        continue;
+      }
+      last = i;
+    }
+  QString out;
+  for (int i = 0; i < t.size(); ++i) {
+    if (t[i] == '&' && i + 1 < t.size() && t[i + 1] == '&') {
+      out += "&&";
+      ++i;
+    } else if (t[i] != '&' || i == last) {
+      out += t[i];
+    }
+  }
+  return out;
+}
+
 void fnfill(QMenu* q, Handle hmenu) {
   Menutype* m = fnmenu(hmenu);
   if (!m) return;
@@ -128,11 +154,11 @@ void fnfill(QMenu* q, Handle hmenu) {
     if (it.flags & MFSEPARATOR) {
       q->addSeparator();
     } else if (it.popup) {
-      QMenu* sub = q->addMenu(QString::fromLatin1(it.text.c_str()));
+      QMenu* sub = q->addMenu(fnqttext(it.text));
       sub->setEnabled(!(it.flags & (MFGRAYED | MFDISABLED)));
       fnfill(sub, it.popup);
     } else {
-      QAction* a = q->addAction(QString::fromLatin1(it.text.c_str()));
+      QAction* a = q->addAction(fnqttext(it.text));
       a->setEnabled(!(it.flags & (MFGRAYED | MFDISABLED)));
       if (it.flags & MFCHECKED) {
         a->setCheckable(true);
@@ -179,13 +205,13 @@ void fnbuildmenubar() {
     QMenuBar* target = toright ? right : bar;
     if (it.flags & MFSEPARATOR) continue;
     if (it.popup) {
-      QMenu* q = new QMenu(QString::fromLatin1(text.c_str()), target);
+      QMenu* q = new QMenu(fnqttext(text), target);
       q->setEnabled(!(it.flags & (MFGRAYED | MFDISABLED)));
       fnfill(q, it.popup);
       target->addMenu(q);
       built.push_back(q);
     } else {
-      QAction* a = target->addAction(QString::fromLatin1(text.c_str()));
+      QAction* a = target->addAction(fnqttext(text));
       a->setEnabled(!(it.flags & (MFGRAYED | MFDISABLED)));
       uint16_t id = it.id;
       QObject::connect(a, &QAction::triggered, [id]() { fnpostcommand(id); });
