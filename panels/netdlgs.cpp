@@ -305,9 +305,11 @@ void fncopyname(char* dst, const QString& text) {
 
 // Shows the loaded nets; returns the chosen net's number, 0 when cancelled.
 // The net chosen last is preselected, else the newest (with unsaved, the
-// newest unsaved net).
+// newest unsaved net). needfmt: the file the command reads ("" none); the
+// note says so before the user tries when it is not there.
 long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& prompt,
-                   const QString& oktext, const QString& notefmt, bool unsaved = false) {
+                   const QString& oktext, const QString& notefmt, bool unsaved = false,
+                   const QString& needfmt = QString()) {
   Qtdlgclass d(title, "netdlg");
   d.fnoktext(oktext);
   d.lay->addWidget(new QLabel(prompt, &d.dlg));
@@ -343,10 +345,14 @@ long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& pr
     d.lay->addWidget(note);
   }
   QPushButton* ok = d.buttons->button(QDialogButtonBox::Ok);
-  auto update = [tree, note, ok, notefmt] {
+  auto update = [tree, note, ok, notefmt, needfmt] {
     QTreeWidgetItem* it = tree->currentItem();
     ok->setEnabled(it != nullptr);
-    if (note) note->setText(it ? QString(notefmt).arg(it->text(0)) : QString());
+    if (!note) return;
+    QString text = it ? QString(notefmt).arg(it->text(0)) : QString();
+    if (it && !needfmt.isEmpty() && !QFile::exists(QString(needfmt).arg(it->text(0))))
+      text += "\n" + QString(needfmt).arg(it->text(0)) + " does not exist.";
+    note->setText(text);
   };
   QObject::connect(tree, &QTreeWidget::currentItemChanged, &d.dlg, update);
   QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &d.dlg, [&d] { fnclickok(&d); });
@@ -430,7 +436,8 @@ Boolean fnqtsavedlg(Listdattype* listdat) {
 
 Boolean fnqttraindlg(Listdattype* listdat) {
   long32 nr = fnchoosenet(listdat, "Train Net", "Train which net?", "Train",
-                          "The training patterns are read from PATTERN/%1.PAT.");
+                          "The training patterns are read from PATTERN/%1.PAT.", false,
+                          "PATTERN/%1.PAT");
   listdat->chosennr = nr;
   return nr != 0 ? T : F;
 }
@@ -438,7 +445,8 @@ Boolean fnqttraindlg(Listdattype* listdat) {
 Boolean fnqttestdlg(Listdattype* listdat) {
   long32 nr = fnchoosenet(listdat, "Test Net", "Test which net?", "Test",
                           "The inputs are read from INPUT/%1.INP; the results are written to "
-                          "OUTPUT/%1.OUT.");
+                          "OUTPUT/%1.OUT.",
+                          false, "INPUT/%1.INP");
   listdat->chosennr = nr;
   return nr != 0 ? T : F;
 }

@@ -215,12 +215,18 @@ TEST_F(Qtnetdlgs, NetChoiceShowsKindSizesAndStates) {
   l.list[0] = {7, "LETTERS", HOP, F, T, 25, 25};
   l.list[1] = {3, "AND", PER, T, F, 2, 1};
   QStringList row;
+  fnwritefile("PATTERN/LETTERS.PAT", "25 0\n");
   fnwhenshown([&](QDialog* dlg) {
     auto* tree = dlg->findChild<QTreeWidget*>("nets");
     QTreeWidgetItem* it = tree->topLevelItem(0);
     for (int c = 0; c < 6; c++) row << it->text(c);
+    auto* note = dlg->findChild<QLabel*>("note");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    EXPECT_FALSE(note->text().contains("does not exist")) << note->text().toStdString();
     tree->setCurrentItem(tree->topLevelItem(1));
-    EXPECT_TRUE(dlg->findChild<QLabel*>("note")->text().contains("PATTERN/AND.PAT"));
+    EXPECT_TRUE(note->text().contains("PATTERN/AND.PAT"));
+    EXPECT_TRUE(note->text().contains("PATTERN/AND.PAT does not exist"))
+        << "the missing file is named before the user tries";
     fnclickok(dlg);
   });
   EXPECT_EQ(fnqttraindlg(&l), T);
