@@ -1,0 +1,471 @@
+// Qt dialogs of the View command. The graph settings dialog edits a copy of
+// the record and writes it back only when every number fits the net; its
+// checks are those of the training window's settings.
+#include "panels/viewdlgs.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/netbas.h"
+#include "panels/qtdlgbase.h"
+#include "panels/traindlgs.h"
+#include "plots/plottypes.h"
+
+// ---------------------------------------------------------------------------
+// Settings and structure rows (no Qt)
+
+namespace {
+
+std::string fnfmtf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string fnfmtf(const char* format, ...) {
+  char buf[200];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(buf, sizeof buf, format, ap);
+  va_end(ap);
+  return buf;
+}
+
+// A line plot of layer nlay: one line per neuron of the next layer (at most
+// 100), each over the first two neurons of nlay.
+void fngraphcell(const Trcntrltype* trc, Celldattype* cd, long32 nlay, Boolean pat) {
+  cd->cell = LNPL;
+  cd->updtrate = 1;
+  cd->nlay = nlay;
+  long32 nchosen = fnchosenlayersize(trc, nlay);
+  long32 ntarget = fntargetlayersize(trc, nlay);
+  cd->nln = ntarget < MAXDECLN ? ntarget : MAXDECLN;
+  for (long32 i = 0; i < cd->nln; i++) {
+    cd->inout[3 * i] = 1;
+    cd->inout[3 * i + 1] = nchosen >= 2 ? 2 : 1;
+    cd->inout[3 * i + 2] = i + 1;
+  }
+  cd->pat = pat;
+}
+
+const char* fnfuncname(Functype f) {
+  switch (f) {
+    case HLIM: return "hard limiter";
+    case THRES: return "threshold";
+    case SIGM: return "sigmoid";
+    case INP: return "input";
+  }
+  return "?";
+}
+
+struct Rowsinktype {
+  long32 maxrows, rows, left;
+  void (*add)(void*, const Structrowtype&);
+  void* ctx;
+  void fnrow(int depth, const std::string& text) {
+    if (rows < maxrows) {
+      add(ctx, Structrowtype{depth, text});
+      rows++;
+    } else {
+      left++;
+    }
+  }
+};
+
+void fnlayerrows(Rowsinktype* sink, const std::string& title, const Neulisttype* list) {
+  long32 n = 0;
+  for (const Neulisttype* e = list; e; e = e->next) n++;
+  sink->fnrow(0, fnfmtf("%s: %ld neuron%s", title.c_str(), (long)n, n == 1 ? "" : "s"));
+  long32 k = 0;
+  for (const Neulisttype* e = list; e; e = e->next) {
+    const Neurontype* neu = e->neu;
+    k++;
+    if (!neu) continue;
+    sink->fnrow(1, fnfmtf("Neuron %ld (net number %ld): %s, threshold %.6g", (long)k, (long)neu->nr,
+                          fnfuncname(neu->func), (double)neu->thres));
+    long32 j = 0;
+    for (const Neurontype::Ilisttype* in = neu->neuinlist; in; in = in->next) {
+      j++;
+      long nr = in->prevneu ? (long)in->prevneu->nr : 0L;
+      sink->fnrow(2, fnfmtf("Input %ld from neuron %ld: weight %.6g", (long)j, nr, (double)in->weight));
+    }
+  }
+}
+
+}  // namespace
+
+void fngraphdatoffer(Trcntrltype* trc) {
+  std::memset(trc->celldat, 0, sizeof trc->celldat);
+  for (Celldattype& cd : trc->celldat) {
+    cd.cell = NOPL;
+    cd.updtrate = 1;
+    cd.in1 = 1;
+    cd.in2 = trc->ninneu >= 2 ? 2 : 1;
+    cd.out = 1;
+  }
+  trc->graphics = T;
+  if (trc->ninneu >= 1 && trc->noutneu >= 1)
+    fngraphcell(trc, &trc->celldat[0], 0, trc->ninneu >= 2 ? T : F);
+  if (trc->nhidlay >= 1) fngraphcell(trc, &trc->celldat[1], 1, F);
+}
+
+std::string fngraphdaterror(const Trcntrltype* trc, int* cellnr) {
+  *cellnr = 0;
+  // The training checks with the fields a graph window does not use set valid.
+  auto trial = std::make_unique<Trcntrltype>(*trc);
+  trial->errte = 0.0f;
+  trial->lrnrte = 1.0f;
+  trial->graphics = T;
+  Boolean any = F;
+  for (int k = 0; k < 4; k++) {
+    Celldattype* cd = &trial->celldat[k];
+    if (cd->cell != LNPL && cd->cell != NOPL) {
+      *cellnr = k + 1;
+      return "A graph window shows line plots only.";
+    }
+    if (cd->cell == LNPL) {
+      cd->updtrate = 1;
+      any = T;
+    }
+  }
+  std::string why = fntrcntrlerror(trial.get(), cellnr);
+  if (!why.empty()) return why;
+  if (!any) return "Choose a line plot for at least one cell.";
+  return "";
+}
+
+void fnstructrows(const Netdattype* netdat, long32 maxrows,
+                  void (*add)(void* ctx, const Structrowtype& row), void* ctx) {
+  Rowsinktype sink{maxrows, 0, 0, add, ctx};
+  long32 nhid = netdat->nhidlay < 0 ? 0 : netdat->nhidlay > MAXHIDLAY ? MAXHIDLAY : netdat->nhidlay;
+  if (netdat->inlist && netdat->inlist == netdat->outlist) {
+    fnlayerrows(&sink, "Layer (input and output)", netdat->inlist);
+  } else {
+    fnlayerrows(&sink, "Input layer", netdat->inlist);
+    for (long32 k = 0; k < nhid && netdat->hidlist; k++)
+      fnlayerrows(&sink, fnfmtf("Hidden layer %ld", (long)(k + 1)), netdat->hidlist[k]);
+    fnlayerrows(&sink, "Output layer", netdat->outlist);
+  }
+  if (sink.left > 0) add(ctx, Structrowtype{0, fnfmtf("... %ld more rows not shown", (long)sink.left)});
+}
+
+// ---------------------------------------------------------------------------
+// Qt dialogs
+
+namespace {
+
+const char* const kindnames[7] = {"HOP", "HAM", "BAM", "CARGROS", "PER", "MULPER", "KOHONEN"};
+
+QString fnkindname(int tp) { return (tp >= 0 && tp < 7) ? kindnames[tp] : "?"; }
+
+QString fnname(const char* name) {
+  char buf[NETNAMELEN + 1];
+  std::snprintf(buf, sizeof buf, "%s", name);
+  return QString::fromLatin1(buf);
+}
+
+const long32 MAXSTRUCTROWS = 20000;  // rows of the structure view
+
+QSpinBox* fnspin(QWidget* parent, const QString& name, long32 lo, long32 hi, long32 value) {
+  auto* s = new QSpinBox(parent);
+  s->setObjectName(name);
+  s->setRange((int)lo, (int)hi);
+  s->setValue((int)(value < lo ? lo : value > hi ? hi : value));
+  return s;
+}
+
+// The widgets of one graph cell: the TRCELLDATDLG fields with the line data
+// (one row per line) and the pattern data.
+struct Grcelltype {
+  QCheckBox* line;     // a line plot in this cell
+  QRadioButton* inputlay;
+  QRadioButton* hidlay;
+  QSpinBox* hidnr;
+  QCheckBox* pat;
+  QSpinBox* nln;
+  QTableWidget* lines;  // columns: x neuron, y neuron, plotted neuron
+  QSpinBox* in1;
+  QSpinBox* in2;
+  QSpinBox* out;
+};
+
+long32 fncellnlay(const Grcelltype& w) { return w.hidlay->isChecked() ? w.hidnr->value() : 0; }
+
+void fnheadings(const Trcntrltype* trc, Grcelltype* w) {
+  long32 nlay = fncellnlay(*w);
+  long32 nc = fnchosenlayersize(trc, nlay), nt = fntargetlayersize(trc, nlay);
+  w->lines->setHorizontalHeaderLabels({QString("x (1-%1)").arg(nc), QString("y (1-%1)").arg(nc),
+                                       QString("neuron (1-%1)").arg(nt)});
+}
+
+void fnrows(Grcelltype* w) {
+  int old = w->lines->rowCount(), n = w->nln->value();
+  w->lines->setRowCount(n);
+  for (int r = old; r < n; r++) {
+    const int dflt[3] = {1, 2, r + 1};
+    for (int c = 0; c < 3; c++) w->lines->setItem(r, c, new QTableWidgetItem(QString::number(dflt[c])));
+  }
+}
+
+void fnenable(const Trcntrltype* trc, Grcelltype* w) {
+  bool line = w->line->isChecked();
+  w->inputlay->setEnabled(line);
+  w->hidlay->setEnabled(line && trc->nhidlay > 0);
+  w->hidnr->setEnabled(line && w->hidlay->isChecked());
+  w->pat->setEnabled(line);
+  w->nln->setEnabled(line);
+  w->lines->setEnabled(line);
+  bool pat = line && w->pat->isChecked();
+  w->in1->setEnabled(pat);
+  w->in2->setEnabled(pat);
+  w->out->setEnabled(pat);
+}
+
+QWidget* fncellpage(const Trcntrltype* trc, const Celldattype* cd, int k, Grcelltype* w) {
+  auto* page = new QWidget;
+  auto* lay = new QVBoxLayout(page);
+  QString p = QString("cell%1_").arg(k + 1);
+  w->line = new QCheckBox("Line plot", page);
+  w->line->setObjectName(p + "line");
+  w->line->setChecked(cd->cell == LNPL);
+  lay->addWidget(w->line);
+  auto* laybox = new QGroupBox("Layer data", page);
+  auto* layform = new QFormLayout(laybox);
+  w->inputlay = new QRadioButton("Input layer", laybox);
+  w->inputlay->setObjectName(p + "inputlay");
+  w->hidlay = new QRadioButton("Hidden layer", laybox);
+  w->hidlay->setObjectName(p + "hidlay");
+  auto* choice = new QHBoxLayout;
+  choice->addWidget(w->inputlay);
+  choice->addWidget(w->hidlay);
+  layform->addRow(choice);
+  long32 maxhid = trc->nhidlay > 0 ? trc->nhidlay : 1;
+  w->hidnr = fnspin(laybox, p + "hidnr", 1, maxhid, cd->nlay >= 1 ? cd->nlay : 1);
+  layform->addRow("Hidden layer nr:", w->hidnr);
+  (cd->nlay >= 1 && trc->nhidlay > 0 ? w->hidlay : w->inputlay)->setChecked(true);
+  w->pat = new QCheckBox("Plot patterns", laybox);
+  w->pat->setObjectName(p + "pat");
+  w->pat->setChecked(cd->pat != F);
+  layform->addRow(w->pat);
+  lay->addWidget(laybox);
+  auto* lnform = new QFormLayout;
+  w->nln = fnspin(page, p + "nln", 0, MAXDECLN, cd->nln);
+  lnform->addRow("Number of lines:", w->nln);
+  lay->addLayout(lnform);
+  auto* note = new QLabel("Line data: the line w(x)*x + w(y)*y = threshold of a neuron of the "
+                          "next layer, over two neurons x and y of the chosen layer.", page);
+  note->setWordWrap(true);
+  lay->addWidget(note);
+  w->lines = new QTableWidget(0, 3, page);
+  w->lines->setObjectName(p + "lines");
+  w->lines->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  w->lines->setMinimumHeight(120);
+  w->lines->setRowCount(w->nln->value());
+  for (int r = 0; r < w->nln->value(); r++)
+    for (int c = 0; c < 3; c++)
+      w->lines->setItem(r, c, new QTableWidgetItem(QString::number((long)cd->inout[3 * r + c])));
+  lay->addWidget(w->lines);
+  auto* patbox = new QGroupBox("Pattern data", page);
+  auto* patform = new QFormLayout(patbox);
+  w->in1 = fnspin(patbox, p + "in1", 1, 999999, cd->in1);
+  w->in2 = fnspin(patbox, p + "in2", 1, 999999, cd->in2);
+  w->out = fnspin(patbox, p + "out", 1, 999999, cd->out);
+  patform->addRow(QString("x: input component (1-%1):").arg(trc->ninneu), w->in1);
+  patform->addRow(QString("y: input component (1-%1):").arg(trc->ninneu), w->in2);
+  patform->addRow(QString("colour: output component (1-%1):").arg(trc->noutneu), w->out);
+  lay->addWidget(patbox);
+  fnheadings(trc, w);
+  auto update = [trc, w]() {
+    fnheadings(trc, w);
+    fnenable(trc, w);
+  };
+  QObject::connect(w->line, &QCheckBox::toggled, page, update);
+  QObject::connect(w->inputlay, &QRadioButton::toggled, page, update);
+  QObject::connect(w->hidnr, QOverload<int>::of(&QSpinBox::valueChanged), page, update);
+  QObject::connect(w->pat, &QCheckBox::toggled, page, update);
+  QObject::connect(w->nln, QOverload<int>::of(&QSpinBox::valueChanged), page, [w]() { fnrows(w); });
+  fnenable(trc, w);
+  return page;
+}
+
+// The widgets' values into a cell record; F when a line entry is no number.
+bool fnreadcell(const Grcelltype& w, Celldattype* cd) {
+  cd->cell = w.line->isChecked() ? LNPL : NOPL;
+  cd->updtrate = 1;
+  cd->nlay = fncellnlay(w);
+  cd->pat = w.pat->isChecked() ? T : F;
+  cd->in1 = w.in1->value();
+  cd->in2 = w.in2->value();
+  cd->out = w.out->value();
+  cd->nln = w.nln->value();
+  for (int r = 0; r < cd->nln; r++) {
+    for (int c = 0; c < 3; c++) {
+      QTableWidgetItem* item = w.lines->item(r, c);
+      bool ok = false;
+      long v = item ? item->text().trimmed().toLong(&ok) : 0;
+      if (!ok || v < -2147483647L || v > 2147483647L) return false;
+      cd->inout[3 * r + c] = (long32)v;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Boolean fnqtviewdlg(Listdattype* listdat) {
+  if (!qApp) return F;
+  const bool nograph = listdat->chosennr == -1;
+  Qtdlgclass d("View Net", "viewdlg");
+  d.fnoktext("View");
+  d.lay->addWidget(new QLabel("View which net?", &d.dlg));
+  auto* tree = new QTreeWidget(&d.dlg);
+  tree->setObjectName("nets");
+  tree->setRootIsDecorated(false);
+  tree->setHeaderLabels({"Name", "Kind", "Inputs", "Outputs", "Trained"});
+  long32 n = listdat->nnet < 0 ? 0 : (listdat->nnet > MAXLISTNEL ? MAXLISTNEL : listdat->nnet);
+  for (long32 i = 0; i < n; i++) {
+    const Listdateltype& e = listdat->list[i];
+    auto* it = new QTreeWidgetItem(tree);
+    it->setText(0, fnname(e.netname));
+    it->setText(1, fnkindname(e.nettp));
+    it->setText(2, QString::number((long)e.ninneu));
+    it->setText(3, QString::number((long)e.noutneu));
+    it->setText(4, e.trained ? "yes" : "no");
+    it->setData(0, Qt::UserRole, static_cast<int>(e.netnr));
+  }
+  for (int c = 0; c < 5; c++) tree->resizeColumnToContents(c);
+  tree->setMinimumWidth(380);
+  d.lay->addWidget(tree);
+  auto* structure = new QRadioButton("Structure: layers, neurons, thresholds and weights", &d.dlg);
+  structure->setObjectName("structure");
+  auto* graph = new QRadioButton("Graph window: decision lines and training patterns", &d.dlg);
+  graph->setObjectName("graph");
+  auto* group = new QButtonGroup(&d.dlg);
+  group->addButton(structure);
+  group->addButton(graph);
+  (listdat->view || nograph ? structure : graph)->setChecked(true);
+  d.lay->addWidget(structure);
+  d.lay->addWidget(graph);
+  if (nograph) {
+    graph->setEnabled(false);
+    auto* note = new QLabel("100 graph windows are open: close one to open another.", &d.dlg);
+    note->setObjectName("note");
+    note->setWordWrap(true);
+    d.lay->addWidget(note);
+  }
+  QPushButton* ok = d.buttons->button(QDialogButtonBox::Ok);
+  QObject::connect(tree, &QTreeWidget::currentItemChanged, &d.dlg,
+                   [tree, ok] { ok->setEnabled(tree->currentItem() != nullptr); });
+  QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &d.dlg, [ok] { ok->click(); });
+  if (tree->topLevelItemCount() > 0) tree->setCurrentItem(tree->topLevelItem(0));
+  ok->setEnabled(tree->currentItem() != nullptr);
+  d.check = [tree] { return tree->currentItem() ? QString() : QString("Choose a net."); };
+  if (!d.fnrun()) {
+    listdat->chosennr = 0;
+    return T;
+  }
+  listdat->chosennr = tree->currentItem()->data(0, Qt::UserRole).toInt();
+  listdat->view = (structure->isChecked() || nograph) ? T : F;
+  return T;
+}
+
+Boolean fnqtvwstructdlg(Netdattype* netdat) {
+  if (!qApp || !netdat) return F;
+  Qtdlgclass d("Net Structure", "vwstructdlg");
+  d.fnoktext("Close");
+  d.buttons->button(QDialogButtonBox::Cancel)->hide();
+  d.dlg.setMinimumSize(520, 420);
+  QString hid;
+  long32 nhid = netdat->nhidlay < 0 ? 0 : netdat->nhidlay > MAXHIDLAY ? MAXHIDLAY : netdat->nhidlay;
+  for (long32 k = 0; k < nhid && k < 8; k++)
+    hid += (k ? ", " : "") + QString::number((long)netdat->nhidneu[k]);
+  if (nhid > 8) hid += ", ...";
+  QString head = QString("Net %1 (%2): %3 input%4, %5 hidden layer%6%7, %8 output%9; %10, %11.")
+                     .arg(fnname(netdat->netname), fnkindname(netdat->nettp))
+                     .arg((long)netdat->ninneu)
+                     .arg(netdat->ninneu == 1 ? "" : "s")
+                     .arg((long)nhid)
+                     .arg(nhid == 1 ? "" : "s")
+                     .arg(nhid ? " (" + hid + ")" : QString())
+                     .arg((long)netdat->noutneu)
+                     .arg(netdat->noutneu == 1 ? "" : "s")
+                     .arg(netdat->unipol ? "unipolar" : "bipolar")
+                     .arg(netdat->trained ? "trained" : "not trained");
+  auto* label = new QLabel(head, &d.dlg);
+  label->setObjectName("summary");
+  label->setWordWrap(true);
+  d.lay->addWidget(label);
+  auto* tree = new QTreeWidget(&d.dlg);
+  tree->setObjectName("structure");
+  tree->setHeaderHidden(true);
+  struct Ctxtype {
+    QTreeWidget* tree;
+    QTreeWidgetItem* parents[2];
+  } ctx{tree, {nullptr, nullptr}};
+  fnstructrows(netdat, MAXSTRUCTROWS, [](void* c, const Structrowtype& row) {
+    auto* x = static_cast<Ctxtype*>(c);
+    QTreeWidgetItem* it;
+    if (row.depth == 0 || !x->parents[row.depth - 1])
+      it = new QTreeWidgetItem(x->tree);
+    else
+      it = new QTreeWidgetItem(x->parents[row.depth - 1]);
+    it->setText(0, QString::fromStdString(row.text));
+    if (row.depth < 2) x->parents[row.depth] = it;
+    if (row.depth == 0) x->parents[1] = nullptr;
+  }, &ctx);
+  for (int i = 0; i < tree->topLevelItemCount(); i++) tree->topLevelItem(i)->setExpanded(true);
+  d.lay->addWidget(tree);
+  d.fnrun();  // Close and Escape both end the view
+  return T;
+}
+
+Boolean fnqttrgraphdatdlg(Trcntrltype* trcntrl) {
+  auto work = std::make_shared<Trcntrltype>(*trcntrl);
+  fngraphdatoffer(work.get());
+  Qtdlgclass d("Train Graphics Cell Data", "trgraphdatdlg");
+  d.dlg.setMinimumWidth(460);
+  auto* tabs = new QTabWidget(&d.dlg);
+  tabs->setObjectName("cells");
+  auto cells = std::make_shared<std::array<Grcelltype, 4>>();
+  for (int k = 0; k < 4; k++)
+    tabs->addTab(fncellpage(work.get(), &work->celldat[k], k, &(*cells)[k]), QString("Cell %1").arg(k + 1));
+  d.lay->addWidget(tabs);
+  d.check = [=]() -> QString {
+    auto trial = std::make_unique<Trcntrltype>(*work);
+    for (int k = 0; k < 4; k++) {
+      if (!fnreadcell((*cells)[k], &trial->celldat[k])) {
+        tabs->setCurrentIndex(k);
+        return QString("Cell %1: every line entry must be a whole number.").arg(k + 1);
+      }
+    }
+    int cellnr = 0;
+    std::string why = fngraphdaterror(trial.get(), &cellnr);
+    if (why.empty()) {
+      *work = *trial;
+      return QString();
+    }
+    if (cellnr > 0) {
+      tabs->setCurrentIndex(cellnr - 1);
+      return QString("Cell %1: %2").arg(cellnr).arg(QString::fromStdString(why));
+    }
+    return QString::fromStdString(why);
+  };
+  if (!d.fnrun()) return F;
+  *trcntrl = *work;
+  return T;
+}

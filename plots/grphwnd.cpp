@@ -1,0 +1,433 @@
+#include "plots/grphwnd.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "app/userdlg.h"
+#include "engine/netbas.h"
+#include "wsys/qt/draw.h"
+#include "wsys/qt/menu.h"
+#include "wsys/qt/window.h"
+
+using namespace plotcalc;
+
+namespace {
+
+const wsys::Colourtype GREEN = wsys::fnrgb(0, 255, 0);
+const wsys::Colourtype BLACK = wsys::fnrgb(0, 0, 0);
+const wsys::Colourtype WHITE = wsys::fnrgb(255, 255, 255);
+
+// The neuron at 1-based position k of a layer; null past its end.
+Neurontype* fnlayerneuron(Neulisttype* list, long32 k) {
+  for (long32 i = 1; list && k >= 1; list = list->next, i++)
+    if (i == k) return list->neu;
+  return nullptr;
+}
+
+// The weight of the k-th (1-based) input connection of a neuron; null past its end.
+const float* fninputweight(const Neurontype* neu, long32 k) {
+  long32 i = 1;
+  for (const Neurontype::Ilisttype* in = neu->neuinlist; in && k >= 1; in = in->next, i++)
+    if (i == k) return &in->weight;
+  return nullptr;
+}
+
+}  // namespace
+
+Grphwndclass::Grphwndclass() {
+  hinst = hwnd = hparwnd = happwnd = 0;
+  hmenu = hdocmenu = happmenu = happdocmenu = 0;
+  caption[0] = netname[0] = 0;
+  hfont = haxepen = hcurvepen = hbkbrush = hdc = 0;
+  highcol = lowcol = 0;
+  clientsz = {0, 0};
+  chsz = {8, 16};
+  net = nullptr;
+  ninneu = noutneu = npat = 0;
+  inpat = outpat = nullptr;
+  cell1 = cell2 = cell3 = cell4 = NOPL;
+  plszx = plszy = axdif = 0;
+  min = 0;
+  max = 1;
+  pltxt = F;
+  pllnst = {0, 0};
+  lnszx = lnszy = 0;
+  std::memset(lnplot, 0, sizeof lnplot);
+  std::memset(cellxy, 0, sizeof cellxy);
+  viewing = F;
+}
+
+// A list emptied without closing its windows frees the objects only: the
+// window system and the net may be gone by then.
+Grphwndclass::~Grphwndclass() { fnfreemarks(); }
+
+// ---------------------------------------------------------------- creation
+
+Boolean Grphwndclass::fncreatgrwin(Wnddattype* wnddat, Trcntrltype* trc, Netbasclass* nt) {
+  if (!wnddat || !trc || !nt || net) return F;
+  net = nt;
+  Netdattype rec;
+  net->fngetdat(&rec);
+  std::memcpy(netname, rec.netname, sizeof netname);
+  netname[sizeof netname - 1] = 0;
+  ninneu = rec.ninneu;
+  noutneu = rec.noutneu;
+  npat = rec.npat;
+  inpat = rec.inpat;
+  outpat = rec.outpat;
+  min = rec.unipol ? 0 : -1;
+  max = 1;
+  fninitcelldat(trc);
+
+  hinst = wnddat->hinst;
+  hparwnd = wnddat->hclwnd;
+  happwnd = wnddat->hwnd;
+  hmenu = wnddat->hgrmenu;
+  hdocmenu = wnddat->hgrdocmenu;
+  happmenu = wnddat->hmenu;
+  happdocmenu = wnddat->hdocmenu;
+
+  wsys::Recttype r;
+  wsys::fngetwindowrect(happwnd, &r);
+  double w = r.right - r.left, h = r.bottom - r.top;
+  int x = (int)(r.left + w * 0.2 / 2.0);
+  int y = (int)(r.top + h * 0.1 / 2.0);
+  std::snprintf(caption, sizeof caption, "Train Results for Net %s", netname);
+  hwnd = wsys::fnmdicreate(hparwnd, wnddat->grphclname, caption, x, y, (int)(w * 0.8),
+                           (int)(h * 0.8), wsys::WSOVERLAPPEDWINDOW | wsys::WSVISIBLE);
+  if (!hwnd) {
+    // The caller takes the view patterns back; this object holds nothing.
+    fnfreemarks();
+    net = nullptr;
+    return F;
+  }
+  viewing = T;
+  fnsetpaintdat();
+  wsys::fngetclientrect(hwnd, &r);
+  clientsz.x = r.right - r.left;
+  clientsz.y = r.bottom - r.top;
+  fnsizeprm();
+  fnsetmenu(1);
+  fnpaint();
+  return T;
+}
+
+Handle Grphwndclass::fngethwnd() { return hwnd; }
+
+Boolean Grphwndclass::fncomp(const char* name) {
+  if (!net || !name) return F;
+  return std::strncmp(name, netname, sizeof netname) == 0 ? T : F;
+}
+
+// ---------------------------------------------------------------- messages
+
+Boolean Grphwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
+  switch (msg) {
+    case wsys::WMCREATE:
+      return T;
+    case wsys::WMSIZE:
+      fnsetsize(lprm & 0xffff, (lprm >> 16) & 0xffff);
+      wsys::fninvalidaterect(hwnd, T);  // the class repaints after every size change
+      return F;
+    case wsys::WMPAINT:
+      fnpaint();
+      return T;
+    case wsys::WMMDIACTIVATE:
+      fnsetmenu(wprm);
+      return T;
+    default:
+      return F;
+  }
+}
+
+void Grphwndclass::fnsetmenu(uint16_t wprm) {
+  if (wprm == 1)
+    wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
+  else if (wprm == 0)
+    wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
+  wsys::fndrawmenubar(happwnd);
+}
+
+// ---------------------------------------------------------------- closing
+
+void Grphwndclass::fnclose() {
+  if (viewing && net) net->fnrmviewpat();
+  viewing = F;
+  fndeleteobjects();
+  fnfreemarks();
+  if (hwnd) {
+    // The frame gets its own menu back; another child that becomes active sets its own.
+    if (wsys::fnmdigetactive(hparwnd) == hwnd) fnsetmenu(0);
+    wsys::fnmdidestroy(hparwnd, hwnd);
+    hwnd = 0;
+  }
+  net = nullptr;
+  inpat = outpat = nullptr;
+}
+
+void Grphwndclass::fndeleteobjects() {
+  Handle* objs[4] = {&hfont, &haxepen, &hcurvepen, &hbkbrush};
+  for (Handle* h : objs) {
+    if (*h) wsys::fndeleteobject(*h);  // the stock font: deleting it does nothing
+    *h = 0;
+  }
+}
+
+void Grphwndclass::fnfreemarks() {
+  for (Grlnplottype& ln : lnplot) {
+    delete[] ln.marks;
+    ln.marks = nullptr;
+    ln.nmarks = 0;
+  }
+}
+
+// ---------------------------------------------------------------- cells and layout
+
+void Grphwndclass::fninitcelldat(Trcntrltype* trc) {
+  Celltype* cells[4] = {&cell1, &cell2, &cell3, &cell4};
+  for (int k = 0; k < 4; k++) {
+    *cells[k] = NOPL;
+    lnplot[k].plln = F;
+  }
+  int k = 0;
+  for (int i = 0; i < 4; i++) {
+    Celldattype* cd = &trc->celldat[i];
+    if (cd->cell == ERPL1 || cd->cell == ERPL2 || cd->cell == LNPL) {
+      *cells[k++] = cd->cell;
+      fnsetcelldat(cd);
+    }
+  }
+}
+
+void Grphwndclass::fnsetcelldat(Celldattype* celldat) {
+  Grlnplottype* ln = nullptr;
+  for (Grlnplottype& l : lnplot)
+    if (!l.plln && !ln) ln = &l;
+  if (!ln) return;
+  ln->plln = T;
+  ln->hid = celldat->nlay != 0 ? T : F;
+  ln->plpat = celldat->pat ? T : F;
+  if (ln->plpat) {
+    ln->patin1 = celldat->in1;
+    ln->patin2 = celldat->in2;
+    ln->patout = celldat->out;
+    fncopymarks(ln);
+  }
+  ln->nln = celldat->nln >= 0 && celldat->nln <= MAXDECLN ? (int)celldat->nln : 0;
+  fnsetlinedat(ln, celldat);
+}
+
+// The three values of each pattern's marker; a component outside a pattern
+// row, missing patterns or no memory for the copy: no markers.
+void Grphwndclass::fncopymarks(Grlnplottype* ln) {
+  delete[] ln->marks;
+  ln->marks = nullptr;
+  ln->nmarks = 0;
+  if (!fninrange(ln->patin1, 1, ninneu) || !fninrange(ln->patin2, 1, ninneu) ||
+      !fninrange(ln->patout, 1, noutneu) || !inpat || !outpat || npat < 1) {
+    ln->plpat = F;
+    return;
+  }
+  ln->marks = new (std::nothrow) float[3 * (size_t)npat];
+  if (!ln->marks) {
+    ln->plpat = F;
+    return;
+  }
+  for (long32 i = 0; i < npat; i++) {
+    ln->marks[3 * i] = inpat[(size_t)i * ninneu + ln->patin1 - 1];
+    ln->marks[3 * i + 1] = inpat[(size_t)i * ninneu + ln->patin2 - 1];
+    ln->marks[3 * i + 2] = outpat[(size_t)i * noutneu + ln->patout - 1];
+  }
+  ln->nmarks = npat;
+}
+
+void Grphwndclass::fnsetlinedat(Grlnplottype* ln, Celldattype* celldat) {
+  Netdattype rec;
+  net->fngetdat(&rec);
+  long32 nlay = celldat->nlay;
+  if (!fninrange(nlay, 0, rec.nhidlay) || !fninrange(celldat->nln, 0, MAXDECLN)) {
+    ln->nln = 0;
+    return;
+  }
+  ln->nln = (int)celldat->nln;
+  // The layer after the chosen one (the output layer also after the input
+  // layer of a net without hidden layers).
+  Neulisttype* target = nlay == rec.nhidlay ? rec.outlist : rec.hidlist ? rec.hidlist[nlay] : nullptr;
+  for (int i = 0; i < ln->nln; i++) {
+    const long32* io = &celldat->inout[3 * i];
+    float* v = &ln->lnprm[3 * i];
+    Neurontype* n = fnlayerneuron(target, io[2]);
+    const float* w1 = n ? fninputweight(n, io[0]) : nullptr;
+    const float* w2 = n ? fninputweight(n, io[1]) : nullptr;
+    if (w1 && w2) {
+      v[0] = *w1;
+      v[1] = *w2;
+      v[2] = n->thres;
+    } else {
+      v[0] = v[1] = v[2] = 0.0f;  // numbers past a list: a line of length zero
+    }
+  }
+}
+
+void Grphwndclass::fnsetpaintdat() {
+  hfont = wsys::fngetstockobject(wsys::SYSTEMFIXEDFONT);
+  highcol = wsys::fnrgb(255, 255, 0);
+  lowcol = wsys::fnrgb(0, 255, 0);
+  haxepen = wsys::fncreatepen(wsys::PSSOLID, 1, wsys::fnrgb(255, 0, 0));
+  hcurvepen = wsys::fncreatepen(wsys::PSSOLID, 1, WHITE);
+  hbkbrush = wsys::fncreatesolidbrush(BLACK);
+  Handle dc = wsys::fngetdc(hwnd);
+  wsys::fnselectobject(dc, hfont);
+  wsys::Textmetrictype tm;
+  if (wsys::fngettextmetrics(dc, &tm) && tm.tmavecharwidth > 0 && tm.tmheight > 0) {
+    chsz.x = tm.tmavecharwidth;
+    chsz.y = tm.tmheight + tm.tmexternalleading;
+  }
+  wsys::fnreleasedc(hwnd, dc);
+  axdif = fnaxdif(chsz.y);
+}
+
+void Grphwndclass::fnsetsize(int xsz, int ysz) {
+  clientsz.x = xsz;
+  clientsz.y = ysz;
+  fnsizeprm();
+}
+
+void Grphwndclass::fnsizeprm() {
+  const Celltype cells[4] = {cell1, cell2, cell3, cell4};
+  Gridtype g = fngrid(clientsz.x, clientsz.y, chsz.x, chsz.y, cells);
+  plszx = g.plszx;
+  plszy = g.plszy;
+  pltxt = g.pltxt;
+  for (int k = 0; k < 4; k++) {
+    int x, y;
+    Boolean shown = fncellcorner(g, k, &x, &y);
+    cellxy[k] = {x, y};
+    lnplot[k].plln = shown && cells[k] == LNPL ? T : F;
+  }
+  Areatype la = fnlngeom(plszx, plszy, chsz.x, chsz.y, pltxt);
+  pllnst = la.st;
+  lnszx = la.szx;
+  lnszy = la.szy;
+}
+
+// ---------------------------------------------------------------- painting
+
+void Grphwndclass::fnpaint() {
+  if (!hwnd) return;
+  hdc = wsys::fnbeginpaint(hwnd);
+  for (int n = 0; n < 4; n++)
+    if (lnplot[n].plln) fnplotln(n);
+  wsys::fnendpaint(hwnd, hdc);
+  hdc = 0;
+}
+
+Pointtype Grphwndclass::fnplotorigin(int n) {
+  if (n < 0 || n > 3) return {0, 0};
+  return {cellxy[n].x + pllnst.x, cellxy[n].y + pllnst.y};
+}
+
+void Grphwndclass::fnlabel(int x, int y, const char* text, int len) {
+  wsys::fnselectobject(hdc, hfont);
+  wsys::fnsetbkmode(hdc, wsys::OPAQUE);
+  wsys::fnsetbkcolor(hdc, BLACK);
+  wsys::fnsettextcolor(hdc, GREEN);
+  wsys::fntextout(hdc, x, y, text, len);
+}
+
+void Grphwndclass::fnline(int x1, int y1, int x2, int y2) {
+  wsys::fnmoveto(hdc, x1, y1);
+  wsys::fnlineto(hdc, x2, y2);
+}
+
+void Grphwndclass::fnline3(int x1, int y1, int x2, int y2, int x3, int y3) {
+  wsys::fnmoveto(hdc, x1, y1);
+  wsys::fnlineto(hdc, x2, y2);
+  wsys::fnlineto(hdc, x3, y3);
+}
+
+void Grphwndclass::fnplotln1() { fnplotln(0); }
+void Grphwndclass::fnplotln2() { fnplotln(1); }
+void Grphwndclass::fnplotln3() { fnplotln(2); }
+void Grphwndclass::fnplotln4() { fnplotln(3); }
+void Grphwndclass::fnplotdecln1() { fnplotdeclnN(0); }
+void Grphwndclass::fnplotdecln2() { fnplotdeclnN(1); }
+void Grphwndclass::fnplotdecln3() { fnplotdeclnN(2); }
+void Grphwndclass::fnplotdecln4() { fnplotdeclnN(3); }
+void Grphwndclass::fnplotpat1() { fnplotpatN(0); }
+void Grphwndclass::fnplotpat2() { fnplotpatN(1); }
+void Grphwndclass::fnplotpat3() { fnplotpatN(2); }
+void Grphwndclass::fnplotpat4() { fnplotpatN(3); }
+
+// Labels, title and axes of the layer line plot, then its lines and patterns.
+void Grphwndclass::fnplotln(int n) {
+  const Grlnplottype* ln = &lnplot[n];
+  if (pltxt) {
+    const int chx = chsz.x, chy = chsz.y;
+    const Pointtype o = fnplotorigin(n);
+    const int xl = o.x, yl = o.y;
+    const int xa = xl - axdif, yx = yl + lnszy + axdif;
+    char buf[81];
+    int len = std::snprintf(buf, sizeof buf, "%i", max);
+    fnlabel(xa - chx / 2 - len * chx - 2, yl - chy / 2, buf, len);
+    fnlabel(xl + lnszx - (len * chx) / 2, yx + chy / 8 + 4, buf, len);
+    len = std::snprintf(buf, sizeof buf, "%i", min);
+    fnlabel(xa - chx / 2 - len * chx - 2, yl + lnszy - chy / 2, buf, len);
+    fnlabel(xl - (len * chx) / 2, yx + chy / 8 + 4, buf, len);
+    if (ln->plpat)
+      len = std::snprintf(buf, sizeof buf, "Input Layer, %i(%i,%i)", (int)ln->patout,
+                          (int)ln->patin1, (int)ln->patin2);
+    else
+      len = std::snprintf(buf, sizeof buf, "%s", ln->hid ? "Hidden Layer" : "Input Layer");
+    if (len * chx < lnszx) fnlabel(xl + (lnszx - len * chx) / 2, cellxy[n].y + 2, buf, len);
+    wsys::fnselectobject(hdc, haxepen);
+    fnline3(xa - 4, yl - axdif + 4, xa, yl - axdif, xa + 5, yl - axdif + 5);
+    fnline(xa, yl - axdif, xa, yl + lnszy + (3 * axdif) / 2);
+    fnline(xa - 3, yl, xa + 4, yl);
+    fnline(xa - 3, yl + lnszy, xa + 4, yl + lnszy);
+    const int xe = xl + lnszx + axdif;
+    fnline3(xl - (3 * axdif) / 2, yx, xe, yx, xe - 5, yx - 5);
+    fnline(xe, yx, xe - 5, yx + 5);
+    fnline(xl, yx - 3, xl, yx + 4);
+    fnline(xl + lnszx, yx - 3, xl + lnszx, yx + 4);
+  }
+  fnplotdeclnN(n);
+  if (ln->plpat) fnplotpatN(n);
+}
+
+void Grphwndclass::fnplotdeclnN(int n) {
+  const Grlnplottype* ln = &lnplot[n];
+  const Pointtype o = fnplotorigin(n);
+  wsys::fnselectobject(hdc, hcurvepen);
+  for (int i = 0; i < 3 * ln->nln; i += 3)
+    fnplotdecln(ln->lnprm[i], ln->lnprm[i + 1], ln->lnprm[i + 2], o.x, o.y);
+}
+
+void Grphwndclass::fnplotdecln(float w1, float w2, float th, int xdif, int ydif) {
+  const float fmin = (float)min, fmax = (float)max;
+  Segtype s = fndeclnseg(w1, w2, th, fmin, fmax);
+  Pointtype p1 = fnlnpix(s.x1, s.y1, xdif, ydif, lnszx, lnszy, fmin, fmax);
+  Pointtype p2 = fnlnpix(s.x2, s.y2, xdif, ydif, lnszx, lnszy, fmin, fmax);
+  fnline(p1.x, p1.y, p2.x, p2.y);
+}
+
+void Grphwndclass::fnplotpatN(int n) {
+  const Grlnplottype* ln = &lnplot[n];
+  if (!ln->plpat || !ln->marks) return;
+  const Pointtype o = fnplotorigin(n);
+  const float fmin = (float)min, fmax = (float)max;
+  for (long32 i = 0; i < ln->nmarks; i++) {
+    const float* m = &ln->marks[3 * i];
+    Pointtype d = fnpatoff(m[0], m[1], lnszx, lnszy, fmin, fmax);
+    wsys::Colourtype c = fnpathigh(m[2], fmin, fmax) ? highcol : lowcol;
+    const int px = o.x + d.x, py = o.y + d.y;
+    wsys::fnsetpixel(hdc, px, py, c);
+    if (pltxt) {
+      wsys::fnsetpixel(hdc, px - 1, py - 1, c);
+      wsys::fnsetpixel(hdc, px - 1, py + 1, c);
+      wsys::fnsetpixel(hdc, px + 1, py + 1, c);
+      wsys::fnsetpixel(hdc, px + 1, py - 1, c);
+    }
+  }
+}
