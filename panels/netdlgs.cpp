@@ -245,7 +245,7 @@ bool fnnetfileexists(const QString& name) { return QFile::exists("NET/" + name +
 // The list of net files with a name field below it; a click copies the name,
 // a double click accepts.
 QLineEdit* fnaddfilepicker(Qtdlgclass* d, const QString& caption, const char* start,
-                           const QString& objname, const QString& label = "Name:",
+                           const QString& objname, const QString& label = "&Name:",
                            QFormLayout** formout = nullptr) {
   auto* lab = new QLabel(caption, &d->dlg);
   auto* list = new QListWidget(&d->dlg);
@@ -388,11 +388,11 @@ Boolean fnqtcopydlg(Netdattype* netdat) {
   d.fnoktext("Copy");
   QFormLayout* form = nullptr;
   QLineEdit* src = fnaddfilepicker(&d, "Copy which net file of the folder NET?", netdat->netname,
-                                   "name", "Copy from:", &form);
+                                   "name", "Copy &from:", &form);
   auto* dst = new QLineEdit(QString::fromLatin1(netdat->newname), &d.dlg);
   dst->setObjectName("newname");
   dst->setMaxLength(8);
-  form->addRow("Copy to:", dst);  // in the same form: the fields line up
+  form->addRow("Copy &to:", dst);  // in the same form: the fields line up
   d.check = [src, dst] {
     QString why = fnfilenamecheck(src->text(), true, "Copy from");
     if (why.isEmpty()) why = fnfilenamecheck(dst->text(), false, "Copy to");
@@ -481,8 +481,8 @@ Boolean fnqtnetinfdlg(Netdattype* netdat) {
   QObject::connect(kind, QOverload<int>::of(&QComboBox::currentIndexChanged), &d.dlg, showhelp);
   showhelp();
   QObject::connect(name, &QLineEdit::textEdited, d.reason, &QLabel::clear);
-  form->addRow("Name:", name);
-  form->addRow("Kind:", kind);
+  form->addRow("&Name:", name);
+  form->addRow("&Kind:", kind);
   d.lay->addLayout(form);
   d.lay->addWidget(help);
   d.check = [name] {
@@ -534,13 +534,13 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
     case HOP:
       intro("A Hopfield net has one layer; its size is the number of values in a pattern "
             "(25 for a 5x5 bitmap).");
-      nout = fnaddcount(&d.dlg, form, "Neurons:", netdat->noutneu, 25, "noutneu");
+      nout = fnaddcount(&d.dlg, form, "&Neurons:", netdat->noutneu, 25, "noutneu");
       break;
     case BAM:
       intro("A BAM net associates patterns of the X layer (inputs) with patterns of the "
             "Y layer (outputs).");
-      nin = fnaddcount(&d.dlg, form, "Inputs (X layer):", netdat->ninneu, 4, "ninneu");
-      nout = fnaddcount(&d.dlg, form, "Outputs (Y layer):", netdat->noutneu, 4, "noutneu");
+      nin = fnaddcount(&d.dlg, form, "&Inputs (X layer):", netdat->ninneu, 4, "ninneu");
+      nout = fnaddcount(&d.dlg, form, "&Outputs (Y layer):", netdat->noutneu, 4, "noutneu");
       break;
     case PER:
     case MULPER:
@@ -548,21 +548,21 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
                 ? "A perceptron connects every input to every output neuron."
                 : "Every layer is connected to the next. Give the number of hidden layers and, "
                   "in the table, the neurons of each (type a size to change it).");
-      nin = fnaddcount(&d.dlg, form, "Inputs:", netdat->ninneu, 2, "ninneu");
+      nin = fnaddcount(&d.dlg, form, "&Inputs:", netdat->ninneu, 2, "ninneu");
       if (netdat->nettp == MULPER) {
         nlay = new QSpinBox(&d.dlg);
         nlay->setObjectName("nhidlay");
         nlay->setRange(0, 999);
         bool fresh = netdat->ninneu == 0 && netdat->noutneu == 0;
         nlay->setValue(fresh ? 1 : (netdat->nhidlay >= 0 && netdat->nhidlay <= 999 ? netdat->nhidlay : 1));
-        form->addRow("Hidden layers:", nlay);
+        form->addRow("&Hidden layers:", nlay);
         hid = new QTableWidget(0, 1, &d.dlg);
         hid->setObjectName("nhidneu");
         hid->setHorizontalHeaderLabels({"Neurons"});
         hid->horizontalHeader()->setStretchLastSection(true);
         hid->setMaximumHeight(150);
         hid->setTabKeyNavigation(false);  // Tab leaves the table for the next field
-        form->addRow("Hidden layer sizes:", hid);
+        form->addRow("Hidden layer si&zes:", hid);
         auto resize = [hid, netdat, fresh](int n) {
           int old = hid->rowCount();
           hid->setRowCount(n);
@@ -575,19 +575,19 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
         QObject::connect(nlay, QOverload<int>::of(&QSpinBox::valueChanged), &d.dlg, resize);
         resize(nlay->value());
       }
-      nout = fnaddcount(&d.dlg, form, "Outputs:", netdat->noutneu, 1, "noutneu");
+      nout = fnaddcount(&d.dlg, form, "&Outputs:", netdat->noutneu, 1, "noutneu");
       pol = new QComboBox(&d.dlg);
       pol->setObjectName("unipol");
       pol->addItem("Unipolar (values 0 to 1)");
       pol->addItem("Bipolar (values -1 to 1)");
       pol->setCurrentIndex(netdat->unipol ? 0 : 1);
       if (netdat->ninneu == 0 && netdat->noutneu == 0) pol->setCurrentIndex(0);
-      form->addRow("Polarity:", pol);
+      form->addRow("&Polarity:", pol);
       if (netdat->nettp == PER) {
-        outbin = new QCheckBox("Binary outputs (hard limiter; otherwise sigmoid)", &d.dlg);
+        outbin = new QCheckBox("&Binary outputs (hard limiter; otherwise sigmoid)", &d.dlg);
         outbin->setObjectName("outbin");
         outbin->setChecked(netdat->outbin != F);
-        form->addRow("Outputs:", outbin);
+        form->addRow("Output values:", outbin);
       }
       break;
     default:

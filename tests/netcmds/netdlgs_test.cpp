@@ -358,11 +358,14 @@ TEST_F(Qtnetdlgs, KeyboardAloneCompletesEveryDialog) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
     focus = fnfocusname();
     fnkeys(dlg, "HOPS");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);  // &Kind
+    QCoreApplication::processEvents();
+    focus += "," + fnfocusname();
     fnkey(dlg, Qt::Key_Return);
     if (dlg->isVisible()) dlg->reject();  // refused: fail, do not hang
   });
   ASSERT_EQ(fnqtnetinfdlg(&d), T);
-  EXPECT_EQ(focus, "name");
+  EXPECT_EQ(focus, "name,kind") << "the field first, Alt and a label's letter its field";
   EXPECT_STREQ(d.netname, "HOPS");
   EXPECT_EQ(d.nettp, HOP);
 
