@@ -1,11 +1,243 @@
-// The pattern commands of the "&Pattern" menu. Not built yet: each command
-// does nothing (the menu item is accepted and ends at once) until the
-// pattern tables exist.
-#include "app/dialog.h"
+// The pattern commands of the "&Pattern" menu: new, copy, edit, view and
+// delete pattern files, and the opening of a table window for netpat.
+#include <cstdio>
+#include <cstring>
 
-void Dialogclass::fnnewpat() {}
-void Dialogclass::fncopypat() {}
-void Dialogclass::fneditpat() {}
-void Dialogclass::fnviewpat() {}
-void Dialogclass::fndelpat() {}
-void Dialogclass::fnnewtable() {}
+#include "app/dialog.h"
+#include "panels/panels.h"
+
+namespace {
+
+const int MSGNOSUMMARY = 10;  // net summaries unavailable
+const int MSGNODESC = 11;     // net description unavailable
+const int MSGOPEN = 14;       // the file is open in a table
+const int MSGNOWNDNR = 15;    // no free table number
+const int MSGNOWNDOBJ = 16;   // table object missing
+const int MSGNOWND = 17;      // table window not created
+const int MSGDLGFAIL = 18;    // dialog failed
+const int MSGNODIM = 19;      // pattern file sizes unreadable
+const int MSGTABLIST = 32;    // table list broken
+const int MSGNODEL = 35;      // pattern file not deleted
+const int MSGNOCOPY = 36;     // pattern file not copied
+const int QEXISTS = 3;        // the new file exists
+const int QOPENDEL = 8;       // delete a file open in a table
+const int QDELETE = 9;        // delete the file
+const int QOPENCOPY = 10;     // copy a file open in a table
+const int QOVERWRITE = 11;    // the copy's target exists
+const long32 BUSYCOPYPAT = 7;
+const long32 BUSYOFF = 0;
+const int ANSCANCEL = 2;
+const int ANSYES = 6;
+
+Filetype fnkind(const Netpattype* p) { return p->output ? FOUT : p->test ? FINP : FPAT; }
+const char* fnword(const Netpattype* p) { return p->output ? "result" : p->test ? "test" : "train"; }
+const char* fnWord(const Netpattype* p) { return p->output ? "Result" : p->test ? "Test" : "Train"; }
+
+void fnsetname(char* dst, const char* src) {
+  std::snprintf(dst, 9, "%.8s", src);
+}
+
+}  // namespace
+
+// Walks the tables for one that shows the file: 1 found (its number in
+// *nr), 0 none, -1 the list was broken (message shown, list emptied).
+static int fnfindtable(Tablelistclass* list, Boolean output, Boolean test, const char* name,
+                       long32* nr, Tableclass** found) {
+  long32 n = list->fnnel();
+  for (long32 i = 0; i < n; i++) {
+    Tableclass* t;
+    long32 k = list->fngetnext(&t);
+    if (!t) {
+      fnprintmsg(MSGTABLIST);
+      list->fnempty();
+      return -1;
+    }
+    if (t->fncomp(output, test, name)) {
+      if (nr) *nr = k;
+      if (found) *found = t;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void Dialogclass::fnnewpat() {
+  netpat.owned = fnnumnet() > 0 ? T : F;
+  netpat.view = netpat.output = netpat.asinp = F;
+  if (!fnpattypedlg(&netpat)) return;
+  if (netpat.owned) {
+    if (!fnnetlistdat(&listdat)) {
+      fnprintmsg(MSGNOSUMMARY);
+      return;
+    }
+    for (;;) {
+      listdat.chosennr = 0;
+      if (!fnpatnetdlg(&listdat)) return;
+      netdat.netnr = listdat.chosennr;
+      if (!fngetnetdat(&netdat)) {
+        fnprintmsg(MSGNODESC);
+        return;
+      }
+      int open = fnfindtable(&tablelist, F, netpat.test, netdat.netname, nullptr, nullptr);
+      if (open < 0) return;
+      if (open > 0) {
+        fnprintmsg(MSGOPEN);
+        continue;
+      }
+      if (fnfileexists(netpat.test ? FINP : FPAT, netdat.netname)) {
+        int ans = fngetmsg(QEXISTS, netdat.netname, "");
+        if (ans == ANSCANCEL) return;
+        if (ans != ANSYES) continue;
+      }
+      break;
+    }
+    fnsetname(netpat.fname, netdat.netname);
+    if (netpat.test) {
+      netpat.ninneu = netdat.ninneu;
+      netpat.noutneu = 0;
+    } else {
+      netpat.ninneu = netdat.nettp == HOP ? 0 : netdat.ninneu;
+      netpat.noutneu = netdat.noutneu;
+    }
+    netpat.inbin = netdat.inbin;
+    netpat.outbin = netdat.outbin;
+    netpat.unipol = netdat.unipol;
+    netpat.asinp = F;
+  } else {
+    for (;;) {
+      netpat.fname[0] = 0;
+      if (!fnpatdatdlg(&netpat)) return;
+      int open = fnfindtable(&tablelist, F, netpat.test, netpat.fname, nullptr, nullptr);
+      if (open < 0) return;
+      if (open > 0) {
+        fnprintmsg(MSGOPEN);
+        continue;
+      }
+      if (fnfileexists(fnkind(&netpat), netpat.fname)) {
+        int ans = fngetmsg(QEXISTS, netpat.fname, "");
+        if (ans == ANSCANCEL) return;
+        if (ans != ANSYES) continue;
+      }
+      break;
+    }
+  }
+  netpat.npat = 0;
+  fnnewtable();
+}
+
+// Edit (view F) and View (view T): the dialog, the open-table check, the
+// file's dimensions, the table.
+static void fnopenpat(Dialogclass* d, Boolean view) {
+  Netpattype* p = &d->netpat;
+  p->view = view;
+  p->output = F;
+  if (!view) p->asinp = F;
+  for (;;) {
+    p->fname[0] = 0;
+    p->test = F;
+    if (!(view ? fnpatviewdlg(p) : fnpateditdlg(p))) {
+      fnprintmsg(MSGDLGFAIL);
+      return;
+    }
+    if (!p->fname[0]) return;
+    int open = fnfindtable(&d->tablelist, p->output, p->test, p->fname, nullptr, nullptr);
+    if (open < 0) return;
+    if (open == 0) break;
+    fnprintmsg(MSGOPEN);
+  }
+  // Only a view may show a result file: a table saves into PATTERN or INPUT.
+  if (!view) p->output = F;
+  if (!d->fnfgetpatdim(p)) {
+    fnprintmsg(MSGNODIM);
+    return;
+  }
+  d->fnnewtable();
+}
+
+void Dialogclass::fneditpat() { fnopenpat(this, F); }
+void Dialogclass::fnviewpat() { fnopenpat(this, T); }
+
+void Dialogclass::fnnewtable() {
+  long32 nr = tablelist.fnnew();
+  if (!nr) {
+    fnprintmsg(MSGNOWNDNR);
+    tablelist.fnempty();
+    return;
+  }
+  Tableclass* t = tablelist.fnnrget(nr);
+  if (!t) {
+    fnprintmsg(MSGNOWNDOBJ);
+    tablelist.fnempty();
+    return;
+  }
+  if (!t->fncreattablewin(fngetwnddat(), &netpat)) {
+    fnprintmsg(MSGNOWND);
+    if (!tablelist.fndel(nr)) {
+      fnprintmsg(MSGTABLIST);
+      tablelist.fnempty();
+    }
+  }
+}
+
+void Dialogclass::fncopypat() {
+  for (;;) {
+    netpat.fname[0] = netpat.fnewname[0] = 0;
+    netpat.output = netpat.test = F;
+    if (!fnpatcopydlg(&netpat)) {
+      fnprintmsg(MSGDLGFAIL);
+      return;
+    }
+    if (!netpat.fname[0]) return;
+    if (!netpat.fnewname[0]) return;
+    if (fnfileexists(fnkind(&netpat), netpat.fnewname)) {
+      int ans = fngetmsg(QOVERWRITE, fnword(&netpat), netpat.fnewname);
+      if (ans == ANSCANCEL) return;
+      if (ans != ANSYES) continue;
+    }
+    int open = fnfindtable(&tablelist, netpat.output, netpat.test, netpat.fname, nullptr, nullptr);
+    if (open < 0) return;
+    if (open > 0) {
+      int ans = fngetmsg(QOPENCOPY, fnWord(&netpat), netpat.fname);
+      if (ans == ANSCANCEL) return;
+      if (ans != ANSYES) continue;
+    }
+    break;
+  }
+  fnhandlesuspend(BUSYCOPYPAT);
+  Boolean ok = fnfcopy(fnkind(&netpat), netpat.fnewname, netpat.fname);
+  fnhandlesuspend(BUSYOFF);
+  if (!ok) fnprintmsg(MSGNOCOPY);
+}
+
+void Dialogclass::fndelpat() {
+  for (;;) {
+    netpat.fname[0] = 0;
+    netpat.output = netpat.test = F;
+    if (!fnpatdeldlg(&netpat)) {
+      fnprintmsg(MSGDLGFAIL);
+      return;
+    }
+    if (!netpat.fname[0]) return;
+    long32 nr = 0;
+    Tableclass* t = nullptr;
+    int open = fnfindtable(&tablelist, netpat.output, netpat.test, netpat.fname, &nr, &t);
+    if (open < 0) return;
+    if (open > 0) {
+      int ans = fngetmsg(QOPENDEL, fnWord(&netpat), netpat.fname);
+      if (ans == ANSCANCEL) return;
+      if (ans != ANSYES) continue;
+      if (!t->fnclose(T)) continue;
+      if (!tablelist.fndel(nr)) {
+        fnprintmsg(MSGTABLIST);
+        tablelist.fnempty();
+        return;
+      }
+    } else {
+      int ans = fngetmsg(QDELETE, fnword(&netpat), netpat.fname);
+      if (ans == ANSCANCEL) return;
+      if (ans != ANSYES) continue;
+    }
+    break;
+  }
+  if (!fnfdel(fnkind(&netpat), netpat.fname)) fnprintmsg(MSGNODEL);
+}

@@ -1,0 +1,1079 @@
+#include "table/table.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "app/userdlg.h"
+#include "wsys/files.h"
+#include "wsys/qt/caret.h"
+#include "wsys/qt/draw.h"
+#include "wsys/qt/input.h"
+#include "wsys/qt/metrics.h"
+#include "wsys/qt/msgbox.h"
+#include "wsys/qt/scroll.h"
+#include "wsys/qt/window.h"
+#include "wsys/queue.h"
+
+namespace {
+
+const char* const TMPNAME = "TFILE";
+// Values one table may hold; beyond this the storage counts as unavailable.
+const int64_t MAXVALUES = int64_t(1) << 26;
+
+int fnmaxi(int a, int b) { return a > b ? a : b; }
+int fnmini(int a, int b) { return a < b ? a : b; }
+
+int fndigits(long32 n) {
+  int d = 1;
+  while (n >= 10) {
+    n /= 10;
+    d++;
+  }
+  return d;
+}
+
+float* fnnewfloats(int64_t n) {
+  if (n <= 0 || n > MAXVALUES) return nullptr;
+  return new (std::nothrow) float[size_t(n)]();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- scroll bars
+
+void Scrollbarclass::fninit(int bar) {
+  scrollbarid = bar == 0 ? wsys::SBVERT : wsys::SBHORZ;
+  scrollmaxpos = 0;
+  scrollpos = 0;
+}
+
+void Scrollbarclass::fnsetmax(Handle hwnd, int maxpos) {
+  scrollmaxpos = maxpos < 0 ? 0 : maxpos;
+  if (scrollpos > scrollmaxpos) scrollpos = scrollmaxpos;
+  wsys::fnsetscrollrange(hwnd, scrollbarid, 0, scrollmaxpos, T);
+  wsys::fnsetscrollpos(hwnd, scrollbarid, scrollpos, T);
+}
+
+int Scrollbarclass::fnmoveto(Handle hwnd, int pos) {
+  if (pos < 0) pos = 0;
+  if (pos > scrollmaxpos) pos = scrollmaxpos;
+  int inc = pos - scrollpos;
+  if (inc == 0) return 0;
+  scrollpos = pos;
+  wsys::fnsetscrollpos(hwnd, scrollbarid, scrollpos, T);
+  return inc;
+}
+
+void Scrollbarclass::fnsetpos(Handle hwnd, int pos) { fnmoveto(hwnd, pos); }
+int Scrollbarclass::fngetpos() { return scrollpos; }
+int Scrollbarclass::fngetmax() { return scrollmaxpos; }
+int Scrollbarclass::fnsetpostop(Handle hwnd) { return fnmoveto(hwnd, 0); }
+int Scrollbarclass::fnsetposbottom(Handle hwnd) { return fnmoveto(hwnd, scrollmaxpos); }
+// The bar reports only positions inside its range; clamped all the same.
+int Scrollbarclass::fnsetposthumb(Handle hwnd, int thumbpos) { return fnmoveto(hwnd, thumbpos); }
+int Scrollbarclass::fnincpos(Handle hwnd, int posinc) { return fnmoveto(hwnd, scrollpos + posinc); }
+
+// ---------------------------------------------------------------- object
+
+Tableclass::Tableclass() {
+  std::memset(static_cast<void*>(&netpat), 0, sizeof netpat);
+  hwnd = hparwnd = happwnd = hmenu = hdocmenu = happmenu = happdocmenu = 0;
+  caption[0] = buf[0] = 0;
+  hcaretbtmp = hfont = hpen = hdc = 0;
+  wpos = clientsz = tablesz = chtablesz = maxtablesz = chsz = Tpointtype{0, 0};
+  paint = insert = shift = saved = F;
+  maxlen = bufpos = nowpos = 0;
+  min = 0.0f;
+  max = 1.0f;
+  maxpat = 0;
+  ncol = 0;
+  for (int k = 0; k < 3; k++) {
+    subcollen[k] = len[k] = 0;
+    nsubcol[k] = 0;
+    head[k][0] = 0;
+    bintp[k] = F;
+  }
+  patsz = 0;
+  tabpl = maxtabpl = locpos = Tpointtype{0, 0};
+  nrheadlen = nrheadsz = headsz = subheadsz = 0;
+  vscrollbar.fninit(0);
+  hscrollbar.fninit(1);
+}
+
+Tableclass::~Tableclass() { fnfree(); }
+
+void Tableclass::fnfree() {
+  delete[] netpat.table;
+  netpat.table = nullptr;
+  if (hpen) wsys::fndeleteobject(hpen);
+  if (hcaretbtmp) wsys::fndeleteobject(hcaretbtmp);
+  hpen = hcaretbtmp = 0;
+}
+
+Handle Tableclass::fngethwnd() { return hwnd; }
+
+Boolean Tableclass::fncomp(Boolean output, Boolean test, const char* name) {
+  if ((netpat.output ? T : F) != (output ? T : F)) return F;
+  if (!output && (netpat.test ? T : F) != (test ? T : F)) return F;
+  return name && std::strcmp(name, netpat.fname) == 0 ? T : F;
+}
+
+// ---------------------------------------------------------------- creation
+
+Boolean Tableclass::fncreattablewin(Wnddattype* wnddat, Netpattype* src) {
+  if (!wnddat || !src) return F;
+  std::memcpy(netpat.fname, src->fname, sizeof netpat.fname);
+  netpat.fname[sizeof netpat.fname - 1] = 0;
+  netpat.ninneu = src->ninneu;
+  netpat.noutneu = src->noutneu;
+  netpat.inbin = src->inbin;
+  netpat.outbin = src->outbin;
+  netpat.unipol = src->unipol;
+  netpat.test = src->test;
+  netpat.output = src->output;
+  netpat.asinp = src->output ? src->asinp : F;
+  netpat.view = src->view;
+  netpat.npat = src->npat;
+  if (netpat.ninneu < 0 || netpat.noutneu < 0 || netpat.npat < 0 ||
+      netpat.ninneu + int64_t(netpat.noutneu) == 0)
+    return F;
+  fnsetcoldat();
+  hparwnd = wnddat->hclwnd;
+  happwnd = wnddat->hwnd;
+  hmenu = wnddat->htabmenu;
+  hdocmenu = wnddat->htabdocmenu;
+  happmenu = wnddat->hmenu;
+  happdocmenu = wnddat->hdocmenu;
+  fnsetpaintdat();
+  if (!fnsettabdat()) {
+    fnfree();
+    return F;
+  }
+  const char* kind = netpat.output ? "Result Patterns for Net "
+                     : netpat.test ? "Test Patterns for Net "
+                                   : "Train Patterns for Net ";
+  std::snprintf(caption, sizeof caption, "%s%s", kind, netpat.fname);
+  wsys::Recttype r;
+  wsys::fngetwindowrect(happwnd, &r);
+  double w = r.right - r.left, h = r.bottom - r.top;
+  int x = (int)(r.left + w * 0.2 / 2.0), y = (int)(r.top + h * 0.1 / 2.0);
+  int cx = (int)(w * 0.8 > 10.0 ? w * 0.8 : 10.0), cy = (int)(h * 0.8 > 10.0 ? h * 0.8 : 10.0);
+  wpos = Tpointtype{x, y};
+  hwnd = wsys::fnmdicreate(hparwnd, wnddat->tabchname, caption, x, y, cx, cy,
+                           wsys::WSOVERLAPPEDWINDOW | wsys::WSVSCROLL | wsys::WSHSCROLL |
+                               wsys::WSVISIBLE);
+  if (!hwnd) {
+    fnfree();
+    return F;
+  }
+  fnsizeprm();
+  wsys::fnshowwindow(hwnd, wsys::SWSHOWNORMAL);
+  wsys::fnmdiactivate(hparwnd, hwnd);
+  return T;
+}
+
+void Tableclass::fnsetcoldat() {
+  struct Grouptype {
+    const char* title;
+    long32 n;
+    Boolean bin;
+  } g[3];
+  if (netpat.ninneu == 0) {
+    ncol = 1;
+    g[0] = {"Output", netpat.noutneu, netpat.outbin};
+  } else if (netpat.noutneu == 0) {
+    ncol = 1;
+    g[0] = {"Input", netpat.ninneu, netpat.inbin};
+  } else if (!netpat.asinp) {
+    ncol = 2;
+    g[0] = {"Input", netpat.ninneu, netpat.inbin};
+    g[1] = {"Output", netpat.noutneu, netpat.outbin};
+  } else {
+    ncol = 3;
+    g[0] = {"Input", netpat.ninneu, netpat.inbin};
+    g[1] = {"Ass. input", netpat.ninneu, netpat.inbin};
+    g[2] = {"Output", netpat.noutneu, netpat.outbin};
+  }
+  for (int k = 0; k < ncol; k++) {
+    std::snprintf(head[k], sizeof head[k], "%s", g[k].title);
+    nsubcol[k] = g[k].n;
+    bintp[k] = g[k].bin ? T : F;
+    int d = fndigits(g[k].n);
+    int m = bintp[k] ? fnmaxi(d + 2, 4) : fnmaxi(d + 2, 8);
+    int t = (int)std::ceil((std::strlen(head[k]) + 2.0) / (double)g[k].n);
+    subcollen[k] = (int16)fnmaxi(m, t);
+    len[k] = (int16)(subcollen[k] * g[k].n);
+  }
+}
+
+void Tableclass::fnsetpaintdat() {
+  hfont = wsys::fngetstockobject(wsys::SYSTEMFIXEDFONT);
+  hpen = wsys::fncreatepen(wsys::PSSOLID, 1, wsys::fnrgb(255, 0, 0));
+  chsz = Tpointtype{8, 16};
+  Handle dc = wsys::fngetdc(hparwnd);
+  if (dc) {
+    wsys::fnselectobject(dc, hfont);
+    wsys::Textmetrictype tm;
+    if (wsys::fngettextmetrics(dc, &tm))
+      chsz = Tpointtype{fnmaxi(tm.tmavecharwidth, 1), fnmaxi(tm.tmheight + tm.tmexternalleading, 1)};
+    wsys::fnreleasedc(hparwnd, dc);
+  }
+  hcaretbtmp = wsys::fnloadbitmap(chsz.x < 16 ? "Caret8" : "Caret16");
+  paint = F;
+}
+
+Boolean Tableclass::fnsettabdat() {
+  nrheadlen = 4;
+  nrheadsz = 4;
+  headsz = 2;
+  subheadsz = 2;
+  patsz = 0;
+  for (int k = 0; k < ncol; k++) patsz += nsubcol[k];
+  maxpat = netpat.npat <= 10 ? 10 : (long32)((int64_t(netpat.npat) + 9) / 10 * 10);
+  int64_t nvalues = int64_t(maxpat) * patsz;
+  if (maxpat < netpat.npat || !(netpat.table = fnnewfloats(nvalues))) return F;
+  if (netpat.npat > 0 && !fnfileop(F)) {
+    fnprintmsg(1);
+    return F;
+  }
+  saved = T;
+  insert = T;
+  shift = F;
+  min = netpat.unipol ? 0.0f : -1.0f;
+  max = 1.0f;
+  int width = nrheadlen;
+  for (int k = 0; k < ncol; k++) width += len[k];
+  int64_t rows = netpat.view ? netpat.npat : int64_t(netpat.npat) + 1;
+  int64_t height = (nrheadsz + subheadsz * rows) * chsz.y;
+  maxtablesz = Tpointtype{width * chsz.x, height > INT32_MAX ? INT32_MAX : (int)height};
+  tabpl = netpat.view ? Tpointtype{0, 1} : Tpointtype{1, 1};
+  maxtabpl = netpat.npat == 0 ? Tpointtype{0, 1} : Tpointtype{(int)patsz, (int)netpat.npat};
+  bufpos = nowpos = 0;
+  if (netpat.view) maxlen = bintp[0] ? 2 : 6;
+  else fnloadbufdat();
+  return T;
+}
+
+// ---------------------------------------------------------------- layout
+
+int Tableclass::fngroupof(long32 c, long32* j) {
+  long32 first = 1;
+  for (int g = 0; g < ncol; g++) {
+    if (c < first + nsubcol[g] || g == ncol - 1) {
+      if (j) *j = c - first;
+      return g;
+    }
+    first += nsubcol[g];
+  }
+  if (j) *j = 0;
+  return 0;
+}
+
+long32 Tableclass::fncolx(long32 c) {
+  long32 x = nrheadlen, first = 1;
+  for (int g = 0; g < ncol; g++) {
+    if (c < first + nsubcol[g]) return x + (c - first) * subcollen[g];
+    x += len[g];
+    first += nsubcol[g];
+  }
+  return x;
+}
+
+int Tableclass::fnfield(int g) { return bintp[g] ? 2 : 6; }
+
+float* Tableclass::fnval(Tpointtype cell) {
+  return netpat.table + (int64_t(cell.y) - 1) * patsz + (cell.x - 1);
+}
+
+Tpointtype Tableclass::fnappendcell() {
+  return maxtabpl.x < patsz ? Tpointtype{maxtabpl.x + 1, maxtabpl.y} : Tpointtype{1, maxtabpl.y + 1};
+}
+
+Boolean Tableclass::fnisappend(Tpointtype cell) {
+  Tpointtype a = fnappendcell();
+  return a.x == cell.x && a.y == cell.y ? T : F;
+}
+
+Boolean Tableclass::fnisdata(long32 c, long32 r) {
+  return r < maxtabpl.y || (r == maxtabpl.y && c <= maxtabpl.x) ? T : F;
+}
+
+long32 Tableclass::fncomplete() {
+  long32 n = maxtabpl.x == patsz ? maxtabpl.y : maxtabpl.y - 1;
+  return n < 0 ? 0 : n;
+}
+
+// ---------------------------------------------------------------- drawing
+
+Boolean Tableclass::fnbegindraw() {
+  hdc = wsys::fngetdc(hwnd);
+  if (!hdc) return F;
+  fnsetdcattr();
+  return T;
+}
+
+void Tableclass::fnenddraw() {
+  if (hdc) wsys::fnreleasedc(hwnd, hdc);
+  hdc = 0;
+}
+
+void Tableclass::fnsetdcattr() {
+  wsys::fnselectobject(hdc, hfont);
+  wsys::fnselectobject(hdc, hpen);
+  wsys::fnsettextcolor(hdc, wsys::fnrgb(0, 255, 0));
+  wsys::fnsetbkcolor(hdc, wsys::fnrgb(0, 0, 0));
+  wsys::fnsetbkmode(hdc, wsys::OPAQUE);
+}
+
+void Tableclass::fnline(int x0, int y0, int x1, int y1) {
+  wsys::fnmoveto(hdc, x0, y0);
+  wsys::fnlineto(hdc, x1, y1);
+  wsys::fnsetpixel(hdc, x1, y1, wsys::fnrgb(255, 0, 0));  // the end point too
+}
+
+void Tableclass::fnframe(int x0, int y0, int x1, int y1) {
+  wsys::fnmoveto(hdc, x0, y0);
+  wsys::fnlineto(hdc, x1, y0);
+  wsys::fnlineto(hdc, x1, y1);
+  wsys::fnlineto(hdc, x0, y1);
+  wsys::fnlineto(hdc, x0, y0);
+}
+
+void Tableclass::fntext(int x, int y, const char* text, int n) { wsys::fntextout(hdc, x, y, text, n); }
+
+void Tableclass::fncentred(int x0, int y0, int wch, int hch, const char* text) {
+  int n = (int)std::strlen(text);
+  fntext(x0 + (wch - n) * chsz.x / 2, y0 + (hch - 1) * chsz.y / 2, text, n);
+}
+
+void Tableclass::fndrawnrhead(int x0, int y0) {
+  int x1 = x0 + nrheadlen * chsz.x - 1, y1 = y0 + nrheadsz * chsz.y - 1;
+  fnframe(x0, y0, x1, y1);
+  fnframe(x0 + 1, y0 + 1, x1 - 1, y1 - 1);
+  fncentred(x0, y0, nrheadlen, nrheadsz, "Nr");
+}
+
+void Tableclass::fndrawhead(int g, int x0, int y0) {
+  int x1 = x0 + len[g] * chsz.x - 1, y1 = y0 + headsz * chsz.y - 1;
+  fnframe(x0, y0, x1, y1);
+  fnline(x0, y0 + 1, x1, y0 + 1);
+  fnline(x1 - 1, y0, x1 - 1, y1);
+  fncentred(x0, y0, len[g], headsz, head[g]);
+}
+
+void Tableclass::fndrawcolnr(int g, int j, int x0, int y0) {
+  int x1 = x0 + subcollen[g] * chsz.x - 1, y1 = y0 + subheadsz * chsz.y - 1;
+  fnframe(x0, y0, x1, y1);
+  fnline(x0, y0 + 1, x1, y0 + 1);
+  fnline(x1 - 1, y0, x1 - 1, y1);
+  fnline(x0, y1 - 1, x1, y1 - 1);
+  char t[16];
+  std::snprintf(t, sizeof t, "%i", j + 1);
+  fncentred(x0, y0, subcollen[g], subheadsz, t);
+}
+
+void Tableclass::fndrawrownr(long32 r, int x0, int y0) {
+  int x1 = x0 + nrheadlen * chsz.x - 1, y1 = y0 + subheadsz * chsz.y - 1;
+  fnframe(x0, y0, x1, y1);
+  fnline(x1 - 1, y0, x1 - 1, y1);
+  fnline(x0, y1 - 1, x1, y1 - 1);
+  fnline(x0 + 1, y0, x0 + 1, y1);
+  char t[16];
+  std::snprintf(t, sizeof t, "%i", (int)r);
+  fncentred(x0, y0, nrheadlen, subheadsz, t);
+}
+
+void Tableclass::fndrawcell(int g, long32 j, long32 c, long32 r, int x0, int y0) {
+  int w = subcollen[g] * chsz.x, h = subheadsz * chsz.y;
+  fnframe(x0 - 1, y0 - 1, x0 + w - 1, y0 + h - 1);
+  if (j == 0) fnline(x0, y0 - 1, x0, y0 + h - 1);
+  if (j == nsubcol[g] - 1) fnline(x0 + w - 2, y0 - 1, x0 + w - 2, y0 + h - 1);
+  if (r == 1) fnline(x0 - 1, y0, x0 + w - 1, y0);
+  long32 endrow = maxtabpl.x < patsz || netpat.view ? maxtabpl.y : maxtabpl.y + 1;
+  if (r == endrow) fnline(x0 - 1, y0 + h - 2, x0 + w - 1, y0 + h - 2);
+  if (c == tabpl.x && r == tabpl.y) {
+    int f = fnfield(g);
+    int x = x0 + (subcollen[g] - f) * chsz.x / 2, y = y0 + (subheadsz - 1) * chsz.y / 2;
+    fntext(x, y, "      ", f);
+    fntext(x, y, buf, bufpos);
+  } else if (fnisdata(c, r)) {
+    fnprintval(x0, y0, T, g, *fnval(Tpointtype{(int)c, (int)r}));
+  }
+}
+
+void Tableclass::fnprintval(int xpos, int ypos, Boolean cellpos, int colnr, float value) {
+  char t[81];
+  int f = fnfield(colnr);
+  if (bintp[colnr]) std::snprintf(t, sizeof t, "%2i", (int)value);
+  else std::snprintf(t, sizeof t, netpat.unipol ? "%6.4f" : "%6.3f", (double)value);
+  int x, y;
+  if (cellpos) {
+    x = xpos + (subcollen[colnr] - f) * chsz.x / 2;
+    y = ypos + (subheadsz - 1) * chsz.y / 2;
+  } else {
+    x = xpos - nowpos * chsz.x;
+    y = ypos;
+  }
+  fntext(x, y, "      ", f);
+  fntext(x, y, t, fnmini((int)std::strlen(t), f));
+}
+
+void Tableclass::fnpaint() {
+  Handle dc = wsys::fnbeginpaint(hwnd);
+  if (!dc) return;
+  hdc = dc;
+  fnsetdcattr();
+  int h = hscrollbar.fngetpos(), v = vscrollbar.fngetpos();
+  int W = chtablesz.x, H = chtablesz.y;
+  int cw = chsz.x, ch = chsz.y;
+  // Group titles.
+  if (v < headsz) {
+    if (h < nrheadlen) fndrawnrhead(-h * cw, -v * ch);
+    long32 gx = nrheadlen;
+    for (int g = 0; g < ncol && gx < h + W; gx += len[g], g++)
+      if (gx + len[g] > h) fndrawhead(g, (int)(gx - h) * cw, -v * ch);
+  }
+  // Column numbers.
+  if (v < nrheadsz && headsz < v + H) {
+    if (h < nrheadlen && v >= headsz) fndrawnrhead(-h * cw, -v * ch);
+    long32 gx = nrheadlen;
+    for (int g = 0; g < ncol && gx < h + W; gx += len[g], g++) {
+      if (gx + len[g] <= h) continue;
+      long32 j0 = gx >= h ? 0 : (h - gx) / subcollen[g];
+      for (long32 j = j0; j < nsubcol[g] && gx + j * subcollen[g] < h + W; j++)
+        fndrawcolnr(g, (int)j, (int)(gx + j * subcollen[g] - h) * cw, (headsz - v) * ch);
+    }
+  }
+  // Pattern rows, down to the bottom of the visible area.
+  if (nrheadsz < v + H) {
+    long32 r0 = v < nrheadsz ? 1 : (v - nrheadsz) / subheadsz + 1;
+    for (long32 r = r0; nrheadsz + (r - 1) * subheadsz < v + H; r++) {
+      int y0 = (int)(nrheadsz + (r - 1) * subheadsz - v) * ch;
+      if (h < nrheadlen) fndrawrownr(r, -h * cw, y0);
+      long32 gx = nrheadlen, c = 1;
+      for (int g = 0; g < ncol && gx < h + W; c += nsubcol[g], gx += len[g], g++) {
+        if (gx + len[g] <= h) continue;
+        long32 j0 = gx >= h ? 0 : (h - gx) / subcollen[g];
+        for (long32 j = j0; j < nsubcol[g] && gx + j * subcollen[g] < h + W; j++)
+          fndrawcell(g, j, c + j, r, (int)(gx + j * subcollen[g] - h) * cw, y0);
+      }
+    }
+  }
+  wsys::fnendpaint(hwnd, dc);
+  hdc = 0;
+  paint = F;
+}
+
+// ---------------------------------------------------------------- sizing and scrolling
+
+void Tableclass::fnresizeclient(int cx, int cy) {
+  wsys::Recttype wr, cr;
+  if (!wsys::fngetwindowrect(hwnd, &wr) || !wsys::fngetclientrect(hwnd, &cr)) return;
+  if (cr.right - cr.left == cx && cr.bottom - cr.top == cy) return;
+  int dw = (wr.right - wr.left) - (cr.right - cr.left);
+  int dh = (wr.bottom - wr.top) - (cr.bottom - cr.top);
+  wsys::fnmovewindow(hwnd, wpos.x, wpos.y, cx + dw, cy + dh, T);
+}
+
+void Tableclass::fnsizeprm() {
+  vscrollbar.fninit(0);
+  hscrollbar.fninit(1);
+  clientsz = tablesz = Tpointtype{-1, -1};
+  wsys::Recttype cr;
+  wsys::fngetclientrect(hwnd, &cr);
+  int tx = fnmini(maxtablesz.x, cr.right - cr.left), ty = fnmini(maxtablesz.y, cr.bottom - cr.top);
+  fnresizeclient(tx, ty);
+  fnsetsize(tx, ty);
+}
+
+void Tableclass::fnsetsize(int xsz, int ysz) {
+  Tpointtype n{(chsz.x / 2 + xsz) / chsz.x * chsz.x, (chsz.y / 2 + ysz) / chsz.y * chsz.y};
+  // A window that fits its sheet grows by the width of a scroll bar when the
+  // bar goes away; it keeps fitting the sheet.
+  int bar[2] = {wsys::fngetsystemmetrics(wsys::SMCXVSCROLL),
+                wsys::fngetsystemmetrics(wsys::SMCYHSCROLL)};
+  if (clientsz.x == maxtablesz.x && n.x > clientsz.x && n.x - clientsz.x <= bar[0] + chsz.x)
+    n.x = clientsz.x;
+  if (clientsz.y == maxtablesz.y && n.y > clientsz.y && n.y - clientsz.y <= bar[1] + chsz.y)
+    n.y = clientsz.y;
+  if (n.x == clientsz.x && n.y == clientsz.y) {
+    fnresizeclient(clientsz.x, clientsz.y);
+    return;
+  }
+  clientsz = n;
+  tablesz = Tpointtype{fnmini(clientsz.x, maxtablesz.x), fnmini(clientsz.y, maxtablesz.y)};
+  chtablesz = Tpointtype{fnmaxi(tablesz.x / chsz.x, 1), fnmaxi(tablesz.y / chsz.y, 1)};
+  hscrollbar.fnsetmax(hwnd, maxtablesz.x / chsz.x - chtablesz.x);
+  vscrollbar.fnsetmax(hwnd, maxtablesz.y / chsz.y - chtablesz.y);
+  // After the bars: a bar shown or hidden changes the client area.
+  fnresizeclient(clientsz.x, clientsz.y);
+  wsys::fninvalidaterect(hwnd, T);
+  if (!netpat.view && wsys::fngetcaretowner() == hwnd) fnupdatecaret();
+}
+
+void Tableclass::fnsetpos() {
+  wsys::Recttype wr, cr;
+  wsys::fngetwindowrect(hwnd, &wr);
+  int x = 0, y = 0;
+  wsys::fnclienttoscreen(hparwnd, &x, &y);
+  wpos = Tpointtype{wr.left - x, wr.top - y};
+  (void)cr;
+}
+
+void Tableclass::fnscrolltable(int hinc, int vinc) {
+  if (hinc == 0 && vinc == 0) return;
+  wsys::fnscrollwindow(hwnd, -hinc * chsz.x, -vinc * chsz.y);
+  fnpaint();
+  paint = F;
+  int x, y;
+  if (wsys::fngetcaretowner() == hwnd && wsys::fngetcaretpos(&x, &y)) {
+    // The caret stays where it was on the screen; the text it marks moved.
+    locpos = Tpointtype{x - hinc * chsz.x, y - vinc * chsz.y - chsz.y};
+    wsys::fnsetcaretpos(locpos.x, locpos.y + chsz.y);
+  }
+}
+
+void Tableclass::fnvscroll(uint16_t code, int32_t thumb) {
+  int inc = 0;
+  switch (code) {
+    case wsys::SBLINEUP: inc = vscrollbar.fnincpos(hwnd, -1); break;
+    case wsys::SBLINEDOWN: inc = vscrollbar.fnincpos(hwnd, 1); break;
+    case wsys::SBPAGEUP: inc = vscrollbar.fnincpos(hwnd, -chtablesz.y); break;
+    case wsys::SBPAGEDOWN: inc = vscrollbar.fnincpos(hwnd, chtablesz.y); break;
+    case wsys::SBTHUMBTRACK: inc = vscrollbar.fnsetposthumb(hwnd, thumb); break;
+    case wsys::SBTOP: inc = vscrollbar.fnsetpostop(hwnd); break;
+    case wsys::SBBOTTOM: inc = vscrollbar.fnsetposbottom(hwnd); break;
+    default: break;
+  }
+  fnscrolltable(0, inc);
+}
+
+void Tableclass::fnhscroll(uint16_t code, int32_t thumb) {
+  int inc = 0;
+  switch (code) {
+    case wsys::SBLINELEFT: inc = hscrollbar.fnincpos(hwnd, -1); break;
+    case wsys::SBLINERIGHT: inc = hscrollbar.fnincpos(hwnd, 1); break;
+    case wsys::SBPAGELEFT: inc = hscrollbar.fnincpos(hwnd, -chtablesz.x); break;
+    case wsys::SBPAGERIGHT: inc = hscrollbar.fnincpos(hwnd, chtablesz.x); break;
+    case wsys::SBTHUMBPOSITION: inc = hscrollbar.fnsetposthumb(hwnd, thumb); break;
+    case wsys::SBLEFT: inc = hscrollbar.fnsetpostop(hwnd); break;
+    case wsys::SBRIGHT: inc = hscrollbar.fnsetposbottom(hwnd); break;
+    default: break;
+  }
+  fnscrolltable(inc, 0);
+}
+
+void Tableclass::fnsetlocpos() {
+  int hinc = 0, vinc = 0;
+  if (locpos.x < 0 || locpos.x + chsz.x > clientsz.x)
+    hinc = hscrollbar.fnincpos(hwnd, (locpos.x - clientsz.x / 2) / chsz.x);
+  if (locpos.y < 0 || locpos.y + chsz.y > clientsz.y)
+    vinc = vscrollbar.fnincpos(hwnd, (locpos.y - clientsz.y / 2) / chsz.y);
+  if (hinc || vinc) {
+    locpos.x -= hinc * chsz.x;
+    locpos.y -= vinc * chsz.y;
+    wsys::fninvalidaterect(hwnd, T);
+    paint = T;
+  }
+  if (paint) fnpaint();
+  if (wsys::fngetcaretowner() == hwnd) wsys::fnsetcaretpos(locpos.x, locpos.y + chsz.y);
+}
+
+void Tableclass::fnsetfocus(uint16_t wprm) {
+  if (wprm == 1) wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
+  else if (wprm == 0) wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
+  else return;
+  wsys::fndrawmenubar(happwnd);
+  if (netpat.view) return;
+  if (wprm == 1) {
+    wsys::fnsetfocus(hwnd);
+    wsys::fncreatecaret(hwnd, hcaretbtmp, 8, 2);
+    fnupdatecaret();
+    wsys::fnshowcaret(hwnd);
+  } else if (wsys::fngetcaretowner() == hwnd) {
+    wsys::fnhidecaret(hwnd);
+    wsys::fndestroycaret();
+  }
+}
+
+// ---------------------------------------------------------------- messages
+
+Boolean Tableclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
+  switch (msg) {
+    case wsys::WMCREATE:
+      return T;
+    case wsys::WMSIZE: {
+      // The size now, not the one posted: a size message still queued from
+      // before one of our own resizes would undo it.
+      wsys::Recttype cr;
+      if (wsys::fngetclientrect(hwnd, &cr)) fnsetsize(cr.right - cr.left, cr.bottom - cr.top);
+      else fnsetsize(lprm & 0xffff, (lprm >> 16) & 0xffff);
+      return F;
+    }
+    case wsys::WMMOVE:
+      fnsetpos();
+      return F;
+    case wsys::WMMDIACTIVATE:
+      fnsetfocus(wprm);
+      return T;
+    case wsys::WMPAINT:
+      fnpaint();
+      return T;
+    case wsys::WMVSCROLL:
+      fnvscroll(wprm, lprm);
+      return T;
+    case wsys::WMHSCROLL:
+      fnhscroll(wprm, lprm);
+      return T;
+    case wsys::WMLBUTTONDOWN:
+      if (!netpat.view) fnlbuttondown(lprm & 0xffff, (lprm >> 16) & 0xffff);
+      return T;
+    case wsys::WMKEYDOWN:
+      if (wprm == wsys::KEYSHIFT) shift = T;
+      if (!netpat.view) fnkeydown(wprm);
+      return T;
+    case wsys::WMKEYUP:
+      if (wprm == wsys::KEYSHIFT) shift = F;
+      return T;
+    case wsys::WMCHAR:
+      if (!netpat.view) fnchar(wprm, lprm);
+      return T;
+    case wsys::WMCOMMAND:
+      return fncommand(wprm);
+    default:
+      return F;
+  }
+}
+
+// ---------------------------------------------------------------- messages of the table
+
+int Tableclass::fnprintmsg(int msgnr) {
+  const char* err = "Talven Table Error!";
+  const char* warn = "Talven Table Warning!";
+  char text[256];
+  const char* caption_ = err;
+  unsigned style = wsys::MBOK | wsys::MBICONEXCLAMATION;
+  const char* n = netpat.fname;
+  switch (msgnr) {
+    case 1: std::snprintf(text, sizeof text, "Could not load patterns for table %s!", n); break;
+    case 2:
+      std::snprintf(text, sizeof text,
+                    "Patterns in table %s have been changed!\nSave before closing?", n);
+      caption_ = warn;
+      style = wsys::MBYESNOCANCEL | wsys::MBICONQUESTION;
+      break;
+    case 4: std::snprintf(text, sizeof text, "Could not save patterns in table %s!", n); break;
+    case 6: std::snprintf(text, sizeof text, "Value not valid in table %s!", n); break;
+    case 7:
+      std::snprintf(text, sizeof text,
+                    "Could not temporary save patterns in table %s.\nNo further patterns can be "
+                    "entered!", n);
+      break;
+    case 8:
+      std::snprintf(text, sizeof text,
+                    "Could not allocate further memory for table %s.\nNo further patterns can be "
+                    "entered!", n);
+      caption_ = warn;
+      break;
+    case 9:
+      std::snprintf(text, sizeof text,
+                    "Could not load temporary saved patterns for table %s.\nNo further patterns "
+                    "can be entered!", n);
+      break;
+    default: return 0;
+  }
+  wsys::fnmessagebeep(style & wsys::MBICONMASK);
+  return wsys::fnmessagebox(hwnd, text, caption_, style);
+}
+
+// ---------------------------------------------------------------- keys
+
+Boolean Tableclass::fnkeydown(uint16_t wprm) {
+  fnupdatecaret();
+  switch (wprm) {
+    case wsys::KEYHOME: fnhandlekey(71, 0); break;
+    case wsys::KEYEND: fnhandlekey(79, 0); break;
+    case wsys::KEYLEFT: fnhandlekey(75, 0); break;
+    case wsys::KEYRIGHT: fnhandlekey(77, 0); break;
+    case wsys::KEYINSERT: fnhandlekey(82, 0); break;
+    case wsys::KEYDELETE: fnhandlekey(83, 0); break;
+    default: break;
+  }
+  return T;
+}
+
+Boolean Tableclass::fnchar(uint16_t wprm, int32_t lprm) {
+  wsys::fnhidecaret(hwnd);
+  int rep = lprm & 0xffff;
+  if (rep < 1) rep = 1;
+  for (int i = 0; i < rep; i++) {
+    if (wprm == 8) {
+      if (nowpos > 0) fnhandlekey(8, 0);
+      else if (tabpl.x != 1 || tabpl.y != 1) fnprevcelldelcur();
+    } else if (wprm == 9 && !shift) {
+      if (!fnisappend(tabpl)) fnnextcell();
+    } else if (wprm == 9) {
+      if (tabpl.x != 1 || tabpl.y != 1) fnprevcell();
+    } else if (wprm == 13) {
+      fnnextcell();
+    } else {
+      fnhandlekey(0, (char)(wprm & 0xff));
+    }
+  }
+  wsys::fnshowcaret(hwnd);
+  return T;
+}
+
+void Tableclass::fnputch(char c) {
+  if (c == 8) {
+    locpos.x -= chsz.x;
+    return;
+  }
+  if (fnbegindraw()) {
+    fntext(locpos.x, locpos.y, &c, 1);
+    fnenddraw();
+  }
+  locpos.x += chsz.x;
+}
+
+// The buffer from its field's start, a blank behind it for a freed place.
+void Tableclass::fndrawbuf() {
+  int x = locpos.x - nowpos * chsz.x;
+  if (!fnbegindraw()) return;
+  fntext(x, locpos.y, "      ", maxlen);
+  fntext(x, locpos.y, buf, bufpos);
+  fnenddraw();
+}
+
+void Tableclass::fnhandlekey(int sp, char c) {
+  int start = locpos.x - nowpos * chsz.x;
+  switch (sp) {
+    case 0:
+      if (insert) {
+        if (bufpos >= maxlen) break;
+        std::memmove(buf + nowpos + 1, buf + nowpos, size_t(bufpos - nowpos));
+        buf[nowpos] = c;
+        bufpos++;
+        nowpos++;
+        saved = F;
+      } else {
+        if (bufpos == maxlen && nowpos == bufpos) break;
+        buf[nowpos] = c;
+        if (nowpos == bufpos) bufpos++;
+        nowpos++;
+        saved = F;
+      }
+      break;
+    case 8:
+      if (nowpos > 0) {
+        std::memmove(buf + nowpos - 1, buf + nowpos, size_t(bufpos - nowpos));
+        bufpos--;
+        nowpos--;
+        saved = F;
+      }
+      break;
+    case 71: nowpos = 0; break;
+    case 75: if (nowpos > 0) nowpos--; break;
+    case 77: if (nowpos < bufpos) nowpos++; break;
+    case 79: nowpos = bufpos; break;
+    case 82: insert = insert ? F : T; break;
+    case 83:
+      if (nowpos < bufpos) {
+        std::memmove(buf + nowpos, buf + nowpos + 1, size_t(bufpos - nowpos - 1));
+        bufpos--;
+        saved = F;
+      }
+      break;
+    default: break;
+  }
+  if (nowpos >= maxlen) nowpos = (int16)(maxlen - 1);
+  buf[bufpos] = 0;
+  locpos.x = start + nowpos * chsz.x;
+  if (sp == 0 || sp == 8 || sp == 83) fndrawbuf();
+  fnsetlocpos();
+}
+
+void Tableclass::fnupdatecaret() {
+  long32 j;
+  int g = fngroupof(tabpl.x, &j);
+  long32 x = fncolx(tabpl.x);
+  int f = fnfield(g);
+  locpos.x = (int)(x * chsz.x + (subcollen[g] - f) * chsz.x / 2 -
+                   hscrollbar.fngetpos() * chsz.x + nowpos * chsz.x);
+  locpos.y = (int)((int64_t(tabpl.y - 1) * subheadsz + nrheadsz) * chsz.y +
+                   (subheadsz - 1) * chsz.y / 2 - int64_t(vscrollbar.fngetpos()) * chsz.y);
+  fnsetlocpos();
+}
+
+void Tableclass::fnloadbufdat() {
+  int g = fngroupof(tabpl.x, nullptr);
+  maxlen = (int16)fnfield(g);
+  if (fnisappend(tabpl) || !fnisdata(tabpl.x, tabpl.y)) {
+    bufpos = 0;
+  } else {
+    float v = *fnval(tabpl);
+    char t[81];
+    if (bintp[g]) std::snprintf(t, sizeof t, "%2i", (int)v);
+    else std::snprintf(t, sizeof t, netpat.unipol ? "%6.4f" : "%6.3f", (double)v);
+    bufpos = (int16)fnmini((int)std::strlen(t), maxlen);
+    std::memcpy(buf, t, size_t(bufpos));
+  }
+  buf[bufpos] = 0;
+  if (hwnd) {
+    int16 keep = nowpos;
+    nowpos = 0;
+    fndrawbuf();
+    nowpos = keep;
+  }
+  nowpos = (int16)fnmini(bufpos, maxlen - 1);
+  locpos.x += nowpos * chsz.x;
+  if (hwnd && wsys::fngetcaretowner() == hwnd) wsys::fnsetcaretpos(locpos.x, locpos.y + chsz.y);
+}
+
+void Tableclass::fnreseteditor() {
+  bufpos = nowpos = 0;
+  buf[0] = 0;
+  fnupdatecaret();
+  fnloadbufdat();
+}
+
+// ---------------------------------------------------------------- values
+
+Boolean Tableclass::fnstoretableval(float* val) {
+  buf[bufpos] = 0;
+  int g = fngroupof(tabpl.x, nullptr);
+  float v;
+  if (!fnparse(&v, buf, bintp[g] ? F : T)) {
+    fnprintmsg(6);
+    return F;
+  }
+  *val = v;
+  if (fnbegindraw()) {
+    fnprintval(locpos.x, locpos.y, F, g, v);
+    fnenddraw();
+  }
+  return T;
+}
+
+// Blanks, an optional minus, digits with (real only) one point followed by
+// at least one digit; trailing blanks ignored. A minus before zero is
+// refused.
+Boolean Tableclass::fnparse(float* val, const char* str, Boolean real) {
+  if (!str) return F;
+  int n = (int)std::strlen(str);
+  while (n > 0 && str[n - 1] == ' ') n--;
+  int i = 0;
+  while (i < n && str[i] == ' ') i++;
+  if (i == n) return F;
+  Boolean neg = F;
+  if (str[i] == '-') {
+    neg = T;
+    i++;
+  }
+  double num = 0.0, scale = 1.0;
+  int digits = 0, after = 0;
+  Boolean point = F;
+  for (; i < n; i++) {
+    char c = str[i];
+    if (c >= '0' && c <= '9') {
+      if (digits > 30) return F;
+      num = num * 10.0 + (c - '0');
+      digits++;
+      if (point) {
+        after++;
+        scale *= 10.0;
+      }
+    } else if (c == '.' && real && !point) {
+      point = T;
+    } else {
+      return F;
+    }
+  }
+  if (digits == 0 || (point && after == 0)) return F;
+  num /= scale;
+  if (neg && num == 0.0) return F;
+  float v = (float)(neg ? -num : num);
+  if (real || netpat.test) {
+    if (v < min || v > max) return F;
+  } else if (v != min && v != max) {
+    return F;
+  }
+  *val = v;
+  return T;
+}
+
+Boolean Tableclass::fnatoi(float* val, const char* str) { return fnparse(val, str, F); }
+Boolean Tableclass::fnatof(float* val, const char* str) { return fnparse(val, str, T); }
+
+// ---------------------------------------------------------------- moving
+
+void Tableclass::fnsheetrows(int delta) {
+  maxtablesz.y += delta * subheadsz * chsz.y;
+  int vis = fnmini(clientsz.y + chsz.y - 1, maxtablesz.y) / chsz.y * chsz.y;
+  tablesz.y = vis;
+  chtablesz.y = fnmaxi(vis / chsz.y, 1);
+  vscrollbar.fnsetmax(hwnd, maxtablesz.y / chsz.y - chtablesz.y);
+  wsys::fninvalidaterect(hwnd, T);
+  paint = T;
+}
+
+// The committed current cell was the append cell: the extent takes it in; a
+// completed row adds an empty row to the sheet when the storage has room.
+void Tableclass::fngrowextent() {
+  if (maxtabpl.x == patsz) maxtabpl = Tpointtype{1, maxtabpl.y + 1};
+  else maxtabpl.x++;
+  if (maxtabpl.x != patsz) return;
+  if (maxtabpl.y == maxpat && !fnalloctable()) return;
+  fnsheetrows(1);
+}
+
+void Tableclass::fnnextcell() {
+  Boolean append = fnisappend(tabpl);
+  if (!fnstoretableval(fnval(tabpl))) return;
+  if (append) fngrowextent();
+  if (tabpl.x < patsz) tabpl.x++;
+  else if (tabpl.y < maxpat) tabpl = Tpointtype{1, tabpl.y + 1};
+  fnreseteditor();
+}
+
+void Tableclass::fnmoveback() {
+  if (tabpl.x > 1) tabpl.x--;
+  else if (tabpl.y > 1) tabpl = Tpointtype{(int)patsz, tabpl.y - 1};
+  fnreseteditor();
+}
+
+void Tableclass::fnprevcell() {
+  if (!(bufpos == 0 && fnisappend(tabpl)) && !fnstoretableval(fnval(tabpl))) return;
+  fnmoveback();
+}
+
+void Tableclass::fnprevcelldelcur() {
+  Boolean last = tabpl.x == maxtabpl.x && tabpl.y == maxtabpl.y ? T : F;
+  if (bufpos > 0 || (fnisdata(tabpl.x, tabpl.y) && !last)) {
+    if (!fnstoretableval(fnval(tabpl))) return;
+  } else if (last) {
+    Boolean wascomplete = maxtabpl.x == patsz ? T : F;
+    if (maxtabpl.x == 1) maxtabpl = maxtabpl.y > 1 ? Tpointtype{(int)patsz, maxtabpl.y - 1} : Tpointtype{0, 1};
+    else maxtabpl.x--;
+    if (wascomplete) fnsheetrows(-1);
+  }
+  fnmoveback();
+}
+
+Boolean Tableclass::fnlbuttondown(int xpos, int ypos) {
+  Boolean append = fnisappend(tabpl);
+  if (!(bufpos == 0 && append)) {
+    if (!fnstoretableval(fnval(tabpl))) return T;
+    if (append) fngrowextent();
+  }
+  int64_t x = int64_t(xpos) + int64_t(hscrollbar.fngetpos()) * chsz.x - int64_t(nrheadlen) * chsz.x;
+  long32 c = 1;
+  if (x >= 0) {
+    int64_t acc = 0;
+    for (c = 1; c <= patsz; c++) {
+      acc += subcollen[fngroupof(c, nullptr)] * chsz.x;
+      if (x < acc) break;
+    }
+    if (c > patsz) c = patsz;
+  }
+  int64_t y = int64_t(ypos) + int64_t(vscrollbar.fngetpos()) * chsz.y - int64_t(nrheadsz) * chsz.y;
+  int64_t r = y < 0 ? 1 : y / (subheadsz * chsz.y) + 1;
+  if (r == maxtabpl.y && c > maxtabpl.x) {
+    tabpl = fnappendcell();
+  } else if (r > maxtabpl.y) {
+    if (maxtabpl.x < patsz) tabpl = fnappendcell();
+    else if (maxtabpl.y < maxpat) tabpl = Tpointtype{1, maxtabpl.y + 1};
+    else tabpl = maxtabpl;
+  } else {
+    tabpl = Tpointtype{(int)c, (int)r};
+  }
+  fnreseteditor();
+  return T;
+}
+
+// ---------------------------------------------------------------- storage and files
+
+Boolean Tableclass::fnalloctable() {
+  if (maxtabpl.x != patsz || maxtabpl.y != maxpat) return F;
+  char keep[sizeof netpat.fname];
+  std::memcpy(keep, netpat.fname, sizeof keep);
+  netpat.npat = maxpat;
+  std::snprintf(netpat.fname, sizeof netpat.fname, "%s", TMPNAME);
+  Boolean wrote = fnfileop(T);
+  std::memcpy(netpat.fname, keep, sizeof keep);
+  if (!wrote) {
+    fnprintmsg(7);
+    return F;
+  }
+  float* old = netpat.table;
+  float* fresh = fnnewfloats((int64_t(maxpat) + 10) * patsz);
+  if (!fresh) {
+    wsys::fndelete(TMPNAME);
+    fnprintmsg(8);
+    return F;
+  }
+  netpat.table = fresh;
+  std::snprintf(netpat.fname, sizeof netpat.fname, "%s", TMPNAME);
+  Boolean read = fnfileop(F);
+  std::memcpy(netpat.fname, keep, sizeof keep);
+  if (!read) {
+    netpat.table = old;
+    delete[] fresh;
+    wsys::fndelete(TMPNAME);
+    fnprintmsg(9);
+    return F;
+  }
+  maxpat += 10;
+  delete[] old;
+  return T;
+}
+
+Boolean Tableclass::fnfileop(Boolean save) {
+  Fileclass file;
+  return save ? file.fnfputpat(&netpat) : file.fnfgetpat(&netpat);
+}
+
+Boolean Tableclass::fncommand(uint16_t command) {
+  if (command != 141) return F;
+  if (netpat.view) return T;
+  netpat.npat = fncomplete();
+  if (saved || netpat.npat == 0) return T;
+  if (bufpos > 0 && !fnstoretableval(fnval(tabpl))) return T;
+  if (!fnfileop(T)) fnprintmsg(4);
+  else saved = T;
+  return T;
+}
+
+Boolean Tableclass::fnclose(Boolean shutdown) {
+  if (!netpat.view && !shutdown) {
+    netpat.npat = fncomplete();
+    if (!saved && netpat.npat > 0) {
+      int ans = fnprintmsg(2);
+      if (ans == wsys::IDCANCEL) return F;
+      if (ans == wsys::IDYES) {
+        if (bufpos > 0 && !fnstoretableval(fnval(tabpl))) return F;
+        // A failed save keeps the table open: closing would lose the values.
+        if (!fnfileop(T)) {
+          fnprintmsg(4);
+          return F;
+        }
+        saved = T;
+      }
+    }
+  }
+  if (wsys::fngetcaretowner() == hwnd && hwnd) wsys::fndestroycaret();
+  fnfree();
+  Handle h = hwnd;
+  hwnd = 0;
+  if (h) {
+    // The frame gets its own menu back; another child that becomes active sets its own.
+    if (wsys::fngetmenu(happwnd) == hmenu) {
+      wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
+      wsys::fndrawmenubar(happwnd);
+    }
+    wsys::fnmdidestroy(hparwnd, h);
+  }
+  return T;
+}

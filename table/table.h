@@ -1,0 +1,153 @@
+// Pattern tables: an MDI child that shows one pattern file as a sheet (one
+// row per pattern, one column per value, grouped under "Input", "Ass. input"
+// and "Output"), scrolls it in character units and, unless it is a view
+// table, edits, grows and saves it.
+#ifndef TABLE_TABLE_H
+#define TABLE_TABLE_H
+
+#include "app/talven.h"
+#include "store/file.h"
+
+struct Wnddattype;
+
+// A point or size in pixels or characters.
+struct Tpointtype {
+  int x, y;
+};
+
+// Scroll state of one bar, in characters.
+class Scrollbarclass {
+ public:
+  // bar 0 vertical, 1 horizontal; max and position 0.
+  void fninit(int bar);
+  void fnsetmax(Handle hwnd, int maxpos);
+  void fnsetpos(Handle hwnd, int pos);
+  int fngetpos();
+  int fngetmax();
+  // Each moves the bar and returns the change in position.
+  int fnsetpostop(Handle hwnd);
+  int fnsetposbottom(Handle hwnd);
+  int fnsetposthumb(Handle hwnd, int thumbpos);
+  int fnincpos(Handle hwnd, int posinc);
+
+  int scrollbarid = 0;  // wsys::SBVERT or wsys::SBHORZ
+  int scrollmaxpos = 0;
+  int scrollpos = 0;
+
+ private:
+  int fnmoveto(Handle hwnd, int pos);
+};
+
+class Tableclass {
+ public:
+  Tableclass();
+  ~Tableclass();  // frees what a table dropped without fnclose still holds
+  Tableclass(const Tableclass&) = delete;
+  Tableclass& operator=(const Tableclass&) = delete;
+
+  // Builds the table for the description and opens its window; F (nothing
+  // left open) when there is no memory or the file does not load.
+  Boolean fncreattablewin(Wnddattype* wnddat, Netpattype* netpat);
+  // The window's messages; T = handled.
+  Boolean fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm);
+  // T when this table shows that file: kind and exact name.
+  Boolean fncomp(Boolean output, Boolean test, const char* name);
+  // T = closed (window destroyed). shutdown T closes without questions.
+  Boolean fnclose(Boolean shutdown);
+  Handle fngethwnd();
+
+  // ---- painting and scrolling ----
+  void fnpaint();
+  void fnsetsize(int xsz, int ysz);
+  void fnsetpos();
+  void fnsetfocus(uint16_t wprm);
+  void fnvscroll(uint16_t code, int32_t thumb);
+  void fnhscroll(uint16_t code, int32_t thumb);
+
+  // ---- editing ----
+  Boolean fnkeydown(uint16_t wprm);
+  Boolean fnchar(uint16_t wprm, int32_t lprm);
+  Boolean fnlbuttondown(int xpos, int ypos);
+  Boolean fncommand(uint16_t command);
+  // Numbered message box of the table; the button pressed.
+  int fnprintmsg(int msgnr);
+  // Parse a cell's text against the table's range; F = invalid.
+  Boolean fnatoi(float* val, const char* str);
+  Boolean fnatof(float* val, const char* str);
+
+  // ---- fields ----
+  Handle hwnd, hparwnd, happwnd;
+  Handle hmenu, hdocmenu, happmenu, happdocmenu;
+  char caption[81];
+  Handle hcaretbtmp, hfont, hpen, hdc;
+  Tpointtype wpos, clientsz, tablesz, chtablesz, maxtablesz, chsz;
+  Boolean paint;
+  Scrollbarclass vscrollbar, hscrollbar;
+  char buf[81];
+  int16 maxlen, bufpos, nowpos;
+  Boolean insert, shift;
+  float min, max;
+  Netpattype netpat;
+  long32 maxpat;
+  int16 ncol;
+  int16 subcollen[3], len[3];
+  long32 nsubcol[3];
+  long32 patsz;
+  char head[3][20];
+  Boolean bintp[3];
+  Tpointtype tabpl, maxtabpl, locpos;
+  Boolean saved;
+  int16 nrheadlen, nrheadsz, headsz, subheadsz;
+
+ private:
+  void fnsetcoldat();
+  void fnsetpaintdat();
+  Boolean fnsettabdat();
+  void fnsizeprm();
+  void fnresizeclient(int cx, int cy);
+  void fnscrolltable(int hinc, int vinc);
+  void fnsetlocpos();
+  // Drawing outside the paint bracket.
+  Boolean fnbegindraw();
+  void fnenddraw();
+  void fnsetdcattr();
+  void fnframe(int x0, int y0, int x1, int y1);
+  void fnline(int x0, int y0, int x1, int y1);
+  void fntext(int x, int y, const char* text, int n);
+  void fncentred(int x0, int y0, int wch, int hch, const char* text);
+  void fndrawnrhead(int x0, int y0);
+  void fndrawhead(int g, int x0, int y0);
+  void fndrawcolnr(int g, int j, int x0, int y0);
+  void fndrawrownr(long32 r, int x0, int y0);
+  void fndrawcell(int g, long32 j, long32 c, long32 r, int x0, int y0);
+  void fnprintval(int xpos, int ypos, Boolean cellpos, int colnr, float value);
+  // Layout helpers: group and sheet column (characters) of value c (1-based).
+  int fngroupof(long32 c, long32* j);
+  long32 fncolx(long32 c);
+  int fnfield(int g);
+  float* fnval(Tpointtype cell);
+  Boolean fnisappend(Tpointtype cell);
+  Boolean fnisdata(long32 c, long32 r);
+  Tpointtype fnappendcell();
+  long32 fncomplete();
+  // Editing.
+  void fnhandlekey(int sp, char c);
+  void fnputch(char c);
+  void fndrawbuf();
+  void fnupdatecaret();
+  void fnloadbufdat();
+  void fnreseteditor();
+  Boolean fnstoretableval(float* val);
+  Boolean fnparse(float* val, const char* str, Boolean real);
+  void fngrowextent();
+  void fnsheetrows(int delta);
+  void fnnextcell();
+  void fnprevcell();
+  void fnprevcelldelcur();
+  void fnmoveback();
+  Boolean fnalloctable();
+  Boolean fnfileop(Boolean save);
+  void fnfree();
+};
+
+#endif

@@ -1,0 +1,791 @@
+// Pattern tables and the pattern commands through the controller, with the
+// scripted dialog library and message boxes: records, files on disk and the
+// table windows' backing images.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/dialog.h"
+#include "app/winproc.h"
+#include "wsys/qt/app.h"
+#include "panels/script.h"
+#include "tests/netcmds/workspace.h"
+#include "wsys/qt/caret.h"
+#include "wsys/qt/draw.h"
+#include "wsys/qt/input.h"
+#include "wsys/qt/msgbox.h"
+#include "wsys/qt/qtbridge.h"
+#include "wsys/qt/scroll.h"
+#include "wsys/qt/window.h"
+#include "wsys/queue.h"
+
+namespace {
+
+typedef std::vector<int> Ints;
+
+const wsys::Colourtype RED = wsys::fnrgb(255, 0, 0);
+const wsys::Colourtype GREEN = wsys::fnrgb(0, 255, 0);
+const wsys::Colourtype BLACK = wsys::fnrgb(0, 0, 0);
+
+const char* const ANDPAT =
+    "2 1 F F T T 4\n"
+    "    I1      I2    O1\n"
+    "   0.000   0.000   0\n"
+    "   0.000   1.000   0\n"
+    "   1.000   0.000   0\n"
+    "   1.000   1.000   1\n";
+
+class Tabletest : public Workspacetest {
+ protected:
+  static void SetUpTestSuite() {
+    static bool inited = false;
+    if (inited) return;
+    inited = true;
+    ASSERT_TRUE(maindialog.fninit(wsys::fngetinst(), 0));
+  }
+  void SetUp() override {
+    Workspacetest::SetUp();
+    fnscriptpanels(T);
+    wsys::fnmsgboxscript(T);
+    maindialog.fnemptynetlist();
+  }
+  void TearDown() override {
+    EXPECT_FALSE(fnscriptmismatch());
+    EXPECT_EQ(fnscriptleft(), 0) << "answers left over";
+    fnpump();
+    while (maindialog.tablelist.fnnel() > 0) {
+      Tableclass* t;
+      long32 nr = maindialog.tablelist.fngetnext(&t);
+      if (t) t->fnclose(T);
+      maindialog.tablelist.fndel(nr);
+    }
+    fnpump();
+    maindialog.fnemptynetlist();
+    wsys::fnmsgboxscript(F);
+    fnscriptpanels(F);
+    Workspacetest::TearDown();
+  }
+
+  static void fnpump() {
+    for (int i = 0; i < 20; i++) fnpumpmessages(0);
+  }
+  static void fncommand(uint16_t cmd) {
+    maindialog.fnhandlecom(cmd, 0);
+    fnpump();
+  }
+  // The k-th open table (0-based, in list order); null when there is none.
+  static Tableclass* fntable(long32 k) {
+    long32 n = maindialog.tablelist.fnnel();
+    Tableclass* t = nullptr;
+    for (long32 i = 0; i < n && i <= k; i++) maindialog.tablelist.fngetnext(&t);
+    return k < n ? t : nullptr;
+  }
+  static long32 fnntables() { return maindialog.tablelist.fnnel(); }
+
+  static void fnscriptopen(const char* fn, const char* name, Boolean test = F, Boolean output = F) {
+    fnscriptdialog<Netpattype>(fn, T, [=](Netpattype* p) {
+      std::strcpy(p->fname, name);
+      p->test = test;
+      p->output = output;
+    });
+  }
+  // Pattern New of a free file.
+  static void fnscriptnewfree(const char* name, long32 nin, long32 nout, Boolean inbin,
+                              Boolean outbin, Boolean unipol, Boolean test = F) {
+    fnscriptdialog<Netpattype>("fnpattypedlg", T, [=](Netpattype* p) {
+      p->owned = F;
+      p->test = test;
+    });
+    fnscriptdialog<Netpattype>("fnpatdatdlg", T, [=](Netpattype* p) {
+      std::strcpy(p->fname, name);
+      p->ninneu = nin;
+      p->noutneu = nout;
+      p->inbin = inbin;
+      p->outbin = outbin;
+      p->unipol = unipol;
+    });
+  }
+  static Tableclass* fnnewfree(const char* name, long32 nin, long32 nout, Boolean inbin,
+                               Boolean outbin, Boolean unipol, Boolean test = F) {
+    fnscriptnewfree(name, nin, nout, inbin, outbin, unipol, test);
+    fncommand(CMPATNEW);
+    return fntable(fnntables() - 1);
+  }
+
+  static void fnsend(Tableclass* t, uint16_t msg, uint16_t wprm, int32_t lprm) {
+    wsys::fnsend(t->fngethwnd(), msg, wprm, lprm);
+  }
+  static void fntype(Tableclass* t, const char* text) {
+    for (const char* c = text; *c; c++) fnsend(t, wsys::WMCHAR, (uint8_t)*c, 1);
+  }
+  static void fnenter(Tableclass* t) { fnsend(t, wsys::WMCHAR, 13, 1); }
+  static void fnback(Tableclass* t) { fnsend(t, wsys::WMCHAR, 8, 1); }
+  static void fnkey(Tableclass* t, uint16_t key) { fnsend(t, wsys::WMKEYDOWN, key, 1); }
+  // Types each value and Enter.
+  static void fnenterall(Tableclass* t, std::vector<const char*> vals) {
+    for (const char* v : vals) {
+      fntype(t, v);
+      fnenter(t);
+    }
+  }
+
+  static std::vector<std::string> fnboxes() {
+    std::vector<std::string> out;
+    for (const auto& r : wsys::fnmsgboxrecords())
+      if (!r.beep) out.push_back(r.caption + "|" + r.text);
+    return out;
+  }
+  static QImage fnimage(Tableclass* t) {
+    fnpump();
+    QImage* img = wsys::fnqimage(t->fngethwnd());
+    return img ? img->copy() : QImage();
+  }
+  static wsys::Colourtype fnpixel(Tableclass* t, int x, int y) {
+    return wsys::fngetwindowpixel(t->fngethwnd(), x, y);
+  }
+  // T when some pixel of the rectangle (pixels) has the colour.
+  static bool fnhascolour(Tableclass* t, int x0, int y0, int x1, int y1, wsys::Colourtype c) {
+    for (int y = y0; y < y1; y++)
+      for (int x = x0; x < x1; x++)
+        if (fnpixel(t, x, y) == c) return true;
+    return false;
+  }
+};
+
+// ---------------------------------------------------------------- layout and view
+
+TEST_F(Tabletest, ViewOpensAReadOnlyTableOfTheFile) {
+  fnwritefile("PATTERN/AND.PAT", ANDPAT);
+  fnscriptopen("fnpatviewdlg", "AND");
+  fncommand(CMPATVIEW);
+  ASSERT_EQ(fnntables(), 1);
+  Tableclass* t = fntable(0);
+  char title[81];
+  wsys::fngetwindowtext(t->fngethwnd(), title, sizeof title);
+  EXPECT_STREQ(title, "Train Patterns for Net AND");
+  EXPECT_STREQ(wsys::fngetclassname(t->fngethwnd()), "Table");
+  EXPECT_EQ(t->ncol, 2);
+  EXPECT_STREQ(t->head[0], "Input");
+  EXPECT_STREQ(t->head[1], "Output");
+  EXPECT_EQ(t->patsz, 3);
+  EXPECT_EQ(t->maxpat, 10);
+  EXPECT_EQ(t->maxtabpl.x, 3);
+  EXPECT_EQ(t->maxtabpl.y, 4);
+  EXPECT_EQ(t->tabpl.x, 0);
+  EXPECT_FLOAT_EQ(t->netpat.table[3 * 3 + 2], 1.0f);
+  // The sheet is smaller than the window: the window shrank to it, on whole characters.
+  wsys::Recttype cr;
+  wsys::fngetclientrect(t->fngethwnd(), &cr);
+  EXPECT_EQ(cr.right, t->maxtablesz.x);
+  EXPECT_EQ(cr.bottom, t->maxtablesz.y);
+  EXPECT_EQ(t->maxtablesz.y, (4 + 2 * 4) * t->chsz.y);
+  EXPECT_EQ(cr.right % t->chsz.x, 0);
+  // The table's menu while it is active.
+  EXPECT_EQ(wsys::fngetmenu(maindialog.fngethappwnd()), maindialog.fngetwnddat()->htabmenu);
+  // A view table takes no keys and has no caret.
+  fntype(t, "5");
+  EXPECT_EQ(t->bufpos, 0);
+  EXPECT_NE(wsys::fngetcaretowner(), t->fngethwnd());
+  // Black background, red grid, green text.
+  fnimage(t);
+  int cw = t->chsz.x, ch = t->chsz.y;
+  EXPECT_EQ(fnpixel(t, 0, 0), RED);                 // the row-number head's frame
+  EXPECT_EQ(fnpixel(t, 1, 1), RED);                 // and its inner frame
+  EXPECT_EQ(fnpixel(t, 3, 3 * ch), BLACK);          // inside the head
+  EXPECT_TRUE(fnhascolour(t, cw, ch, 3 * cw, 2 * ch + ch, GREEN));  // "Nr"
+  // The value of row 4, output column: "1" in green.
+  int x0 = (int)(4 + t->len[0]) * cw, y0 = (4 + 3 * 2) * ch;
+  EXPECT_TRUE(fnhascolour(t, x0, y0, x0 + t->subcollen[1] * cw, y0 + 2 * ch, GREEN));
+  // The end of the data: a second line at the foot of row 4, none in row 3.
+  EXPECT_EQ(fnpixel(t, x0 + 2, y0 + 2 * ch - 2), RED);
+  EXPECT_EQ(fnpixel(t, x0 + 2, y0 - 2), BLACK);
+}
+
+TEST_F(Tabletest, GroupsAndColumnWidthsFollowTheFile) {
+  struct Casetype {
+    long32 nin, nout;
+    Boolean asinp, output, inbin, outbin;
+    int ncol;
+    const char* heads;
+    int sub0;
+  } cases[] = {
+      {3, 2, T, T, F, T, 3, "Input|Ass. input|Output|", 8},
+      {0, 5, F, F, F, T, 1, "Output|", 4},
+      {0, 1, F, F, F, T, 1, "Output|", 8},   // 1 binary value: "Output" plus two
+      {100, 0, F, F, F, F, 1, "Input|", 8},  // 100 real values
+      {4, 1, T, F, T, T, 2, "Input|Output|", 4},  // associated inputs only in result files
+  };
+  for (const Casetype& c : cases) {
+    Netpattype p;
+    std::memset(&p, 0, sizeof p);
+    std::strcpy(p.fname, "L");
+    p.ninneu = c.nin;
+    p.noutneu = c.nout;
+    p.asinp = c.asinp;
+    p.output = c.output;
+    p.inbin = c.inbin;
+    p.outbin = c.outbin;
+    p.view = T;
+    Tableclass t;
+    ASSERT_TRUE(t.fncreattablewin(maindialog.fngetwnddat(), &p));
+    std::string heads;
+    for (int k = 0; k < t.ncol; k++) heads += std::string(t.head[k]) + "|";
+    EXPECT_EQ(t.ncol, c.ncol) << heads;
+    EXPECT_EQ(heads, c.heads);
+    EXPECT_EQ(t.subcollen[0], c.sub0) << heads;
+    EXPECT_EQ(t.len[0], t.subcollen[0] * t.nsubcol[0]);
+    EXPECT_TRUE(t.fnclose(F));
+  }
+}
+
+TEST_F(Tabletest, ScrollingMovesThePixelsAndClampsToTheSheet) {
+  // 60 rows of 30 real values: larger than the window both ways.
+  std::string text = "30 0 F F F T 60\n";
+  for (int k = 1; k <= 30; k++) text += "I" + std::to_string(k) + " ";
+  text += "\n";
+  for (int r = 0; r < 60; r++) {
+    for (int k = 0; k < 30; k++) text += (r + k) % 2 ? "0.5 " : "1 ";
+    text += "\n";
+  }
+  fnwritefile("PATTERN/BIG.PAT", text);
+  fnscriptopen("fnpatviewdlg", "BIG");
+  fncommand(CMPATVIEW);
+  ASSERT_EQ(fnntables(), 1);
+  Tableclass* t = fntable(0);
+  Handle h = t->fngethwnd();
+  int ch = t->chsz.y, cw = t->chsz.x;
+  int vmax = t->maxtablesz.y / ch - t->chtablesz.y;
+  EXPECT_EQ(t->vscrollbar.fngetmax(), vmax);
+  EXPECT_GT(t->hscrollbar.fngetmax(), 0);
+  QImage before = fnimage(t);
+  fnsend(t, wsys::WMVSCROLL, wsys::SBLINEDOWN, 0);
+  QImage after = fnimage(t);
+  EXPECT_EQ(t->vscrollbar.fngetpos(), 1);
+  EXPECT_EQ(wsys::fngetscrollpos(h, wsys::SBVERT), 1);
+  int rows = before.height() - ch;
+  EXPECT_EQ(after.copy(0, 0, before.width(), rows), before.copy(0, ch, before.width(), rows));
+  // The row-number head, half scrolled off, is drawn once: its lower frame
+  // line stands at 3 character rows.
+  EXPECT_EQ(fnpixel(t, 0, 3 * ch - 1), RED);
+  fnsend(t, wsys::WMVSCROLL, wsys::SBBOTTOM, 0);
+  EXPECT_EQ(t->vscrollbar.fngetpos(), vmax);
+  fnsend(t, wsys::WMVSCROLL, wsys::SBPAGEDOWN, 0);
+  EXPECT_EQ(t->vscrollbar.fngetpos(), vmax);
+  fnsend(t, wsys::WMVSCROLL, wsys::SBTHUMBTRACK, 7);
+  EXPECT_EQ(t->vscrollbar.fngetpos(), 7);
+  fnsend(t, wsys::WMVSCROLL, wsys::SBTOP, 0);
+  EXPECT_EQ(t->vscrollbar.fngetpos(), 0);
+  // Horizontal: tracking does nothing, the released thumb moves.
+  before = fnimage(t);
+  fnsend(t, wsys::WMHSCROLL, wsys::SBTHUMBTRACK, 3);
+  EXPECT_EQ(t->hscrollbar.fngetpos(), 0);
+  fnsend(t, wsys::WMHSCROLL, wsys::SBTHUMBPOSITION, 3);
+  EXPECT_EQ(t->hscrollbar.fngetpos(), 3);
+  after = fnimage(t);
+  int cols = before.width() - 3 * cw;
+  EXPECT_EQ(after.copy(0, 0, cols, before.height()), before.copy(3 * cw, 0, cols, before.height()));
+  fnsend(t, wsys::WMHSCROLL, wsys::SBLINELEFT, 0);
+  fnsend(t, wsys::WMHSCROLL, wsys::SBLEFT, 0);
+  EXPECT_EQ(t->hscrollbar.fngetpos(), 0);
+  fnsend(t, wsys::WMHSCROLL, wsys::SBLINELEFT, 0);
+  EXPECT_EQ(t->hscrollbar.fngetpos(), 0);
+  // A size between characters snaps to whole characters.
+  wsys::Recttype wr, cr;
+  wsys::fngetwindowrect(h, &wr);
+  wsys::fngetclientrect(h, &cr);
+  wsys::fnmovewindow(h, t->wpos.x, t->wpos.y, wr.right - wr.left - cr.right + 20 * cw + 3,
+                     wr.bottom - wr.top - cr.bottom + 10 * ch + ch - 2, T);
+  fnpump();
+  wsys::fngetclientrect(h, &cr);
+  EXPECT_EQ(cr.right, 20 * cw);
+  EXPECT_EQ(cr.bottom, 11 * ch);
+  EXPECT_EQ(t->clientsz.x, 20 * cw);
+  EXPECT_EQ(t->clientsz.y, 11 * ch);
+  EXPECT_EQ(t->vscrollbar.fngetmax(), t->maxtablesz.y / ch - 11);
+}
+
+// ---------------------------------------------------------------- editing
+
+TEST_F(Tabletest, NewTableTakesValuesAndSavesCompleteRows) {
+  Tableclass* t = fnnewfree("NEWP", 2, 1, T, T, T);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->maxpat, 10);
+  EXPECT_EQ(t->tabpl.x, 1);
+  EXPECT_EQ(t->maxtabpl.x, 0);
+  EXPECT_EQ(wsys::fngetcaretowner(), t->fngethwnd());
+  // The header and one empty row.
+  EXPECT_EQ(t->maxtablesz.y, (4 + 2) * t->chsz.y);
+  fnenterall(t, {"1", "0", "1", "0", "0"});
+  EXPECT_EQ(t->maxtabpl.x, 2);
+  EXPECT_EQ(t->maxtabpl.y, 2);
+  EXPECT_EQ(t->maxtablesz.y, (4 + 2 * 2) * t->chsz.y);
+  EXPECT_FALSE(t->saved);
+  // Only the complete row is written.
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  fnpump();
+  EXPECT_TRUE(t->saved);
+  EXPECT_TRUE(fnboxes().empty());
+  Netpattype p;
+  std::memset(&p, 0, sizeof p);
+  std::strcpy(p.fname, "NEWP");
+  ASSERT_TRUE(maindialog.fnfgetpatdim(&p));
+  EXPECT_EQ(p.npat, 1);
+  EXPECT_EQ(p.ninneu, 2);
+  EXPECT_EQ(p.noutneu, 1);
+  // The values show in green in the first row.
+  int y0 = 4 * t->chsz.y;
+  EXPECT_TRUE(fnhascolour(t, 4 * t->chsz.x, y0, 8 * t->chsz.x, y0 + 2 * t->chsz.y, GREEN));
+  // A saved table closes without a question.
+  fncommand(CMCLOSEACTIVE);
+  EXPECT_EQ(fnntables(), 0);
+  EXPECT_TRUE(fnboxes().empty());
+}
+
+TEST_F(Tabletest, TheCellEditorInsertsOverwritesAndMoves) {
+  Tableclass* t = fnnewfree("ED", 1, 1, F, T, F);
+  ASSERT_NE(t, nullptr);
+  fntype(t, "0.25");
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "0.25");
+  fnkey(t, wsys::KEYHOME);
+  EXPECT_EQ(t->nowpos, 0);
+  fntype(t, "-");
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "-0.25");
+  fnkey(t, wsys::KEYEND);
+  fnback(t);
+  fnback(t);
+  fntype(t, "5");
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "-0.5");
+  fnenter(t);
+  EXPECT_FLOAT_EQ(t->netpat.table[0], -0.5f);
+  // A binary cell: a third character is ignored in insert mode...
+  fntype(t, "111");
+  EXPECT_EQ(t->bufpos, 2);
+  // ... and replaces the last one in overwrite mode.
+  fnkey(t, wsys::KEYINSERT);
+  fntype(t, "9");
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "19");
+  fnkey(t, wsys::KEYHOME);
+  fnkey(t, wsys::KEYDELETE);
+  fnkey(t, wsys::KEYDELETE);
+  EXPECT_EQ(t->bufpos, 0);
+  fnkey(t, wsys::KEYINSERT);
+  fntype(t, "-1");
+  fnenter(t);
+  EXPECT_EQ(t->maxtabpl.y, 1);
+  EXPECT_EQ(t->maxtabpl.x, 2);
+  EXPECT_EQ(t->tabpl.y, 2);
+  // Back over the row: Shift+Tab to the previous value, loaded for editing.
+  fnsend(t, wsys::WMKEYDOWN, wsys::KEYSHIFT, 1);
+  fnsend(t, wsys::WMCHAR, 9, 1);
+  fnsend(t, wsys::WMKEYUP, wsys::KEYSHIFT, 1);
+  EXPECT_EQ(t->tabpl.y, 1);
+  EXPECT_EQ(t->tabpl.x, 2);
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "-1");
+  // Tab never leaves the append cell.
+  fnenter(t);
+  fnsend(t, wsys::WMCHAR, 9, 1);
+  EXPECT_EQ(t->tabpl.y, 2);
+  EXPECT_EQ(t->tabpl.x, 1);
+}
+
+TEST_F(Tabletest, AWrongValueGetsTheTablesBoxAndStaysInItsCell) {
+  Tableclass* t = fnnewfree("BAD", 1, 1, F, T, T);
+  ASSERT_NE(t, nullptr);
+  fntype(t, "5.");
+  fnenter(t);
+  ASSERT_EQ(fnboxes(), std::vector<std::string>{"Talven Table Error!|Value not valid in table BAD!"});
+  for (const auto& r : wsys::fnmsgboxrecords())
+    if (!r.beep) {
+      EXPECT_EQ(r.style & wsys::MBICONMASK, wsys::MBICONEXCLAMATION);
+    }
+  EXPECT_EQ(t->tabpl.x, 1);
+  EXPECT_EQ(t->maxtabpl.x, 0);
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "5.");
+  // A click elsewhere is ignored while the value is wrong.
+  fnsend(t, wsys::WMLBUTTONDOWN, 0, 1 | (1 << 16));
+  EXPECT_EQ(t->tabpl.x, 1);
+  fnback(t);
+  fnback(t);
+  fntype(t, "1");
+  fnenter(t);
+  EXPECT_EQ(t->tabpl.x, 2);
+  EXPECT_EQ(t->maxtabpl.x, 1);
+}
+
+TEST(Tablevalues, BinaryAndRealValuesAreCheckedAgainstTheRange) {
+  struct Casetype {
+    Boolean unipol, test, real;
+    const char* text;
+    bool ok;
+    float val;
+  } cases[] = {
+      {T, F, F, "1", true, 1},      {T, F, F, "0", true, 0},     {T, F, F, "-1", false, 0},
+      {F, F, F, "-1", true, -1},    {F, F, F, "0", false, 0},    {F, T, F, "0", true, 0},
+      {F, T, F, "-0", false, 0},    {T, F, F, " 1", true, 1},    {T, F, F, "1 ", true, 1},
+      {T, F, F, "1 0", false, 0},   {T, F, F, "  ", false, 0},   {T, F, F, "", false, 0},
+      {F, F, F, "1-", false, 0},    {F, F, F, "--1", false, 0},  {T, F, F, "x", false, 0},
+      {T, F, F, "2", false, 0},     {F, F, T, "0.25", true, 0.25f}, {F, F, T, ".5", true, 0.5f},
+      {F, F, T, "-.5", true, -0.5f}, {F, F, T, "1", true, 1},    {F, F, T, "5.", false, 0},
+      {F, F, T, "1.2.3", false, 0}, {F, F, T, "1-", false, 0},   {F, F, T, "2", false, 0},
+      {F, F, T, "-0.0", false, 0},  {T, F, T, "-0.5", false, 0}, {T, F, T, " 0.5", true, 0.5f},
+      {F, F, T, "-1.000", true, -1}, {F, F, T, ".", false, 0},   {F, F, T, "1.5", false, 0},
+  };
+  for (const Casetype& c : cases) {
+    Tableclass t;
+    t.min = c.unipol ? 0.0f : -1.0f;
+    t.max = 1.0f;
+    t.netpat.test = c.test;
+    float v = 99.0f;
+    Boolean ok = c.real ? t.fnatof(&v, c.text) : t.fnatoi(&v, c.text);
+    EXPECT_EQ(ok != F, c.ok) << "\"" << c.text << "\" unipol " << c.unipol << " test " << c.test;
+    if (c.ok && ok) {
+      EXPECT_FLOAT_EQ(v, c.val) << c.text;
+    }
+  }
+}
+
+TEST_F(Tabletest, CompletingTheTenthRowGrowsTheStorageThroughTfile) {
+  Tableclass* t = fnnewfree("GROW", 0, 1, F, T, T);
+  ASSERT_NE(t, nullptr);
+  for (int r = 0; r < 10; r++) fnenterall(t, {r % 2 ? "1" : "0"});
+  EXPECT_EQ(t->maxpat, 20);
+  EXPECT_EQ(t->maxtabpl.y, 10);
+  EXPECT_EQ(t->tabpl.y, 11);
+  EXPECT_EQ(t->maxtablesz.y, (4 + 2 * 11) * t->chsz.y);
+  EXPECT_FALSE(fnexists("TFILE"));
+  EXPECT_TRUE(fnboxes().empty());
+  for (int r = 0; r < 10; r++) EXPECT_FLOAT_EQ(t->netpat.table[r], r % 2 ? 1.0f : 0.0f) << r;
+  // Backspace on the append cell moves back to the last value; emptied,
+  // Backspace takes it out of the data and the sheet loses its empty row.
+  fnback(t);
+  EXPECT_EQ(t->tabpl.y, 10);
+  EXPECT_EQ(t->maxtabpl.y, 10);
+  fnkey(t, wsys::KEYHOME);
+  fnkey(t, wsys::KEYDELETE);
+  fnkey(t, wsys::KEYDELETE);
+  fnback(t);
+  EXPECT_EQ(t->maxtabpl.y, 9);
+  EXPECT_EQ(t->tabpl.y, 9);
+  EXPECT_EQ(t->maxtablesz.y, (4 + 2 * 10) * t->chsz.y);
+  // Saved with 9 patterns, then a file of 25 patterns opens with room for 30.
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  fncommand(CMCLOSEACTIVE);
+  EXPECT_EQ(fnntables(), 0);
+  std::string text = "0 1 F F T T 25\n    O1\n";
+  for (int r = 0; r < 25; r++) text += " 1\n";
+  fnwritefile("PATTERN/P25.PAT", text);
+  fnscriptopen("fnpateditdlg", "P25");
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  EXPECT_EQ(fntable(0)->maxpat, 30);
+}
+
+TEST_F(Tabletest, AFailedGrowthKeepsTheValuesAndStopsAppending) {
+  Tableclass* t = fnnewfree("FULL", 0, 1, F, T, T);
+  ASSERT_NE(t, nullptr);
+  std::filesystem::create_directory("TFILE");  // the temporary file cannot be written
+  for (int r = 0; r < 10; r++) fnenterall(t, {"1"});
+  ASSERT_EQ(fnboxes().size(), 1u);
+  EXPECT_EQ(fnboxes()[0],
+            "Talven Table Error!|Could not temporary save patterns in table FULL.\n"
+            "No further patterns can be entered!");
+  EXPECT_EQ(t->maxpat, 10);
+  EXPECT_EQ(t->tabpl.y, 10);
+  EXPECT_STREQ(t->netpat.fname, "FULL");
+  fnenterall(t, {"0"});
+  EXPECT_EQ(t->tabpl.y, 10);
+  EXPECT_EQ(t->maxtabpl.y, 10);
+  std::filesystem::remove("TFILE");
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  Netpattype p;
+  std::memset(&p, 0, sizeof p);
+  std::strcpy(p.fname, "FULL");
+  ASSERT_TRUE(maindialog.fnfgetpatdim(&p));
+  EXPECT_EQ(p.npat, 10);
+}
+
+TEST_F(Tabletest, ClosingAChangedTableAsks) {
+  fnwritefile("PATTERN/AND.PAT", ANDPAT);
+  auto fnedit = [this]() {
+    fnscriptopen("fnpateditdlg", "AND");
+    fncommand(CMPATEDIT);
+    Tableclass* t = fntable(0);
+    // The first value: 0.000 -> 0.500.
+    fnkey(t, wsys::KEYHOME);
+    fnkey(t, wsys::KEYDELETE);
+    fnkey(t, wsys::KEYDELETE);
+    fnkey(t, wsys::KEYDELETE);
+    fntype(t, "0.5");
+    return t;
+  };
+  const std::string question =
+      "Talven Table Warning!|Patterns in table AND have been changed!\nSave before closing?";
+  Tableclass* t = fnedit();
+  ASSERT_NE(t, nullptr);
+  wsys::fnmsgboxanswer(wsys::IDCANCEL);
+  fncommand(CMCLOSEACTIVE);
+  EXPECT_EQ(fnboxes(), std::vector<std::string>{question});
+  EXPECT_EQ(fnntables(), 1);
+  wsys::fnmsgboxclear();
+  wsys::fnmsgboxanswer(wsys::IDNO);
+  wsys::fnpost(t->fngethwnd(), wsys::WMCLOSE, 0, 0);
+  fnpump();
+  EXPECT_EQ(fnntables(), 0);
+  EXPECT_EQ(fnreadfile("PATTERN/AND.PAT"), ANDPAT);
+  // Yes saves the value being typed.
+  t = fnedit();
+  wsys::fnmsgboxclear();
+  wsys::fnmsgboxanswer(wsys::IDYES);
+  fncommand(CMCLOSEACTIVE);
+  EXPECT_EQ(fnntables(), 0);
+  Netpattype p;
+  std::memset(&p, 0, sizeof p);
+  std::strcpy(p.fname, "AND");
+  ASSERT_TRUE(maindialog.fnfgetpatdim(&p));
+  EXPECT_EQ(p.npat, 4);
+  float vals[12];
+  p.table = vals;
+  ASSERT_TRUE(maindialog.fnfgetpat(&p));
+  EXPECT_FLOAT_EQ(vals[0], 0.5f);
+  EXPECT_FLOAT_EQ(vals[11], 1.0f);
+}
+
+TEST_F(Tabletest, AFailedSaveKeepsTheOldFileAndTheTable) {
+  fnwritefile("PATTERN/AND.PAT", ANDPAT);
+  fnscriptopen("fnpateditdlg", "AND");
+  fncommand(CMPATEDIT);
+  Tableclass* t = fntable(0);
+  ASSERT_NE(t, nullptr);
+  fnkey(t, wsys::KEYHOME);
+  fnkey(t, wsys::KEYDELETE);
+  fntype(t, "1");
+  EXPECT_FALSE(t->saved);
+  // The folder cannot take the file any more.
+  std::filesystem::rename("PATTERN", "PATTERN.OFF");
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  EXPECT_EQ(fnboxes(), std::vector<std::string>{"Talven Table Error!|Could not save patterns in table AND!"});
+  EXPECT_FALSE(t->saved);
+  wsys::fnmsgboxclear();
+  wsys::fnmsgboxanswer(wsys::IDYES);
+  fncommand(CMCLOSEACTIVE);
+  ASSERT_EQ(fnboxes().size(), 2u);
+  EXPECT_EQ(fnboxes()[1], "Talven Table Error!|Could not save patterns in table AND!");
+  EXPECT_EQ(fnntables(), 1);  // still open: closing would lose the values
+  std::filesystem::rename("PATTERN.OFF", "PATTERN");
+  EXPECT_EQ(fnreadfile("PATTERN/AND.PAT"), ANDPAT);
+  wsys::fnmsgboxclear();
+  wsys::fnmsgboxanswer(wsys::IDYES);
+  fncommand(CMCLOSEACTIVE);
+  EXPECT_EQ(fnntables(), 0);
+  EXPECT_NE(fnreadfile("PATTERN/AND.PAT"), ANDPAT);
+}
+
+TEST_F(Tabletest, ClickingMovesToTheCellOrToTheAppendCell) {
+  fnwritefile("PATTERN/AND.PAT", ANDPAT);
+  fnscriptopen("fnpateditdlg", "AND");
+  fncommand(CMPATEDIT);
+  Tableclass* t = fntable(0);
+  ASSERT_NE(t, nullptr);
+  int cw = t->chsz.x, ch = t->chsz.y;
+  auto click = [&](int xch, int ych) {
+    fnsend(t, wsys::WMLBUTTONDOWN, 0, (xch * cw + 1) | (ych * ch + 1) << 16);
+  };
+  click(4 + t->subcollen[0] + 1, 4 + 2 * 2);  // row 3, second input
+  EXPECT_EQ(t->tabpl.x, 2);
+  EXPECT_EQ(t->tabpl.y, 3);
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "0.0000");
+  click(1, 1);  // header and row numbers: the first value of row 1
+  EXPECT_EQ(t->tabpl.x, 1);
+  EXPECT_EQ(t->tabpl.y, 1);
+  click(4 + t->subcollen[0] * 2 + 1, 4 + 2 * 4 + 1);  // the empty row, its output
+  EXPECT_EQ(t->tabpl.x, 1);
+  EXPECT_EQ(t->tabpl.y, 5);
+  EXPECT_EQ(t->bufpos, 0);
+}
+
+// ---------------------------------------------------------------- pattern commands
+
+TEST_F(Tabletest, NewPatternsForALoadedNetTakeItsSizes) {
+  fnscriptdialog<Netdattype>("fnnetinfdlg", T, [](Netdattype* d) {
+    std::strcpy(d->netname, "HOPA");
+    d->nettp = HOP;
+  });
+  fnscriptdialog<Netdattype>("fnnetheaddatdlg", T, [](Netdattype* d) { d->noutneu = 5; });
+  maindialog.fnhandlecom(CMBUILD, 0);
+  ASSERT_EQ(maindialog.fnnumnet(), 1);
+  for (Boolean test : {F, T}) {
+    fnscriptdialog<Netpattype>("fnpattypedlg", T, [test](Netpattype* p) {
+      EXPECT_TRUE(p->owned);
+      p->owned = T;
+      p->test = test;
+    });
+    fnscriptdialog<Listdattype>("fnpatnetdlg", T, [](Listdattype* l) {
+      l->chosennr = maindialog.fncheckname("HOPA");
+    });
+    fncommand(CMPATNEW);
+  }
+  ASSERT_EQ(fnntables(), 2);
+  Tableclass* tr = fntable(0);
+  Tableclass* te = fntable(1);
+  EXPECT_EQ(tr->netpat.ninneu, 0);
+  EXPECT_EQ(tr->netpat.noutneu, 5);
+  EXPECT_EQ(tr->ncol, 1);
+  EXPECT_STREQ(tr->head[0], "Output");
+  EXPECT_EQ(te->netpat.ninneu, 5);
+  EXPECT_EQ(te->netpat.noutneu, 0);
+  EXPECT_STREQ(te->head[0], "Input");
+  char title[81];
+  wsys::fngetwindowtext(te->fngethwnd(), title, sizeof title);
+  EXPECT_STREQ(title, "Test Patterns for Net HOPA");
+  // The same file again: message 14, the net dialog again (cancelled).
+  fnscriptdialog<Netpattype>("fnpattypedlg", T, [](Netpattype* p) { p->test = F; });
+  fnscriptdialog<Listdattype>("fnpatnetdlg", T, [](Listdattype* l) {
+    l->chosennr = maindialog.fncheckname("HOPA");
+  });
+  fncommand(CMPATNEW);
+  EXPECT_EQ(fnscriptmessages(), Ints{14});
+  EXPECT_EQ(fnntables(), 2);
+}
+
+TEST_F(Tabletest, NewFreeFileAsksBeforeReplacingOne) {
+  fnwritefile("PATTERN/AND.PAT", ANDPAT);
+  fnscriptnewfree("AND", 2, 1, F, T, T);
+  fnscriptbutton(7);  // No: the sizes dialog again, cancelled
+  fncommand(CMPATNEW);
+  EXPECT_EQ(fnscriptquestions(), Ints{3});
+  EXPECT_EQ(fnntables(), 0);
+  fnscriptclear();
+  fnscriptnewfree("AND", 2, 1, F, T, T);
+  fnscriptbutton(6);
+  fncommand(CMPATNEW);
+  EXPECT_EQ(fnntables(), 1);
+  EXPECT_EQ(fnreadfile("PATTERN/AND.PAT"), ANDPAT);  // nothing written before a save
+}
+
+TEST_F(Tabletest, EditAndViewRefuseOpenAndUnreadableFiles) {
+  fnwritefile("PATTERN/AND.PAT", ANDPAT);
+  fnwritefile("INPUT/AND.INP", "2 0 F F F T 1\n  I1  I2\n 1 0\n");
+  fnscriptopen("fnpateditdlg", "AND");
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  // Open already: message 14 and the dialog again (failing: message 18).
+  fnscriptopen("fnpatviewdlg", "AND");
+  fncommand(CMPATVIEW);
+  EXPECT_EQ(fnscriptmessages(), (Ints{14, 18}));
+  // The test file of the same name is another file.
+  fnscriptclear();
+  fnscriptopen("fnpatviewdlg", "AND", T);
+  fncommand(CMPATVIEW);
+  EXPECT_EQ(fnntables(), 2);
+  EXPECT_TRUE(fnscriptmessages().empty());
+  // Missing and broken files: message 19.
+  fnwritefile("PATTERN/BROKEN.PAT", "two 1 F F T T 4\n");
+  for (const char* name : {"NONE", "BROKEN"}) {
+    fnscriptclear();
+    fnscriptopen("fnpateditdlg", name);
+    fncommand(CMPATEDIT);
+    EXPECT_EQ(fnscriptmessages(), Ints{19}) << name;
+  }
+  // A file whose values do not load: the table's message 1, then 17.
+  fnwritefile("PATTERN/BADVAL.PAT", "2 1 F F T T 2\n I1 I2 O1\n 0.5 0.5 1\n 7 0 1\n");
+  fnscriptclear();
+  fnscriptopen("fnpateditdlg", "BADVAL");
+  fncommand(CMPATEDIT);
+  EXPECT_EQ(fnscriptmessages(), Ints{17});
+  EXPECT_EQ(fnboxes(), std::vector<std::string>{"Talven Table Error!|Could not load patterns for table BADVAL!"});
+  EXPECT_EQ(fnntables(), 2);
+  // A cancelled dialog (empty name) ends quietly.
+  fnscriptclear();
+  fnscriptopen("fnpateditdlg", "");
+  fncommand(CMPATEDIT);
+  EXPECT_TRUE(fnscriptmessages().empty());
+}
+
+TEST_F(Tabletest, CopyAsksAboutTheTargetAndAnOpenSource) {
+  fnwritefile("PATTERN/AND.PAT", ANDPAT);
+  auto fnscriptcopy = [](const char* from, const char* to) {
+    fnscriptdialog<Netpattype>("fnpatcopydlg", T, [=](Netpattype* p) {
+      std::strcpy(p->fname, from);
+      std::strcpy(p->fnewname, to);
+    });
+  };
+  fnscriptcopy("AND", "AND2");
+  fncommand(CMPATCOPY);
+  EXPECT_EQ(fnreadfile("PATTERN/AND2.PAT"), ANDPAT);
+  EXPECT_TRUE(fnscriptquestions().empty());
+  // The target exists: question 11; Cancel leaves it.
+  fnwritefile("PATTERN/AND2.PAT", "old");
+  fnscriptclear();
+  fnscriptcopy("AND", "AND2");
+  fnscriptbutton(2);
+  fncommand(CMPATCOPY);
+  EXPECT_EQ(fnscriptquestions(), Ints{11});
+  EXPECT_EQ(fnscriptcalls().back().s1, "train");
+  EXPECT_EQ(fnscriptcalls().back().s2, "AND2");
+  EXPECT_EQ(fnreadfile("PATTERN/AND2.PAT"), "old");
+  // The source is open: question 10, Yes copies the file as it is on disk.
+  fnscriptopen("fnpateditdlg", "AND");
+  fncommand(CMPATEDIT);
+  fnscriptclear();
+  fnscriptcopy("AND", "AND3");
+  fnscriptbutton(6);
+  fncommand(CMPATCOPY);
+  EXPECT_EQ(fnscriptquestions(), Ints{10});
+  EXPECT_EQ(fnscriptcalls().back().s1, "Train");
+  EXPECT_EQ(fnreadfile("PATTERN/AND3.PAT"), ANDPAT);
+  // A missing source: message 36.
+  fnscriptclear();
+  fnscriptcopy("NONE", "AND4");
+  fncommand(CMPATCOPY);
+  EXPECT_EQ(fnscriptmessages(), Ints{36});
+  EXPECT_FALSE(fnexists("PATTERN/AND4.PAT"));
+}
+
+TEST_F(Tabletest, DeleteClosesAnOpenTableFirst) {
+  fnwritefile("PATTERN/AND.PAT", ANDPAT);
+  fnwritefile("INPUT/AND.INP", "2 0 F F F T 1\n  I1  I2\n 1 0\n");
+  auto fnscriptdel = [](const char* name, Boolean test) {
+    fnscriptdialog<Netpattype>("fnpatdeldlg", T, [=](Netpattype* p) {
+      std::strcpy(p->fname, name);
+      p->test = test;
+    });
+  };
+  // Not open: question 9; Cancel keeps the file, Yes deletes it.
+  fnscriptdel("AND", T);
+  fnscriptbutton(2);
+  fncommand(CMPATDEL);
+  EXPECT_EQ(fnscriptquestions(), Ints{9});
+  EXPECT_EQ(fnscriptcalls().back().s1, "test");
+  EXPECT_TRUE(fnexists("INPUT/AND.INP"));
+  fnscriptdel("AND", T);
+  fnscriptbutton(6);
+  fncommand(CMPATDEL);
+  EXPECT_FALSE(fnexists("INPUT/AND.INP"));
+  EXPECT_TRUE(fnexists("PATTERN/AND.PAT"));
+  // Open and changed: question 8, Yes closes it without its own question.
+  fnscriptopen("fnpateditdlg", "AND");
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  fnkey(fntable(0), wsys::KEYDELETE);
+  EXPECT_FALSE(fntable(0)->saved);
+  fnscriptclear();
+  fnscriptdel("AND", F);
+  fnscriptbutton(6);
+  fncommand(CMPATDEL);
+  EXPECT_EQ(fnscriptquestions(), Ints{8});
+  EXPECT_EQ(fnntables(), 0);
+  EXPECT_TRUE(fnboxes().empty());
+  EXPECT_FALSE(fnexists("PATTERN/AND.PAT"));
+  // A file that is not there: message 35.
+  fnscriptclear();
+  fnscriptdel("AND", F);
+  fnscriptbutton(6);
+  fncommand(CMPATDEL);
+  EXPECT_EQ(fnscriptmessages(), Ints{35});
+}
+
+}  // namespace
