@@ -1,0 +1,157 @@
+// The pattern dialogs of the Qt dialog library, driven with QTest.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <functional>
+
+#include "panels/patdlgs.h"
+#include "store/file.h"
+#include "tests/netcmds/workspace.h"
+
+namespace {
+
+// Runs the steps on the modal dialog once it is shown.
+void fnwhenshown(std::function<void(QDialog*)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    act(dlg);
+  });
+}
+
+void fnclick(QDialog* dlg, QDialogButtonBox::StandardButton b) {
+  QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(b), Qt::LeftButton);
+}
+
+void fntype(QDialog* dlg, const char* field, const char* text) {
+  auto* edit = dlg->findChild<QLineEdit*>(field);
+  ASSERT_NE(edit, nullptr) << field;
+  edit->clear();
+  QTest::keyClicks(edit, text);
+}
+
+QString fnreason(QDialog* dlg) { return dlg->findChild<QLabel*>("reason")->text(); }
+
+Netpattype fnblank() {
+  Netpattype p;
+  std::memset(&p, 0, sizeof p);
+  return p;
+}
+
+class Patdlgs : public Workspacetest {};
+
+TEST(Patdlgchecks, NamesAndSizesOfANewFile) {
+  struct Casetype {
+    const char* name;
+    long32 nin, nout;
+    Boolean test;
+    bool ok;
+  } cases[] = {
+      {"AND", 2, 1, F, true},     {"HOP", 0, 25, F, true},  {"T", 3, 0, T, true},
+      {"", 2, 1, F, false},       {"TOOLONGNA", 2, 1, F, false}, {"A.B", 2, 1, F, false},
+      {"A/B", 2, 1, F, false},    {"X", 2, 0, F, false},    {"X", 0, 0, T, false},
+      {"X", 2, 1, T, false},      {"X", -1, 1, F, false},   {"X", 9000, 1000, F, false},
+  };
+  for (const Casetype& c : cases) {
+    Netpattype p = fnblank();
+    std::snprintf(p.fname, sizeof p.fname, "%.8s", c.name);
+    if (std::strlen(c.name) > 8) std::strcpy(p.fname, "A B");  // stands for a refused name
+    p.ninneu = c.nin;
+    p.noutneu = c.nout;
+    p.test = c.test;
+    EXPECT_EQ(fnpatdaterror(&p) == nullptr, c.ok) << c.name << " " << c.nin << " " << c.nout;
+  }
+}
+
+TEST_F(Patdlgs, EditListsTheFilesOfTheKindAndRefusesAMissingOne) {
+  fnwritefile("PATTERN/AND.PAT", "x");
+  fnwritefile("PATTERN/XOR.PAT", "x");
+  fnwritefile("INPUT/LETTERS.INP", "x");
+  Netpattype p = fnblank();
+  fnwhenshown([](QDialog* dlg) {
+    auto* list = dlg->findChild<QListWidget*>("namelist");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "AND");
+    EXPECT_EQ(dlg->findChild<QRadioButton*>("kind2"), nullptr);  // no result files to edit
+    fntype(dlg, "name", "NONE");
+    fnclick(dlg, QDialogButtonBox::Ok);
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_FALSE(fnreason(dlg).isEmpty());
+    QTest::mouseClick(dlg->findChild<QRadioButton*>("kind1"), Qt::LeftButton);
+    EXPECT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    fnclick(dlg, QDialogButtonBox::Ok);
+  });
+  EXPECT_TRUE(fnqtpateditdlg(&p));
+  EXPECT_STREQ(p.fname, "LETTERS");
+  EXPECT_TRUE(p.test);
+  EXPECT_FALSE(p.output);
+  // Cancel: an empty name.
+  fnwhenshown([](QDialog* dlg) { fnclick(dlg, QDialogButtonBox::Cancel); });
+  EXPECT_TRUE(fnqtpatviewdlg(&p));
+  EXPECT_STREQ(p.fname, "");
+}
+
+TEST_F(Patdlgs, CopyRefusesACopyOntoItself) {
+  fnwritefile("OUTPUT/AND.OUT", "x");
+  Netpattype p = fnblank();
+  fnwhenshown([](QDialog* dlg) {
+    QTest::mouseClick(dlg->findChild<QRadioButton*>("kind2"), Qt::LeftButton);
+    fntype(dlg, "name", "AND");
+    fntype(dlg, "newname", "AND");
+    fnclick(dlg, QDialogButtonBox::Ok);
+    EXPECT_TRUE(dlg->isVisible());
+    fntype(dlg, "newname", "AND2");
+    fnclick(dlg, QDialogButtonBox::Ok);
+  });
+  EXPECT_TRUE(fnqtpatcopydlg(&p));
+  EXPECT_STREQ(p.fname, "AND");
+  EXPECT_STREQ(p.fnewname, "AND2");
+  EXPECT_TRUE(p.output);
+}
+
+TEST_F(Patdlgs, NewFileDialogsGiveKindSizesAndFlags) {
+  Netpattype p = fnblank();
+  p.owned = F;
+  fnwhenshown([](QDialog* dlg) {
+    EXPECT_FALSE(dlg->findChild<QRadioButton*>("fornet")->isEnabled());  // no net loaded
+    QTest::mouseClick(dlg->findChild<QRadioButton*>("kind1"), Qt::LeftButton);
+    fnclick(dlg, QDialogButtonBox::Ok);
+  });
+  EXPECT_TRUE(fnqtpattypedlg(&p));
+  EXPECT_FALSE(p.owned);
+  EXPECT_TRUE(p.test);
+  fnwhenshown([](QDialog* dlg) {
+    EXPECT_FALSE(dlg->findChild<QSpinBox*>("noutneu")->isEnabled());  // test files: inputs only
+    fntype(dlg, "name", "a b");
+    fnclick(dlg, QDialogButtonBox::Ok);
+    EXPECT_TRUE(dlg->isVisible());
+    fntype(dlg, "name", "SEVEN");
+    dlg->findChild<QSpinBox*>("ninneu")->setValue(7);
+    dlg->findChild<QCheckBox*>("inbin")->setChecked(true);
+    fnclick(dlg, QDialogButtonBox::Ok);
+  });
+  EXPECT_TRUE(fnqtpatdatdlg(&p));
+  EXPECT_STREQ(p.fname, "SEVEN");
+  EXPECT_EQ(p.ninneu, 7);
+  EXPECT_EQ(p.noutneu, 0);
+  EXPECT_TRUE(p.inbin);
+  EXPECT_FALSE(p.unipol);
+  fnwhenshown([](QDialog* dlg) { fnclick(dlg, QDialogButtonBox::Cancel); });
+  EXPECT_FALSE(fnqtpatdatdlg(&p));
+}
+
+}  // namespace
