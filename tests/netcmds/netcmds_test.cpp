@@ -3,6 +3,8 @@
 // busy texts and menu states.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <QImage>
 #include <cstring>
 #include <functional>
@@ -930,7 +932,11 @@ TEST_F(Netcmds, PerceptronTrainsInATrainingWindow) {
   EXPECT_EQ(fnscriptmessages(), Ints{});
   EXPECT_EQ(maindialog.trainwndlist.fnnel(), 1);
   wsys::Msgtype m;
-  for (int turns = 0; turns < 100000 && maindialog.trainwndlist.fnnel() > 0; turns++) {
+  // Up to 30 s, not a number of turns: on a loaded machine many turns pass
+  // before Qt delivers the activation the window waits for.
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 30000 && maindialog.trainwndlist.fnnel() > 0) {
     if (!wsys::fnpeek(&m)) {
       wsys::fnpumpevents(F);
       continue;
