@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-
 #include <QImage>
 #include <cstring>
 #include <functional>
