@@ -601,6 +601,17 @@ void Tableclass::fnsetfocus(uint16_t wprm) {
 // ---------------------------------------------------------------- messages
 
 Boolean Tableclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if (filebusy) {
+    switch (msg) {
+      case wsys::WMLBUTTONDOWN:
+      case wsys::WMKEYDOWN:
+      case wsys::WMCHAR:
+      case wsys::WMCOMMAND:
+        return T;
+      default:
+        break;
+    }
+  }
   switch (msg) {
     case wsys::WMCREATE:
       return T;
@@ -1032,7 +1043,10 @@ Boolean Tableclass::fnalloctable() {
 
 Boolean Tableclass::fnfileop(Boolean save) {
   Fileclass file;
-  return save ? file.fnfputpat(&netpat) : file.fnfgetpat(&netpat);
+  filebusy = T;
+  Boolean ok = save ? file.fnfputpat(&netpat) : file.fnfgetpat(&netpat);
+  filebusy = F;
+  return ok;
 }
 
 Boolean Tableclass::fncommand(uint16_t command) {
@@ -1047,6 +1061,7 @@ Boolean Tableclass::fncommand(uint16_t command) {
 }
 
 Boolean Tableclass::fnclose(Boolean shutdown) {
+  if (filebusy) return F;  // asked while its file is being written: later
   if (!netpat.view && !shutdown) {
     netpat.npat = fncomplete();
     if (!saved && netpat.npat > 0) {

@@ -148,6 +148,10 @@ class Tableclass {
   Boolean fnalloctable();
   Boolean fnfileop(Boolean save);
   void fnfree();
+
+  // T while the file store works on the values: it lets waiting messages
+  // run, and none of them may change or free the values meanwhile.
+  Boolean filebusy = F;
 };
 
 #endif

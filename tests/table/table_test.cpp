@@ -788,4 +788,30 @@ TEST_F(Tabletest, DeleteClosesAnOpenTableFirst) {
   EXPECT_EQ(fnscriptmessages(), Ints{35});
 }
 
+
+TEST_F(Tabletest, MessagesDispatchedWhileSavingLeaveTheValuesAlone) {
+  std::string text = "5 0 F F F T 40\n I1 I2 I3 I4 I5\n";
+  for (int r = 0; r < 40; r++) text += " 0.5000 0.2500 1.0000 0.0000 0.7500\n";
+  fnwritefile("INPUT/LONG.INP", text);
+  fnscriptopen("fnpateditdlg", "LONG", T);
+  fncommand(CMPATEDIT);
+  Tableclass* t = fntable(0);
+  ASSERT_NE(t, nullptr);
+  fnkey(t, wsys::KEYDELETE);
+  EXPECT_FALSE(t->saved);
+  // The file store lets these run while it writes: Enter, a click and a
+  // close request must wait (the close is refused, the others are dropped).
+  Handle h = t->fngethwnd();
+  wsys::fnpost(h, wsys::WMCHAR, 13, 1);
+  wsys::fnpost(h, wsys::WMLBUTTONDOWN, 0, 1 | (200 << 16));
+  wsys::fnpost(h, wsys::WMCLOSE, 0, 0);
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  EXPECT_EQ(wsys::fnqueued(), 0) << "the save let the messages run";
+  EXPECT_TRUE(t->saved);
+  EXPECT_EQ(t->tabpl.x, 1);
+  EXPECT_EQ(t->tabpl.y, 1);
+  EXPECT_EQ(fnntables(), 1);
+  EXPECT_TRUE(fnboxes().empty());
+}
+
 }  // namespace
