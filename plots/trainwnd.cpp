@@ -6,6 +6,7 @@
 
 #include "app/userdlg.h"
 #include "engine/netbas.h"
+#include "plots/lnplot.h"
 #include "panels/panels.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
@@ -17,24 +18,8 @@ using namespace plotcalc;
 namespace {
 
 const char* const MSGCAPTION = "Talven Training Message!";
-const wsys::Colourtype GREEN = wsys::fnrgb(0, 255, 0);
 const wsys::Colourtype BLACK = wsys::fnrgb(0, 0, 0);
 const wsys::Colourtype WHITE = wsys::fnrgb(255, 255, 255);
-
-// The neuron at 1-based position k of a layer; null past its end.
-Neurontype* fnlayerneuron(Neulisttype* list, long32 k) {
-  for (long32 i = 1; list && k >= 1; list = list->next, i++)
-    if (i == k) return list->neu;
-  return nullptr;
-}
-
-// The weight of the k-th (1-based) input connection of a neuron; null past its end.
-float* fninputweight(Neurontype* neu, long32 k) {
-  long32 i = 1;
-  for (Neurontype::Ilisttype* in = neu->neuinlist; in && k >= 1; in = in->next, i++)
-    if (i == k) return &in->weight;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -270,11 +255,7 @@ void Trainwndclass::fnplotmsg(long32 nr) {
     const char* text = pltxt ? "TRAINING" : "TRNG";
     int len = (int)std::strlen(text);
     Pointtype p = fncentretext(clientsz.x, clientsz.y, chsz.x, chsz.y, len);
-    wsys::fnselectobject(hdc, hfont);
-    wsys::fnsetbkmode(hdc, wsys::OPAQUE);
-    wsys::fnsetbkcolor(hdc, BLACK);
-    wsys::fnsettextcolor(hdc, GREEN);
-    wsys::fntextout(hdc, p.x, p.y, text, len);
+    fnlabel(p.x, p.y, text, len);
   } else if (nr == 2) {
     Handle oldpen = wsys::fnselectobject(hdc, wsys::fngetstockobject(wsys::WHITEPEN));
     Handle oldbrush = wsys::fnselectobject(hdc, wsys::fngetstockobject(wsys::WHITEBRUSH));
@@ -535,9 +516,9 @@ void Trainwndclass::fnsetlinedat(Lnplottype* ln, Celldattype* celldat) {
   for (int i = 0; i < ln->nln; i++) {
     float** p = &ln->lnpprm[3 * i];
     const long32* io = &celldat->inout[3 * i];
-    Neurontype* n = fnlayerneuron(target, io[2]);
-    p[0] = n ? fninputweight(n, io[0]) : nullptr;
-    p[1] = n ? fninputweight(n, io[1]) : nullptr;
+    Neurontype* n = lnplot::fnlayerneuron(target, io[2]);
+    p[0] = n ? lnplot::fninputweight(n, io[0]) : nullptr;
+    p[1] = n ? lnplot::fninputweight(n, io[1]) : nullptr;
     p[2] = n ? &n->thres : nullptr;
     if (!p[0] || !p[1]) p[0] = p[1] = p[2] = nullptr;  // numbers past a list: no line
     for (int j = 0; j < 3; j++) ln->lnprm[3 * i + j] = p[j] ? *p[j] : 0.0f;
@@ -552,14 +533,7 @@ void Trainwndclass::fnsetpaintdat() {
   hcurvepen = wsys::fncreatepen(wsys::PSSOLID, 1, WHITE);
   hbkpen = wsys::fncreatepen(wsys::PSSOLID, 1, BLACK);
   hbkbrush = wsys::fncreatesolidbrush(BLACK);
-  Handle dc = wsys::fngetdc(hwnd);
-  wsys::fnselectobject(dc, hfont);
-  wsys::Textmetrictype tm;
-  if (wsys::fngettextmetrics(dc, &tm) && tm.tmavecharwidth > 0 && tm.tmheight > 0) {
-    chsz.x = tm.tmavecharwidth;
-    chsz.y = tm.tmheight + tm.tmexternalleading;
-  }
-  wsys::fnreleasedc(hwnd, dc);
+  lnplot::fnfontsize(hwnd, hfont, &chsz);
   axdif = fnaxdif(chsz.y);
 }
 
@@ -625,22 +599,13 @@ void Trainwndclass::fnpaint() {
 }
 
 void Trainwndclass::fnlabel(int x, int y, const char* text, int len) {
-  wsys::fnselectobject(hdc, hfont);
-  wsys::fnsetbkmode(hdc, wsys::OPAQUE);
-  wsys::fnsetbkcolor(hdc, BLACK);
-  wsys::fnsettextcolor(hdc, GREEN);
-  wsys::fntextout(hdc, x, y, text, len);
+  lnplot::fnlabel(hdc, hfont, x, y, text, len);
 }
 
-void Trainwndclass::fnline(int x1, int y1, int x2, int y2) {
-  wsys::fnmoveto(hdc, x1, y1);
-  wsys::fnlineto(hdc, x2, y2);
-}
+void Trainwndclass::fnline(int x1, int y1, int x2, int y2) { lnplot::fnline(hdc, x1, y1, x2, y2); }
 
 void Trainwndclass::fnline3(int x1, int y1, int x2, int y2, int x3, int y3) {
-  wsys::fnmoveto(hdc, x1, y1);
-  wsys::fnlineto(hdc, x2, y2);
-  wsys::fnlineto(hdc, x3, y3);
+  lnplot::fnline3(hdc, x1, y1, x2, y2, x3, y3);
 }
 
 void Trainwndclass::fnplot1() { fnplotter(&erplot1, "Error Plot 1"); }
@@ -778,35 +743,14 @@ void Trainwndclass::fnplotdecln2() { fnplotdeclnN(&lnplot2); }
 void Trainwndclass::fnplotpat1() { fnplotpatN(&lnplot1); }
 void Trainwndclass::fnplotpat2() { fnplotpatN(&lnplot2); }
 
+lnplot::Lnviewtype Trainwndclass::fnlnview(const Lnplottype* ln, int xdif, int ydif) {
+  return lnplot::Lnviewtype{hdc,   hfont, haxepen, chsz,  axdif, xdif, ydif, ln ? ln->ylndif : 0,
+                            lnszx, lnszy, min,     max,   pltxt};
+}
+
 void Trainwndclass::fnplotln(Lnplottype* ln) {
-  if (pltxt) {
-    const int chx = chsz.x, chy = chsz.y;
-    const int xl = ln->xlndif + pllnst.x, yl = ln->ylndif + pllnst.y;
-    const int xa = xl - axdif, yx = yl + lnszy + axdif;
-    char buf[81];
-    int len = std::snprintf(buf, sizeof buf, "%i", max);
-    fnlabel(xa - chx / 2 - len * chx - 2, yl - chy / 2, buf, len);
-    fnlabel(xl + lnszx - (len * chx) / 2, yx + chy / 8 + 4, buf, len);
-    len = std::snprintf(buf, sizeof buf, "%i", min);
-    fnlabel(xa - chx / 2 - len * chx - 2, yl + lnszy - chy / 2, buf, len);
-    fnlabel(xl - (len * chx) / 2, yx + chy / 8 + 4, buf, len);
-    if (ln->plpat)
-      len = std::snprintf(buf, sizeof buf, "Input Layer, %i(%i,%i)", (int)ln->patout,
-                          (int)ln->patin1, (int)ln->patin2);
-    else
-      len = std::snprintf(buf, sizeof buf, "%s", ln->hid ? "Hidden Layer" : "Input Layer");
-    if (len * chx < lnszx) fnlabel(xl + (lnszx - len * chx) / 2, ln->ylndif + 2, buf, len);
-    wsys::fnselectobject(hdc, haxepen);
-    fnline3(xa - 4, yl - axdif + 4, xa, yl - axdif, xa + 5, yl - axdif + 5);
-    fnline(xa, yl - axdif, xa, yl + lnszy + (3 * axdif) / 2);
-    fnline(xa - 3, yl, xa + 4, yl);
-    fnline(xa - 3, yl + lnszy, xa + 4, yl + lnszy);
-    const int xe = xl + lnszx + axdif;
-    fnline3(xl - (3 * axdif) / 2, yx, xe, yx, xe - 5, yx - 5);
-    fnline(xe, yx, xe - 5, yx + 5);
-    fnline(xl, yx - 3, xl, yx + 4);
-    fnline(xl + lnszx, yx - 3, xl + lnszx, yx + 4);
-  }
+  const lnplot::Lntitletype t = {ln->plpat, ln->hid, ln->patout, ln->patin1, ln->patin2};
+  lnplot::fnlnframe(fnlnview(ln, ln->xlndif + pllnst.x, ln->ylndif + pllnst.y), t);
   fnplotdeclnN(ln);
   if (ln->plpat) fnplotpatN(ln);
 }
@@ -823,30 +767,14 @@ void Trainwndclass::fnplotdeclnN(Lnplottype* ln) {
 }
 
 void Trainwndclass::fnplotdecln(float w1, float w2, float th, int xdif, int ydif) {
-  const float fmin = (float)min, fmax = (float)max;
-  Segtype s = fndeclnseg(w1, w2, th, fmin, fmax);
-  Pointtype p1 = fnlnpix(s.x1, s.y1, xdif, ydif, lnszx, lnszy, fmin, fmax);
-  Pointtype p2 = fnlnpix(s.x2, s.y2, xdif, ydif, lnszx, lnszy, fmin, fmax);
-  fnline(p1.x, p1.y, p2.x, p2.y);
+  lnplot::fndecln(fnlnview(nullptr, xdif, ydif), w1, w2, th);
 }
 
 void Trainwndclass::fnplotpatN(Lnplottype* ln) {
   if (!ln->plpat) return;
-  const int xl = ln->xlndif + pllnst.x, yl = ln->ylndif + pllnst.y;
-  const float fmin = (float)min, fmax = (float)max;
+  const lnplot::Lnviewtype v = fnlnview(ln, ln->xlndif + pllnst.x, ln->ylndif + pllnst.y);
   for (long32 i = 0; i < npat; i++) {
-    float x = inpat[i * ninneu + ln->patin1 - 1];
-    float y = inpat[i * ninneu + ln->patin2 - 1];
-    float o = outpat[i * noutneu + ln->patout - 1];
-    Pointtype d = fnpatoff(x, y, lnszx, lnszy, fmin, fmax);
-    wsys::Colourtype c = fnpathigh(o, fmin, fmax) ? highcol : lowcol;
-    const int px = xl + d.x, py = yl + d.y;
-    wsys::fnsetpixel(hdc, px, py, c);
-    if (pltxt) {
-      wsys::fnsetpixel(hdc, px - 1, py - 1, c);
-      wsys::fnsetpixel(hdc, px - 1, py + 1, c);
-      wsys::fnsetpixel(hdc, px + 1, py + 1, c);
-      wsys::fnsetpixel(hdc, px + 1, py - 1, c);
-    }
+    lnplot::fnpatmark(v, inpat[i * ninneu + ln->patin1 - 1], inpat[i * ninneu + ln->patin2 - 1],
+                      outpat[i * noutneu + ln->patout - 1], highcol, lowcol);
   }
 }

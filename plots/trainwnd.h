@@ -6,6 +6,7 @@
 #define PLOTS_TRAINWND_H
 
 #include "app/talven.h"
+#include "plots/lnplot.h"
 #include "plots/plotcalc.h"
 #include "plots/plottypes.h"
 
@@ -143,6 +144,7 @@ class Trainwndclass {
   void fnclearer(Erplottype* ep);        // fills a plot-area interior black
   void fnredrawaxes(Erplottype* ep);     // axis parts after a restart or compaction
   void fnstatusline();
+  lnplot::Lnviewtype fnlnview(const Lnplottype* ln, int xdif, int ydif);  // plot area at (xdif, ydif)
   void fnplotln(Lnplottype* ln);
   void fnplotdeclnN(Lnplottype* ln);
   void fnplotpatN(Lnplottype* ln);

@@ -1,0 +1,108 @@
+#include "plots/lnplot.h"
+
+#include <cstdio>
+
+#include "engine/netbas.h"
+#include "wsys/qt/draw.h"
+
+using namespace plotcalc;
+
+namespace lnplot {
+
+Neurontype* fnlayerneuron(Neulisttype* list, long32 k) {
+  for (long32 i = 1; list && k >= 1; list = list->next, i++)
+    if (i == k) return list->neu;
+  return nullptr;
+}
+
+float* fninputweight(Neurontype* neu, long32 k) {
+  long32 i = 1;
+  for (Neurontype::Ilisttype* in = neu->neuinlist; in && k >= 1; in = in->next, i++)
+    if (i == k) return &in->weight;
+  return nullptr;
+}
+
+void fnfontsize(Handle hwnd, Handle hfont, Pointtype* chsz) {
+  Handle dc = wsys::fngetdc(hwnd);
+  wsys::fnselectobject(dc, hfont);
+  wsys::Textmetrictype tm;
+  if (wsys::fngettextmetrics(dc, &tm) && tm.tmavecharwidth > 0 && tm.tmheight > 0) {
+    chsz->x = tm.tmavecharwidth;
+    chsz->y = tm.tmheight + tm.tmexternalleading;
+  }
+  wsys::fnreleasedc(hwnd, dc);
+}
+
+void fnlabel(Handle hdc, Handle hfont, int x, int y, const char* text, int len) {
+  wsys::fnselectobject(hdc, hfont);
+  wsys::fnsetbkmode(hdc, wsys::OPAQUE);
+  wsys::fnsetbkcolor(hdc, wsys::fnrgb(0, 0, 0));
+  wsys::fnsettextcolor(hdc, wsys::fnrgb(0, 255, 0));
+  wsys::fntextout(hdc, x, y, text, len);
+}
+
+void fnline(Handle hdc, int x1, int y1, int x2, int y2) {
+  wsys::fnmoveto(hdc, x1, y1);
+  wsys::fnlineto(hdc, x2, y2);
+}
+
+void fnline3(Handle hdc, int x1, int y1, int x2, int y2, int x3, int y3) {
+  wsys::fnmoveto(hdc, x1, y1);
+  wsys::fnlineto(hdc, x2, y2);
+  wsys::fnlineto(hdc, x3, y3);
+}
+
+void fnlnframe(const Lnviewtype& v, const Lntitletype& t) {
+  if (!v.pltxt) return;
+  const Handle dc = v.hdc;
+  const int chx = v.chsz.x, chy = v.chsz.y, axdif = v.axdif;
+  const int xl = v.xl, yl = v.yl, lnszx = v.lnszx, lnszy = v.lnszy;
+  const int xa = xl - axdif, yx = yl + lnszy + axdif;
+  char buf[81];
+  int len = std::snprintf(buf, sizeof buf, "%i", v.max);
+  fnlabel(dc, v.hfont, xa - chx / 2 - len * chx - 2, yl - chy / 2, buf, len);
+  fnlabel(dc, v.hfont, xl + lnszx - (len * chx) / 2, yx + chy / 8 + 4, buf, len);
+  len = std::snprintf(buf, sizeof buf, "%i", v.min);
+  fnlabel(dc, v.hfont, xa - chx / 2 - len * chx - 2, yl + lnszy - chy / 2, buf, len);
+  fnlabel(dc, v.hfont, xl - (len * chx) / 2, yx + chy / 8 + 4, buf, len);
+  if (t.plpat)
+    len = std::snprintf(buf, sizeof buf, "Input Layer, %i(%i,%i)", (int)t.patout, (int)t.patin1,
+                        (int)t.patin2);
+  else
+    len = std::snprintf(buf, sizeof buf, "%s", t.hid ? "Hidden Layer" : "Input Layer");
+  if (len * chx < lnszx) fnlabel(dc, v.hfont, xl + (lnszx - len * chx) / 2, v.celly + 2, buf, len);
+  wsys::fnselectobject(dc, v.haxepen);
+  fnline3(dc, xa - 4, yl - axdif + 4, xa, yl - axdif, xa + 5, yl - axdif + 5);
+  fnline(dc, xa, yl - axdif, xa, yl + lnszy + (3 * axdif) / 2);
+  fnline(dc, xa - 3, yl, xa + 4, yl);
+  fnline(dc, xa - 3, yl + lnszy, xa + 4, yl + lnszy);
+  const int xe = xl + lnszx + axdif;
+  fnline3(dc, xl - (3 * axdif) / 2, yx, xe, yx, xe - 5, yx - 5);
+  fnline(dc, xe, yx, xe - 5, yx + 5);
+  fnline(dc, xl, yx - 3, xl, yx + 4);
+  fnline(dc, xl + lnszx, yx - 3, xl + lnszx, yx + 4);
+}
+
+void fndecln(const Lnviewtype& v, float w1, float w2, float th) {
+  const float fmin = (float)v.min, fmax = (float)v.max;
+  Segtype s = fndeclnseg(w1, w2, th, fmin, fmax);
+  Pointtype p1 = fnlnpix(s.x1, s.y1, v.xl, v.yl, v.lnszx, v.lnszy, fmin, fmax);
+  Pointtype p2 = fnlnpix(s.x2, s.y2, v.xl, v.yl, v.lnszx, v.lnszy, fmin, fmax);
+  fnline(v.hdc, p1.x, p1.y, p2.x, p2.y);
+}
+
+void fnpatmark(const Lnviewtype& v, float x, float y, float o, uint32_t highcol, uint32_t lowcol) {
+  const float fmin = (float)v.min, fmax = (float)v.max;
+  Pointtype d = fnpatoff(x, y, v.lnszx, v.lnszy, fmin, fmax);
+  wsys::Colourtype c = fnpathigh(o, fmin, fmax) ? highcol : lowcol;
+  const int px = v.xl + d.x, py = v.yl + d.y;
+  wsys::fnsetpixel(v.hdc, px, py, c);
+  if (v.pltxt) {
+    wsys::fnsetpixel(v.hdc, px - 1, py - 1, c);
+    wsys::fnsetpixel(v.hdc, px - 1, py + 1, c);
+    wsys::fnsetpixel(v.hdc, px + 1, py + 1, c);
+    wsys::fnsetpixel(v.hdc, px + 1, py - 1, c);
+  }
+}
+
+}  // namespace lnplot
