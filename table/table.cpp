@@ -643,6 +643,7 @@ Boolean Tableclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
       return T;
     case wsys::WMKEYDOWN:
       if (wprm == wsys::KEYSHIFT) shift = T;
+      if (wprm == wsys::KEYTAB) tabshift = shift;
       if (!netpat.view) fnkeydown(wprm);
       return T;
     case wsys::WMKEYUP:
@@ -723,7 +724,7 @@ Boolean Tableclass::fnchar(uint16_t wprm, int32_t lprm) {
     if (wprm == 8) {
       if (nowpos > 0) fnhandlekey(8, 0);
       else if (tabpl.x != 1 || tabpl.y != 1) fnprevcelldelcur();
-    } else if (wprm == 9 && !shift) {
+    } else if (wprm == 9 && !shift && !tabshift) {
       if (!fnisappend(tabpl)) fnnextcell();
     } else if (wprm == 9) {
       if (tabpl.x != 1 || tabpl.y != 1) fnprevcell();
@@ -733,6 +734,7 @@ Boolean Tableclass::fnchar(uint16_t wprm, int32_t lprm) {
       fnhandlekey(0, (char)(wprm & 0xff));
     }
   }
+  if (wprm == 9) tabshift = F;
   wsys::fnshowcaret(hwnd);
   return T;
 }

@@ -152,6 +152,9 @@ class Tableclass {
   // T while the file store works on the values: it lets waiting messages
   // run, and none of them may change or free the values meanwhile.
   Boolean filebusy = F;
+  // Shift was down when the Tab key went down: its character may come
+  // after the Shift key is released.
+  Boolean tabshift = F;
 };
 
 #endif

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
+#include <QWidget>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -238,6 +240,7 @@ TEST_F(Tabletest, GroupsAndColumnWidthsFollowTheFile) {
     EXPECT_EQ(heads, c.heads);
     EXPECT_EQ(t.subcollen[0], c.sub0) << heads;
     EXPECT_EQ(t.len[0], t.subcollen[0] * t.nsubcol[0]);
+    EXPECT_STREQ(t.caption, c.output ? "Result Patterns for Net L" : "Train Patterns for Net L");
     EXPECT_TRUE(t.fnclose(F));
   }
 }
@@ -812,6 +815,27 @@ TEST_F(Tabletest, MessagesDispatchedWhileSavingLeaveTheValuesAlone) {
   EXPECT_EQ(t->tabpl.y, 1);
   EXPECT_EQ(fnntables(), 1);
   EXPECT_TRUE(fnboxes().empty());
+}
+
+
+TEST_F(Tabletest, KeysOfTheCanvasReachTheCellEditor) {
+  Tableclass* t = fnnewfree("KEYS", 1, 0, F, F, F, T);
+  ASSERT_NE(t, nullptr);
+  QWidget* canvas = wsys::fnqcanvas(t->fngethwnd());
+  ASSERT_NE(canvas, nullptr);
+  QTest::keyClicks(canvas, "-.5");
+  QTest::keyClick(canvas, Qt::Key_Return);
+  fnpump();
+  EXPECT_FLOAT_EQ(t->netpat.table[0], -0.5f);
+  EXPECT_EQ(t->maxtabpl.y, 1);
+  EXPECT_EQ(t->tabpl.y, 2);
+  QTest::keyPress(canvas, Qt::Key_Shift);
+  QTest::keyClick(canvas, Qt::Key_Backtab, Qt::ShiftModifier);
+  QTest::keyRelease(canvas, Qt::Key_Shift);
+  fnpump();
+  EXPECT_EQ(t->tabpl.y, 1);
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "-0.500");
+  EXPECT_FALSE(t->shift);
 }
 
 }  // namespace
