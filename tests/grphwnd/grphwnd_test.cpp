@@ -473,6 +473,34 @@ TEST_F(Grphwnd, TwoViewsShareThePatternsUntilTheLastOneCloses) {
   EXPECT_EQ(nd.inpat, nullptr);
 }
 
+TEST_F(Grphwnd, AViewOfANetInTrainingOutlivesTheTrainingsPatterns) {
+  long32 nr = fnloadxor();
+  long32 loaded = Memclass::fnlivealloc();
+  // The net trains on patterns of its own (as Net Train hands them over).
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  ASSERT_TRUE(maindialog.fnloadtrainpat(&nd));
+  ASSERT_TRUE(maindialog.fnputtrainpat(&nd));
+  ASSERT_TRUE(maindialog.fnistraining(nr));
+  Seentype seen;
+  Grphwndclass* w = fnopenxor(&seen);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 90 * w->chsz.x, 30 * w->chsz.y);
+  // The training ends and releases its patterns; the window still draws its own.
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  ASSERT_TRUE(maindialog.fnputtrainres(&nd));
+  wsys::fninvalidaterect(w->hwnd, T);
+  fnpump();
+  Pointtype o = w->fnplotorigin(0);
+  for (int i = 0; i < 4; i++) {
+    Pointtype d = fnpatoff(XORIN[2 * i], XORIN[2 * i + 1], w->lnszx, w->lnszy, 0.0f, 1.0f);
+    EXPECT_EQ(fnpix(w, o.x + d.x + 1, o.y + d.y - 1), XORTARGET[i] > 0.5f ? YELLOW : GREEN);
+  }
+  fnclosewnd(w);
+  EXPECT_EQ(Memclass::fnlivealloc(), loaded) << "training and view blocks both released";
+}
+
 TEST_F(Grphwnd, DeletingANetOnShowIsRefusedUntilItsWindowCloses) {
   long32 nr = fnloadxor();
   Seentype seen;
