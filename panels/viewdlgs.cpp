@@ -107,9 +107,42 @@ void fnlayerrows(Rowsinktype* sink, const std::string& title, const Neulisttype*
   }
 }
 
+// The cells accepted last and the shape of the net they were made for.
+struct Graphkepttype {
+  Boolean have;
+  long32 ninneu, noutneu, nhidlay;
+  long32 nhidneu[MAXHIDLAY];
+  Celldattype cells[4];
+};
+Graphkepttype kept;
+
+Boolean fnsameshape(const Trcntrltype* trc) {
+  if (!kept.have || trc->ninneu != kept.ninneu || trc->noutneu != kept.noutneu ||
+      trc->nhidlay != kept.nhidlay || trc->nhidlay < 0 || trc->nhidlay > MAXHIDLAY)
+    return F;
+  return std::memcmp(trc->nhidneu, kept.nhidneu, sizeof(long32) * trc->nhidlay) == 0 ? T : F;
+}
+
 }  // namespace
 
+void fngraphdatkeep(const Trcntrltype* trc) {
+  if (trc->nhidlay < 0 || trc->nhidlay > MAXHIDLAY) return;
+  kept.have = T;
+  kept.ninneu = trc->ninneu;
+  kept.noutneu = trc->noutneu;
+  kept.nhidlay = trc->nhidlay;
+  std::memcpy(kept.nhidneu, trc->nhidneu, sizeof(long32) * trc->nhidlay);
+  std::memcpy(kept.cells, trc->celldat, sizeof kept.cells);
+}
+
+void fngraphdatforget() { kept.have = F; }
+
 void fngraphdatoffer(Trcntrltype* trc) {
+  if (fnsameshape(trc)) {
+    std::memcpy(trc->celldat, kept.cells, sizeof kept.cells);
+    trc->graphics = T;
+    return;
+  }
   std::memset(trc->celldat, 0, sizeof trc->celldat);
   for (Celldattype& cd : trc->celldat) {
     cd.cell = NOPL;
@@ -467,5 +500,6 @@ Boolean fnqttrgraphdatdlg(Trcntrltype* trcntrl) {
   };
   if (!d.fnrun()) return F;
   *trcntrl = *work;
+  fngraphdatkeep(trcntrl);
   return T;
 }

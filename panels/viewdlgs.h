@@ -19,10 +19,13 @@ Boolean fnqttrgraphdatdlg(Trcntrltype* trcntrl);
 
 // Qt-free parts (also for tests).
 
-// Default line plots of a graph window: cell 1 the input layer with the
+// The cells the dialog offers: those accepted last when they were made for
+// a net of the same shape, else the default line plots of a graph window: cell 1 the input layer with the
 // patterns (components 1, 2 and output 1), cell 2 the first hidden layer
 // when there is one; one line per neuron of the next layer (at most 100).
 void fngraphdatoffer(Trcntrltype* trc);
+void fngraphdatkeep(const Trcntrltype* trc);  // remembers accepted cells
+void fngraphdatforget();                      // tests
 // The reason the graph settings cannot be accepted, "" when they can; only
 // line plots and empty cells are allowed; *cellnr as fntrcntrlerror.
 std::string fngraphdaterror(const Trcntrltype* trc, int* cellnr);

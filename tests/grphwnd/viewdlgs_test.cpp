@@ -24,6 +24,7 @@ std::unique_ptr<Trcntrltype> fntrc(long32 nin, std::vector<long32> hid, long32 n
 }
 
 TEST(Viewdlgs, DefaultsAreLinePlotsOfTheInputAndFirstHiddenLayerAndPass) {
+  fngraphdatforget();
   auto t = fntrc(2, {3}, 1);
   t->errte = -5.0f;  // the rates of a graph window are not checked
   t->lrnrte = 0.0f;
@@ -47,7 +48,32 @@ TEST(Viewdlgs, DefaultsAreLinePlotsOfTheInputAndFirstHiddenLayerAndPass) {
   EXPECT_EQ(fngraphdaterror(p.get(), &cell), "");
 }
 
+TEST(Viewdlgs, AcceptedCellsAreOfferedAgainForANetOfTheSameShapeOnly) {
+  fngraphdatforget();
+  auto t = fntrc(2, {3}, 1);
+  fngraphdatoffer(t.get());
+  t->celldat[0].nln = 1;
+  t->celldat[3] = t->celldat[1];
+  fngraphdatkeep(t.get());
+  auto same = fntrc(2, {3}, 1);
+  fngraphdatoffer(same.get());
+  EXPECT_EQ(same->celldat[0].nln, 1);
+  EXPECT_EQ(same->celldat[3].cell, LNPL);
+  struct Shape {
+    long32 nin;
+    std::vector<long32> hid;
+    long32 nout;
+  };
+  for (const Shape& sh : {Shape{2, {4}, 1}, Shape{2, {3, 3}, 1}, Shape{3, {3}, 1}, Shape{2, {3}, 2}}) {
+    auto other = fntrc(sh.nin, sh.hid, sh.nout);
+    fngraphdatoffer(other.get());
+    EXPECT_EQ(other->celldat[3].cell, NOPL) << "defaults for another shape";
+  }
+  fngraphdatforget();
+}
+
 TEST(Viewdlgs, SettingsAGraphWindowCannotShowAreRefusedWithTheirCell) {
+  fngraphdatforget();
   struct Case {
     const char* what;
     void (*edit)(Trcntrltype*);

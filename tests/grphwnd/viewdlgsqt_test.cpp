@@ -93,6 +93,7 @@ TEST(Viewdlgsqt, TheGraphSettingsRefuseANeuronPastTheLayerAndGiveTheCells) {
   t->noutneu = 1;
   t->nhidlay = 1;
   t->nhidneu[0] = 3;
+  fngraphdatforget();
   QString refused;
   fnwhenshown([&](QDialog* dlg) {
     EXPECT_EQ(dlg->windowTitle(), "Train Graphics Cell Data");
@@ -112,6 +113,13 @@ TEST(Viewdlgsqt, TheGraphSettingsRefuseANeuronPastTheLayerAndGiveTheCells) {
   EXPECT_EQ(t->celldat[0].inout[2], 3);
   EXPECT_EQ(t->celldat[0].pat, T);
   EXPECT_EQ(t->celldat[1].cell, NOPL);
+  // The next dialog for this shape offers what was accepted.
+  fnwhenshown([](QDialog* dlg) {
+    EXPECT_FALSE(dlg->findChild<QCheckBox*>("cell2_line")->isChecked());
+    dlg->reject();
+  });
+  EXPECT_EQ(fnqttrgraphdatdlg(t.get()), F);
+  fngraphdatforget();
   // Cancel leaves the record alone.
   t->celldat[0].nln = 1;
   fnwhenshown([](QDialog* dlg) { dlg->reject(); });
