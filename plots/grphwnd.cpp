@@ -6,6 +6,7 @@
 
 #include "app/userdlg.h"
 #include "engine/netbas.h"
+#include "plots/lnplot.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
 #include "wsys/qt/window.h"
@@ -14,24 +15,8 @@ using namespace plotcalc;
 
 namespace {
 
-const wsys::Colourtype GREEN = wsys::fnrgb(0, 255, 0);
 const wsys::Colourtype BLACK = wsys::fnrgb(0, 0, 0);
 const wsys::Colourtype WHITE = wsys::fnrgb(255, 255, 255);
-
-// The neuron at 1-based position k of a layer; null past its end.
-Neurontype* fnlayerneuron(Neulisttype* list, long32 k) {
-  for (long32 i = 1; list && k >= 1; list = list->next, i++)
-    if (i == k) return list->neu;
-  return nullptr;
-}
-
-// The weight of the k-th (1-based) input connection of a neuron; null past its end.
-const float* fninputweight(const Neurontype* neu, long32 k) {
-  long32 i = 1;
-  for (const Neurontype::Ilisttype* in = neu->neuinlist; in && k >= 1; in = in->next, i++)
-    if (i == k) return &in->weight;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -257,9 +242,9 @@ void Grphwndclass::fnsetlinedat(Grlnplottype* ln, Celldattype* celldat) {
   for (int i = 0; i < ln->nln; i++) {
     const long32* io = &celldat->inout[3 * i];
     float* v = &ln->lnprm[3 * i];
-    Neurontype* n = fnlayerneuron(target, io[2]);
-    const float* w1 = n ? fninputweight(n, io[0]) : nullptr;
-    const float* w2 = n ? fninputweight(n, io[1]) : nullptr;
+    Neurontype* n = lnplot::fnlayerneuron(target, io[2]);
+    const float* w1 = n ? lnplot::fninputweight(n, io[0]) : nullptr;
+    const float* w2 = n ? lnplot::fninputweight(n, io[1]) : nullptr;
     if (w1 && w2) {
       v[0] = *w1;
       v[1] = *w2;
@@ -277,14 +262,7 @@ void Grphwndclass::fnsetpaintdat() {
   haxepen = wsys::fncreatepen(wsys::PSSOLID, 1, wsys::fnrgb(255, 0, 0));
   hcurvepen = wsys::fncreatepen(wsys::PSSOLID, 1, WHITE);
   hbkbrush = wsys::fncreatesolidbrush(BLACK);
-  Handle dc = wsys::fngetdc(hwnd);
-  wsys::fnselectobject(dc, hfont);
-  wsys::Textmetrictype tm;
-  if (wsys::fngettextmetrics(dc, &tm) && tm.tmavecharwidth > 0 && tm.tmheight > 0) {
-    chsz.x = tm.tmavecharwidth;
-    chsz.y = tm.tmheight + tm.tmexternalleading;
-  }
-  wsys::fnreleasedc(hwnd, dc);
+  lnplot::fnfontsize(hwnd, hfont, &chsz);
   axdif = fnaxdif(chsz.y);
 }
 
@@ -328,25 +306,6 @@ Pointtype Grphwndclass::fnplotorigin(int n) {
   return {cellxy[n].x + pllnst.x, cellxy[n].y + pllnst.y};
 }
 
-void Grphwndclass::fnlabel(int x, int y, const char* text, int len) {
-  wsys::fnselectobject(hdc, hfont);
-  wsys::fnsetbkmode(hdc, wsys::OPAQUE);
-  wsys::fnsetbkcolor(hdc, BLACK);
-  wsys::fnsettextcolor(hdc, GREEN);
-  wsys::fntextout(hdc, x, y, text, len);
-}
-
-void Grphwndclass::fnline(int x1, int y1, int x2, int y2) {
-  wsys::fnmoveto(hdc, x1, y1);
-  wsys::fnlineto(hdc, x2, y2);
-}
-
-void Grphwndclass::fnline3(int x1, int y1, int x2, int y2, int x3, int y3) {
-  wsys::fnmoveto(hdc, x1, y1);
-  wsys::fnlineto(hdc, x2, y2);
-  wsys::fnlineto(hdc, x3, y3);
-}
-
 void Grphwndclass::fnplotln1() { fnplotln(0); }
 void Grphwndclass::fnplotln2() { fnplotln(1); }
 void Grphwndclass::fnplotln3() { fnplotln(2); }
@@ -360,38 +319,30 @@ void Grphwndclass::fnplotpat2() { fnplotpatN(1); }
 void Grphwndclass::fnplotpat3() { fnplotpatN(2); }
 void Grphwndclass::fnplotpat4() { fnplotpatN(3); }
 
+lnplot::Lnviewtype Grphwndclass::fnlnview(int xl, int yl, int celly) {
+  lnplot::Lnviewtype v;
+  v.hdc = hdc;
+  v.hfont = hfont;
+  v.haxepen = haxepen;
+  v.chsz = chsz;
+  v.axdif = axdif;
+  v.xl = xl;
+  v.yl = yl;
+  v.celly = celly;
+  v.lnszx = lnszx;
+  v.lnszy = lnszy;
+  v.min = min;
+  v.max = max;
+  v.pltxt = pltxt;
+  return v;
+}
+
 // Labels, title and axes of the layer line plot, then its lines and patterns.
 void Grphwndclass::fnplotln(int n) {
   const Grlnplottype* ln = &lnplot[n];
-  if (pltxt) {
-    const int chx = chsz.x, chy = chsz.y;
-    const Pointtype o = fnplotorigin(n);
-    const int xl = o.x, yl = o.y;
-    const int xa = xl - axdif, yx = yl + lnszy + axdif;
-    char buf[81];
-    int len = std::snprintf(buf, sizeof buf, "%i", max);
-    fnlabel(xa - chx / 2 - len * chx - 2, yl - chy / 2, buf, len);
-    fnlabel(xl + lnszx - (len * chx) / 2, yx + chy / 8 + 4, buf, len);
-    len = std::snprintf(buf, sizeof buf, "%i", min);
-    fnlabel(xa - chx / 2 - len * chx - 2, yl + lnszy - chy / 2, buf, len);
-    fnlabel(xl - (len * chx) / 2, yx + chy / 8 + 4, buf, len);
-    if (ln->plpat)
-      len = std::snprintf(buf, sizeof buf, "Input Layer, %i(%i,%i)", (int)ln->patout,
-                          (int)ln->patin1, (int)ln->patin2);
-    else
-      len = std::snprintf(buf, sizeof buf, "%s", ln->hid ? "Hidden Layer" : "Input Layer");
-    if (len * chx < lnszx) fnlabel(xl + (lnszx - len * chx) / 2, cellxy[n].y + 2, buf, len);
-    wsys::fnselectobject(hdc, haxepen);
-    fnline3(xa - 4, yl - axdif + 4, xa, yl - axdif, xa + 5, yl - axdif + 5);
-    fnline(xa, yl - axdif, xa, yl + lnszy + (3 * axdif) / 2);
-    fnline(xa - 3, yl, xa + 4, yl);
-    fnline(xa - 3, yl + lnszy, xa + 4, yl + lnszy);
-    const int xe = xl + lnszx + axdif;
-    fnline3(xl - (3 * axdif) / 2, yx, xe, yx, xe - 5, yx - 5);
-    fnline(xe, yx, xe - 5, yx + 5);
-    fnline(xl, yx - 3, xl, yx + 4);
-    fnline(xl + lnszx, yx - 3, xl + lnszx, yx + 4);
-  }
+  const Pointtype o = fnplotorigin(n);
+  lnplot::Lntitletype t = {ln->plpat, ln->hid, ln->patout, ln->patin1, ln->patin2};
+  lnplot::fnlnframe(fnlnview(o.x, o.y, cellxy[n].y), t);
   fnplotdeclnN(n);
   if (ln->plpat) fnplotpatN(n);
 }
@@ -405,29 +356,16 @@ void Grphwndclass::fnplotdeclnN(int n) {
 }
 
 void Grphwndclass::fnplotdecln(float w1, float w2, float th, int xdif, int ydif) {
-  const float fmin = (float)min, fmax = (float)max;
-  Segtype s = fndeclnseg(w1, w2, th, fmin, fmax);
-  Pointtype p1 = fnlnpix(s.x1, s.y1, xdif, ydif, lnszx, lnszy, fmin, fmax);
-  Pointtype p2 = fnlnpix(s.x2, s.y2, xdif, ydif, lnszx, lnszy, fmin, fmax);
-  fnline(p1.x, p1.y, p2.x, p2.y);
+  lnplot::fndecln(fnlnview(xdif, ydif, 0), w1, w2, th);
 }
 
 void Grphwndclass::fnplotpatN(int n) {
   const Grlnplottype* ln = &lnplot[n];
   if (!ln->plpat || !ln->marks) return;
   const Pointtype o = fnplotorigin(n);
-  const float fmin = (float)min, fmax = (float)max;
+  const lnplot::Lnviewtype v = fnlnview(o.x, o.y, cellxy[n].y);
   for (long32 i = 0; i < ln->nmarks; i++) {
     const float* m = &ln->marks[3 * i];
-    Pointtype d = fnpatoff(m[0], m[1], lnszx, lnszy, fmin, fmax);
-    wsys::Colourtype c = fnpathigh(m[2], fmin, fmax) ? highcol : lowcol;
-    const int px = o.x + d.x, py = o.y + d.y;
-    wsys::fnsetpixel(hdc, px, py, c);
-    if (pltxt) {
-      wsys::fnsetpixel(hdc, px - 1, py - 1, c);
-      wsys::fnsetpixel(hdc, px - 1, py + 1, c);
-      wsys::fnsetpixel(hdc, px + 1, py + 1, c);
-      wsys::fnsetpixel(hdc, px + 1, py - 1, c);
-    }
+    lnplot::fnpatmark(v, m[0], m[1], m[2], highcol, lowcol);
   }
 }

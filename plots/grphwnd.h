@@ -6,6 +6,7 @@
 #define PLOTS_GRPHWND_H
 
 #include "app/talven.h"
+#include "plots/lnplot.h"
 #include "plots/plotcalc.h"
 #include "plots/plottypes.h"
 
@@ -100,9 +101,8 @@ class Grphwndclass {
   void fnplotdeclnN(int n);
   void fnplotpatN(int n);
   void fncopymarks(Grlnplottype* ln);
-  void fnlabel(int x, int y, const char* text, int len);  // green on black
-  void fnline(int x1, int y1, int x2, int y2);
-  void fnline3(int x1, int y1, int x2, int y2, int x3, int y3);
+  // The drawing state of a plot area at (xl, yl) in a cell whose top is celly.
+  lnplot::Lnviewtype fnlnview(int xl, int yl, int celly);
   void fndeleteobjects();
   void fnfreemarks();
   plotcalc::Pointtype cellxy[4];  // corners of the four cells of the last layout
