@@ -137,7 +137,7 @@ QLineEdit* fnaddpicker(Qtdlgclass* d, QButtonGroup* kinds, const QString& objnam
 
 // Edit, view and delete: a kind and an existing file of it.
 Boolean fnchoosefile(Netpattype* p, const QString& title, const QString& ok, int nkinds) {
-  if (!qApp) return F;
+  if (!qApp || !p) return F;
   Qtdlgclass d(title, "patdlg");
   d.fnoktext(ok);
   d.lay->addWidget(new QLabel("Kind of pattern file:", &d.dlg));
@@ -162,7 +162,7 @@ Boolean fnchoosefile(Netpattype* p, const QString& title, const QString& ok, int
 }  // namespace
 
 Boolean fnqtpatnetdlg(Listdattype* listdat) {
-  if (!qApp) return F;
+  if (!qApp || !listdat) return F;
   Qtdlgclass d("Patterns for Net", "patdlg");
   d.lay->addWidget(new QLabel("Make the patterns for the net:", &d.dlg));
   auto* list = new QListWidget(&d.dlg);
@@ -185,7 +185,7 @@ Boolean fnqtpatnetdlg(Listdattype* listdat) {
 }
 
 Boolean fnqtpattypedlg(Netpattype* p) {
-  if (!qApp) return F;
+  if (!qApp || !p) return F;
   Qtdlgclass d("New Pattern File", "patdlg");
   auto* fornet = new QRadioButton("Patterns for a loaded net", &d.dlg);
   fornet->setObjectName("fornet");
@@ -207,7 +207,7 @@ Boolean fnqtpattypedlg(Netpattype* p) {
 }
 
 Boolean fnqtpatdatdlg(Netpattype* p) {
-  if (!qApp) return F;
+  if (!qApp || !p) return F;
   Qtdlgclass d(p->test ? "New Test Pattern File" : "New Training Pattern File", "patdlg");
   auto* form = new QFormLayout;
   auto* name = new QLineEdit(&d.dlg);
@@ -256,7 +256,7 @@ Boolean fnqtpatdatdlg(Netpattype* p) {
 }
 
 Boolean fnqtpatcopydlg(Netpattype* p) {
-  if (!qApp) return F;
+  if (!qApp || !p) return F;
   Qtdlgclass d("Copy Pattern File", "patdlg");
   d.fnoktext("Copy");
   d.lay->addWidget(new QLabel("Kind of pattern file:", &d.dlg));

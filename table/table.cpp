@@ -403,11 +403,17 @@ void Tableclass::fndrawcell(int g, long32 j, long32 c, long32 r, int x0, int y0)
   }
 }
 
+// The text of a value as the table shows it: "%2i" of the truncated value
+// in a binary group, four decimals unipolar and three bipolar in a real one.
+void Tableclass::fnformat(int g, float value, char* t, size_t size) {
+  if (bintp[g]) std::snprintf(t, size, "%2i", (int)value);
+  else std::snprintf(t, size, netpat.unipol ? "%6.4f" : "%6.3f", (double)value);
+}
+
 void Tableclass::fnprintval(int xpos, int ypos, Boolean cellpos, int colnr, float value) {
   char t[81];
   int f = fnfield(colnr);
-  if (bintp[colnr]) std::snprintf(t, sizeof t, "%2i", (int)value);
-  else std::snprintf(t, sizeof t, netpat.unipol ? "%6.4f" : "%6.3f", (double)value);
+  fnformat(colnr, value, t, sizeof t);
   int x, y;
   if (cellpos) {
     x = xpos + (subcollen[colnr] - f) * chsz.x / 2;
@@ -828,8 +834,7 @@ void Tableclass::fnloadbufdat() {
   } else {
     float v = *fnval(tabpl);
     char t[81];
-    if (bintp[g]) std::snprintf(t, sizeof t, "%2i", (int)v);
-    else std::snprintf(t, sizeof t, netpat.unipol ? "%6.4f" : "%6.3f", (double)v);
+    fnformat(g, v, t, sizeof t);
     bufpos = (int16)fnmini((int)std::strlen(t), maxlen);
     std::memcpy(buf, t, size_t(bufpos));
   }

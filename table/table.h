@@ -5,6 +5,8 @@
 #ifndef TABLE_TABLE_H
 #define TABLE_TABLE_H
 
+#include <cstddef>
+
 #include "app/talven.h"
 #include "store/file.h"
 
@@ -120,6 +122,7 @@ class Tableclass {
   void fndrawcolnr(int g, int j, int x0, int y0);
   void fndrawrownr(long32 r, int x0, int y0);
   void fndrawcell(int g, long32 j, long32 c, long32 r, int x0, int y0);
+  void fnformat(int g, float value, char* t, size_t size);
   void fnprintval(int xpos, int ypos, Boolean cellpos, int colnr, float value);
   // Layout helpers: group and sheet column (characters) of value c (1-based).
   int fngroupof(long32 c, long32* j);

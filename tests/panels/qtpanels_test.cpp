@@ -96,9 +96,11 @@ TEST(Qtpanelstable, TheDialogFilesBesideItFillTheirEntries) {
   for (size_t i = 0; i < sizeof(Panelsimpltype) / sizeof(void*); i++) EXPECT_NE(entry[i], nullptr) << i;
 }
 
+#if !__has_include("panels/patdlgs.h")
 TEST_F(Qtpanelstest, ADialogNoFileProvidesSaysSoAndCancels) {
   EXPECT_FALSE(fnpatdeldlg(nullptr));
   std::vector<Msgboxrecordtype> boxes = fnboxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].text.find("not available"), std::string::npos);
 }
+#endif

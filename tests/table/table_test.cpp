@@ -838,4 +838,25 @@ TEST_F(Tabletest, KeysOfTheCanvasReachTheCellEditor) {
   EXPECT_FALSE(t->shift);
 }
 
+
+TEST_F(Tabletest, MaximisedAndRestoredTablesSettle) {
+  fnwritefile("PATTERN/AND.PAT", ANDPAT);
+  fnscriptopen("fnpatviewdlg", "AND");
+  fncommand(CMPATVIEW);
+  Tableclass* t = fntable(0);
+  ASSERT_NE(t, nullptr);
+  Handle h = t->fngethwnd();
+  for (int show : {wsys::SWSHOWMAXIMIZED, wsys::SWRESTORE, wsys::SWSHOWMINIMIZED, wsys::SWRESTORE}) {
+    wsys::fnshowwindow(h, show);
+    fnpump();
+    EXPECT_EQ(wsys::fnqueued(), 0) << show;
+    EXPECT_EQ(t->clientsz.x % t->chsz.x, 0) << show;
+    EXPECT_EQ(t->clientsz.y % t->chsz.y, 0) << show;
+  }
+  wsys::fnshowwindow(h, wsys::SWSHOWMAXIMIZED);
+  fnpump();
+  EXPECT_TRUE(wsys::fniszoomed(h));
+  EXPECT_EQ(t->tablesz.x, t->maxtablesz.x);
+}
+
 }  // namespace
