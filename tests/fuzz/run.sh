@@ -8,6 +8,9 @@ secs=${2:-600}
 here=$(cd "$(dirname "$0")" && pwd)
 out=${3:-$build/fuzz-findings}
 mkdir -p "$out"
+# The targets work in a workspace of their own, so every path is made absolute.
+build=$(cd "$build" && pwd)
+out=$(cd "$out" && pwd)
 run() {  # target corpus
   work="$out/$1-corpus"
   mkdir -p "$work"
