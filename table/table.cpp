@@ -650,7 +650,9 @@ Boolean Tableclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
     case wsys::WMKEYDOWN:
       if (wprm == wsys::KEYSHIFT) shift = T;
       if (wprm == wsys::KEYTAB) tabshift = shift;
-      if (!netpat.view) fnkeydown(wprm);
+      // A key that types a character is no editing key, whatever its code:
+      // '.' and '-' arrive with the codes of Delete and Insert.
+      if (!netpat.view && ((lprm >> 16) & 0xffff) == 0) fnkeydown(wprm);
       return T;
     case wsys::WMKEYUP:
       if (wprm == wsys::KEYSHIFT) shift = F;

@@ -3,7 +3,13 @@
 // table windows' backing images.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 #include <cstring>
@@ -14,6 +20,7 @@
 #include "app/dialog.h"
 #include "app/winproc.h"
 #include "wsys/qt/app.h"
+#include "panels/qtpanels.h"
 #include "panels/script.h"
 #include "tests/netcmds/workspace.h"
 #include "wsys/qt/caret.h"
@@ -823,7 +830,17 @@ TEST_F(Tabletest, KeysOfTheCanvasReachTheCellEditor) {
   ASSERT_NE(t, nullptr);
   QWidget* canvas = wsys::fnqcanvas(t->fngethwnd());
   ASSERT_NE(canvas, nullptr);
-  QTest::keyClicks(canvas, "-.5");
+  // '.' and '-' are no Delete and Insert keys.
+  // (Pumped after each key: the queue puts a key's character behind the
+  // keys already waiting.)
+  QTest::keyClicks(canvas, ".5");
+  fnpump();
+  QTest::keyClick(canvas, Qt::Key_Home);
+  fnpump();
+  QTest::keyClicks(canvas, "-");
+  fnpump();
+  EXPECT_TRUE(t->insert);
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "-.5");
   QTest::keyClick(canvas, Qt::Key_Return);
   fnpump();
   EXPECT_FLOAT_EQ(t->netpat.table[0], -0.5f);
@@ -857,6 +874,26 @@ TEST_F(Tabletest, MaximisedAndRestoredTablesSettle) {
   fnpump();
   EXPECT_TRUE(wsys::fniszoomed(h));
   EXPECT_EQ(t->tablesz.x, t->maxtablesz.x);
+}
+
+
+TEST_F(Tabletest, PatternViewThroughTheQtDialogs) {
+  fnwritefile("PATTERN/AND.PAT", ANDPAT);
+  const Panelsimpltype* prev = fnsetpanels(fnqtpanels());
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    auto* list = dlg->findChild<QListWidget*>("namelist");
+    ASSERT_NE(list, nullptr);
+    list->setCurrentRow(0);
+    QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+  });
+  fncommand(CMPATVIEW);
+  fnsetpanels(prev);
+  ASSERT_EQ(fnntables(), 1);
+  EXPECT_TRUE(fntable(0)->netpat.view);
+  EXPECT_STREQ(fntable(0)->netpat.fname, "AND");
 }
 
 }  // namespace
