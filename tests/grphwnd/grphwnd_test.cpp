@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -242,7 +243,6 @@ TEST_F(Grphwnd, StructureViewShowsTheChosenNetAndOpensNoWindow) {
 }
 
 TEST_F(Grphwnd, EachFailureOfTheCommandGivesItsMessage) {
-  // No net loaded: the summaries come back empty or refused.
   struct Case {
     const char* what;
     std::function<void()> script;
@@ -292,8 +292,7 @@ TEST_F(Grphwnd, WithoutATrainingPatternFileNoWindowAndNoNumberStayTaken) {
   EXPECT_EQ(fnscriptmessages(), Ints{21});
   EXPECT_EQ(maindialog.grphwndlist.fnnel(), 0);
   EXPECT_EQ(Memclass::fnlivealloc(), before);
-  // The number was given back: the next window takes number 1 again... or
-  // any free one; what matters is that the list holds only it.
+  // The number was given back: with the file there, the list holds the new window only.
   std::filesystem::copy_file(std::string(TALVEN_EXAMPLES) + "/PATTERN/XOR.PAT", "PATTERN/XOR.PAT");
   Grphwndclass* w = fnopenxor(&seen);
   ASSERT_NE(w, nullptr);
@@ -444,6 +443,54 @@ TEST_F(Grphwnd, ACellOfAnotherKindTakesASlotButIsNeverDrawn) {
   EXPECT_EQ(w->lnplot[1].nln, 1) << "the line plot's settings went to slot 2";
   EXPECT_EQ(fncount(w, 0, 0, w->plszx, w->clientsz.y, RED), 0) << "cell 1 stays empty";
   EXPECT_GT(fncount(w, w->plszx, 0, w->clientsz.x, w->clientsz.y, RED), 0);
+}
+
+TEST_F(Grphwnd, NumbersOutsideTheNetDrawNothingAndReadNothingOutside) {
+  // Settings no dialog would let through, for nets of every shape.
+  struct Case {
+    const char* name;
+    Nettype tp;
+    long32 nin, nout;
+    std::vector<long32> hid;
+  };
+  const Case cases[] = {{"H", HOP, 0, 4, {}}, {"E", HAM, 0, 0, {}}, {"M", MULPER, 2, 1, {2}}};
+  for (const Case& c : cases) {
+    Netdattype nd;
+    std::memset(&nd, 0, sizeof nd);
+    std::strcpy(nd.netname, c.name);
+    nd.nettp = c.tp;
+    nd.ninneu = c.nin;
+    nd.noutneu = c.nout;
+    nd.nhidlay = (long32)c.hid.size();
+    for (size_t k = 0; k < c.hid.size(); k++) nd.nhidneu[k] = c.hid[k];
+    ASSERT_TRUE(maindialog.fndefnet(&nd)) << c.name;
+    ASSERT_TRUE(maindialog.fnbuildnet(&nd)) << c.name;
+    Netbasclass* net = maindialog.fngetnet(nd.netnr);
+    ASSERT_NE(net, nullptr);
+    auto trc = std::make_unique<Trcntrltype>();
+    std::memset(trc.get(), 0, sizeof *trc);
+    trc->celldat[0] = fncell(LNPL, 0, {{0, 99, 1}, {1, 1, 99}, {-3, 2, 1}}, T);
+    trc->celldat[0].in1 = 99;
+    trc->celldat[1] = fncell(LNPL, 7, {{1, 2, 1}}, T);
+    trc->celldat[2] = fncell(LNPL, -1, {}, F);
+    trc->celldat[3] = fncell(LNPL, 0, {}, F);
+    trc->celldat[3].nln = MAXDECLN + 1;
+    nd.inpat = nd.outpat = nullptr;  // no patterns to view
+    nd.npat = 0;
+    net->fnputviewpat(&nd);
+    Grphwndclass w;
+    ASSERT_TRUE(w.fncreatgrwin(maindialog.fngetwnddat(), trc.get(), net)) << c.name;
+    fnpump();
+    for (int k = 0; k < 4; k++) {
+      EXPECT_EQ(w.lnplot[k].plpat, F) << c.name << " cell " << k + 1;
+      for (int i = 0; i < 3 * w.lnplot[k].nln; i++)
+        EXPECT_EQ(w.lnplot[k].lnprm[i], 0.0f) << c.name << " cell " << k + 1;
+    }
+    EXPECT_EQ(w.lnplot[1].nln, 0) << "layer past the net";
+    EXPECT_EQ(w.lnplot[3].nln, 0) << "too many lines";
+    w.fnclose();
+    fnpump();
+  }
 }
 
 TEST_F(Grphwnd, TwoViewsShareThePatternsUntilTheLastOneCloses) {
