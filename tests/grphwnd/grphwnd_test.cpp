@@ -567,6 +567,22 @@ TEST_F(Grphwnd, DeletingANetOnShowIsRefusedUntilItsWindowCloses) {
   EXPECT_EQ(maindialog.fncheckname("XOR"), 0);
 }
 
+TEST_F(Grphwnd, CloseAllClosesEveryGraphWindowAndReleasesTheViews) {
+  fnloadxor();
+  long32 loaded = Memclass::fnlivealloc();
+  Seentype seen;
+  ASSERT_NE(fnopenxor(&seen), nullptr);
+  ASSERT_NE(fnopenxor(&seen), nullptr);
+  maindialog.fnhandlecom(CMCLOSEALL, 0);
+  fnpump();
+  EXPECT_EQ(maindialog.grphwndlist.fnnel(), 0);
+  Handle kids[4];
+  EXPECT_EQ(wsys::fnmdichildren(maindialog.fngethclientwnd(), kids, 4), 0);
+  EXPECT_EQ(Memclass::fnlivealloc(), loaded);
+  EXPECT_EQ(wsys::fngetmenu(maindialog.fngethappwnd()), maindialog.fngetwnddat()->hmenu);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+}
+
 TEST_F(Grphwnd, CloseActiveAndTheShutdownQueryCloseWithoutAsking) {
   fnloadxor();
   Seentype seen;
