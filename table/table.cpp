@@ -520,12 +520,11 @@ void Tableclass::fnsetsize(int xsz, int ysz) {
 }
 
 void Tableclass::fnsetpos() {
-  wsys::Recttype wr, cr;
+  wsys::Recttype wr;
   wsys::fngetwindowrect(hwnd, &wr);
   int x = 0, y = 0;
   wsys::fnclienttoscreen(hparwnd, &x, &y);
   wpos = Tpointtype{wr.left - x, wr.top - y};
-  (void)cr;
 }
 
 void Tableclass::fnscrolltable(int hinc, int vinc) {

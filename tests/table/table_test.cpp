@@ -863,6 +863,13 @@ TEST_F(Tabletest, MaximisedAndRestoredTablesSettle) {
   Tableclass* t = fntable(0);
   ASSERT_NE(t, nullptr);
   Handle h = t->fngethwnd();
+  // A moved table keeps its place when it is sized again.
+  wsys::Recttype wr;
+  wsys::fngetwindowrect(h, &wr);
+  wsys::fnmovewindow(h, 37, 21, wr.right - wr.left, wr.bottom - wr.top, T);
+  fnpump();
+  EXPECT_EQ(t->wpos.x, 37);
+  EXPECT_EQ(t->wpos.y, 21);
   for (int show : {wsys::SWSHOWMAXIMIZED, wsys::SWRESTORE, wsys::SWSHOWMINIMIZED, wsys::SWRESTORE}) {
     wsys::fnshowwindow(h, show);
     fnpump();
