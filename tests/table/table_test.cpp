@@ -903,4 +903,31 @@ TEST_F(Tabletest, PatternViewThroughTheQtDialogs) {
   EXPECT_STREQ(fntable(0)->netpat.fname, "AND");
 }
 
+
+TEST_F(Tabletest, TheEndOfDataLineMovesToTheEmptyRow) {
+  Tableclass* t = fnnewfree("LINE", 0, 2, F, T, T);
+  ASSERT_NE(t, nullptr);
+  int cw = t->chsz.x, ch = t->chsz.y;
+  int x = (4 + 2) * cw;  // inside the first value column
+  auto foot = [&](int row) { return (4 + 2 * row) * ch - 2; };  // second line of a row's foot
+  // A new table's window fits its one row; make room for more.
+  wsys::Recttype wr;
+  wsys::fngetwindowrect(t->fngethwnd(), &wr);
+  wsys::fnmovewindow(t->fngethwnd(), t->wpos.x, t->wpos.y, wr.right - wr.left, 20 * ch, T);
+  fnpump();
+  ASSERT_GE(t->clientsz.y, 12 * ch);
+  fnenterall(t, {"1"});
+  fnpump();
+  EXPECT_EQ(fnpixel(t, x, foot(1)), RED);  // row 1 incomplete: it ends the data
+  fnenterall(t, {"0"});
+  fnpump();
+  EXPECT_EQ(fnpixel(t, x, foot(1)), BLACK);
+  EXPECT_EQ(fnpixel(t, x, foot(2)), RED);  // now the empty row does
+  // The caret stands in the new row's first cell.
+  int cx, cy;
+  ASSERT_TRUE(wsys::fngetcaretpos(&cx, &cy));
+  EXPECT_EQ(cy, t->locpos.y + ch);
+  EXPECT_GT(cy, (4 + 2) * ch);
+}
+
 }  // namespace
