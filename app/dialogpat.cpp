@@ -145,8 +145,8 @@ static void fnopenpat(Dialogclass* d, Boolean view) {
     if (open == 0) break;
     fnprintmsg(MSGOPEN);
   }
-  // Only a view may show a result file: a table saves into PATTERN or INPUT.
-  if (!view) p->output = F;
+  // A table saves into PATTERN or INPUT only: a result file opens read-only.
+  if (p->output) p->view = T;
   if (!d->fnfgetpatdim(p)) {
     fnprintmsg(MSGNODIM);
     return;

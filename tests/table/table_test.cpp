@@ -930,4 +930,20 @@ TEST_F(Tabletest, TheEndOfDataLineMovesToTheEmptyRow) {
   EXPECT_GT(cy, (4 + 2) * ch);
 }
 
+
+TEST_F(Tabletest, AResultFileOpensReadOnlyAlsoForEditing) {
+  fnwritefile("OUTPUT/AND.OUT", ANDPAT);
+  fnwritefile("PATTERN/AND.PAT", ANDPAT);
+  fnscriptopen("fnpateditdlg", "AND", F, T);
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  Tableclass* t = fntable(0);
+  EXPECT_TRUE(t->netpat.view);
+  EXPECT_TRUE(t->fncomp(T, F, "AND"));
+  EXPECT_FALSE(t->fncomp(F, F, "AND"));
+  char title[81];
+  wsys::fngetwindowtext(t->fngethwnd(), title, sizeof title);
+  EXPECT_STREQ(title, "Result Patterns for Net AND");
+}
+
 }  // namespace
