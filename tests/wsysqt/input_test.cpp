@@ -43,6 +43,12 @@ TEST_F(Inputtest, KeysPostDownAndUpWithCodeAndCharacter) {
       {Qt::Key_Delete, Qt::NoModifier, KEYDELETE, 0},
       {Qt::Key_Insert, Qt::NoModifier, KEYINSERT, 0},
       {Qt::Key_F4, Qt::NoModifier, KEYF4, 0},
+      // Keys that type punctuation never pass for the named keys of their
+      // Latin-1 codes ('.' 46 is not Delete, '-' 45 not Insert, '$' not Home).
+      {Qt::Key_Period, Qt::NoModifier, KEYOEM, '.'},
+      {Qt::Key_Minus, Qt::NoModifier, KEYOEM, '-'},
+      {Qt::Key_Dollar, Qt::ShiftModifier, KEYOEM, '$'},
+      {Qt::Key_Apostrophe, Qt::NoModifier, KEYOEM, '\''},
   };
   Handle a = fnchild("A");
   fndrain();

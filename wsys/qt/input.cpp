@@ -68,7 +68,7 @@ uint16_t fnkeycode(int key) {
     case Qt::Key_Down: return KEYDOWN;
     case Qt::Key_Insert: return KEYINSERT;
     case Qt::Key_Delete: return KEYDELETE;
-    default: return key > 32 && key < 256 ? (uint16_t)key : 0;  // other Latin-1 keys
+    default: return key > 32 && key < 256 ? (uint16_t)KEYOEM : 0;  // other Latin-1 keys
   }
 }
 

@@ -10,6 +10,8 @@ namespace wsys {
 
 // Key codes carried in wprm of WMKEYDOWN / WMKEYUP. Letters and digits are
 // their upper-case ASCII codes ('A' 65, '0' 48); F1..F12 are 112..123.
+// Every other key that types a character ('.', '-', '#', ...) is KEYOEM, so
+// it never passes for a named key; its character follows as WMCHAR.
 enum Keytype : uint16_t {
   KEYBACK = 8,
   KEYTAB = 9,
@@ -34,7 +36,8 @@ enum Keytype : uint16_t {
   KEYF4 = 115,
   KEYF5 = 116,
   KEYF6 = 117,
-  KEYF12 = 123
+  KEYF12 = 123,
+  KEYOEM = 0xBA
 };
 // Modifier bits of fnkeymods.
 enum Keymodtype { MODSHIFT = 1, MODCONTROL = 2, MODALT = 4 };
