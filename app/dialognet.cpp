@@ -8,10 +8,7 @@
 #include <cstring>
 
 #include "panels/panels.h"
-#if __has_include("plots/grphwnd.h")
 #include "plots/grphwnd.h"
-#define NETCMDSGRAPHS 1
-#endif
 
 namespace {
 
@@ -419,7 +416,6 @@ Boolean Dialogclass::fndel() {
       if (listdat.list[i].netnr == listdat.chosennr) el = &listdat.list[i];
     if (!el) return F;
     Boolean shown = F;
-#ifdef NETCMDSGRAPHS
     long32 n = grphwndlist.fnnel();
     for (long32 i = 0; i < n && !shown; i++) {
       Grphwndclass* wnd = nullptr;
@@ -430,7 +426,6 @@ Boolean Dialogclass::fndel() {
       }
       shown = wnd->fncomp(el->netname);
     }
-#endif
     if (shown) {
       fnprintmsg(MSGSHOWN);
       continue;

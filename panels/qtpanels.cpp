@@ -3,22 +3,10 @@
 #include "panels/msgtexts.h"
 #include "wsys/qt/msgbox.h"
 
-#if __has_include("panels/netdlgs.h")
 #include "panels/netdlgs.h"
-#define PANELSNETDLGS 1
-#endif
-#if __has_include("panels/traindlgs.h")
-#include "panels/traindlgs.h"
-#define PANELSTRAINDLGS 1
-#endif
-#if __has_include("panels/patdlgs.h")
 #include "panels/patdlgs.h"
-#define PANELSPATDLGS 1
-#endif
-#if __has_include("panels/viewdlgs.h")
+#include "panels/traindlgs.h"
 #include "panels/viewdlgs.h"
-#define PANELSVIEWDLGS 1
-#endif
 
 namespace {
 
@@ -30,17 +18,6 @@ const char* const ABOUTTEXT =
     "multilayer perceptron.\n"
     "Nets and patterns are kept as text files in the folders NET, PATTERN, "
     "INPUT and OUTPUT of the current folder.";
-
-// A library function that no dialog file provides in this build.
-template <class R>
-Boolean fnqtmissing(R*) {
-  wsys::fnmessagebox(owner, "This dialog is not available in this version of Talven.",
-                     MSGCAPTION, wsys::MBOK | wsys::MBICONINFORMATION);
-  return F;
-}
-#ifndef PANELSTRAINDLGS
-Boolean fnqtmissingrate(Handle, float* rate) { return fnqtmissing(rate); }
-#endif
 
 }  // namespace
 
@@ -69,37 +46,6 @@ int fnqtgetmsg(int n, const char* s1, const char* s2) {
   if (ans == wsys::IDYES || ans == wsys::IDNO) return ans;
   return wsys::IDCANCEL;  // closing the box, and anything else, is Cancel
 }
-
-#ifndef PANELSNETDLGS
-#define fnqtloaddlg fnqtmissing<Netdattype>
-#define fnqtcopydlg fnqtmissing<Netdattype>
-#define fnqtdelnetfiledlg fnqtmissing<char>
-#define fnqtsavedlg fnqtmissing<Listdattype>
-#define fnqttraindlg fnqtmissing<Listdattype>
-#define fnqttestdlg fnqtmissing<Listdattype>
-#define fnqtdelnetdlg fnqtmissing<Listdattype>
-#define fnqtnetinfdlg fnqtmissing<Netdattype>
-#define fnqtnetheaddatdlg fnqtmissing<Netdattype>
-#endif
-#ifndef PANELSTRAINDLGS
-#define fnqttrainperdat fnqtmissing<Trcntrltype>
-#define fnqterrte fnqtmissingrate
-#define fnqtlrnrte fnqtmissingrate
-#endif
-#ifndef PANELSPATDLGS
-#define fnqtpatnetdlg fnqtmissing<Listdattype>
-#define fnqtpattypedlg fnqtmissing<Netpattype>
-#define fnqtpatdatdlg fnqtmissing<Netpattype>
-#define fnqtpatcopydlg fnqtmissing<Netpattype>
-#define fnqtpateditdlg fnqtmissing<Netpattype>
-#define fnqtpatviewdlg fnqtmissing<Netpattype>
-#define fnqtpatdeldlg fnqtmissing<Netpattype>
-#endif
-#ifndef PANELSVIEWDLGS
-#define fnqtviewdlg fnqtmissing<Listdattype>
-#define fnqtvwstructdlg fnqtmissing<Netdattype>
-#define fnqttrgraphdatdlg fnqtmissing<Trcntrltype>
-#endif
 
 namespace {
 

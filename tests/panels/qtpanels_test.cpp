@@ -6,12 +6,10 @@
 #include "panels/panels.h"
 #include "panels/qtpanels.h"
 #include "wsys/qt/msgbox.h"
-#if __has_include("panels/netdlgs.h")
 #include "panels/netdlgs.h"
-#endif
-#if __has_include("panels/traindlgs.h")
+#include "panels/patdlgs.h"
 #include "panels/traindlgs.h"
-#endif
+#include "panels/viewdlgs.h"
 
 using namespace wsys;
 
@@ -81,26 +79,17 @@ TEST(Qtpanelstable, TheDialogFilesBesideItFillTheirEntries) {
   EXPECT_EQ(t->aboutdlg, &fnqtaboutdlg);
   EXPECT_EQ(t->printmsg, &fnqtprintmsg);
   EXPECT_EQ(t->getmsg, &fnqtgetmsg);
-#if __has_include("panels/netdlgs.h")
   EXPECT_EQ(t->loaddlg, &fnqtloaddlg);
   EXPECT_EQ(t->netheaddatdlg, &fnqtnetheaddatdlg);
   EXPECT_EQ(t->delnetdlg, &fnqtdelnetdlg);
-#endif
-#if __has_include("panels/traindlgs.h")
   EXPECT_EQ(t->trainperdat, &fnqttrainperdat);
   EXPECT_EQ(t->errte, &fnqterrte);
   EXPECT_EQ(t->lrnrte, &fnqtlrnrte);
-#endif
-  // Every entry is filled: a dialog no file provides says so and cancels.
+  EXPECT_EQ(t->patdeldlg, &fnqtpatdeldlg);
+  EXPECT_EQ(t->viewdlg, &fnqtviewdlg);
+  EXPECT_EQ(t->trgraphdatdlg, &fnqttrgraphdatdlg);
+  // Every entry is filled.
   const void* const* entry = reinterpret_cast<const void* const*>(t);
   for (size_t i = 0; i < sizeof(Panelsimpltype) / sizeof(void*); i++) EXPECT_NE(entry[i], nullptr) << i;
 }
 
-#if !__has_include("panels/patdlgs.h")
-TEST_F(Qtpanelstest, ADialogNoFileProvidesSaysSoAndCancels) {
-  EXPECT_FALSE(fnpatdeldlg(nullptr));
-  std::vector<Msgboxrecordtype> boxes = fnboxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].text.find("not available"), std::string::npos);
-}
-#endif
