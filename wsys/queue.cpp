@@ -63,7 +63,9 @@ Boolean fnget(Msgtype* m) {
 void fntranslate(const Msgtype* m) {
   if (m->msg != WMKEYDOWN) return;
   uint16_t ch = (uint16_t)((uint32_t)m->lprm >> 16);
-  if (ch) fnpost(m->hwnd, WMCHAR, ch, m->lprm & 0xffff);
+  // The character is the next message taken, ahead of keys already queued,
+  // so fast typing keeps its order.
+  if (ch) queue.push_front(Msgtype{m->hwnd, WMCHAR, ch, m->lprm & 0xffff});
 }
 
 long32 fndispatch(const Msgtype* m) {

@@ -56,7 +56,8 @@ long32 fnsend(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
 Boolean fnget(Msgtype* m);
 // Takes the next message if there is one (never blocks); F when none.
 Boolean fnpeek(Msgtype* m);
-// A key down with a character posts the character message.
+// A key down with a character queues the character message as the next one
+// to be taken.
 void fntranslate(const Msgtype* m);
 // Calls the procedure of the message's window.
 long32 fndispatch(const Msgtype* m);

@@ -29,16 +29,20 @@ TEST_F(QueueTest, PostedMessagesComeBackInOrderAndPaintOnlyWhenIdle) {
   fninvalidate(5);
   fnpost(5, WMCOMMAND, 101, 0);
   fnpost(5, WMKEYDOWN, 65, 1 | ('a' << 16));
+  fnpost(5, WMKEYDOWN, 66, 1 | ('b' << 16));
   Msgtype m;
   ASSERT_TRUE(fnpeek(&m));
   EXPECT_EQ(m.msg, WMCOMMAND);
   ASSERT_TRUE(fnpeek(&m));
   EXPECT_EQ(m.msg, WMKEYDOWN);
   fntranslate(&m);
-  ASSERT_TRUE(fnpeek(&m));
+  ASSERT_TRUE(fnpeek(&m));  // the character comes before the next key
   EXPECT_EQ(m.msg, WMCHAR);
   EXPECT_EQ(m.wprm, 'a');
   EXPECT_EQ(m.lprm, 1);
+  ASSERT_TRUE(fnpeek(&m));
+  EXPECT_EQ(m.msg, WMKEYDOWN);
+  EXPECT_EQ(m.wprm, 66);
   ASSERT_TRUE(fnpeek(&m));
   EXPECT_EQ(m.msg, WMPAINT);
   EXPECT_EQ(fndispatch(&m), 7);
