@@ -5,15 +5,12 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
@@ -21,6 +18,7 @@
 #include <cstring>
 #include <memory>
 
+#include "panels/celldlg.h"
 #include "panels/qtdlgbase.h"
 #include "plots/plottypes.h"
 
@@ -232,68 +230,27 @@ Boolean fnratedlg(const QString& title, const QString& label, float* rate, Boole
 // The widgets of one cell: the CELLDATDLG fields with the line data
 // (LINEDATDLG, one row per line) and the pattern data (PATDATDLG).
 struct Cellwidgetstype {
-  QButtonGroup* kind;       // ids: the Celltype values
+  QButtonGroup* kind;  // ids: the Celltype values
   QSpinBox* updtrate;
-  QRadioButton* inputlay;
-  QRadioButton* hidlay;
-  QSpinBox* hidnr;
-  QCheckBox* pat;
-  QSpinBox* nln;
-  QTableWidget* lines;      // columns: x neuron, y neuron, plotted neuron
-  QSpinBox* in1;
-  QSpinBox* in2;
-  QSpinBox* out;
-  QLabel* lineheading;
+  Celllinestype ln;
 };
 
-QSpinBox* fnspin(QWidget* parent, const QString& name, long32 lo, long32 hi, long32 value) {
-  auto* s = new QSpinBox(parent);
-  s->setObjectName(name);
-  s->setRange((int)lo, (int)hi);
-  s->setValue((int)(value < lo ? lo : value > hi ? hi : value));
-  return s;
-}
-
-long32 fncellnlay(const Cellwidgetstype& w) { return w.hidlay->isChecked() ? w.hidnr->value() : 0; }
-
-// The line table's headings name the layers and their ranges.
+// The line table's headings and the text over it name the layers and their ranges.
 void fnlineheadings(const Trcntrltype* trc, Cellwidgetstype* w) {
-  long32 nlay = fncellnlay(*w);
+  fncelllinesheadings(trc, &w->ln);
+  long32 nlay = fncelllinesnlay(w->ln);
   QString chosen = nlay == 0 ? "input layer" : QString("hidden layer %1").arg(nlay);
   QString target =
       nlay == trc->nhidlay ? QString("output layer") : QString("hidden layer %1").arg(nlay + 1);
-  long32 nc = fnchosenlayersize(trc, nlay), nt = fntargetlayersize(trc, nlay);
-  w->lines->setHorizontalHeaderLabels({QString("x (1-%1)").arg(nc), QString("y (1-%1)").arg(nc),
-                                       QString("neuron (1-%1)").arg(nt)});
-  w->lineheading->setText(QString("Line data: x and y are neurons of the %1; the line "
-                                  "w(x)*x + w(y)*y = threshold of a neuron of the %2 is drawn.")
-                              .arg(chosen, target));
-}
-
-// Rows of the line table follow the number of lines; new rows get defaults.
-void fnlinerows(Cellwidgetstype* w) {
-  int old = w->lines->rowCount(), n = w->nln->value();
-  w->lines->setRowCount(n);
-  for (int r = old; r < n; r++) {
-    const int dflt[3] = {1, 2, r + 1};
-    for (int c = 0; c < 3; c++) w->lines->setItem(r, c, new QTableWidgetItem(QString::number(dflt[c])));
-  }
+  w->ln.note->setText(QString("Line data: x and y are neurons of the %1; the line "
+                              "w(x)*x + w(y)*y = threshold of a neuron of the %2 is drawn.")
+                          .arg(chosen, target));
 }
 
 void fncellenable(const Trcntrltype* trc, Cellwidgetstype* w) {
   int kind = w->kind->checkedId();
-  bool line = kind == LNPL;
   w->updtrate->setEnabled(kind == ERPL1 || kind == LNPL);
-  w->inputlay->setEnabled(line);
-  w->hidlay->setEnabled(line && trc->nhidlay > 0);
-  w->hidnr->setEnabled(line && w->hidlay->isChecked());
-  w->pat->setEnabled(line);
-  w->nln->setEnabled(line);
-  w->lines->setEnabled(line);
-  bool pat = line && w->pat->isChecked();
-  w->in1->setEnabled(pat);
-  w->in2->setEnabled(pat);
-  w->out->setEnabled(pat);
+  fncelllinesenable(trc, &w->ln, kind == LNPL);
 }
 
 QWidget* fncellpage(const Trcntrltype* trc, const Celldattype* cd, int k, Cellwidgetstype* w) {
@@ -314,56 +271,10 @@ QWidget* fncellpage(const Trcntrltype* trc, const Celldattype* cd, int k, Cellwi
   w->kind->button(kind)->setChecked(true);
   lay->addLayout(kinds);
   auto* form = new QFormLayout;
-  w->updtrate = fnspin(page, p + "updtrate", 1, MAXRATE, cd->updtrate);
+  w->updtrate = fncellspin(page, p + "updtrate", 1, MAXRATE, cd->updtrate);
   form->addRow("Update rate (steps):", w->updtrate);
   lay->addLayout(form);
-  // layer data
-  auto* laybox = new QGroupBox("Layer data", page);
-  auto* layform = new QFormLayout(laybox);
-  w->inputlay = new QRadioButton("Input layer", laybox);
-  w->inputlay->setObjectName(p + "inputlay");
-  w->hidlay = new QRadioButton("Hidden layer", laybox);
-  w->hidlay->setObjectName(p + "hidlay");
-  auto* laychoice = new QHBoxLayout;
-  laychoice->addWidget(w->inputlay);
-  laychoice->addWidget(w->hidlay);
-  layform->addRow(laychoice);
-  long32 maxhid = trc->nhidlay > 0 ? trc->nhidlay : 1;
-  w->hidnr = fnspin(laybox, p + "hidnr", 1, maxhid, cd->nlay >= 1 ? cd->nlay : 1);
-  layform->addRow("Hidden layer nr:", w->hidnr);
-  (cd->nlay >= 1 && trc->nhidlay > 0 ? w->hidlay : w->inputlay)->setChecked(true);
-  w->pat = new QCheckBox("Plot patterns", laybox);
-  w->pat->setObjectName(p + "pat");
-  w->pat->setChecked(cd->pat != F);
-  layform->addRow(w->pat);
-  lay->addWidget(laybox);
-  // lines
-  auto* lnform = new QFormLayout;
-  w->nln = fnspin(page, p + "nln", 0, MAXDECLN, cd->nln);
-  lnform->addRow("Number of lines:", w->nln);
-  lay->addLayout(lnform);
-  w->lineheading = new QLabel(page);
-  w->lineheading->setWordWrap(true);
-  lay->addWidget(w->lineheading);
-  w->lines = new QTableWidget(0, 3, page);
-  w->lines->setObjectName(p + "lines");
-  w->lines->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  w->lines->setMinimumHeight(120);
-  w->lines->setRowCount(w->nln->value());
-  for (int r = 0; r < w->nln->value(); r++)
-    for (int c = 0; c < 3; c++)
-      w->lines->setItem(r, c, new QTableWidgetItem(QString::number((long)cd->inout[3 * r + c])));
-  lay->addWidget(w->lines);
-  // pattern data
-  auto* patbox = new QGroupBox("Pattern data", page);
-  auto* patform = new QFormLayout(patbox);
-  w->in1 = fnspin(patbox, p + "in1", 1, 999999, cd->in1);
-  w->in2 = fnspin(patbox, p + "in2", 1, 999999, cd->in2);
-  w->out = fnspin(patbox, p + "out", 1, 999999, cd->out);
-  patform->addRow(QString("x: input component (1-%1):").arg(trc->ninneu), w->in1);
-  patform->addRow(QString("y: input component (1-%1):").arg(trc->ninneu), w->in2);
-  patform->addRow(QString("colour: output component (1-%1):").arg(trc->noutneu), w->out);
-  lay->addWidget(patbox);
+  fncelllines(page, lay, p, trc, cd, QString(), &w->ln);
 
   fnlineheadings(trc, w);
   auto update = [trc, w]() {
@@ -371,11 +282,7 @@ QWidget* fncellpage(const Trcntrltype* trc, const Celldattype* cd, int k, Cellwi
     fncellenable(trc, w);
   };
   QObject::connect(w->kind, &QButtonGroup::idClicked, page, update);
-  QObject::connect(w->inputlay, &QRadioButton::toggled, page, update);
-  QObject::connect(w->hidnr, QOverload<int>::of(&QSpinBox::valueChanged), page, update);
-  QObject::connect(w->pat, &QCheckBox::toggled, page, update);
-  QObject::connect(w->nln, QOverload<int>::of(&QSpinBox::valueChanged), page,
-                   [w]() { fnlinerows(w); });
+  fncelllinesconnect(page, &w->ln, update);
   fncellenable(trc, w);
   return page;
 }
@@ -384,22 +291,7 @@ QWidget* fncellpage(const Trcntrltype* trc, const Celldattype* cd, int k, Cellwi
 bool fnreadcell(const Cellwidgetstype& w, Celldattype* cd) {
   cd->cell = (Celltype)w.kind->checkedId();
   cd->updtrate = w.updtrate->value();
-  cd->nlay = fncellnlay(w);
-  cd->pat = w.pat->isChecked() ? T : F;
-  cd->in1 = w.in1->value();
-  cd->in2 = w.in2->value();
-  cd->out = w.out->value();
-  cd->nln = w.nln->value();
-  for (int r = 0; r < cd->nln; r++) {
-    for (int c = 0; c < 3; c++) {
-      QTableWidgetItem* item = w.lines->item(r, c);
-      bool ok = false;
-      long v = item ? item->text().trimmed().toLong(&ok) : 0;
-      if (!ok || v < -2147483647L || v > 2147483647L) return false;
-      cd->inout[3 * r + c] = (long32)v;
-    }
-  }
-  return true;
+  return fncelllinesread(w.ln, cd);
 }
 
 }  // namespace

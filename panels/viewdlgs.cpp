@@ -7,16 +7,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <array>
@@ -27,6 +21,7 @@
 #include <vector>
 
 #include "engine/netbas.h"
+#include "panels/celldlg.h"
 #include "panels/qtdlgbase.h"
 #include "panels/traindlgs.h"
 #include "plots/plottypes.h"
@@ -214,60 +209,14 @@ QString fnname(const char* name) {
 
 const long32 MAXSTRUCTROWS = 20000;  // rows of the structure view
 
-QSpinBox* fnspin(QWidget* parent, const QString& name, long32 lo, long32 hi, long32 value) {
-  auto* s = new QSpinBox(parent);
-  s->setObjectName(name);
-  s->setRange((int)lo, (int)hi);
-  s->setValue((int)(value < lo ? lo : value > hi ? hi : value));
-  return s;
-}
-
 // The widgets of one graph cell: the TRCELLDATDLG fields with the line data
 // (one row per line) and the pattern data.
 struct Grcelltype {
-  QCheckBox* line;     // a line plot in this cell
-  QRadioButton* inputlay;
-  QRadioButton* hidlay;
-  QSpinBox* hidnr;
-  QCheckBox* pat;
-  QSpinBox* nln;
-  QTableWidget* lines;  // columns: x neuron, y neuron, plotted neuron
-  QSpinBox* in1;
-  QSpinBox* in2;
-  QSpinBox* out;
+  QCheckBox* line;  // a line plot in this cell
+  Celllinestype ln;
 };
 
-long32 fncellnlay(const Grcelltype& w) { return w.hidlay->isChecked() ? w.hidnr->value() : 0; }
-
-void fnheadings(const Trcntrltype* trc, Grcelltype* w) {
-  long32 nlay = fncellnlay(*w);
-  long32 nc = fnchosenlayersize(trc, nlay), nt = fntargetlayersize(trc, nlay);
-  w->lines->setHorizontalHeaderLabels({QString("x (1-%1)").arg(nc), QString("y (1-%1)").arg(nc),
-                                       QString("neuron (1-%1)").arg(nt)});
-}
-
-void fnrows(Grcelltype* w) {
-  int old = w->lines->rowCount(), n = w->nln->value();
-  w->lines->setRowCount(n);
-  for (int r = old; r < n; r++) {
-    const int dflt[3] = {1, 2, r + 1};
-    for (int c = 0; c < 3; c++) w->lines->setItem(r, c, new QTableWidgetItem(QString::number(dflt[c])));
-  }
-}
-
-void fnenable(const Trcntrltype* trc, Grcelltype* w) {
-  bool line = w->line->isChecked();
-  w->inputlay->setEnabled(line);
-  w->hidlay->setEnabled(line && trc->nhidlay > 0);
-  w->hidnr->setEnabled(line && w->hidlay->isChecked());
-  w->pat->setEnabled(line);
-  w->nln->setEnabled(line);
-  w->lines->setEnabled(line);
-  bool pat = line && w->pat->isChecked();
-  w->in1->setEnabled(pat);
-  w->in2->setEnabled(pat);
-  w->out->setEnabled(pat);
-}
+void fnenable(const Trcntrltype* trc, Grcelltype* w) { fncelllinesenable(trc, &w->ln, w->line->isChecked()); }
 
 QWidget* fncellpage(const Trcntrltype* trc, const Celldattype* cd, int k, Grcelltype* w) {
   auto* page = new QWidget;
@@ -277,61 +226,17 @@ QWidget* fncellpage(const Trcntrltype* trc, const Celldattype* cd, int k, Grcell
   w->line->setObjectName(p + "line");
   w->line->setChecked(cd->cell == LNPL);
   lay->addWidget(w->line);
-  auto* laybox = new QGroupBox("Layer data", page);
-  auto* layform = new QFormLayout(laybox);
-  w->inputlay = new QRadioButton("Input layer", laybox);
-  w->inputlay->setObjectName(p + "inputlay");
-  w->hidlay = new QRadioButton("Hidden layer", laybox);
-  w->hidlay->setObjectName(p + "hidlay");
-  auto* choice = new QHBoxLayout;
-  choice->addWidget(w->inputlay);
-  choice->addWidget(w->hidlay);
-  layform->addRow(choice);
-  long32 maxhid = trc->nhidlay > 0 ? trc->nhidlay : 1;
-  w->hidnr = fnspin(laybox, p + "hidnr", 1, maxhid, cd->nlay >= 1 ? cd->nlay : 1);
-  layform->addRow("Hidden layer nr:", w->hidnr);
-  (cd->nlay >= 1 && trc->nhidlay > 0 ? w->hidlay : w->inputlay)->setChecked(true);
-  w->pat = new QCheckBox("Plot patterns", laybox);
-  w->pat->setObjectName(p + "pat");
-  w->pat->setChecked(cd->pat != F);
-  layform->addRow(w->pat);
-  lay->addWidget(laybox);
-  auto* lnform = new QFormLayout;
-  w->nln = fnspin(page, p + "nln", 0, MAXDECLN, cd->nln);
-  lnform->addRow("Number of lines:", w->nln);
-  lay->addLayout(lnform);
-  auto* note = new QLabel("Line data: the line w(x)*x + w(y)*y = threshold of a neuron of the "
-                          "next layer, over two neurons x and y of the chosen layer.", page);
-  note->setWordWrap(true);
-  lay->addWidget(note);
-  w->lines = new QTableWidget(0, 3, page);
-  w->lines->setObjectName(p + "lines");
-  w->lines->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  w->lines->setMinimumHeight(120);
-  w->lines->setRowCount(w->nln->value());
-  for (int r = 0; r < w->nln->value(); r++)
-    for (int c = 0; c < 3; c++)
-      w->lines->setItem(r, c, new QTableWidgetItem(QString::number((long)cd->inout[3 * r + c])));
-  lay->addWidget(w->lines);
-  auto* patbox = new QGroupBox("Pattern data", page);
-  auto* patform = new QFormLayout(patbox);
-  w->in1 = fnspin(patbox, p + "in1", 1, 999999, cd->in1);
-  w->in2 = fnspin(patbox, p + "in2", 1, 999999, cd->in2);
-  w->out = fnspin(patbox, p + "out", 1, 999999, cd->out);
-  patform->addRow(QString("x: input component (1-%1):").arg(trc->ninneu), w->in1);
-  patform->addRow(QString("y: input component (1-%1):").arg(trc->ninneu), w->in2);
-  patform->addRow(QString("colour: output component (1-%1):").arg(trc->noutneu), w->out);
-  lay->addWidget(patbox);
-  fnheadings(trc, w);
+  fncelllines(page, lay, p, trc, cd,
+              "Line data: the line w(x)*x + w(y)*y = threshold of a neuron of the "
+              "next layer, over two neurons x and y of the chosen layer.",
+              &w->ln);
+  fncelllinesheadings(trc, &w->ln);
   auto update = [trc, w]() {
-    fnheadings(trc, w);
+    fncelllinesheadings(trc, &w->ln);
     fnenable(trc, w);
   };
   QObject::connect(w->line, &QCheckBox::toggled, page, update);
-  QObject::connect(w->inputlay, &QRadioButton::toggled, page, update);
-  QObject::connect(w->hidnr, QOverload<int>::of(&QSpinBox::valueChanged), page, update);
-  QObject::connect(w->pat, &QCheckBox::toggled, page, update);
-  QObject::connect(w->nln, QOverload<int>::of(&QSpinBox::valueChanged), page, [w]() { fnrows(w); });
+  fncelllinesconnect(page, &w->ln, update);
   fnenable(trc, w);
   return page;
 }
@@ -340,22 +245,7 @@ QWidget* fncellpage(const Trcntrltype* trc, const Celldattype* cd, int k, Grcell
 bool fnreadcell(const Grcelltype& w, Celldattype* cd) {
   cd->cell = w.line->isChecked() ? LNPL : NOPL;
   cd->updtrate = 1;
-  cd->nlay = fncellnlay(w);
-  cd->pat = w.pat->isChecked() ? T : F;
-  cd->in1 = w.in1->value();
-  cd->in2 = w.in2->value();
-  cd->out = w.out->value();
-  cd->nln = w.nln->value();
-  for (int r = 0; r < cd->nln; r++) {
-    for (int c = 0; c < 3; c++) {
-      QTableWidgetItem* item = w.lines->item(r, c);
-      bool ok = false;
-      long v = item ? item->text().trimmed().toLong(&ok) : 0;
-      if (!ok || v < -2147483647L || v > 2147483647L) return false;
-      cd->inout[3 * r + c] = (long32)v;
-    }
-  }
-  return true;
+  return fncelllinesread(w.ln, cd);
 }
 
 }  // namespace
