@@ -13,31 +13,7 @@
 
 using namespace plotcalc;
 
-namespace {
-
-const wsys::Colourtype BLACK = wsys::fnrgb(0, 0, 0);
-const wsys::Colourtype WHITE = wsys::fnrgb(255, 255, 255);
-
-}  // namespace
-
 Grphwndclass::Grphwndclass() {
-  hinst = hwnd = hparwnd = happwnd = 0;
-  hmenu = hdocmenu = happmenu = happdocmenu = 0;
-  caption[0] = netname[0] = 0;
-  hfont = haxepen = hcurvepen = hbkbrush = hdc = 0;
-  highcol = lowcol = 0;
-  clientsz = {0, 0};
-  chsz = {8, 16};
-  net = nullptr;
-  ninneu = noutneu = npat = 0;
-  inpat = outpat = nullptr;
-  cell1 = cell2 = cell3 = cell4 = NOPL;
-  plszx = plszy = axdif = 0;
-  min = 0;
-  max = 1;
-  pltxt = F;
-  pllnst = {0, 0};
-  lnszx = lnszy = 0;
   std::memset(lnplot, 0, sizeof lnplot);
   std::memset(cellxy, 0, sizeof cellxy);
   viewing = F;
@@ -56,31 +32,12 @@ Boolean Grphwndclass::fncreatgrwin(Wnddattype* wnddat, Trcntrltype* trc, Netbasc
   net->fngetdat(&rec);
   std::memcpy(netname, rec.netname, sizeof netname);
   netname[sizeof netname - 1] = 0;
-  ninneu = rec.ninneu;
-  noutneu = rec.noutneu;
-  npat = rec.npat;
-  inpat = rec.inpat;
-  outpat = rec.outpat;
-  min = rec.unipol ? 0 : -1;
-  max = 1;
+  fntakenet(rec);
   fninitcelldat(trc);
 
-  hinst = wnddat->hinst;
-  hparwnd = wnddat->hclwnd;
-  happwnd = wnddat->hwnd;
-  hmenu = wnddat->hgrmenu;
-  hdocmenu = wnddat->hgrdocmenu;
-  happmenu = wnddat->hmenu;
-  happdocmenu = wnddat->hdocmenu;
-
-  wsys::Recttype r;
-  wsys::fngetwindowrect(happwnd, &r);
-  double w = r.right - r.left, h = r.bottom - r.top;
-  int x = (int)(r.left + w * 0.2 / 2.0);
-  int y = (int)(r.top + h * 0.1 / 2.0);
+  fntakehandles(wnddat, wnddat->hgrmenu, wnddat->hgrdocmenu);
   std::snprintf(caption, sizeof caption, "Train Results for Net %s", netname);
-  hwnd = wsys::fnmdicreate(hparwnd, wnddat->grphclname, caption, x, y, (int)(w * 0.8),
-                           (int)(h * 0.8), wsys::WSOVERLAPPEDWINDOW | wsys::WSVISIBLE);
+  fnopenchild(wnddat->grphclname);
   if (!hwnd) {
     // The caller takes the view patterns back; this object holds nothing.
     fnfreemarks();
@@ -89,9 +46,6 @@ Boolean Grphwndclass::fncreatgrwin(Wnddattype* wnddat, Trcntrltype* trc, Netbasc
   }
   viewing = T;
   fnsetpaintdat();
-  wsys::fngetclientrect(hwnd, &r);
-  clientsz.x = r.right - r.left;
-  clientsz.y = r.bottom - r.top;
   fnsizeprm();
   fnsetmenu(1);
   fnpaint();
@@ -255,16 +209,7 @@ void Grphwndclass::fnsetlinedat(Grlnplottype* ln, Celldattype* celldat) {
   }
 }
 
-void Grphwndclass::fnsetpaintdat() {
-  hfont = wsys::fngetstockobject(wsys::SYSTEMFIXEDFONT);
-  highcol = wsys::fnrgb(255, 255, 0);
-  lowcol = wsys::fnrgb(0, 255, 0);
-  haxepen = wsys::fncreatepen(wsys::PSSOLID, 1, wsys::fnrgb(255, 0, 0));
-  hcurvepen = wsys::fncreatepen(wsys::PSSOLID, 1, WHITE);
-  hbkbrush = wsys::fncreatesolidbrush(BLACK);
-  lnplot::fnfontsize(hwnd, hfont, &chsz);
-  axdif = fnaxdif(chsz.y);
-}
+void Grphwndclass::fnsetpaintdat() { fnpaintobjects(nullptr); }
 
 void Grphwndclass::fnsetsize(int xsz, int ysz) {
   clientsz.x = xsz;
@@ -274,20 +219,13 @@ void Grphwndclass::fnsetsize(int xsz, int ysz) {
 
 void Grphwndclass::fnsizeprm() {
   const Celltype cells[4] = {cell1, cell2, cell3, cell4};
-  Gridtype g = fngrid(clientsz.x, clientsz.y, chsz.x, chsz.y, cells);
-  plszx = g.plszx;
-  plszy = g.plszy;
-  pltxt = g.pltxt;
+  Gridtype g = fngridprm();
   for (int k = 0; k < 4; k++) {
     int x, y;
     Boolean shown = fncellcorner(g, k, &x, &y);
     cellxy[k] = {x, y};
     lnplot[k].plln = shown && cells[k] == LNPL ? T : F;
   }
-  Areatype la = fnlngeom(plszx, plszy, chsz.x, chsz.y, pltxt);
-  pllnst = la.st;
-  lnszx = la.szx;
-  lnszy = la.szy;
 }
 
 // ---------------------------------------------------------------- painting

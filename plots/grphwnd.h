@@ -27,7 +27,7 @@ struct Grlnplottype {
   long32 nmarks;
 };
 
-class Grphwndclass {
+class Grphwndclass : public lnplot::Plotwndclass {
  public:
   Grphwndclass();
   ~Grphwndclass();  // frees the markers only
@@ -71,26 +71,8 @@ class Grphwndclass {
   // Top-left corner of the plot area of line plot n (0..3).
   plotcalc::Pointtype fnplotorigin(int n);
 
-  // State (read by the controller's tests).
-  Handle hinst, hwnd, hparwnd, happwnd;
-  Handle hmenu, hdocmenu, happmenu, happdocmenu;
-  char caption[81];
-  char netname[9];
-  Handle hfont;
-  uint32_t highcol, lowcol;
-  Handle haxepen, hcurvepen, hbkbrush;
-  Handle hdc;
-  plotcalc::Pointtype clientsz;
-  plotcalc::Pointtype chsz;
-  Netbasclass* net;
-  long32 ninneu, noutneu, npat;
-  float* inpat;   // the net's view patterns at creation (owned by the net)
-  float* outpat;
-  Celltype cell1, cell2, cell3, cell4;
-  int plszx, plszy, axdif, min, max;
-  Boolean pltxt;
-  plotcalc::Pointtype pllnst;
-  int lnszx, lnszy;
+  // State (read by the controller's tests); inpat and outpat are the net's
+  // view patterns at creation.
   Grlnplottype lnplot[4];  // line plot N is lnplot[N - 1] and sits in cell N
 
  private:

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "app/userdlg.h"
 #include "engine/netbas.h"
 #include "wsys/qt/draw.h"
+#include "wsys/qt/window.h"
 
 using namespace plotcalc;
 
@@ -103,6 +105,66 @@ void fnpatmark(const Lnviewtype& v, float x, float y, float o, uint32_t highcol,
     wsys::fnsetpixel(v.hdc, px + 1, py + 1, c);
     wsys::fnsetpixel(v.hdc, px + 1, py - 1, c);
   }
+}
+
+void Plotwndclass::fntakehandles(const Wnddattype* wnddat, Handle menu, Handle docmenu) {
+  hinst = wnddat->hinst;
+  hparwnd = wnddat->hclwnd;
+  happwnd = wnddat->hwnd;
+  hmenu = menu;
+  hdocmenu = docmenu;
+  happmenu = wnddat->hmenu;
+  happdocmenu = wnddat->hdocmenu;
+}
+
+void Plotwndclass::fntakenet(const Netdattype& rec) {
+  ninneu = rec.ninneu;
+  noutneu = rec.noutneu;
+  npat = rec.npat;
+  inpat = rec.inpat;
+  outpat = rec.outpat;
+  min = rec.unipol ? 0 : -1;
+  max = 1;
+}
+
+void Plotwndclass::fnopenchild(const char* clname) {
+  wsys::Recttype r;
+  wsys::fngetwindowrect(happwnd, &r);
+  double w = r.right - r.left, h = r.bottom - r.top;
+  int x = (int)(r.left + w * 0.2 / 2.0);
+  int y = (int)(r.top + h * 0.1 / 2.0);
+  hwnd = wsys::fnmdicreate(hparwnd, clname, caption, x, y, (int)(w * 0.8), (int)(h * 0.8),
+                           wsys::WSOVERLAPPEDWINDOW | wsys::WSVISIBLE);
+  if (!hwnd) return;
+  wsys::fngetclientrect(hwnd, &r);
+  clientsz.x = r.right - r.left;
+  clientsz.y = r.bottom - r.top;
+}
+
+void Plotwndclass::fnpaintobjects(Handle* bkpen) {
+  const wsys::Colourtype black = wsys::fnrgb(0, 0, 0);
+  hfont = wsys::fngetstockobject(wsys::SYSTEMFIXEDFONT);
+  highcol = wsys::fnrgb(255, 255, 0);
+  lowcol = wsys::fnrgb(0, 255, 0);
+  haxepen = wsys::fncreatepen(wsys::PSSOLID, 1, wsys::fnrgb(255, 0, 0));
+  hcurvepen = wsys::fncreatepen(wsys::PSSOLID, 1, wsys::fnrgb(255, 255, 255));
+  if (bkpen) *bkpen = wsys::fncreatepen(wsys::PSSOLID, 1, black);
+  hbkbrush = wsys::fncreatesolidbrush(black);
+  fnfontsize(hwnd, hfont, &chsz);
+  axdif = fnaxdif(chsz.y);
+}
+
+Gridtype Plotwndclass::fngridprm() {
+  const Celltype cells[4] = {cell1, cell2, cell3, cell4};
+  Gridtype g = fngrid(clientsz.x, clientsz.y, chsz.x, chsz.y, cells);
+  plszx = g.plszx;
+  plszy = g.plszy;
+  pltxt = g.pltxt;
+  Areatype la = fnlngeom(plszx, plszy, chsz.x, chsz.y, pltxt);
+  pllnst = la.st;
+  lnszx = la.szx;
+  lnszy = la.szy;
+  return g;
 }
 
 }  // namespace lnplot

@@ -8,9 +8,13 @@
 
 #include "app/talven.h"
 #include "plots/plotcalc.h"
+#include "plots/plottypes.h"
 
 struct Neurontype;
 struct Neulisttype;
+struct Netdattype;
+struct Wnddattype;
+class Netbasclass;
 
 namespace lnplot {
 
@@ -52,6 +56,46 @@ void fndecln(const Lnviewtype& v, float w1, float w2, float th);
 // The marker of a pattern (x, y) with target o: high or low colour, a
 // cross with pltxt, else one pixel.
 void fnpatmark(const Lnviewtype& v, float x, float y, float o, uint32_t highcol, uint32_t lowcol);
+
+// The state the training and the graph windows both keep, and the steps of
+// opening and laying out they share. Both windows derive from it; the
+// controllers' tests read the fields.
+class Plotwndclass {
+ public:
+  // The program's handles in wnddat, with the window's own menus.
+  void fntakehandles(const Wnddattype* wnddat, Handle menu, Handle docmenu);
+  // Sizes, pattern blocks and value range of the net's record.
+  void fntakenet(const Netdattype& rec);
+  // Opens the MDI child of class clname with caption over 80 % of the frame
+  // and reads its client size; hwnd is 0 when no window was created.
+  void fnopenchild(const char* clname);
+  // Font, colours, axis and curve pens, background brush, character size.
+  // bkpen: also a black pen, made before the brush; may be null.
+  void fnpaintobjects(Handle* bkpen);
+  // The cell grid of the client area: plszx, plszy, pltxt and the line-plot
+  // geometry pllnst, lnszx, lnszy.
+  plotcalc::Gridtype fngridprm();
+
+  Handle hinst = 0, hwnd = 0, hparwnd = 0, happwnd = 0;
+  Handle hmenu = 0, hdocmenu = 0, happmenu = 0, happdocmenu = 0;
+  char caption[81] = {0};
+  char netname[9] = {0};
+  Handle hfont = 0;
+  uint32_t highcol = 0, lowcol = 0;
+  Handle haxepen = 0, hcurvepen = 0, hbkbrush = 0;
+  Handle hdc = 0;
+  plotcalc::Pointtype clientsz = {0, 0};
+  plotcalc::Pointtype chsz = {8, 16};
+  Netbasclass* net = nullptr;
+  long32 ninneu = 0, noutneu = 0, npat = 0;
+  float* inpat = nullptr;  // the net's patterns (owned by the net)
+  float* outpat = nullptr;
+  Celltype cell1 = NOPL, cell2 = NOPL, cell3 = NOPL, cell4 = NOPL;
+  int plszx = 0, plszy = 0, axdif = 0, min = 0, max = 1;
+  Boolean pltxt = F;
+  plotcalc::Pointtype pllnst = {0, 0};
+  int lnszx = 0, lnszy = 0;
+};
 
 }  // namespace lnplot
 

@@ -24,32 +24,16 @@ const wsys::Colourtype WHITE = wsys::fnrgb(255, 255, 255);
 }  // namespace
 
 Trainwndclass::Trainwndclass() {
-  // Plain data only: start every field at zero, then the few that are not.
-  hinst = hwnd = hparwnd = happwnd = 0;
-  hmenu = hdocmenu = happmenu = happdocmenu = 0;
-  caption[0] = netname[0] = 0;
-  hfont = haxepen = hcurvepen = hbkpen = hbkbrush = hdc = 0;
-  highcol = lowcol = 0;
-  clientsz = {0, 0};
-  chsz = {8, 16};
+  // Plain data only: the fields of Plotwndclass start with their defaults.
+  hbkpen = 0;
   trained = active = training = suspend = F;
   nit = 0;
   er = errte = lrnrte = 0.0f;
-  net = nullptr;
-  ninneu = noutneu = npat = 0;
-  inpat = outpat = nullptr;
-  cell1 = cell2 = cell3 = cell4 = NOPL;
-  plszx = plszy = axdif = 0;
-  min = 0;
-  max = 1;
-  pltxt = F;
   plst = {0, 0};
   erszx = erszy = 0;
   std::memset(&erplot1, 0, sizeof erplot1);
   std::memset(&erplot2, 0, sizeof erplot2);
   pl2maxcnt = pl2cnt = 1;
-  pllnst = {0, 0};
-  lnszx = lnszy = 0;
   std::memset(&lnplot1, 0, sizeof lnplot1);
   std::memset(&lnplot2, 0, sizeof lnplot2);
   firstok = F;
@@ -83,13 +67,7 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
   std::memcpy(netname, rec.netname, sizeof netname);
   netname[sizeof netname - 1] = 0;
   // The handles (needed for the box of a net trained at once, too).
-  hinst = wnddat->hinst;
-  hparwnd = wnddat->hclwnd;
-  happwnd = wnddat->hwnd;
-  hmenu = wnddat->htrmenu;
-  hdocmenu = wnddat->htrdocmenu;
-  happmenu = wnddat->hmenu;
-  happdocmenu = wnddat->hdocmenu;
+  fntakehandles(wnddat, wnddat->htrmenu, wnddat->htrdocmenu);
   if (!(er > errte)) {
     // Already good enough: no window; the net keeps that epoch's weights.
     trained = T;
@@ -98,30 +76,14 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
     return F;
   }
 
-  ninneu = rec.ninneu;
-  noutneu = rec.noutneu;
-  npat = rec.npat;
-  inpat = rec.inpat;
-  outpat = rec.outpat;
-  min = rec.unipol ? 0 : -1;
-  max = 1;
+  fntakenet(rec);
   fninitcelldat(trc);
 
-  wsys::Recttype r;
-  wsys::fngetwindowrect(happwnd, &r);
-  double w = r.right - r.left, h = r.bottom - r.top;
-  int x = (int)(r.left + w * 0.2 / 2.0);
-  int y = (int)(r.top + h * 0.1 / 2.0);
   std::snprintf(caption, sizeof caption, "Training Net %s", netname);
-  hwnd = wsys::fnmdicreate(hparwnd, wnddat->trainclname, caption, x, y, (int)(w * 0.8),
-                           (int)(h * 0.8),
-                           wsys::WSOVERLAPPEDWINDOW | wsys::WSVISIBLE);
+  fnopenchild(wnddat->trainclname);
   if (!hwnd) return F;
 
   fnsetpaintdat();
-  wsys::fngetclientrect(hwnd, &r);
-  clientsz.x = r.right - r.left;
-  clientsz.y = r.bottom - r.top;
   fnsizeprm();
   fnsetmenu(1);
   fnpaint();
@@ -525,17 +487,7 @@ void Trainwndclass::fnsetlinedat(Lnplottype* ln, Celldattype* celldat) {
   }
 }
 
-void Trainwndclass::fnsetpaintdat() {
-  hfont = wsys::fngetstockobject(wsys::SYSTEMFIXEDFONT);
-  highcol = wsys::fnrgb(255, 255, 0);
-  lowcol = wsys::fnrgb(0, 255, 0);
-  haxepen = wsys::fncreatepen(wsys::PSSOLID, 1, wsys::fnrgb(255, 0, 0));
-  hcurvepen = wsys::fncreatepen(wsys::PSSOLID, 1, WHITE);
-  hbkpen = wsys::fncreatepen(wsys::PSSOLID, 1, BLACK);
-  hbkbrush = wsys::fncreatesolidbrush(BLACK);
-  lnplot::fnfontsize(hwnd, hfont, &chsz);
-  axdif = fnaxdif(chsz.y);
-}
+void Trainwndclass::fnsetpaintdat() { fnpaintobjects(&hbkpen); }
 
 void Trainwndclass::fnsetsize(int xsz, int ysz) {
   clientsz.x = xsz;
@@ -545,10 +497,7 @@ void Trainwndclass::fnsetsize(int xsz, int ysz) {
 
 void Trainwndclass::fnsizeprm() {
   const Celltype cells[4] = {cell1, cell2, cell3, cell4};
-  Gridtype g = fngrid(clientsz.x, clientsz.y, chsz.x, chsz.y, cells);
-  plszx = g.plszx;
-  plszy = g.plszy;
-  pltxt = g.pltxt;
+  Gridtype g = fngridprm();
   erplot1.pl = erplot2.pl = lnplot1.plln = lnplot2.plln = F;
   for (int k = 0; k < 4; k++) {
     int x, y;
@@ -567,16 +516,12 @@ void Trainwndclass::fnsizeprm() {
       }
     }
   }
-  // Both geometries at every layout: an unplaced error plot 2 is compacted
-  // against the width it would have.
+  // The error geometry at every layout: an unplaced error plot 2 is
+  // compacted against the width it would have.
   Areatype ea = fnergeom(plszx, plszy, chsz.x, chsz.y, pltxt);
   plst = ea.st;
   erszx = ea.szx;
   erszy = ea.szy;
-  Areatype la = fnlngeom(plszx, plszy, chsz.x, chsz.y, pltxt);
-  pllnst = la.st;
-  lnszx = la.szx;
-  lnszy = la.szy;
   if (erplot1.errate != 0 && erplot1.erpl.npler > fnshownmax(erszx)) {
     erplot1.erpl.npler = 0;
     erplot1.biger = er;

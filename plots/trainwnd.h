@@ -38,7 +38,7 @@ struct Lnplottype {
   float* lnpprm[3 * MAXDECLN];// where w1, w2, th live in the net (null: line not drawable)
 };
 
-class Trainwndclass {
+class Trainwndclass : public lnplot::Plotwndclass {
  public:
   Trainwndclass();
 
@@ -100,33 +100,16 @@ class Trainwndclass {
   // Test seam: sets the iteration count (to start near the limit).
   void fntestsetnit(long32 n);
 
-  // State (read by the controller's tests and the benchmark).
-  Handle hinst, hwnd, hparwnd, happwnd;
-  Handle hmenu, hdocmenu, happmenu, happdocmenu;
-  char caption[81];
-  char netname[9];
-  Handle hfont;
-  uint32_t highcol, lowcol;
-  Handle haxepen, hcurvepen, hbkpen, hbkbrush;
-  Handle hdc;
-  plotcalc::Pointtype clientsz;
-  plotcalc::Pointtype chsz;
+  // State (read by the controller's tests and the benchmark), with that of
+  // Plotwndclass.
+  Handle hbkpen;
   Boolean trained, active, training, suspend;
   long32 nit;
   float er, errte, lrnrte;
-  Netbasclass* net;
-  long32 ninneu, noutneu, npat;
-  float* inpat;
-  float* outpat;
-  Celltype cell1, cell2, cell3, cell4;
-  int plszx, plszy, axdif, min, max;
-  Boolean pltxt;
   plotcalc::Pointtype plst;
   int erszx, erszy;
   Erplottype erplot1, erplot2;
   int pl2maxcnt, pl2cnt;
-  plotcalc::Pointtype pllnst;
-  int lnszx, lnszy;
   Lnplottype lnplot1, lnplot2;
 
  private:
