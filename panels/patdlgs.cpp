@@ -21,27 +21,15 @@
 #include <cstring>
 
 #include "engine/netbas.h"
+#include "panels/netdlgs.h"
 #include "panels/qtdlgbase.h"
 #include "store/file.h"
 
 // ---------------------------------------------------------------------------
 // Checks (no Qt)
 
-const char* fnpatnameerror(const char* name) {
-  size_t len = std::strlen(name);
-  if (len == 0) return "Enter a name.";
-  if (len > 8) return "A name has at most 8 characters.";
-  for (size_t i = 0; i < len; i++) {
-    char c = name[i];
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-              c == '_' || c == '-';
-    if (!ok) return "A name holds only letters, digits, '_' and '-'.";
-  }
-  return nullptr;
-}
-
 const char* fnpatdaterror(const Netpattype* p) {
-  if (const char* why = fnpatnameerror(p->fname)) return why;
+  if (const char* why = fnnetnameerror(p->fname)) return why;
   if (p->ninneu < 0 || p->noutneu < 0) return "Sizes cannot be negative.";
   if (p->test && p->ninneu < 1) return "Test patterns need at least 1 input value.";
   if (p->test && p->noutneu != 0) return "Test patterns have no output values.";
@@ -73,7 +61,7 @@ QStringList fnpatfiles(int k) {
                                           QDir::Name);
   for (const QString& f : files) {
     QByteArray b = f.left(f.size() - 4).toLatin1();
-    if (f.endsWith(ext) && !fnpatnameerror(b.constData())) names << QString::fromLatin1(b);
+    if (f.endsWith(ext) && !fnnetnameerror(b.constData())) names << QString::fromLatin1(b);
   }
   return names;
 }
@@ -90,7 +78,7 @@ void fncopyname(char* dst, const QString& text) {
 QString fnnamecheck(const QString& text, const QString& what) {
   QByteArray b = text.trimmed().toLatin1();
   if (text.trimmed().size() > 8) return what + ": a name has at most 8 characters.";
-  if (const char* why = fnpatnameerror(b.constData())) return what + ": " + why;
+  if (const char* why = fnnetnameerror(b.constData())) return what + ": " + why;
   return QString();
 }
 

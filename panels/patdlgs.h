@@ -23,7 +23,7 @@ Boolean fnqtpatviewdlg(Netpattype* netpat);
 Boolean fnqtpatdeldlg(Netpattype* netpat);
 
 // Qt-free checks (also for tests): null when acceptable, else the reason.
-const char* fnpatnameerror(const char* name);  // 1-8 of A-Z a-z 0-9 _ -
+// File names are checked as net names (fnnetnameerror, panels/netdlgs.h).
 // Sizes of a new free file: a test file has inputs and no outputs, a
 // training file at least one output; at most PATMAXVALUES values a row.
 const char* fnpatdaterror(const Netpattype* netpat);
