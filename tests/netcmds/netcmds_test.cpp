@@ -1003,3 +1003,77 @@ TEST_F(Netcmds, EveryExampleNetLoadsAndAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Suspend chosen while a long step of a command runs: the step fails, the
+// command reports it, the busy window goes and the nets stay as they were.
+TEST_F(Netcmds, SuspendDuringEachLongStepCancelsItCleanly) {
+  struct Case {
+    const char* what;
+    uint16_t cmd;
+    int at;  // busy text standing when Suspend is chosen
+    Ints msgs;
+  } cases[] = {
+      {"load", CMLOAD, 2, {3, 2}},
+      {"save", CMSAVE, 5, {4}},
+      {"copy", CMCOPY, 6, {38}},
+  };
+  for (const Case& c : cases) {
+    fnhopfiles("H");
+    fnbuildhop("H");
+    fnscriptchoose("fntraindlg", "H");
+    fncommand(CMTRAIN);
+    fnsavenet("H");
+    std::string file = fnreadfile("NET/H.NET");
+    fnscriptclear();
+    if (c.cmd == CMLOAD) {
+      fnscriptchoose("fndelnetdlg", "H");
+      fncommand(CMDELNET);
+      fnscriptfile("fnloaddlg", "H");
+    } else if (c.cmd == CMCOPY) {
+      fnscriptdialog<Netdattype>("fncopydlg", T, [](Netdattype* d) {
+        std::strcpy(d->netname, "H");
+        std::strcpy(d->newname, "C");
+      });
+    } else {
+      fnscriptchoose(c.cmd == CMTRAIN ? "fntraindlg" : "fnsavedlg", "H");
+      fnscriptbutton(6);
+    }
+    busyseen.clear();
+    suspendat = c.at;
+    fncommand(c.cmd);
+    EXPECT_EQ(fnscriptmessages(), c.msgs) << c.what;
+    EXPECT_EQ(fnbusywnd(), 0) << c.what;
+    EXPECT_EQ(maindialog.fnsuspend(), F) << c.what;
+    EXPECT_EQ(wsys::fnqueued(), 0) << c.what;
+    EXPECT_EQ(fnreadfile("NET/H.NET"), file) << c.what;
+    EXPECT_FALSE(fnexists("NET/C.NET")) << c.what;
+    if (c.cmd == CMLOAD) EXPECT_EQ(maindialog.fnnumnet(), 0);
+    else EXPECT_EQ(maindialog.fnistraining(fnnet("H").netnr), F) << c.what;
+    maindialog.fnemptynetlist();
+    std::filesystem::remove("NET/H.NET");
+    fnscriptclear();
+    suspendat = 0;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A test whose result cannot be written says so and keeps no patterns.
+TEST_F(Netcmds, ATestWhoseResultCannotBeWrittenKeepsNoPatterns) {
+  fnhopfiles("H");
+  fnbuildhop("H");
+  fnscriptchoose("fntraindlg", "H");
+  fncommand(CMTRAIN);
+  std::filesystem::remove_all("OUTPUT");
+  fnscriptchoose("fntestdlg", "H");
+  fncommand(CMTEST);
+  EXPECT_EQ(fnscriptmessages(), Ints({24, 22}));
+  EXPECT_EQ(maindialog.netdat.inpat, nullptr);
+  EXPECT_EQ(maindialog.netdat.outpat, nullptr);
+}
+
+}  // namespace
