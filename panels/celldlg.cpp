@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -133,4 +134,23 @@ bool fncelllinesread(const Celllinestype& w, Celldattype* cd) {
     }
   }
   return true;
+}
+
+QString fncellscheck(QTabWidget* tabs, Trcntrltype* trial,
+                     const std::function<bool(int k, Celldattype* cd)>& readcell,
+                     std::string (*error)(const Trcntrltype* trc, int* cellnr)) {
+  for (int k = 0; k < 4; k++) {
+    if (!readcell(k, &trial->celldat[k])) {
+      tabs->setCurrentIndex(k);
+      return QString("Cell %1: every line entry must be a whole number.").arg(k + 1);
+    }
+  }
+  int cellnr = 0;
+  std::string why = error(trial, &cellnr);
+  if (why.empty()) return QString();
+  if (cellnr > 0) {
+    tabs->setCurrentIndex(cellnr - 1);
+    return QString("Cell %1: %2").arg(cellnr).arg(QString::fromStdString(why));
+  }
+  return QString::fromStdString(why);
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <string>
 
 #include "app/talven.h"
 
@@ -14,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QRadioButton;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 class QVBoxLayout;
 class QWidget;
@@ -49,5 +51,13 @@ void fncelllinesenable(const Trcntrltype* trc, Celllinestype* w, bool line);
 // The widgets' values into cd (all but kind and update rate); false when a
 // line entry is no number.
 bool fncelllinesread(const Celllinestype& w, Celldattype* cd);
+
+// The check of a dialog with one tab per cell: readcell(k, cd) reads tab k
+// into trial's cell k, then error judges trial. "" when trial can be
+// accepted, else the reason, with "Cell N: " when it concerns a cell, whose
+// tab is then brought to the front.
+QString fncellscheck(QTabWidget* tabs, Trcntrltype* trial,
+                     const std::function<bool(int k, Celldattype* cd)>& readcell,
+                     std::string (*error)(const Trcntrltype* trc, int* cellnr));
 
 #endif

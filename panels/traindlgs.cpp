@@ -328,23 +328,10 @@ Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
     trial.graphics = graphics->isChecked() ? T : F;
     trial.errte = fnreadrate(errte);
     trial.lrnrte = fnreadrate(lrnrte);
-    for (int k = 0; k < 4; k++) {
-      if (!fnreadcell((*cells)[k], &trial.celldat[k])) {
-        tabs->setCurrentIndex(k);
-        return QString("Cell %1: every line entry must be a whole number.").arg(k + 1);
-      }
-    }
-    int cellnr = 0;
-    std::string why = fntrcntrlerror(&trial, &cellnr);
-    if (why.empty()) {
-      *work = trial;
-      return QString();
-    }
-    if (cellnr > 0) {
-      tabs->setCurrentIndex(cellnr - 1);
-      return QString("Cell %1: %2").arg(cellnr).arg(QString::fromStdString(why));
-    }
-    return QString::fromStdString(why);
+    QString why = fncellscheck(
+        tabs, &trial, [&](int k, Celldattype* cd) { return fnreadcell((*cells)[k], cd); }, fntrcntrlerror);
+    if (why.isEmpty()) *work = trial;
+    return why;
   };
   if (!d.fnrun()) return F;
   *trcntrl = *work;
