@@ -22,6 +22,7 @@
 #include "wsys/qt/msgbox.h"
 #include "wsys/qt/window.h"
 #include "wsys/queue.h"
+#include "tests/plots/wndpixels.h"
 
 using namespace plotcalc;
 
@@ -172,25 +173,13 @@ class Grphwnd : public ::testing::Test {
     return wsys::fngetwindowpixel(w->hwnd, x, y);
   }
   static bool fnnear(Grphwndclass* w, int x, int y, wsys::Colourtype c, int d = 1) {
-    for (int dy = -d; dy <= d; dy++)
-      for (int dx = -d; dx <= d; dx++)
-        if (fnpix(w, x + dx, y + dy) == c) return true;
-    return false;
+    return wndpixels::fnnear(w->hwnd, x, y, c, d);
   }
   static long32 fncount(Grphwndclass* w, int x0, int y0, int x1, int y1, wsys::Colourtype c) {
-    long32 n = 0;
-    for (int y = y0; y < y1; y++)
-      for (int x = x0; x < x1; x++) n += fnpix(w, x, y) == c;
-    return n;
+    return wndpixels::fncount(w->hwnd, x0, y0, x1, y1, c);
   }
   static void fnresize(Grphwndclass* w, int cx, int cy) {
-    wsys::Recttype wr, cr;
-    wsys::fngetwindowrect(w->hwnd, &wr);
-    wsys::fngetclientrect(w->hwnd, &cr);
-    int fx = (wr.right - wr.left) - cr.right, fy = (wr.bottom - wr.top) - cr.bottom;
-    int x = 0, y = 0;
-    wsys::fnscreentoclient(maindialog.fngethclientwnd(), &x, &y);
-    wsys::fnmovewindow(w->hwnd, wr.left + x, wr.top + y, cx + fx, cy + fy, T);
+    wndpixels::fnresize(maindialog.fngethclientwnd(), w->hwnd, cx, cy);
     fnpump();
   }
   // T when every sampled point of the line w1*x + w2*y = th inside [0, 1]^2

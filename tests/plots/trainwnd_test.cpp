@@ -25,6 +25,7 @@
 #include "wsys/qt/msgbox.h"
 #include "wsys/qt/window.h"
 #include "wsys/queue.h"
+#include "tests/plots/wndpixels.h"
 
 using namespace plotcalc;
 
@@ -280,26 +281,14 @@ class Trainwnd : public ::testing::Test {
   }
   // T when a pixel of colour c lies within d pixels of (x, y).
   static bool fnnear(Trainwndclass* w, int x, int y, wsys::Colourtype c, int d = 1) {
-    for (int dy = -d; dy <= d; dy++)
-      for (int dx = -d; dx <= d; dx++)
-        if (fnpix(w, x + dx, y + dy) == c) return true;
-    return false;
+    return wndpixels::fnnear(w->hwnd, x, y, c, d);
   }
   static long32 fncount(Trainwndclass* w, int x0, int y0, int x1, int y1, wsys::Colourtype c) {
-    long32 n = 0;
-    for (int y = y0; y < y1; y++)
-      for (int x = x0; x < x1; x++) n += fnpix(w, x, y) == c;
-    return n;
+    return wndpixels::fncount(w->hwnd, x0, y0, x1, y1, c);
   }
   // Resizes a window's client area and lets its size and paint messages through.
   static void fnresize(Trainwndclass* w, int cx, int cy) {
-    wsys::Recttype wr, cr;
-    wsys::fngetwindowrect(w->hwnd, &wr);
-    wsys::fngetclientrect(w->hwnd, &cr);
-    int fx = (wr.right - wr.left) - cr.right, fy = (wr.bottom - wr.top) - cr.bottom;
-    int x = 0, y = 0;
-    wsys::fnscreentoclient(maindialog.fngethclientwnd(), &x, &y);
-    wsys::fnmovewindow(w->hwnd, wr.left + x, wr.top + y, cx + fx, cy + fy, T);
+    wndpixels::fnresize(maindialog.fngethclientwnd(), w->hwnd, cx, cy);
     fnpumpnosched();
   }
 };
