@@ -16,6 +16,7 @@
 #include "panels/script.h"
 #include "plots/grphwnd.h"
 #include "plots/plotcalc.h"
+#include "tests/netcmds/workspace.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
@@ -65,7 +66,7 @@ Celldattype fncell(Celltype kind, long32 nlay = 0, std::vector<std::vector<long3
   return c;
 }
 
-class Grphwnd : public ::testing::Test {
+class Grphwnd : public Workspacetest {
  protected:
   static void SetUpTestSuite() {
     static bool inited = false;
@@ -74,16 +75,10 @@ class Grphwnd : public ::testing::Test {
     ASSERT_TRUE(maindialog.fninit(wsys::fngetinst(), 0));
   }
   void SetUp() override {
-    old = std::filesystem::current_path();
-    dir = std::filesystem::temp_directory_path() /
-          ("talven-grphwnd-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
-    for (const char* sub : {"NET", "PATTERN", "INPUT", "OUTPUT"})
-      std::filesystem::create_directories(dir / sub);
+    Workspacetest::SetUp();
     const std::filesystem::path ex = TALVEN_EXAMPLES;
     std::filesystem::copy_file(ex / "NET" / "XOR.NET", dir / "NET" / "XOR.NET");
     std::filesystem::copy_file(ex / "PATTERN" / "XOR.PAT", dir / "PATTERN" / "XOR.PAT");
-    std::filesystem::current_path(dir);
     fnscriptpanels(T);
     wsys::fnmsgboxscript(T);
     maindialog.fnemptynetlist();
@@ -98,8 +93,7 @@ class Grphwnd : public ::testing::Test {
     EXPECT_TRUE(wsys::fnmsgboxrecords().empty()) << "no box of its own";
     fnscriptpanels(F);
     wsys::fnmsgboxscript(F);
-    std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
+    Workspacetest::TearDown();
   }
 
   // Closes every graph window as its close request does.
@@ -197,9 +191,7 @@ class Grphwnd : public ::testing::Test {
     EXPECT_GT(hits, 0) << what << " crosses the square";
   }
 
-  std::filesystem::path old, dir;
   long32 base = 0;
-  static inline int counter = 0;
 };
 
 // ---- the view dialog ---------------------------------------------------------
