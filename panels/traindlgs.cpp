@@ -91,9 +91,34 @@ void fngetshape(const Trcntrltype* trc, Shapetype* s) {
   for (long32 k = 0; k < trc->nhidlay && k < 999; k++) s->nhidneu[k] = trc->nhidneu[k];
 }
 
-// A line plot of layer nlay: up to 100 neurons of the next layer, each with
-// the first two neurons of nlay as x and y.
-void fndefaultlnpl(const Trcntrltype* trc, Celldattype* cd, long32 nlay, Boolean pat) {
+void fndefaultcells(Trcntrltype* trc) {
+  std::memset(trc->celldat, 0, sizeof trc->celldat);
+  for (int k = 0; k < 4; k++) {
+    trc->celldat[k].cell = NOPL;
+    trc->celldat[k].updtrate = 1;
+    trc->celldat[k].in1 = trc->celldat[k].in2 = trc->celldat[k].out = 1;
+  }
+  trc->graphics = T;
+  trc->celldat[0].cell = ERPL1;
+  trc->celldat[1].cell = ERPL2;
+  if (trc->ninneu >= 1 && trc->noutneu >= 1)
+    fndefaultlnplot(trc, &trc->celldat[2], 0, trc->ninneu >= 2 ? T : F);
+  if (trc->nhidlay >= 1) fndefaultlnplot(trc, &trc->celldat[3], 1, F);
+}
+
+}  // namespace
+
+long32 fnchosenlayersize(const Trcntrltype* trc, long32 nlay) {
+  if (nlay < 0 || nlay > trc->nhidlay || nlay > 999) return 0;
+  return nlay == 0 ? trc->ninneu : trc->nhidneu[nlay - 1];
+}
+
+long32 fntargetlayersize(const Trcntrltype* trc, long32 nlay) {
+  if (nlay < 0 || nlay > trc->nhidlay || nlay > 999) return 0;
+  return nlay == trc->nhidlay ? trc->noutneu : trc->nhidneu[nlay];
+}
+
+void fndefaultlnplot(const Trcntrltype* trc, Celldattype* cd, long32 nlay, Boolean pat) {
   cd->cell = LNPL;
   cd->updtrate = 1;
   cd->nlay = nlay;
@@ -109,33 +134,6 @@ void fndefaultlnpl(const Trcntrltype* trc, Celldattype* cd, long32 nlay, Boolean
   cd->in1 = 1;
   cd->in2 = trc->ninneu >= 2 ? 2 : 1;
   cd->out = 1;
-}
-
-void fndefaultcells(Trcntrltype* trc) {
-  std::memset(trc->celldat, 0, sizeof trc->celldat);
-  for (int k = 0; k < 4; k++) {
-    trc->celldat[k].cell = NOPL;
-    trc->celldat[k].updtrate = 1;
-    trc->celldat[k].in1 = trc->celldat[k].in2 = trc->celldat[k].out = 1;
-  }
-  trc->graphics = T;
-  trc->celldat[0].cell = ERPL1;
-  trc->celldat[1].cell = ERPL2;
-  if (trc->ninneu >= 1 && trc->noutneu >= 1)
-    fndefaultlnpl(trc, &trc->celldat[2], 0, trc->ninneu >= 2 ? T : F);
-  if (trc->nhidlay >= 1) fndefaultlnpl(trc, &trc->celldat[3], 1, F);
-}
-
-}  // namespace
-
-long32 fnchosenlayersize(const Trcntrltype* trc, long32 nlay) {
-  if (nlay < 0 || nlay > trc->nhidlay || nlay > 999) return 0;
-  return nlay == 0 ? trc->ninneu : trc->nhidneu[nlay - 1];
-}
-
-long32 fntargetlayersize(const Trcntrltype* trc, long32 nlay) {
-  if (nlay < 0 || nlay > trc->nhidlay || nlay > 999) return 0;
-  return nlay == trc->nhidlay ? trc->noutneu : trc->nhidneu[nlay];
 }
 
 std::string fnrateerror(float rate, Boolean errte) {

@@ -25,6 +25,10 @@ Boolean fnqtlrnrte(Handle hwnd, float* rate);
 // layer k) and of the layer after it; 0 when nlay is out of range.
 long32 fnchosenlayersize(const Trcntrltype* trc, long32 nlay);
 long32 fntargetlayersize(const Trcntrltype* trc, long32 nlay);
+// Makes cd a line plot of layer nlay (update rate 1, patterns when pat): one
+// line per neuron of the next layer (at most MAXDECLN), each over the first
+// two neurons of nlay; pattern components x 1, y 2 (1 with one input), colour 1.
+void fndefaultlnplot(const Trcntrltype* trc, Celldattype* cd, long32 nlay, Boolean pat);
 // The reason the settings cannot be accepted, "" when they can; *cellnr is
 // set to the cell concerned (1..4) or 0 for the general fields.
 std::string fntrcntrlerror(const Trcntrltype* trc, int* cellnr);

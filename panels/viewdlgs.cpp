@@ -41,23 +41,6 @@ std::string fnfmtf(const char* format, ...) {
   return buf;
 }
 
-// A line plot of layer nlay: one line per neuron of the next layer (at most
-// 100), each over the first two neurons of nlay.
-void fngraphcell(const Trcntrltype* trc, Celldattype* cd, long32 nlay, Boolean pat) {
-  cd->cell = LNPL;
-  cd->updtrate = 1;
-  cd->nlay = nlay;
-  long32 nchosen = fnchosenlayersize(trc, nlay);
-  long32 ntarget = fntargetlayersize(trc, nlay);
-  cd->nln = ntarget < MAXDECLN ? ntarget : MAXDECLN;
-  for (long32 i = 0; i < cd->nln; i++) {
-    cd->inout[3 * i] = 1;
-    cd->inout[3 * i + 1] = nchosen >= 2 ? 2 : 1;
-    cd->inout[3 * i + 2] = i + 1;
-  }
-  cd->pat = pat;
-}
-
 const char* fnfuncname(Functype f) {
   switch (f) {
     case HLIM: return "hard limiter";
@@ -148,8 +131,8 @@ void fngraphdatoffer(Trcntrltype* trc) {
   }
   trc->graphics = T;
   if (trc->ninneu >= 1 && trc->noutneu >= 1)
-    fngraphcell(trc, &trc->celldat[0], 0, trc->ninneu >= 2 ? T : F);
-  if (trc->nhidlay >= 1) fngraphcell(trc, &trc->celldat[1], 1, F);
+    fndefaultlnplot(trc, &trc->celldat[0], 0, trc->ninneu >= 2 ? T : F);
+  if (trc->nhidlay >= 1) fndefaultlnplot(trc, &trc->celldat[1], 1, F);
 }
 
 std::string fngraphdaterror(const Trcntrltype* trc, int* cellnr) {
