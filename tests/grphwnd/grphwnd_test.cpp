@@ -17,6 +17,7 @@
 #include "plots/grphwnd.h"
 #include "plots/plotcalc.h"
 #include "tests/netcmds/workspace.h"
+#include "tests/plots/plotcells.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
@@ -51,19 +52,7 @@ const float XORTARGET[4] = {0, 1, 1, 0};
 
 Celldattype fncell(Celltype kind, long32 nlay = 0, std::vector<std::vector<long32>> lines = {},
                    Boolean pat = F) {
-  Celldattype c;
-  std::memset(&c, 0, sizeof c);
-  c.cell = kind;
-  c.updtrate = 1;
-  c.nlay = nlay;
-  c.nln = (long32)lines.size();
-  for (size_t i = 0; i < lines.size(); i++)
-    for (int j = 0; j < 3; j++) c.inout[3 * i + j] = lines[i][j];
-  c.pat = pat;
-  c.in1 = 1;
-  c.in2 = 2;
-  c.out = 1;
-  return c;
+  return fnplotcell(kind, 1, nlay, lines, pat);
 }
 
 class Grphwnd : public Workspacetest {

@@ -19,6 +19,7 @@
 #include "panels/traindlgs.h"
 #include "plots/plotcalc.h"
 #include "plots/trainwnd.h"
+#include "tests/plots/plotcells.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
@@ -53,16 +54,7 @@ Celldattype fnerpl(Celltype kind, long32 rate = 1) {
 // patterns (1, 2, 1).
 Celldattype fnlnpl(long32 nlay, std::vector<std::vector<long32>> lines, Boolean pat,
                    long32 rate = 1) {
-  Celldattype c = fnerpl(LNPL, rate);
-  c.nlay = nlay;
-  c.nln = (long32)lines.size();
-  for (size_t i = 0; i < lines.size(); i++)
-    for (int j = 0; j < 3; j++) c.inout[3 * i + j] = lines[i][j];
-  c.pat = pat;
-  c.in1 = 1;
-  c.in2 = 2;
-  c.out = 1;
-  return c;
+  return fnplotcell(LNPL, rate, nlay, lines, pat);
 }
 
 // ---- the scheduler's pump, observed --------------------------------------
