@@ -20,16 +20,9 @@
 #include "engine/netbas.h"
 #include "panels/viewdlgs.h"
 #include "plots/plottypes.h"
+#include "tests/plots/whenshown.h"
 
 namespace {
-
-void fnwhenshown(std::function<void(QDialog*)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
-    act(dlg);
-  });
-}
 
 void fnclickok(QDialog* dlg) {
   QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),

@@ -17,6 +17,7 @@
 
 #include "panels/traindlgs.h"
 #include "plots/plottypes.h"
+#include "tests/plots/whenshown.h"
 
 namespace {
 
@@ -135,15 +136,6 @@ TEST(Plotsettings, TheLastSettingsAreOfferedForANetOfTheSameShape) {
   EXPECT_EQ(other.graphics, T);
   EXPECT_EQ(fntrcntrlerror(&other, &cellnr), "");
   fntrcntrlforget();
-}
-
-// Runs fn once the dialog stands (it is modal: exec waits).
-void fnwhenshown(std::function<void(QWidget*)> fn) {
-  QTimer::singleShot(0, [fn]() {
-    QWidget* dlg = QApplication::activeModalWidget();
-    ASSERT_NE(dlg, nullptr);
-    fn(dlg);
-  });
 }
 
 void fnclickok(QWidget* dlg) {

@@ -19,17 +19,9 @@
 #include "panels/patdlgs.h"
 #include "store/file.h"
 #include "tests/netcmds/workspace.h"
+#include "tests/plots/whenshown.h"
 
 namespace {
-
-// Runs the steps on the modal dialog once it is shown.
-void fnwhenshown(std::function<void(QDialog*)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dlg, nullptr);
-    act(dlg);
-  });
-}
 
 void fnclick(QDialog* dlg, QDialogButtonBox::StandardButton b) {
   QTest::mouseClick(dlg->findChild<QDialogButtonBox*>()->button(b), Qt::LeftButton);
