@@ -17,14 +17,15 @@
 #include "plots/grphwnd.h"
 #include "plots/plotcalc.h"
 #include "tests/netcmds/workspace.h"
+#include "tests/plots/maininit.h"
 #include "tests/plots/plotcells.h"
+#include "tests/plots/wndpixels.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
 #include "wsys/qt/msgbox.h"
 #include "wsys/qt/window.h"
 #include "wsys/queue.h"
-#include "tests/plots/wndpixels.h"
 
 using namespace plotcalc;
 
@@ -57,12 +58,7 @@ Celldattype fncell(Celltype kind, long32 nlay = 0, std::vector<std::vector<long3
 
 class Grphwnd : public Workspacetest {
  protected:
-  static void SetUpTestSuite() {
-    static bool inited = false;
-    if (inited) return;
-    inited = true;
-    ASSERT_TRUE(maindialog.fninit(wsys::fngetinst(), 0));
-  }
+  static void SetUpTestSuite() { fninitmainonce(); }
   void SetUp() override {
     Workspacetest::SetUp();
     const std::filesystem::path ex = TALVEN_EXAMPLES;

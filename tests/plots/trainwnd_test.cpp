@@ -19,14 +19,15 @@
 #include "panels/traindlgs.h"
 #include "plots/plotcalc.h"
 #include "plots/trainwnd.h"
+#include "tests/plots/maininit.h"
 #include "tests/plots/plotcells.h"
+#include "tests/plots/wndpixels.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
 #include "wsys/qt/msgbox.h"
 #include "wsys/qt/window.h"
 #include "wsys/queue.h"
-#include "tests/plots/wndpixels.h"
 
 using namespace plotcalc;
 
@@ -124,12 +125,7 @@ long32 fncountproc(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
 
 class Trainwnd : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static bool inited = false;
-    if (inited) return;
-    inited = true;
-    ASSERT_TRUE(maindialog.fninit(wsys::fngetinst(), 0));
-  }
+  static void SetUpTestSuite() { fninitmainonce(); }
   void SetUp() override {
     fnscriptpanels(T);
     wsys::fnmsgboxscript(T);

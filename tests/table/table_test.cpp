@@ -23,6 +23,7 @@
 #include "panels/qtpanels.h"
 #include "panels/script.h"
 #include "tests/netcmds/workspace.h"
+#include "tests/plots/maininit.h"
 #include "wsys/qt/caret.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/input.h"
@@ -50,12 +51,7 @@ const char* const ANDPAT =
 
 class Tabletest : public Workspacetest {
  protected:
-  static void SetUpTestSuite() {
-    static bool inited = false;
-    if (inited) return;
-    inited = true;
-    ASSERT_TRUE(maindialog.fninit(wsys::fngetinst(), 0));
-  }
+  static void SetUpTestSuite() { fninitmainonce(); }
   void SetUp() override {
     Workspacetest::SetUp();
     fnscriptpanels(T);
