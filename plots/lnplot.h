@@ -2,7 +2,8 @@
 // font, lines, the neurons and weights a decision line reads, and the parts
 // of a layer line plot (frame with labels and title, one decision line, one
 // pattern marker). Everything draws into a device context of the windowing
-// layer with the pens its caller selects, unless said otherwise.
+// layer with the pens its caller selects, unless said otherwise. Also the
+// state and the opening and layout steps both windows share (Plotwndclass).
 #ifndef PLOTS_LNPLOT_H
 #define PLOTS_LNPLOT_H
 
