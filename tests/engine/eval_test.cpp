@@ -296,8 +296,10 @@ TEST_F(Evaltest, HiddenValues) {
 void fnsmallstack(void (*fn)()) {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__)
   const size_t size = 256 * 1024;  // the sanitizer's guard zones need room
+#elif !defined(__OPTIMIZE__)
+  const size_t size = 64 * 1024;  // unoptimised frames of the test itself are larger
 #else
   const size_t size = 16 * 1024;
 #endif
