@@ -608,15 +608,50 @@ void Tableclass::fnsetfocus(uint16_t wprm) {
 Boolean Tableclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
   if (filebusy) {
     switch (msg) {
-      case wsys::WMLBUTTONDOWN:
       case wsys::WMKEYDOWN:
+        // Shift and Tab only set the state the Tab character is read with.
+        if (wprm == wsys::KEYSHIFT) shift = T;
+        else if (wprm == wsys::KEYTAB) tabshift = shift;
+        else if (nwaitkeys < MAXWAITKEYS) waitkeys[nwaitkeys++] = Keymsgtype{msg, wprm, lprm, F};
+        return T;
       case wsys::WMCHAR:
+        if (nwaitkeys < MAXWAITKEYS)
+          waitkeys[nwaitkeys++] = Keymsgtype{msg, wprm, lprm, shift || tabshift ? T : F};
+        if (wprm == 9) tabshift = F;
+        return T;
+      case wsys::WMLBUTTONDOWN:
       case wsys::WMCOMMAND:
         return T;
       default:
         break;
     }
   }
+  handledepth++;
+  Boolean done = fnhandlemsg(msg, wprm, lprm);
+  if (handledepth == 1) fnrunwaitkeys();
+  handledepth--;
+  return done;
+}
+
+// The waiting keys in the order they came; a key among them that makes the
+// store work again queues the ones typed meanwhile behind the rest.
+void Tableclass::fnrunwaitkeys() {
+  while (nwaitkeys > 0 && !filebusy && hwnd) {
+    Keymsgtype k = waitkeys[0];
+    nwaitkeys--;
+    std::memmove(waitkeys, waitkeys + 1, sizeof waitkeys[0] * size_t(nwaitkeys));
+    if (k.msg == wsys::WMCHAR && k.wprm == 9) {
+      Boolean now = shift;
+      shift = tabshift = k.shifted;
+      fnhandlemsg(k.msg, k.wprm, k.lprm);
+      shift = now;
+    } else {
+      fnhandlemsg(k.msg, k.wprm, k.lprm);
+    }
+  }
+}
+
+Boolean Tableclass::fnhandlemsg(uint16_t msg, uint16_t wprm, int32_t lprm) {
   switch (msg) {
     case wsys::WMCREATE:
       return T;

@@ -158,6 +158,19 @@ class Tableclass {
   // Shift was down when the Tab key went down: its character may come
   // after the Shift key is released.
   Boolean tabshift = F;
+  // Keys typed while the file store works wait here and run when it is done:
+  // a fast typist loses none of them.
+  struct Keymsgtype {
+    uint16_t msg, wprm;
+    int32_t lprm;
+    Boolean shifted;  // Shift was down for this Tab
+  };
+  static const int MAXWAITKEYS = 512;
+  Keymsgtype waitkeys[MAXWAITKEYS];
+  int nwaitkeys = 0;
+  int handledepth = 0;
+  Boolean fnhandlemsg(uint16_t msg, uint16_t wprm, int32_t lprm);
+  void fnrunwaitkeys();
 };
 
 #endif

@@ -806,7 +806,8 @@ TEST_F(Tabletest, MessagesDispatchedWhileSavingLeaveTheValuesAlone) {
   fnkey(t, wsys::KEYDELETE);
   EXPECT_FALSE(t->saved);
   // The file store lets these run while it writes: Enter, a click and a
-  // close request must wait (the close is refused, the others are dropped).
+  // close request must wait (the close is refused, the click is dropped,
+  // the key runs when the file is written).
   Handle h = t->fngethwnd();
   wsys::fnpost(h, wsys::WMCHAR, 13, 1);
   wsys::fnpost(h, wsys::WMLBUTTONDOWN, 0, 1 | (200 << 16));
@@ -814,9 +815,28 @@ TEST_F(Tabletest, MessagesDispatchedWhileSavingLeaveTheValuesAlone) {
   maindialog.fnhandlecom(CMTABSAVE, 0);
   EXPECT_EQ(wsys::fnqueued(), 0) << "the save let the messages run";
   EXPECT_TRUE(t->saved);
-  EXPECT_EQ(t->tabpl.x, 1);
+  EXPECT_EQ(t->tabpl.x, 2);
   EXPECT_EQ(t->tabpl.y, 1);
+  EXPECT_FLOAT_EQ(t->netpat.table[0], 0.5f);
   EXPECT_EQ(fnntables(), 1);
+  EXPECT_TRUE(fnboxes().empty());
+}
+
+TEST_F(Tabletest, KeysTypedWhileTheStorageGrowsAreKept) {
+  Tableclass* t = fnnewfree("FAST", 0, 1, F, T, T);
+  ASSERT_NE(t, nullptr);
+  // Typed faster than the table takes them: the tenth row grows the storage
+  // through the file store, which lets the keys still waiting run meanwhile.
+  Handle h = t->fngethwnd();
+  for (int r = 0; r < 25; r++) {
+    wsys::fnpost(h, wsys::WMCHAR, r % 2 ? '1' : '0', 1);
+    wsys::fnpost(h, wsys::WMCHAR, 13, 1);
+  }
+  fnpump();
+  EXPECT_EQ(t->maxtabpl.y, 25);
+  EXPECT_EQ(t->tabpl.y, 26);
+  EXPECT_EQ(t->maxpat, 30);
+  for (int r = 0; r < 25; r++) EXPECT_FLOAT_EQ(t->netpat.table[r], r % 2 ? 1.0f : 0.0f) << r;
   EXPECT_TRUE(fnboxes().empty());
 }
 
