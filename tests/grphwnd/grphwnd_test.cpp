@@ -566,3 +566,48 @@ TEST_F(Grphwnd, CloseActiveAndTheShutdownQueryCloseWithoutAsking) {
 }
 
 }  // namespace
+
+TEST_F(Grphwnd, NetsWithoutAndWithTheMostHiddenLayersOpenDrawAndClose) {
+  struct Case {
+    const char* name;
+    Nettype tp;
+    long32 nhid;
+  };
+  const Case cases[] = {{"P0", PER, 0}, {"M1", MULPER, 1}, {"MMAX", MULPER, MAXHIDLAY}};
+  for (const Case& c : cases) {
+    Netdattype nd;
+    std::memset(&nd, 0, sizeof nd);
+    std::strcpy(nd.netname, c.name);
+    nd.nettp = c.tp;
+    nd.ninneu = 2;
+    nd.noutneu = 2;
+    nd.nhidlay = c.nhid;
+    for (long32 k = 0; k < c.nhid; k++) nd.nhidneu[k] = 2;
+    ASSERT_TRUE(maindialog.fndefnet(&nd)) << c.name;
+    ASSERT_TRUE(maindialog.fnbuildnet(&nd)) << c.name;
+    Netbasclass* net = maindialog.fngetnet(nd.netnr);
+    ASSERT_NE(net, nullptr);
+    auto trc = std::make_unique<Trcntrltype>();
+    std::memset(trc.get(), 0, sizeof *trc);
+    // The input layer, the first and the last hidden layer, one past it.
+    trc->celldat[0] = fncell(LNPL, 0, {{1, 2, 1}, {1, 2, 2}}, F);
+    trc->celldat[1] = fncell(LNPL, c.nhid > 0 ? 1 : 0, {{1, 2, 1}}, F);
+    trc->celldat[2] = fncell(LNPL, c.nhid, {{1, 2, 2}}, F);
+    trc->celldat[3] = fncell(LNPL, c.nhid + 1, {{1, 2, 1}}, F);
+    nd.inpat = nd.outpat = nullptr;
+    nd.npat = 0;
+    net->fnputviewpat(&nd);
+    Grphwndclass w;
+    ASSERT_TRUE(w.fncreatgrwin(maindialog.fngetwnddat(), trc.get(), net)) << c.name;
+    fnpump();
+    EXPECT_EQ(w.lnplot[0].nln, 2) << c.name;
+    EXPECT_EQ(w.lnplot[2].nln, 1) << c.name;
+    EXPECT_EQ(w.lnplot[3].nln, 0) << c.name << ": a layer past the net";
+    fnresize(&w, 40, 30);
+    fnresize(&w, 900, 700);
+    fnpump();
+    w.fnclose();
+    fnpump();
+    maindialog.fnemptynetlist();
+  }
+}
