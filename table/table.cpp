@@ -204,7 +204,7 @@ void Tableclass::fnsetcoldat() {
     int m = bintp[k] ? fnmaxi(d + 2, 4) : fnmaxi(d + 2, 8);
     int t = (int)std::ceil((std::strlen(head[k]) + 2.0) / (double)g[k].n);
     subcollen[k] = (int16)fnmaxi(m, t);
-    len[k] = (int16)(subcollen[k] * g[k].n);
+    len[k] = subcollen[k] * g[k].n;
   }
 }
 

@@ -92,7 +92,8 @@ class Tableclass {
   Netpattype netpat;
   long32 maxpat;
   int16 ncol;
-  int16 subcollen[3], len[3];
+  int16 subcollen[3];
+  long32 len[3];  // a group of 9999 values is wider than 16 bits
   long32 nsubcol[3];
   long32 patsz;
   char head[3][20];

@@ -963,3 +963,34 @@ TEST_F(Tabletest, AResultFileOpensReadOnlyAlsoForEditing) {
 }
 
 }  // namespace
+
+TEST_F(Tabletest, APatternOfTheMostValuesIsLaidOutScrolledAndEdited) {
+  std::string text = "9999 0 F F F T 1\n";
+  for (int c = 0; c < 9999; c++) text += " I" + std::to_string(c + 1);
+  text += "\n";
+  for (int c = 0; c < 9999; c++) text += c % 2 ? " 1.000" : " 0.000";
+  text += "\n";
+  fnwritefile("INPUT/WIDE.INP", text);
+  fnscriptopen("fnpateditdlg", "WIDE", T);
+  fncommand(CMPATEDIT);
+  Tableclass* t = fntable(0);
+  ASSERT_NE(t, nullptr);
+  // 9999 columns of 8 characters: wider than a 16-bit count.
+  EXPECT_EQ(t->maxtablesz.x, (4 + 9999 * 8) * t->chsz.x);
+  EXPECT_GT(t->hscrollbar.fngetmax(), 9999 * 8 - 200);
+  // A click in the last cell, scrolled to the far right, edits that value.
+  fnsend(t, wsys::WMHSCROLL, wsys::SBRIGHT, 0);
+  fnimage(t);
+  long32 right = t->hscrollbar.fngetpos();
+  int x = int((4 + 9998 * 8 + 2 - right) * t->chsz.x);
+  fnsend(t, wsys::WMLBUTTONDOWN, 0, (x & 0xffff) | ((5 * t->chsz.y) << 16));
+  EXPECT_EQ(t->tabpl.x, 9999);
+  EXPECT_EQ(t->tabpl.y, 1);
+  fnkey(t, wsys::KEYHOME);
+  for (int i = 0; i < 6; i++) fnkey(t, wsys::KEYDELETE);
+  fnenterall(t, {"0.5"});
+  EXPECT_FLOAT_EQ(t->netpat.table[9998], 0.5f);
+  EXPECT_FLOAT_EQ(t->netpat.table[9997], 1.0f);
+  fnimage(t);
+  EXPECT_TRUE(fnboxes().empty());
+}
