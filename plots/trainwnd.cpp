@@ -374,7 +374,9 @@ Boolean Trainwndclass::fnclose(Boolean shutdown) {
   rec.er = er;
   rec.nit = nit;
   net->fnputtrainres(&rec);
-  if (trained) net->fnsetsaved(F);
+  // Every window ran at least its first epoch, so the weights differ from the
+  // file whatever the verdict; a stopped or exhausted net must stay savable.
+  net->fnsetsaved(F);
   fndeleteobjects();
   if (hwnd) {
     // The frame gets its own menu back; another child that becomes active sets its own.

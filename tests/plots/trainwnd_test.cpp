@@ -487,7 +487,7 @@ TEST_F(Trainwnd, IterationLimitEndsWithBox2AndAnUntrainedNet) {
   ASSERT_TRUE(maindialog.fngetnetdat(&nd));
   EXPECT_EQ(nd.trained, F);
   EXPECT_EQ(nd.nit, MAXIT);
-  EXPECT_EQ(nd.saved, T) << "an untrained end leaves the saved flag alone";
+  EXPECT_EQ(nd.saved, F) << "an untrained end changed the weights too";
 }
 
 TEST_F(Trainwnd, EndWhileInactiveShowsStopAndWaitsForActivation) {
@@ -548,7 +548,7 @@ TEST_F(Trainwnd, StopAnsweredNoKeepsTrainingYesEndsWithoutABox) {
   nd.netnr = nr;
   ASSERT_TRUE(maindialog.fngetnetdat(&nd));
   EXPECT_EQ(nd.trained, F);
-  EXPECT_EQ(nd.saved, T);
+  EXPECT_EQ(nd.saved, F) << "the weights of a stopped training can still be saved";
   EXPECT_FALSE(maindialog.fnistraining(nr));
 }
 
