@@ -34,6 +34,12 @@ int fndigits(long32 n) {
   return d;
 }
 
+// Characters of the number column: four, and room for a blank beside the
+// digits of the highest row number.
+int fnnrwidth(int64_t rows) {
+  return fnmaxi(4, fndigits(rows > INT32_MAX ? INT32_MAX : (long32)rows) + 1);
+}
+
 float* fnnewfloats(int64_t n) {
   if (n <= 0 || n > MAXVALUES) return nullptr;
   return new (std::nothrow) float[size_t(n)]();
@@ -243,9 +249,10 @@ Boolean Tableclass::fnsettabdat() {
   shift = F;
   min = netpat.unipol ? 0.0f : -1.0f;
   max = 1.0f;
+  int64_t rows = netpat.view ? netpat.npat : int64_t(netpat.npat) + 1;
+  nrheadlen = (int16)fnnrwidth(rows);
   int width = nrheadlen;
   for (int k = 0; k < ncol; k++) width += len[k];
-  int64_t rows = netpat.view ? netpat.npat : int64_t(netpat.npat) + 1;
   int64_t height = (nrheadsz + subheadsz * rows) * chsz.y;
   maxtablesz = Tpointtype{width * chsz.x, height > INT32_MAX ? INT32_MAX : (int)height};
   tabpl = netpat.view ? Tpointtype{0, 1} : Tpointtype{1, 1};
@@ -969,6 +976,15 @@ void Tableclass::fnsheetrows(int delta) {
   tablesz.y = vis;
   chtablesz.y = fnmaxi(vis / chsz.y, 1);
   vscrollbar.fnsetmax(hwnd, maxtablesz.y / chsz.y - chtablesz.y);
+  // A row number with one digit more widens the number column.
+  int n = fnnrwidth((maxtablesz.y / chsz.y - nrheadsz) / subheadsz);
+  if (n > nrheadlen) {
+    maxtablesz.x += (n - nrheadlen) * chsz.x;
+    nrheadlen = (int16)n;
+    Tpointtype keep = clientsz;
+    clientsz.x = -1;
+    fnsetsize(keep.x, keep.y);
+  }
   wsys::fninvalidaterect(hwnd, T);
   paint = T;
 }

@@ -994,3 +994,33 @@ TEST_F(Tabletest, APatternOfTheMostValuesIsLaidOutScrolledAndEdited) {
   fnimage(t);
   EXPECT_TRUE(fnboxes().empty());
 }
+
+TEST_F(Tabletest, TheNumberColumnHoldsTheHighestRowNumber) {
+  std::string text = "1 0 F F F T 9998\n I1\n";
+  for (int r = 0; r < 9998; r++) text += " 0.500\n";
+  fnwritefile("INPUT/TALL.INP", text);
+  fnscriptopen("fnpateditdlg", "TALL", T);
+  fncommand(CMPATEDIT);
+  Tableclass* t = fntable(0);
+  ASSERT_NE(t, nullptr);
+  // Rows 1 to 9999 (the empty one): four digits and a blank.
+  EXPECT_EQ(t->nrheadlen, 5);
+  EXPECT_EQ(t->maxtablesz.x, (5 + 8) * t->chsz.x);
+  // The empty row filled, row 10000 comes and the column widens.
+  fnsend(t, wsys::WMVSCROLL, wsys::SBBOTTOM, 0);
+  fnsend(t, wsys::WMLBUTTONDOWN, 0, (6 * t->chsz.x) | ((t->clientsz.y - 4) << 16));
+  EXPECT_EQ(t->tabpl.y, 9999);
+  fnenterall(t, {"1"});
+  EXPECT_EQ(t->maxtabpl.y, 9999);
+  EXPECT_EQ(t->nrheadlen, 6);
+  EXPECT_EQ(t->maxtablesz.x, (6 + 8) * t->chsz.x);
+  EXPECT_FLOAT_EQ(t->netpat.table[9998], 1.0f);
+  // A click on the value of row 10000 still finds its cell.
+  fnsend(t, wsys::WMHSCROLL, wsys::SBLEFT, 0);
+  fnsend(t, wsys::WMVSCROLL, wsys::SBBOTTOM, 0);
+  fnsend(t, wsys::WMLBUTTONDOWN, 0, (7 * t->chsz.x) | ((t->clientsz.y - 4) << 16));
+  EXPECT_EQ(t->tabpl.x, 1);
+  EXPECT_EQ(t->tabpl.y, 10000);
+  fnimage(t);
+  EXPECT_TRUE(fnboxes().empty());
+}
