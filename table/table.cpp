@@ -238,6 +238,9 @@ Boolean Tableclass::fnsettabdat() {
   patsz = 0;
   for (int k = 0; k < ncol; k++) patsz += nsubcol[k];
   maxpat = netpat.npat <= 10 ? 10 : (long32)((int64_t(netpat.npat) + 9) / 10 * 10);
+  // An edit table keeps room for its empty row: a file of 10, 20, ...
+  // patterns could not be extended otherwise.
+  if (!netpat.view && maxpat == netpat.npat) maxpat += 10;
   int64_t nvalues = int64_t(maxpat) * patsz;
   if (maxpat < netpat.npat || !(netpat.table = fnnewfloats(nvalues))) return F;
   if (netpat.npat > 0 && !fnfileop(F)) {

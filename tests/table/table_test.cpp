@@ -1024,3 +1024,28 @@ TEST_F(Tabletest, TheNumberColumnHoldsTheHighestRowNumber) {
   fnimage(t);
   EXPECT_TRUE(fnboxes().empty());
 }
+
+TEST_F(Tabletest, AFileOfTenOrTwentyPatternsTakesMore) {
+  for (int n : {10, 20}) {
+    std::string text = "1 0 F F F T " + std::to_string(n) + "\n I1\n";
+    for (int r = 0; r < n; r++) text += " 0.500\n";
+    fnwritefile("INPUT/FULL.INP", text);
+    fnscriptopen("fnpateditdlg", "FULL", T);
+    fncommand(CMPATEDIT);
+    Tableclass* t = fntable(0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->maxpat, n + 10);
+    // A click on the empty row goes to it; a value there makes a new pattern.
+    fnsend(t, wsys::WMVSCROLL, wsys::SBBOTTOM, 0);
+    fnsend(t, wsys::WMLBUTTONDOWN, 0, (6 * t->chsz.x) | ((t->clientsz.y - 4) << 16));
+    EXPECT_EQ(t->tabpl.y, n + 1) << n;
+    fnenterall(t, {"1", "0"});
+    EXPECT_EQ(t->maxtabpl.y, n + 2) << n;
+    EXPECT_FLOAT_EQ(t->netpat.table[n], 1.0f) << n;
+    maindialog.fnhandlecom(CMTABSAVE, 0);
+    fncommand(CMCLOSEACTIVE);
+    EXPECT_EQ(fnntables(), 0);
+    EXPECT_EQ(fnreadfile("INPUT/FULL.INP").substr(0, 14), "1 0 F F F T " + std::to_string(n + 2)) << n;
+  }
+  EXPECT_TRUE(fnboxes().empty());
+}
