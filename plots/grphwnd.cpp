@@ -258,21 +258,7 @@ void Grphwndclass::fnplotpat3() { fnplotpatN(2); }
 void Grphwndclass::fnplotpat4() { fnplotpatN(3); }
 
 lnplot::Lnviewtype Grphwndclass::fnlnview(int xl, int yl, int celly) {
-  lnplot::Lnviewtype v;
-  v.hdc = hdc;
-  v.hfont = hfont;
-  v.haxepen = haxepen;
-  v.chsz = chsz;
-  v.axdif = axdif;
-  v.xl = xl;
-  v.yl = yl;
-  v.celly = celly;
-  v.lnszx = lnszx;
-  v.lnszy = lnszy;
-  v.min = min;
-  v.max = max;
-  v.pltxt = pltxt;
-  return v;
+  return fnlnviewat(xl, yl, celly);
 }
 
 // Labels, title and axes of the layer line plot, then its lines and patterns.

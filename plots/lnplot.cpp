@@ -168,3 +168,7 @@ Gridtype Plotwndclass::fngridprm() {
 }
 
 }  // namespace lnplot
+
+lnplot::Lnviewtype lnplot::Plotwndclass::fnlnviewat(int xl, int yl, int celly) const {
+  return Lnviewtype{hdc, hfont, haxepen, chsz, axdif, xl, yl, celly, lnszx, lnszy, min, max, pltxt};
+}

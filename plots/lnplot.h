@@ -73,6 +73,8 @@ class Plotwndclass {
   // Font, colours, axis and curve pens, background brush, character size.
   // bkpen: also a black pen, made before the brush; may be null.
   void fnpaintobjects(Handle* bkpen);
+  // The drawing view of a line plot whose area starts at (xl, yl), its cell at celly.
+  Lnviewtype fnlnviewat(int xl, int yl, int celly) const;
   // The cell grid of the client area: plszx, plszy, pltxt and the line-plot
   // geometry pllnst, lnszx, lnszy.
   plotcalc::Gridtype fngridprm();

@@ -691,8 +691,7 @@ void Trainwndclass::fnplotpat1() { fnplotpatN(&lnplot1); }
 void Trainwndclass::fnplotpat2() { fnplotpatN(&lnplot2); }
 
 lnplot::Lnviewtype Trainwndclass::fnlnview(const Lnplottype* ln, int xdif, int ydif) {
-  return lnplot::Lnviewtype{hdc,   hfont, haxepen, chsz,  axdif, xdif, ydif, ln ? ln->ylndif : 0,
-                            lnszx, lnszy, min,     max,   pltxt};
+  return fnlnviewat(xdif, ydif, ln ? ln->ylndif : 0);
 }
 
 void Trainwndclass::fnplotln(Lnplottype* ln) {
