@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "wsys/files.h"
 #include "wsys/queue.h"
@@ -78,15 +80,15 @@ Boolean Fileclass::fnfcopy(Filetype ftp, const char* newname, const char* name) 
     wsys::fnclose(hsrc, F);
     return F;
   }
-  char block[FBUFSIZE];
-  Boolean ok = T;
-  long32 n;
-  do {
-    n = wsys::fnreadblock(hsrc, block, FBUFSIZE);
+  long32 size = Fileblockclass::fngetsize();
+  std::unique_ptr<char[]> block(new (std::nothrow) char[size_t(size)]);
+  Boolean ok = block ? T : F;
+  for (long32 n = 1; ok && n > 0;) {
+    n = wsys::fnreadblock(hsrc, block.get(), size);
     if (n < 0) ok = F;
-    if (ok && n > 0) ok = fnfwriteblock(block, n);
+    if (ok && n > 0) ok = fnfwriteblock(block.get(), n);
     if (ok) ok = fnabort();
-  } while (ok && n > 0);
+  }
   ok = ok ? fnfclose(T) : (fnfclose(F), F);
   wsys::fnclose(hsrc, F);
   return ok;
@@ -99,6 +101,7 @@ Boolean Fileclass::fnfopen(const char* name, Boolean create) {
   hfile = create ? wsys::fncreate(name) : wsys::fnopenread(name);
   fwriting = create && hfile >= 0 ? T : F;
   freaderr = F;
+  if (hfile >= 0 && !fblock.fnreset()) fnfclose(F);
   return hfile >= 0 ? T : F;
 }
 
@@ -106,7 +109,7 @@ Boolean Fileclass::fnfclose(Boolean flush) {
   Boolean ok = T;
   if (hfile >= 0) {
     Boolean commit = flush && fwriting ? T : F;
-    if (commit && fbufpos > 0 && wsys::fnwriteblock(hfile, fbuf, fbufpos) != fbufpos) commit = ok = F;
+    if (commit && !(fblock.fnwrite(hfile, fbuf, fbufpos) && fblock.fnflush(hfile))) commit = ok = F;
     if (!wsys::fnclose(hfile, commit) && commit) ok = F;
   }
   hfile = -1;
@@ -121,7 +124,7 @@ Boolean Fileclass::fnfread(char* data, long32 len) {
   while (done < len) {
     if (fnowpos >= fbufpos) {
       long32 n = -1;
-      if (fnabort()) n = wsys::fnreadblock(hfile, fbuf, FBUFSIZE);
+      if (!fblock.fnempty() || fnabort()) n = fblock.fnread(hfile, fbuf, FBUFSIZE);
       if (n <= 0) {
         freaderr = n < 0 ? T : F;  // 0: the end of the file
         fnfclose(F);
@@ -145,8 +148,8 @@ Boolean Fileclass::fnfwriteblock(const char* data, long32 len) {
   long32 done = 0;
   while (done < len) {
     if (fbufpos >= FBUFSIZE) {
-      Boolean ok = fnabort();
-      if (ok) ok = wsys::fnwriteblock(hfile, fbuf, FBUFSIZE) == FBUFSIZE ? T : F;
+      Boolean ok = !fblock.fnfills(FBUFSIZE) || fnabort() ? T : F;
+      if (ok) ok = fblock.fnwrite(hfile, fbuf, FBUFSIZE);
       fbufpos = 0;
       if (!ok) {
         fnfclose(F);

@@ -8,6 +8,7 @@
 
 #include "app/talven.h"
 #include "engine/netbas.h"
+#include "store/fileblock.h"
 
 // Kind of file: selects the directory and the extension.
 enum Filetype : int16 {
@@ -128,6 +129,7 @@ class Fileclass {
  private:
   Boolean fwriting;                   // the open file is being written
   Boolean freaderr;                   // a read failed by an error or Suspend, not the end
+  Fileblockclass fblock;              // the platform is read and written through it
   std::vector<Neurontype*> neuindex;  // while fnloadnet runs: neuron by number
 
   // The next character read: fnfread(c, 1) without a call while the buffer lasts.

@@ -22,6 +22,7 @@
 #include "wsys/qt/app.h"
 #include "panels/qtpanels.h"
 #include "panels/script.h"
+#include "store/fileblock.h"
 #include "tests/netcmds/workspace.h"
 #include "tests/plots/maininit.h"
 #include "wsys/qt/caret.h"
@@ -72,6 +73,7 @@ class Tabletest : public Workspacetest {
     maindialog.fnemptynetlist();
     wsys::fnmsgboxscript(F);
     fnscriptpanels(F);
+    Fileblockclass::fnsetsize(0);
     Workspacetest::TearDown();
   }
 
@@ -799,6 +801,7 @@ TEST_F(Tabletest, MessagesDispatchedWhileSavingLeaveTheValuesAlone) {
   std::string text = "5 0 F F F T 40\n I1 I2 I3 I4 I5\n";
   for (int r = 0; r < 40; r++) text += " 0.5000 0.2500 1.0000 0.0000 0.7500\n";
   fnwritefile("INPUT/LONG.INP", text);
+  Fileblockclass::fnsetsize(256);  // the file is written in several blocks
   fnscriptopen("fnpateditdlg", "LONG", T);
   fncommand(CMPATEDIT);
   Tableclass* t = fntable(0);
