@@ -32,6 +32,56 @@ bool fnplainname(const char* name) {
   return n > 0;
 }
 
+// The plain form of a number at s, at most n characters: an optional '-',
+// digits and, with point, one '.' with a digit after it. When the digits,
+// taken as one integer, stay below limit (and at most 22 follow the point),
+// every running sum of the readers below is exact and their result follows
+// from that integer. Gives the count of characters taken, 0 when the text
+// does not start so (left to the readers' full rules, which also reject);
+// the caller checks what follows.
+long fnplainnum(const char* s, long n, bool point, uint64_t limit, Fileclass::Plainnumtype* num) {
+  long i = 0;
+  bool neg = n > 0 && s[0] == '-';
+  if (neg) i++;
+  uint64_t v = 0;
+  long digits = 0, pointat = -1;
+  for (; i < n; i++) {
+    unsigned d = unsigned(s[i]) - '0';
+    if (d <= 9) {
+      v = v * 10 + d;
+      if (v >= limit || ++digits > 40) return 0;
+    } else if (point && s[i] == '.' && pointat < 0) {
+      pointat = digits;
+    } else {
+      break;
+    }
+  }
+  long ndec = pointat < 0 ? 0 : digits - pointat;
+  if (digits == 0 || (pointat >= 0 && ndec == 0) || ndec > 22 || (neg && v == 0)) return 0;
+  num->val = v;
+  num->ndec = int(ndec);
+  num->neg = neg;
+  return i;
+}
+
+// Below 2^24 the running value of fnatof is an exact integer in float;
+// powers of ten up to 10^22 are exact in double, as fnatof forms them.
+float fnplainfloat(const Fileclass::Plainnumtype& num) {
+  static const double pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  float v = float(num.val);
+  if (num.neg) v = -v;
+  return num.ndec > 0 ? float(double(v) / pow10[num.ndec]) : v;
+}
+
+long32 fnplainlong(const Fileclass::Plainnumtype& num) {
+  return num.neg ? -long32(num.val) : long32(num.val);
+}
+
+const uint64_t FLOATEXACT = uint64_t(1) << 24;
+const uint64_t LONGEXACT = uint64_t(1) << 31;
+
 }  // namespace
 
 Fileclass::Fileclass()
@@ -214,6 +264,37 @@ Boolean Fileclass::fnfgetline(char* msg) {
 }
 
 Boolean Fileclass::fnfgetword(char* msg) {
+  int len;
+  return fngetword(msg, &len);
+}
+
+// fnfgetword, with the length of the word. A word that lies whole in the
+// buffer, with the character that ends it, is taken in one scan; any other
+// goes character by character.
+Boolean Fileclass::fngetword(char* msg, int* len) {
+  if (!fwriting) {
+    long32 i = fnowpos;
+    while (i < fbufpos && fnisblank(fbuf[i])) i++;
+    fnowpos = i;  // blanks skipped are gone either way
+    long32 end = i + MAXMSG < fbufpos ? i + MAXMSG : fbufpos;  // a word has at most 79
+    long32 j = i;
+    while (j < end && fbuf[j] != 0 && !fnisblank(fbuf[j]) && !fnislineend(fbuf[j])) j++;
+    if (j < end && j > i && fbuf[j] != 0) {
+      memcpy(msg, fbuf + i, size_t(j - i));
+      msg[j - i] = 0;
+      *len = int(j - i);
+      fnowpos = j + 1;
+      if (fnisblank(fbuf[j])) return T;
+      if (!fnskiplineends()) msg[0] = 0, *len = 0;
+      return F;
+    }
+  }
+  Boolean more = fnslowword(msg);
+  *len = int(strlen(msg));
+  return more;
+}
+
+Boolean Fileclass::fnslowword(char* msg) {
   msg[0] = 0;
   char c;
   do {
@@ -242,17 +323,72 @@ Boolean Fileclass::fnfgetword(char* msg) {
 // (more words follow on the line); with last T it must close its line, only
 // blanks following it up to the line end or the end of the file.
 Boolean Fileclass::fngetplaced(char* msg, Boolean last) {
-  Boolean more = fnfgetword(msg);
+  int len;
+  return fngetplaced(msg, &len, last);
+}
+
+Boolean Fileclass::fngetplaced(char* msg, int* len, Boolean last) {
+  Boolean more = fngetword(msg, len);
   if (!msg[0]) return F;
+  return fnplaced(more, last);
+}
+
+// The place of the word just read, more telling whether a blank followed it.
+Boolean Fileclass::fnplaced(Boolean more, Boolean last) {
   if (!last) return more;
   if (!more) return T;
   char rest[MAXMSG + 1];
   return !fnfgetword(rest) && !rest[0] && !freaderr ? T : F;
 }
 
-Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last) {
+// A number word in one pass over the buffer: blanks, then a plain number
+// (fnplainnum) lying whole in the buffer with the blank or line end after
+// it, consumed as fnfgetword would. 1: taken, more telling whether a blank
+// followed; -1: taken, but reading on over the line ends failed; 0: not so,
+// the position at the word (the blanks before it consumed).
+int Fileclass::fnquicknum(Boolean point, Plainnumtype* num, Boolean* more) {
+  if (fwriting) return 0;
+  long32 i = fnowpos;
+  while (i < fbufpos && fnisblank(fbuf[i])) i++;
+  fnowpos = i;
+  long32 n = fbufpos - i < MAXMSG - 1 ? fbufpos - i : MAXMSG - 1;  // a word has at most 79
+  long32 j = i + fnplainnum(fbuf + i, n, point, point ? FLOATEXACT : LONGEXACT, num);
+  if (j == i || j >= fbufpos || !(fnisblank(fbuf[j]) || fnislineend(fbuf[j]))) return 0;
+  fnowpos = j + 1;
+  *more = fnisblank(fbuf[j]) ? T : F;
+  return *more || fnskiplineends() ? 1 : -1;
+}
+
+Boolean Fileclass::fngetreal(float* val, Boolean last) {
+  Plainnumtype num;
+  Boolean more;
+  int quick = fnquicknum(T, &num, &more);
+  if (quick != 0) {
+    if (quick < 0 || !fnplaced(more, last)) return F;
+    *val = fnplainfloat(num);
+    return T;
+  }
   char msg[MAXMSG + 1];
-  if (!fngetplaced(msg, last) || !fnatof(flval, msg)) return F;
+  int len;
+  return fngetplaced(msg, &len, last) && fnatofn(val, msg, len) ? T : F;
+}
+
+Boolean Fileclass::fngetlong(long32* val, Boolean last) {
+  Plainnumtype num;
+  Boolean more;
+  int quick = fnquicknum(F, &num, &more);
+  if (quick != 0) {
+    if (quick < 0 || !fnplaced(more, last)) return F;
+    *val = fnplainlong(num);
+    return T;
+  }
+  char msg[MAXMSG + 1];
+  int len;
+  return fngetplaced(msg, &len, last) && fnatoin(val, msg, len) ? T : F;
+}
+
+Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last) {
+  if (!fngetreal(flval, last)) return F;
   float v = *flval;
   if (bin) return v == min || v == max || (test && v == (min + max) / 2) ? T : F;
   return min <= v && v <= max ? T : F;
@@ -297,7 +433,14 @@ static bool fnnumtext(const char* str, bool point, long* first, long* last, int*
 
 // The value is rebuilt from the right, digit by digit, exactly: a value
 // outside the 32-bit range is rejected instead of wrapping.
-Boolean Fileclass::fnatoi(long32* val, const char* str) {
+Boolean Fileclass::fnatoi(long32* val, const char* str) { return fnatoin(val, str, long(strlen(str))); }
+
+Boolean Fileclass::fnatoin(long32* val, const char* str, long len) {
+  Plainnumtype num;
+  if (len > 0 && fnplainnum(str, len, false, LONGEXACT, &num) == len) {
+    *val = fnplainlong(num);
+    return T;
+  }
   long first, last;
   int ndec;
   bool neg;
@@ -317,7 +460,14 @@ Boolean Fileclass::fnatoi(long32* val, const char* str) {
 
 // As fnatoi, with the decimal point. The running value is rounded to float
 // after each digit; a value that is not finite in float is rejected.
-Boolean Fileclass::fnatof(float* val, const char* str) {
+Boolean Fileclass::fnatof(float* val, const char* str) { return fnatofn(val, str, long(strlen(str))); }
+
+Boolean Fileclass::fnatofn(float* val, const char* str, long len) {
+  Plainnumtype num;
+  if (len > 0 && fnplainnum(str, len, true, FLOATEXACT, &num) == len) {
+    *val = fnplainfloat(num);
+    return T;
+  }
   long first, last;
   int ndec;
   bool neg;
@@ -396,12 +546,6 @@ Boolean Fileclass::fnskipline() {
   return fnskiplineends() && content ? T : F;
 }
 
-Boolean Fileclass::fngetlong(long32* val, Boolean last) {
-  char msg[MAXMSG + 1];
-  return fngetplaced(msg, last) && fnatoi(val, msg) ? T : F;
-}
-
-// One of the flag words "T" or "F", followed by a blank.
 Boolean Fileclass::fngetflag(Boolean* flag) {
   char msg[MAXMSG + 1];
   if (!fngetplaced(msg, F)) return F;

@@ -120,6 +120,14 @@ class Fileclass {
   // Writes a test run's results; releases inpat and outpat, npat 0, always.
   Boolean fnsaveoutpat(Netdattype* netdat);
 
+  // A number in its plain form: the digits as one integer, the count right
+  // of the point, the sign.
+  struct Plainnumtype {
+    uint64_t val;
+    int ndec;
+    bool neg;
+  };
+
   // ---- Members ----
   int16 hfile;      // open file; -1 when none
   char fbuf[256];   // transfer buffer
@@ -139,10 +147,18 @@ class Fileclass {
     return T;
   }
   Boolean fnfwriteblock(const char* data, long32 len);
+  Boolean fngetword(char* msg, int* len);
+  Boolean fnslowword(char* msg);
+  Boolean fngetplaced(char* msg, int* len, Boolean last);
+  Boolean fnplaced(Boolean more, Boolean last);
+  int fnquicknum(Boolean point, Plainnumtype* num, Boolean* more);
+  Boolean fnatoin(long32* val, const char* str, long len);
+  Boolean fnatofn(float* val, const char* str, long len);
   Boolean fnskiplineends();
   Boolean fnskipline();
   Boolean fngetplaced(char* msg, Boolean last);
   Boolean fngetlong(long32* val, Boolean last);
+  Boolean fngetreal(float* val, Boolean last);  // one number in its place on the line
   Boolean fngetflag(Boolean* flag);
   Boolean fnwritelong(long32 val);
   Boolean fnfmtfloat(char* out, float val, int prec);

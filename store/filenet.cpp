@@ -250,12 +250,12 @@ Boolean Fileclass::fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Bool
   neu->func = Functype(func);
   Boolean hasin = neu->neuinlist ? T : F;
   Boolean hasout = neu->neuoutlist ? T : F;
-  if (!fngetplaced(msg, !hasin && !hasout) || !fnatof(&neu->thres, msg)) return F;
+  if (!fngetreal(&neu->thres, !hasin && !hasout)) return F;
   if (hasin) {
     if (!fngetplaced(msg, F) || strcmp(msg, "IN") != 0) return F;
     for (Neurontype::Ilisttype* in = neu->neuinlist; in; in = in->next) {
       if (!fngetlink(netdat, &in->prevneu, F)) return F;
-      if (!fngetplaced(msg, !in->next && !hasout) || !fnatof(&in->weight, msg)) return F;
+      if (!fngetreal(&in->weight, !in->next && !hasout)) return F;
     }
   }
   if (hasout) {
