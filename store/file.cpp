@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "store/numtext.h"
 #include "wsys/files.h"
 #include "wsys/queue.h"
 
@@ -17,6 +18,13 @@ const long32 FBUFSIZE = 256;
 const int MAXMSG = 80;  // characters a line or word buffer takes before it overflows
 
 bool fnisblank(char c) { return c == ' ' || c == '\t'; }
+
+// A number text of zeros (and a point) only.
+bool fnzerotext(const char* s) {
+  for (; *s; s++)
+    if (*s != '0' && *s != '.') return false;
+  return true;
+}
 bool fnislineend(char c) { return c == '\r' || c == '\n'; }
 
 // A plain file name: 1 to 8 characters, none of them a path separator, a
@@ -359,32 +367,32 @@ int Fileclass::fnquicknum(Boolean point, Plainnumtype* num, Boolean* more) {
   return *more || fnskiplineends() ? 1 : -1;
 }
 
+// A number word in its place on the line: 1 when fnquicknum took it (the
+// value in num), 0 when it is read into msg for the full rules, -1 when it
+// fails.
+int Fileclass::fngetnumword(Boolean point, Boolean last, Plainnumtype* num, char* msg, int* len) {
+  Boolean more;
+  int quick = fnquicknum(point, num, &more);
+  if (quick != 0) return quick > 0 && fnplaced(more, last) ? 1 : -1;
+  return fngetplaced(msg, len, last) ? 0 : -1;
+}
+
 Boolean Fileclass::fngetreal(float* val, Boolean last) {
   Plainnumtype num;
-  Boolean more;
-  int quick = fnquicknum(T, &num, &more);
-  if (quick != 0) {
-    if (quick < 0 || !fnplaced(more, last)) return F;
-    *val = fnplainfloat(num);
-    return T;
-  }
   char msg[MAXMSG + 1];
   int len;
-  return fngetplaced(msg, &len, last) && fnatofn(val, msg, len) ? T : F;
+  int got = fngetnumword(T, last, &num, msg, &len);
+  if (got > 0) *val = fnplainfloat(num);
+  return got > 0 || (got == 0 && fnatofn(val, msg, len)) ? T : F;
 }
 
 Boolean Fileclass::fngetlong(long32* val, Boolean last) {
   Plainnumtype num;
-  Boolean more;
-  int quick = fnquicknum(F, &num, &more);
-  if (quick != 0) {
-    if (quick < 0 || !fnplaced(more, last)) return F;
-    *val = fnplainlong(num);
-    return T;
-  }
   char msg[MAXMSG + 1];
   int len;
-  return fngetplaced(msg, &len, last) && fnatoin(val, msg, len) ? T : F;
+  int got = fngetnumword(F, last, &num, msg, &len);
+  if (got > 0) *val = fnplainlong(num);
+  return got > 0 || (got == 0 && fnatoin(val, msg, len)) ? T : F;
 }
 
 Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last) {
@@ -496,9 +504,8 @@ Boolean Fileclass::fnatofn(float* val, const char* str, long len) {
 // ---------------------------------------------------------------- writing numbers
 
 Boolean Fileclass::fnwritelong(long32 val) {
-  char s[16];
-  *std::to_chars(s, s + sizeof s - 1, val).ptr = 0;
-  return fnfwrite(s);
+  char s[NUMTEXTSIZE];
+  return fnputshort(s, long32(std::to_chars(s, s + sizeof s, val).ptr - s));
 }
 
 // Fixed point with prec decimals, independent of the locale. A value that
@@ -508,26 +515,46 @@ Boolean Fileclass::fnwritelong(long32 val) {
 // Below these magnitudes a float's neighbours lie closer than a quarter of
 // the last written digit and the digits add up exactly: the text of a value
 // always reads back to a value with the same text, no check needed.
-Boolean Fileclass::fnfmtfloat(char* out, float val, int prec) {
+// Gives the length of the text in len.
+Boolean Fileclass::fnfmtfloat(char* out, float val, int prec, int* len) {
   static const float stable[] = {0, 0, 0, 4096.0f, 256.0f, 32.0f};
   if (!std::isfinite(val) || prec < 1 || prec > 5) return F;
   // Past 2^24 the digits no longer add up exactly and the text read back may
   // drift by a unit per round before it settles (a dozen rounds at most).
   for (int tries = 0; tries < 32; tries++) {
-    char s[64];
-    *std::to_chars(s, s + sizeof s - 1, double(val), std::chars_format::fixed, prec).ptr = 0;
-    if (s[0] == '-' && strspn(s + 1, "0.") == strlen(s + 1)) memmove(s, s + 1, strlen(s));
-    if (tries > 0 && strcmp(s, out) == 0) return T;
-    strcpy(out, s);
+    char s[NUMTEXTSIZE];
+    char* t = tries == 0 ? out : s;
+    int n = fnfixedtext(t, val, prec);
+    if (t[0] == '-' && fnzerotext(t + 1)) memmove(t, t + 1, size_t(n--));
+    *len = n;
     if (tries == 0 && val > -stable[prec] && val < stable[prec]) return T;
-    if (!fnatof(&val, s)) return F;
+    if (tries > 0) {
+      if (strcmp(s, out) == 0) return T;
+      memcpy(out, s, size_t(n + 1));
+    }
+    if (!fnatofn(&val, out, n)) return F;
   }
   return F;
 }
 
+// One connection of a neuron line: a blank and the neuron number, then a
+// blank and the weight when there is one, written as one text.
+Boolean Fileclass::fnwritelink(long32 nr, const float* weight) {
+  char s[3 * NUMTEXTSIZE];
+  s[0] = ' ';
+  long32 n = long32(std::to_chars(s + 1, s + NUMTEXTSIZE, nr).ptr - s);
+  int len = 0;
+  if (weight) {
+    s[n++] = ' ';
+    if (!fnfmtfloat(s + n, *weight, 4, &len)) return F;
+  }
+  return fnputshort(s, n + len);
+}
+
 Boolean Fileclass::fnwritefloat(float val, int prec) {
-  char s[64];
-  return fnfmtfloat(s, val, prec) && fnfwrite(s) ? T : F;
+  char s[NUMTEXTSIZE];
+  int n;
+  return fnfmtfloat(s, val, prec, &n) && fnputshort(s, n) ? T : F;
 }
 
 // ---------------------------------------------------------------- helpers of the formats

@@ -4,6 +4,7 @@
 #ifndef STORE_FILE_H
 #define STORE_FILE_H
 
+#include <cstring>
 #include <vector>
 
 #include "app/talven.h"
@@ -147,11 +148,23 @@ class Fileclass {
     return T;
   }
   Boolean fnfwriteblock(const char* data, long32 len);
+  // fnfwriteblock for a short text in an array of at least PUTSPAN
+  // characters: while the buffer has room for the whole span it is copied
+  // at once (what lies past len is overwritten later).
+  static const long32 PUTSPAN = 32;
+  Boolean fnputshort(const char* text, long32 len) {
+    if (hfile < 0 || !fwriting || len > PUTSPAN || long32(sizeof fbuf) - fbufpos < PUTSPAN)
+      return fnfwriteblock(text, len);
+    memcpy(fbuf + fbufpos, text, PUTSPAN);
+    fbufpos += len;
+    return T;
+  }
   Boolean fngetword(char* msg, int* len);
   Boolean fnslowword(char* msg);
   Boolean fngetplaced(char* msg, int* len, Boolean last);
   Boolean fnplaced(Boolean more, Boolean last);
   int fnquicknum(Boolean point, Plainnumtype* num, Boolean* more);
+  int fngetnumword(Boolean point, Boolean last, Plainnumtype* num, char* msg, int* len);
   Boolean fnatoin(long32* val, const char* str, long len);
   Boolean fnatofn(float* val, const char* str, long len);
   Boolean fnskiplineends();
@@ -161,8 +174,9 @@ class Fileclass {
   Boolean fngetreal(float* val, Boolean last);  // one number in its place on the line
   Boolean fngetflag(Boolean* flag);
   Boolean fnwritelong(long32 val);
-  Boolean fnfmtfloat(char* out, float val, int prec);
+  Boolean fnfmtfloat(char* out, float val, int prec, int* len);  // out: NUMTEXTSIZE
   Boolean fnwritefloat(float val, int prec);
+  Boolean fnwritelink(long32 nr, const float* weight);
   // Net file.
   Boolean fnreadhead(Netdattype* netdat);
   Boolean fngetsizes(Netdattype* netdat);

@@ -74,13 +74,12 @@ Boolean Fileclass::fnwriteneu(Neurontype* tneu) {
   if (ok && tneu->neuinlist) {
     ok = fnfwrite(" IN");
     for (Neurontype::Ilisttype* in = tneu->neuinlist; ok && in; in = in->next)
-      ok = in->prevneu && fnfwrite(" ") && fnwritelong(in->prevneu->nr) && fnfwrite(" ") &&
-           fnwritefloat(in->weight, 4);
+      ok = in->prevneu && fnwritelink(in->prevneu->nr, &in->weight);
   }
   if (ok && tneu->neuoutlist) {
     ok = fnfwrite(" OUT");
     for (Neurontype::Olisttype* out = tneu->neuoutlist; ok && out; out = out->next)
-      ok = out->nextneu && fnfwrite(" ") && fnwritelong(out->nextneu->nr);
+      ok = out->nextneu && fnwritelink(out->nextneu->nr, nullptr);
   }
   return ok && fnfwrite("\n") ? T : F;
 }

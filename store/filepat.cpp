@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "store/file.h"
+#include "store/numtext.h"
 #include "wsys/files.h"
 
 namespace {
@@ -99,20 +100,25 @@ Boolean Fileclass::fngetvals(float* vals, long32 n, float min, float max, Boolea
 // One cell per value: two blanks and the value right-aligned in width;
 // binary values as integers (truncated toward zero), others "%1.3f".
 Boolean Fileclass::fnputcells(const float* vals, long32 n, int width, Boolean bin) {
-  char text[64], cell[128];
+  char text[NUMTEXTSIZE], cell[128];
   for (long32 j = 0; j < n; j++) {
     float v = vals[j];
+    int len;
     if (bin) {
       if (!(v > -2147483649.0f && v < 2147483648.0f)) return F;  // no integer; also NaN
-      *std::to_chars(text, text + sizeof text - 1, long32(v)).ptr = 0;
-    } else if (!fnfmtfloat(text, v, 3)) {
+      len = int(std::to_chars(text, text + sizeof text, long32(v)).ptr - text);
+    } else if (!fnfmtfloat(text, v, 3, &len)) {
       return F;
     }
-    int len = int(strlen(text));
     int pad = width > len ? width - len : 0;
-    memset(cell, ' ', size_t(2 + pad));
-    strcpy(cell + 2 + pad, text);
-    if (!fnfwrite(cell)) return F;
+    if (2 + pad <= 16 && len <= 16) {  // the usual cell: spans of constant length
+      memset(cell, ' ', 16);
+      memcpy(cell + 2 + pad, text, 16);
+    } else {
+      memset(cell, ' ', size_t(2 + pad));
+      memcpy(cell + 2 + pad, text, size_t(len));
+    }
+    if (!fnputshort(cell, 2 + pad + len)) return F;
   }
   return T;
 }
