@@ -38,10 +38,15 @@ long32 Fileblockclass::fnread(int16 h, char* data, long32 len) {
 }
 
 Boolean Fileblockclass::fnwrite(int16 h, const char* data, long32 len) {
-  if (len > fsize - flen) return F;
-  memcpy(fdata.get() + flen, data, size_t(len));
-  flen += len;
-  return flen < fsize || fnflush(h) ? T : F;
+  while (len > 0) {
+    long32 k = fsize - flen < len ? fsize - flen : len;
+    memcpy(fdata.get() + flen, data, size_t(k));
+    flen += k;
+    data += k;
+    len -= k;
+    if (flen == fsize && !fnflush(h)) return F;
+  }
+  return T;
 }
 
 Boolean Fileblockclass::fnflush(int16 h) {

@@ -22,8 +22,8 @@ class Fileblockclass {
   long32 fnread(int16 h, char* data, long32 len);
   // Writing: appending len characters fills the block, so it goes to the file.
   Boolean fnfills(long32 len) const { return flen + len >= fsize ? T : F; }
-  // Appends len characters (at most the block size); a full block is
-  // written to file h. F when that write fails (the block is then empty).
+  // Appends len characters; each block that fills is written to file h.
+  // F when such a write fails (the block is then empty).
   Boolean fnwrite(int16 h, const char* data, long32 len);
   // Writes what waits to file h; F when that fails.
   Boolean fnflush(int16 h);
