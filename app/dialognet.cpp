@@ -113,7 +113,7 @@ Boolean Dialogclass::fnload() {
   Boolean ok = fnloadnethead(&netdat);
   fnhandlesuspend(BUSYOFF);
   if (!ok) {
-    fnprintmsg(MSGHEAD);
+    fnstoremsg(MSGHEAD);
     return F;
   }
   if (!fndefnet(&netdat)) {
@@ -190,7 +190,7 @@ void Dialogclass::fncopy() {
   fnhandlesuspend(BUSYCOPY);
   Boolean ok = fnfcopy(FNET, netdat.newname, netdat.netname);
   fnhandlesuspend(BUSYOFF);
-  if (!ok) fnprintmsg(MSGNOCOPY);
+  if (!ok) fnstoremsg(MSGNOCOPY);
   fnfilechanged(this, netdat.newname);
 }
 
@@ -240,7 +240,7 @@ void Dialogclass::fndelete() {
     if (st == STEPSTOP) return;
     if (st == STEPON) break;
   }
-  if (!fnfdel(FNET, netdat.netname)) fnprintmsg(MSGNODELFILE);
+  if (!fnfdel(FNET, netdat.netname)) fnstoremsg(MSGNODELFILE);
   fnfilechanged(this, netdat.netname);
 }
 
@@ -323,7 +323,7 @@ Boolean Dialogclass::fntrain() {
     return F;
   }
   if (!fnloadtrainpat(&netdat)) {
-    fnprintmsg(MSGNOTRAINPAT);
+    fnstoremsg(MSGNOTRAINPAT);
     return F;
   }
   if (!fnputtrainpat(&netdat)) {
@@ -382,7 +382,7 @@ Boolean Dialogclass::fntest() {
     return F;
   }
   if (!fnloadinppat(&netdat)) {
-    fnprintmsg(MSGNOINPPAT);
+    fnstoremsg(MSGNOINPPAT);
     return F;
   }
   fnhandlesuspend(BUSYTEST);
@@ -393,7 +393,7 @@ Boolean Dialogclass::fntest() {
     return F;
   }
   if (!fnsaveoutpat(&netdat)) {
-    fnprintmsg(MSGNORESULT);
+    fnstoremsg(MSGNORESULT);
     return F;
   }
   return T;
