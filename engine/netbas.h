@@ -220,6 +220,10 @@ class Netbasclass : public Memclass {
 
   // Test seam: F makes training use only the record-based form.
   void fnsetfast(Boolean on);
+  // Every writer of weights, thresholds, functions or connections calls it
+  // (the builders and the trainings do), so that training reloads its
+  // contiguous layout from the records.
+  void fnchanged();
 
   char netname[NETNAMELEN + 1];
   Nettype nettp;
@@ -244,6 +248,7 @@ class Netbasclass : public Memclass {
   float lrnrte;
   float errte;
   float er;
+  uint64_t nchange;  // bumped by fnchanged
 
  private:
   Netbasclass(const Netbasclass&) = delete;
