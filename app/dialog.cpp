@@ -164,6 +164,7 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     return T;
   }
   if (fnsuspend()) return F;
+  fnclearfailure();  // a reason belongs to the command that met it
 
   switch (wprm) {
     case CMLOAD:
