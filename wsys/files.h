@@ -49,6 +49,10 @@ const char* fnlasterror();
 // Test seams: the n-th block write (or read) from now fails; 0 turns it off.
 void fnsetwritefault(long32 n);
 void fnsetreadfault(long32 n);
+// The n-th sync (of a written file or of its folder) from now fails.
+void fnsetsyncfault(long32 n);
+// Runs hook(path) while a writer checks path for readers (null: none).
+void fnsetprobehook(void (*hook)(const char* path));
 // Number of files open through this layer (tests).
 long32 fnopenfiles();
 

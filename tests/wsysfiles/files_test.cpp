@@ -28,6 +28,8 @@ class Filesfixture : public ::testing::Test {
   void TearDown() override {
     wsys::fnsetwritefault(0);
     wsys::fnsetreadfault(0);
+    wsys::fnsetsyncfault(0);
+    wsys::fnsetprobehook(nullptr);
     EXPECT_EQ(wsys::fnopenfiles(), 0);
     ASSERT_EQ(chdir(old), 0);
     std::string cmd = "rm -rf " + dir;
@@ -111,6 +113,40 @@ TEST_F(Filesfixture, CommitThatCannotRenameKeepsTargetAndRemovesTemporary) {
   struct stat st;
   ASSERT_EQ(stat("NET/D.NET", &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// The folder is synced after the rename: its failure fails the commit
+// (the new file may not survive a power cut), as a failed file sync does
+// before the rename (the old file stays).
+TEST_F(Filesfixture, CommitSyncsTheFileAndThenItsFolder) {
+  put("NET/A.NET", "old");
+  wsys::fnsetsyncfault(1);
+  EXPECT_FALSE(write("NET/A.NET", "new", T));
+  EXPECT_EQ(slurp("NET/A.NET"), "old");
+  wsys::fnsetsyncfault(2);
+  EXPECT_FALSE(write("NET/A.NET", "new", T));
+  EXPECT_EQ(slurp("NET/A.NET"), "new");
+  EXPECT_STREQ(wsys::fnlasterror(), "the folder could not be synced");
+  EXPECT_TRUE(write("A.TXT", "top", T));  // a file of the current directory
+  EXPECT_TRUE(write("NET/A.NET", "newer", T));
+  EXPECT_EQ(listing("NET"), std::set<std::string>{"A.NET"});
+}
+
+// A reader that comes while a writer checks for readers is not refused:
+// it reads the complete old file.
+TEST_F(Filesfixture, ReadersAreNotRefusedWhileAWriterChecks) {
+  put("NET/A.NET", "old");
+  static int16 reader;
+  reader = -1;
+  wsys::fnsetprobehook([](const char* path) { reader = wsys::fnopenread(path); });
+  int16 w = wsys::fncreate("NET/A.NET");
+  wsys::fnsetprobehook(nullptr);
+  if (w >= 0) wsys::fnclose(w, F);
+  ASSERT_GE(reader, 0);
+  char buf[8];
+  EXPECT_EQ(wsys::fnreadblock(reader, buf, 8), 3);
+  EXPECT_EQ(std::string(buf, 3), "old");
+  EXPECT_TRUE(wsys::fnclose(reader, F));
 }
 
 TEST_F(Filesfixture, ReaderDeniesWritersUntilClosed) {
