@@ -80,6 +80,7 @@ Dialogclass::Dialogclass() : netdat(), listdat(), netpat(), trcntrl(), train(F) 
 Boolean Dialogclass::fninit(Handle hinst, Handle hprevinst) {
   train = F;
   if (!fncreatewin(hinst, hprevinst)) return F;
+  fnfclean();  // how many were left behind does not matter
   fninitpanels(fngethappwnd());
   return T;
 }

@@ -1,7 +1,11 @@
 // The file services on POSIX: open(2), open file description locks
-// (fcntl(2) F_OFD_*), mkstemp(3), rename(2).
+// (fcntl(2) F_OFD_*), mkstemp(3), rename(2). A writer holds an flock(2) on
+// its temporary file while it lives, which tells it from one left behind.
 #include "wsys/files.h"
 
+#include <dirent.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +119,51 @@ bool fnsyncfolder(const std::string& path) {
   return ok;
 }
 
+// A temporary file beside target, held by this writer: its lock tells any
+// other copy that it is in use. The lock is had only once a stale-file
+// sweep lets go of the file; if the sweep removed it meanwhile, another is
+// made. -1 on failure.
+int fnmaketemp(const std::string& target, std::string* temp) {
+  size_t cut = target.rfind('/');
+  std::string dir = cut == std::string::npos ? "" : target.substr(0, cut + 1);
+  std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
+  for (int tries = 0; tries < 16; tries++) {
+    *temp = dir + "." + base + ".XXXXXX";
+    int fd = mkostemp(&(*temp)[0], O_CLOEXEC);
+    if (fd < 0) return fnfailed(nullptr), -1;
+    struct stat st;
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  return fnfailed("no temporary file could be kept"), -1;
+}
+
+// True when name is a temporary file name of a target with extension ext.
+bool fnistempname(const std::string& name, const std::string& ext) {
+  const size_t tail = 7;  // "." and the six characters mkstemp chose
+  if (name.size() < 1 + 1 + ext.size() + tail || name[0] != '.') return false;
+  size_t end = name.size() - tail;
+  if (name[end] != '.') return false;
+  for (size_t k = end + 1; k < name.size(); k++)
+    if (!isalnum(static_cast<unsigned char>(name[k]))) return false;
+  std::string base = name.substr(1, end - 1);
+  if (base.size() <= ext.size() || base.compare(base.size() - ext.size(), ext.size(), ext) != 0)
+    return false;
+  return base.substr(0, base.size() - ext.size()).find('.') == std::string::npos;
+}
+
+// Removes path if it is a regular file no writer holds.
+bool fnremoveunheld(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat held, now;
+  bool gone = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+              lstat(path.c_str(), &now) == 0 && now.st_ino == held.st_ino &&
+              now.st_dev == held.st_dev && unlink(path.c_str()) == 0;
+  ::close(fd);
+  return gone;
+}
+
 mode_t fnnewmode(const std::string& target) {
   struct stat st;
   if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
@@ -145,12 +194,9 @@ int16 fncreate(const char* path) {
   if (fnfreeslot() < 0) return fnfailed("too many open files"), -1;
   if (target.empty() || target.back() == '/') return fnfailed("no file name"), -1;
   if (!fnwritable(target)) return -1;
-  size_t cut = target.rfind('/');
-  std::string dir = cut == std::string::npos ? "" : target.substr(0, cut + 1);
-  std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
-  std::string temp = dir + "." + base + ".XXXXXX";
-  int fd = mkostemp(&temp[0], O_CLOEXEC);
-  if (fd < 0) return fnfailed(nullptr), -1;
+  std::string temp;
+  int fd = fnmaketemp(target, &temp);
+  if (fd < 0) return -1;
   int16 h = fnfreeslot();  // taken only now: the check may have opened files
   if (h < 0) {
     ::close(fd);
@@ -244,6 +290,19 @@ Boolean fndelete(const char* path) {
   if (!fnwritable(p)) return F;
   if (unlink(p.c_str()) != 0) return fnfailed(nullptr), F;
   return T;
+}
+
+long32 fnremovestale(const char* dir, const char* ext) {
+  std::string d = fnposixpath(dir);
+  while (d.size() > 1 && d.back() == '/') d.pop_back();
+  DIR* dp = opendir(d.empty() ? "." : d.c_str());
+  if (!dp) return 0;
+  long32 n = 0;
+  while (dirent* e = readdir(dp))
+    if (fnistempname(e->d_name, ext ? ext : "") && fnremoveunheld((d.empty() ? "" : d + "/") + e->d_name))
+      n++;
+  closedir(dp);
+  return n;
 }
 
 const char* fnlasterror() { return lasterror; }

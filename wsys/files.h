@@ -41,6 +41,12 @@ Boolean fnclose(int16 h, Boolean commit);
 // for reading.
 Boolean fndelete(const char* path);
 
+// Removes from folder dir the temporary files of writes that never ended
+// (the writer was killed): names "." + stem + ext + "." and six letters or
+// digits, with a stem of no dots, that no running writer holds. Returns
+// how many were removed.
+long32 fnremovestale(const char* dir, const char* ext);
+
 // Why the last failed call of these services failed, in a few words ("no
 // such file or directory", "the file is open for reading"); kept until the
 // next failure.

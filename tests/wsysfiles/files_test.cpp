@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -147,6 +149,53 @@ TEST_F(Filesfixture, ReadersAreNotRefusedWhileAWriterChecks) {
   EXPECT_EQ(wsys::fnreadblock(reader, buf, 8), 3);
   EXPECT_EQ(std::string(buf, 3), "old");
   EXPECT_TRUE(wsys::fnclose(reader, F));
+}
+
+// Temporary files of writers that were killed go; those of running writers
+// (here or in another process) and every other name stay.
+TEST_F(Filesfixture, StaleTemporaryFilesAreRemovedAndLiveOnesKept) {
+  const char* const kept[] = {".A.NET.abc12", ".A.NET.abc12!", "A.NET.abc123", ".A.PAT.abc123",
+                              ".A.B.NET.abc123", ".keep", ".NET.abc123", "B.NET"};
+  for (const char* n : kept) put((std::string("NET/") + n).c_str(), "x");
+  put("NET/.A.NET.abc123", "stale");
+  put("NET/.C.NET.Zz0099", "stale");
+  ASSERT_EQ(mkdir("NET/.D.NET.abc123", 0777), 0);
+  ASSERT_EQ(symlink("B.NET", "NET/.L.NET.abc123"), 0);
+  int16 live = wsys::fncreate("NET/B.NET");
+  ASSERT_GE(live, 0);
+  // Another copy of the program writing E.NET, held until it is killed.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t other = fork();
+  if (other == 0) {
+    int16 h = wsys::fncreate("NET/E.NET");
+    alarm(30);  // ends even if the test stops early
+    char c = h >= 0 ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  std::set<std::string> before = listing("NET");
+  EXPECT_EQ(wsys::fnremovestale("NET\\", ".NET"), 2);
+  before.erase(".A.NET.abc123");
+  before.erase(".C.NET.Zz0099");
+  EXPECT_EQ(listing("NET"), before);
+  // The killed copy's file is stale now.
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(wsys::fnremovestale("NET", ".NET"), 1);
+  EXPECT_EQ(wsys::fnwriteblock(live, "new", 3), 3);
+  EXPECT_TRUE(wsys::fnclose(live, T));
+  EXPECT_EQ(slurp("NET/B.NET"), "new");
+  std::set<std::string> after(std::begin(kept), std::end(kept));
+  after.insert(".D.NET.abc123");
+  after.insert(".L.NET.abc123");
+  EXPECT_EQ(listing("NET"), after);
 }
 
 TEST_F(Filesfixture, ReaderDeniesWritersUntilClosed) {
