@@ -250,7 +250,10 @@ Boolean Fileclass::fngetplaced(char* msg, Boolean last) {
 Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last) {
   char msg[MAXMSG + 1];
   if (!fngetplaced(msg, last) || !fnatof(flval, msg)) return F;
-  float v = *flval;
+  return fnvalueok(*flval, min, max, bin, test);
+}
+
+Boolean Fileclass::fnvalueok(float v, float min, float max, Boolean bin, Boolean test) {
   if (bin) return v == min || v == max || (test && v == (min + max) / 2) ? T : F;
   return min <= v && v <= max ? T : F;
 }
