@@ -131,8 +131,8 @@ Netbasclass::Netbasclass()
     : nettp(NOTP), saved(F), unipol(F), inbin(F), outbin(F), ninneu(0), nhidlay(0),
       noutneu(0), inlist(nullptr), outlist(nullptr), training(F), npat(0),
       inpat(nullptr), outpat(nullptr), out(nullptr), trained(F), nit(0), lrnrte(0.5f),
-      errte(0.1f), er(1.1f), nviewblocks(0), nviews(0), stack(nullptr), stacksize(0),
-      fast(nullptr), usefast(T) {
+      errte(0.1f), er(1.1f), nchange(0), nviewblocks(0), nviews(0), stack(nullptr), stacksize(0),
+      fast(nullptr), slicenext(0), sliceer(0.0f), usefast(T) {
   netname[0] = '\0';
   for (long32 k = 0; k < MAXHIDLAY; k++) {
     nhidneu[k] = 0;
@@ -154,6 +154,7 @@ Netbasclass::~Netbasclass() {
 }
 
 void Netbasclass::fninit(Netdattype* netdat) {
+  fnchanged();
   fninitmem();
   std::memset(netname, 0, sizeof netname);
   std::memcpy(netname, netdat->netname, strnlen(netdat->netname, NETNAMELEN));
@@ -175,6 +176,7 @@ void Netbasclass::fninit(Netdattype* netdat) {
   outpat = nullptr;
   out = nullptr;
   trained = F;
+  slicenext = 0;
   nit = 0;
   er = 1.1f;
   lrnrte = 0.5f;
@@ -220,11 +222,13 @@ Boolean Netbasclass::fncompname(const char* name) {
 }
 
 void Netbasclass::fnreset() {
+  fnchanged();
   fnresetmem();
   fnsysfree(reinterpret_cast<char*>(stack));
   stack = nullptr;
   stacksize = 0;
   fnfreefast();
+  slicenext = 0;
   // The layers lived in the pool.
   inlist = nullptr;
   outlist = nullptr;

@@ -54,6 +54,7 @@ Trainwndclass::Trainwndclass() {
   firstok = F;
   stepdc = 0;
   stepdcat = 0;
+  statusdue = F;
 }
 
 // ---------------------------------------------------------------- creation
@@ -282,6 +283,13 @@ void Trainwndclass::fnneeddc() {
 }
 
 void Trainwndclass::fnshow() {
+  if (stepdc && statusdue) {
+    // The counters are written once per showing, not at every step.
+    hdc = stepdc;
+    fnstatusline();
+    hdc = 0;
+  }
+  statusdue = F;
   if (stepdc) wsys::fnreleasedc(hwnd, stepdc);
   stepdc = 0;
 }
@@ -646,7 +654,7 @@ void Trainwndclass::fnupdtpl2() {
   } else {
     fnupdtpl(&erplot2);
   }
-  fnstatusline();
+  statusdue = T;
 }
 
 void Trainwndclass::fnupdter2() {
