@@ -357,6 +357,11 @@ Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, 
   return fnfail((msg + std::string(" is outside ") + lo + " to " + hi).c_str());
 }
 
+Boolean Fileclass::fnvalueok(float v, float min, float max, Boolean bin, Boolean test) {
+  if (bin) return v == min || v == max || (test && v == (min + max) / 2) ? T : F;
+  return min <= v && v <= max ? T : F;
+}
+
 // ---------------------------------------------------------------- numbers
 
 // The grammar both number readers share, read from the right: trailing

@@ -83,6 +83,12 @@ class Fileclass {
   Boolean fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last);
   Boolean fnatoi(long32* val, const char* str);
   Boolean fnatof(float* val, const char* str);
+  // The check of one pattern value in [min, max]: binary values are min or
+  // max, in input files also the middle.
+  static Boolean fnvalueok(float v, float min, float max, Boolean bin, Boolean test);
+  // val as the files write it with prec decimals (1..5) into out (char[64]);
+  // F for a value that is not finite.
+  Boolean fnfmtfloat(char* out, float val, int prec);
 
   // ---- Net file ("NET\" netname ".NET") ----
   // Writes the net the record describes (valid layer heads); replaces the
@@ -173,7 +179,6 @@ class Fileclass {
   Boolean fngetlong(long32* val, Boolean last);
   Boolean fngetflag(Boolean* flag);
   Boolean fnwritelong(long32 val);
-  Boolean fnfmtfloat(char* out, float val, int prec);
   Boolean fnwritefloat(float val, int prec);
   // Net file.
   Boolean fnreadhead(Netdattype* netdat);
