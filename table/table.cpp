@@ -1122,24 +1122,27 @@ Boolean Tableclass::fncommand(uint16_t command) {
   return T;
 }
 
+Boolean Tableclass::fnoffersave() {
+  if (filebusy) return F;  // asked while its file is being written: later
+  if (netpat.view) return T;
+  netpat.npat = fncomplete();
+  if (saved || netpat.npat == 0) return T;
+  int ans = fnprintmsg(2);
+  if (ans == wsys::IDCANCEL) return F;
+  if (ans != wsys::IDYES) return T;
+  if (bufpos > 0 && !fnstoretableval(fnval(tabpl))) return F;
+  // A failed save keeps the table open: closing would lose the values.
+  if (!fnfileop(T)) {
+    fnprintmsg(4);
+    return F;
+  }
+  saved = T;
+  return T;
+}
+
 Boolean Tableclass::fnclose(Boolean shutdown) {
   if (filebusy) return F;  // asked while its file is being written: later
-  if (!netpat.view && !shutdown) {
-    netpat.npat = fncomplete();
-    if (!saved && netpat.npat > 0) {
-      int ans = fnprintmsg(2);
-      if (ans == wsys::IDCANCEL) return F;
-      if (ans == wsys::IDYES) {
-        if (bufpos > 0 && !fnstoretableval(fnval(tabpl))) return F;
-        // A failed save keeps the table open: closing would lose the values.
-        if (!fnfileop(T)) {
-          fnprintmsg(4);
-          return F;
-        }
-        saved = T;
-      }
-    }
-  }
+  if (!shutdown && !fnoffersave()) return F;
   if (wsys::fngetcaretowner() == hwnd && hwnd) wsys::fndestroycaret();
   fnfree();
   Handle h = hwnd;

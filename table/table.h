@@ -54,6 +54,10 @@ class Tableclass {
   Boolean fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm);
   // T when this table shows that file: kind and exact name.
   Boolean fncomp(Boolean output, Boolean test, const char* name);
+  // Unsaved changes: asks whether to save them (message 2) and saves on Yes.
+  // T = the table may close (saved, or No); F = keep it open (Cancel, or
+  // the save failed).
+  Boolean fnoffersave();
   // T = closed (window destroyed). shutdown T closes without questions.
   Boolean fnclose(Boolean shutdown);
   Handle fngethwnd();
