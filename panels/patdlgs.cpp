@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -28,8 +29,18 @@
 // ---------------------------------------------------------------------------
 // Checks (no Qt)
 
+const char* fnpatnameerror(const char* name) {
+  if (const char* why = fnnetnameerror(name)) return why;
+  const char* reserved = "TFILE";
+  size_t i = 0;
+  while (reserved[i] && std::toupper((unsigned char)name[i]) == reserved[i]) i++;
+  if (!reserved[i] && !name[i])
+    return "TFILE is the name of the tables' temporary files: choose another name.";
+  return nullptr;
+}
+
 const char* fnpatdaterror(const Netpattype* p) {
-  if (const char* why = fnnetnameerror(p->fname)) return why;
+  if (const char* why = fnpatnameerror(p->fname)) return why;
   if (p->ninneu < 0 || p->noutneu < 0) return "Sizes cannot be negative.";
   if (p->test && p->ninneu < 1) return "Test patterns need at least 1 input value.";
   if (p->test && p->noutneu != 0) return "Test patterns have no output values.";
@@ -61,7 +72,7 @@ QStringList fnpatfiles(int k) {
                                           QDir::Name);
   for (const QString& f : files) {
     QByteArray b = f.left(f.size() - 4).toLatin1();
-    if (f.endsWith(ext) && !fnnetnameerror(b.constData())) names << QString::fromLatin1(b);
+    if (f.endsWith(ext) && !fnpatnameerror(b.constData())) names << QString::fromLatin1(b);
   }
   return names;
 }
@@ -78,7 +89,7 @@ void fncopyname(char* dst, const QString& text) {
 QString fnnamecheck(const QString& text, const QString& what) {
   QByteArray b = text.trimmed().toLatin1();
   if (text.trimmed().size() > 8) return what + ": a name has at most 8 characters.";
-  if (const char* why = fnnetnameerror(b.constData())) return what + ": " + why;
+  if (const char* why = fnpatnameerror(b.constData())) return what + ": " + why;
   return QString();
 }
 

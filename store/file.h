@@ -22,7 +22,7 @@ enum Filetype : int16 {
 // is table[i * width + k].
 struct Netpattype {
   Boolean owned;     // the new file is made for a loaded net
-  char fname[9];     // file name; "TFILE" selects the temporary file
+  char fname[9];     // file name
   char fnewname[9];  // target name of a copy
   long32 ninneu;     // input values per pattern
   long32 noutneu;    // output values per pattern
@@ -105,10 +105,15 @@ class Fileclass {
   Boolean fnloadinppat(Netdattype* netdat);
   // The info line of the file netpat chooses; counts a table can be made of.
   Boolean fnfgetpatdim(Netpattype* netpat);
-  // The values into netpat's table (npat rows); "TFILE" is deleted after.
+  // The values into netpat's table (npat rows).
   Boolean fnfgetpat(Netpattype* netpat);
-  // Writes the table as training or input file, or "TFILE".
+  // Writes the table as training or input file.
   Boolean fnfputpat(Netpattype* netpat);
+  // A table's values parked in its own temporary file tmppath (a name in
+  // the workspace folder, chosen by the table) while it grows; the read
+  // deletes the file (F also when that fails).
+  Boolean fnfputtmppat(Netpattype* netpat, const char* tmppath);
+  Boolean fnfgettmppat(Netpattype* netpat, const char* tmppath);
   Boolean fnfget(const char* name, long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
   Boolean fnfgetsize(long32 ninneu, long32 noutneu, Netdattype* netdat);
   Boolean fnalcpat(long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
@@ -136,6 +141,8 @@ class Fileclass {
     *c = fbuf[fnowpos++];
     return T;
   }
+  Boolean fngetpatat(Netpattype* netpat, const char* path);
+  Boolean fnputpatat(Netpattype* netpat, const char* path);
   Boolean fnfwriteblock(const char* data, long32 len);
   Boolean fnskiplineends();
   Boolean fnskipline();

@@ -7,7 +7,6 @@
 
 namespace {
 
-const char* const TFILENAME = "TFILE";
 const int MAXMSG = 80;
 
 // Pattern arrays handed to the engine come from its counted allocator, so
@@ -249,9 +248,21 @@ Boolean Fileclass::fnfgetpatdim(Netpattype* netpat) {
 
 Boolean Fileclass::fnfgetpat(Netpattype* netpat) {
   char path[81];
-  Boolean tfile = strcmp(netpat->fname, TFILENAME) == 0 ? T : F;
-  if (tfile) strcpy(path, TFILENAME);
-  else fnfgetpath(path, netpat->output ? FOUT : netpat->test ? FINP : FPAT, netpat->fname);
+  fnfgetpath(path, netpat->output ? FOUT : netpat->test ? FINP : FPAT, netpat->fname);
+  return fngetpatat(netpat, path);
+}
+
+Boolean Fileclass::fnfgettmppat(Netpattype* netpat, const char* tmppath) {
+  Boolean ok = fngetpatat(netpat, tmppath);
+  if (!wsys::fndelete(tmppath)) ok = F;
+  return ok;
+}
+
+Boolean Fileclass::fnfputtmppat(Netpattype* netpat, const char* tmppath) {
+  return fnputpatat(netpat, tmppath);
+}
+
+Boolean Fileclass::fngetpatat(Netpattype* netpat, const char* path) {
   int64_t nvalues;
   Boolean ok = path[0] && fntablesize(netpat, &nvalues) && fnfopen(path, F) ? T : F;
   if (ok) ok = fnskipline() && fnskiphead(fnrowwidth(netpat) == 0 ? T : F);
@@ -268,14 +279,16 @@ Boolean Fileclass::fnfgetpat(Netpattype* netpat) {
   }
   if (freaderr) ok = F;
   fnfclose(F);
-  if (tfile && !wsys::fndelete(TFILENAME)) ok = F;
   return ok;
 }
 
 Boolean Fileclass::fnfputpat(Netpattype* netpat) {
   char path[81];
-  if (strcmp(netpat->fname, TFILENAME) == 0) strcpy(path, TFILENAME);
-  else fnfgetpath(path, netpat->test ? FINP : FPAT, netpat->fname);
+  fnfgetpath(path, netpat->test ? FINP : FPAT, netpat->fname);
+  return fnputpatat(netpat, path);
+}
+
+Boolean Fileclass::fnputpatat(Netpattype* netpat, const char* path) {
   int64_t nvalues;
   if (!path[0] || !fntablesize(netpat, &nvalues)) return F;
   if (!fnfopen(path, T)) return F;

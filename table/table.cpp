@@ -18,7 +18,9 @@
 
 namespace {
 
+// Tables park their values in "TFILE.1", "TFILE.2", ...: one file each.
 const char* const TMPNAME = "TFILE";
+long32 lasttmpnr = 0;
 // Values one table may hold; beyond this the storage counts as unavailable.
 const int64_t MAXVALUES = int64_t(1) << 26;
 
@@ -40,12 +42,18 @@ int fnnrwidth(int64_t rows) {
   return fnmaxi(4, fndigits(rows > INT32_MAX ? INT32_MAX : (long32)rows) + 1);
 }
 
+// Test seam: the n-th value allocation from now fails (0 none).
+long32 allocfault = 0;
+
 float* fnnewfloats(int64_t n) {
+  if (allocfault > 0 && --allocfault == 0) return nullptr;
   if (n <= 0 || n > MAXVALUES) return nullptr;
   return new (std::nothrow) float[size_t(n)]();
 }
 
 }  // namespace
+
+void fntableallocfault(long32 n) { allocfault = n; }
 
 // ---------------------------------------------------------------- scroll bars
 
@@ -106,6 +114,7 @@ Tableclass::Tableclass() {
   nrheadlen = nrheadsz = headsz = subheadsz = 0;
   vscrollbar.fninit(0);
   hscrollbar.fninit(1);
+  std::snprintf(tmppath, sizeof tmppath, "%s.%ld", TMPNAME, (long)++lasttmpnr);
 }
 
 Tableclass::~Tableclass() { fnfree(); }
@@ -113,6 +122,8 @@ Tableclass::~Tableclass() { fnfree(); }
 void Tableclass::fnfree() {
   delete[] netpat.table;
   netpat.table = nullptr;
+  // Only a failed growth can leave it; nothing there is the usual case.
+  wsys::fndelete(tmppath);
   if (hpen) wsys::fndeleteobject(hpen);
   if (hcaretbtmp) wsys::fndeleteobject(hcaretbtmp);
   hpen = hcaretbtmp = 0;
@@ -1070,12 +1081,8 @@ Boolean Tableclass::fnlbuttondown(int xpos, int ypos) {
 
 Boolean Tableclass::fnalloctable() {
   if (maxtabpl.x != patsz || maxtabpl.y != maxpat) return F;
-  char keep[sizeof netpat.fname];
-  std::memcpy(keep, netpat.fname, sizeof keep);
   netpat.npat = maxpat;
-  std::snprintf(netpat.fname, sizeof netpat.fname, "%s", TMPNAME);
-  Boolean wrote = fnfileop(T);
-  std::memcpy(netpat.fname, keep, sizeof keep);
+  Boolean wrote = fnfileop(T, T);
   if (!wrote) {
     fnprintmsg(7);
     return F;
@@ -1083,18 +1090,16 @@ Boolean Tableclass::fnalloctable() {
   float* old = netpat.table;
   float* fresh = fnnewfloats((int64_t(maxpat) + 10) * patsz);
   if (!fresh) {
-    wsys::fndelete(TMPNAME);
+    wsys::fndelete(tmppath);
     fnprintmsg(8);
     return F;
   }
   netpat.table = fresh;
-  std::snprintf(netpat.fname, sizeof netpat.fname, "%s", TMPNAME);
-  Boolean read = fnfileop(F);
-  std::memcpy(netpat.fname, keep, sizeof keep);
+  Boolean read = fnfileop(F, T);
   if (!read) {
     netpat.table = old;
     delete[] fresh;
-    wsys::fndelete(TMPNAME);
+    wsys::fndelete(tmppath);
     fnprintmsg(9);
     return F;
   }
@@ -1103,10 +1108,12 @@ Boolean Tableclass::fnalloctable() {
   return T;
 }
 
-Boolean Tableclass::fnfileop(Boolean save) {
+Boolean Tableclass::fnfileop(Boolean save, Boolean park) {
   Fileclass file;
   filebusy = T;
-  Boolean ok = save ? file.fnfputpat(&netpat) : file.fnfgetpat(&netpat);
+  Boolean ok = park ? (save ? file.fnfputtmppat(&netpat, tmppath) : file.fnfgettmppat(&netpat, tmppath))
+               : save ? file.fnfputpat(&netpat)
+                      : file.fnfgetpat(&netpat);
   filebusy = F;
   return ok;
 }

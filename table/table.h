@@ -40,6 +40,9 @@ class Scrollbarclass {
   int fnmoveto(Handle hwnd, int pos);
 };
 
+// Test seam: the n-th allocation of a table's values from now fails; 0 none.
+void fntableallocfault(long32 n);
+
 class Tableclass {
  public:
   Tableclass();
@@ -104,6 +107,7 @@ class Tableclass {
   Boolean bintp[3];
   Tpointtype tabpl, maxtabpl, locpos;
   Boolean saved;
+  char tmppath[24];  // the temporary file of this table alone, "TFILE.n"
   int16 nrheadlen, nrheadsz, headsz, subheadsz;
 
  private:
@@ -154,7 +158,8 @@ class Tableclass {
   void fnprevcelldelcur();
   void fnmoveback();
   Boolean fnalloctable();
-  Boolean fnfileop(Boolean save);
+  // The table's file (park F) or its own temporary file (park T).
+  Boolean fnfileop(Boolean save, Boolean park = F);
   void fnfree();
 
   // T while the file store works on the values: it lets waiting messages

@@ -407,27 +407,35 @@ TEST_F(Patfile, AssociatedInputsOfEachRowAreWritten) {
 TEST_F(Patfile, TemporaryFileLivesBetweenWriteAndRead) {
   float vals[] = {1, 0, 1, 0, 0, 1};
   Netpattype p;
-  fnpatrec(&p, "TFILE", 2, 1, 2, F, T, T, T, F, vals);
+  fnpatrec(&p, "T", 2, 1, 2, F, T, T, T, F, vals);
   Fileclass f;
-  ASSERT_TRUE(f.fnfputpat(&p));
-  EXPECT_TRUE(exists("TFILE"));
+  ASSERT_TRUE(f.fnfputtmppat(&p, "TFILE.7"));
+  EXPECT_TRUE(exists("TFILE.7"));
   EXPECT_EQ(listing("PATTERN").size(), 0u);
   float back[6] = {};
   p.table = back;
-  ASSERT_TRUE(f.fnfgetpat(&p));
+  ASSERT_TRUE(f.fnfgettmppat(&p, "TFILE.7"));
   EXPECT_EQ(std::vector<float>(back, back + 6), std::vector<float>(vals, vals + 6));
-  EXPECT_FALSE(exists("TFILE"));
+  EXPECT_FALSE(exists("TFILE.7"));
   // A read without the file fails; so does one whose deletion fails.
-  EXPECT_FALSE(f.fnfgetpat(&p));
+  EXPECT_FALSE(f.fnfgettmppat(&p, "TFILE.7"));
   p.table = vals;
-  ASSERT_TRUE(f.fnfputpat(&p));
-  int16 holder = wsys::fnopenread("TFILE");
+  ASSERT_TRUE(f.fnfputtmppat(&p, "TFILE.7"));
+  int16 holder = wsys::fnopenread("TFILE.7");
   p.table = back;
-  EXPECT_FALSE(f.fnfgetpat(&p));
+  EXPECT_FALSE(f.fnfgettmppat(&p, "TFILE.7"));
   wsys::fnclose(holder, F);
-  EXPECT_TRUE(exists("TFILE"));
-  EXPECT_TRUE(f.fnfgetpat(&p));
+  EXPECT_TRUE(exists("TFILE.7"));
+  EXPECT_TRUE(f.fnfgettmppat(&p, "TFILE.7"));
+  EXPECT_FALSE(exists("TFILE.7"));
+  // The name TFILE is a pattern file like any other.
+  fnpatrec(&p, "TFILE", 2, 1, 2, F, T, T, T, F, vals);
+  ASSERT_TRUE(f.fnfputpat(&p));
+  EXPECT_TRUE(exists("PATTERN/TFILE.PAT"));
   EXPECT_FALSE(exists("TFILE"));
+  p.table = back;
+  EXPECT_TRUE(f.fnfgetpat(&p));
+  EXPECT_TRUE(exists("PATTERN/TFILE.PAT"));
 }
 
 TEST_F(Patfile, TableReadsFilesWithoutPatterns) {

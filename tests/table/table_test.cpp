@@ -19,6 +19,8 @@
 
 #include "app/dialog.h"
 #include "app/winproc.h"
+#include "table/table.h"
+#include "wsys/files.h"
 #include "wsys/qt/app.h"
 #include "panels/qtpanels.h"
 #include "panels/script.h"
@@ -462,7 +464,7 @@ TEST_F(Tabletest, CompletingTheTenthRowGrowsTheStorageThroughTfile) {
   EXPECT_EQ(t->maxtabpl.y, 10);
   EXPECT_EQ(t->tabpl.y, 11);
   EXPECT_EQ(t->maxtablesz.y, (4 + 2 * 11) * t->chsz.y);
-  EXPECT_FALSE(fnexists("TFILE"));
+  EXPECT_FALSE(fnexists(t->tmppath));
   EXPECT_TRUE(fnboxes().empty());
   for (int r = 0; r < 10; r++) EXPECT_FLOAT_EQ(t->netpat.table[r], r % 2 ? 1.0f : 0.0f) << r;
   // Backspace on the append cell moves back to the last value; emptied,
@@ -493,7 +495,8 @@ TEST_F(Tabletest, CompletingTheTenthRowGrowsTheStorageThroughTfile) {
 TEST_F(Tabletest, AFailedGrowthKeepsTheValuesAndStopsAppending) {
   Tableclass* t = fnnewfree("FULL", 0, 1, F, T, T);
   ASSERT_NE(t, nullptr);
-  std::filesystem::create_directory("TFILE");  // the temporary file cannot be written
+  std::string tmp = t->tmppath;
+  std::filesystem::create_directory(tmp);  // the temporary file cannot be written
   for (int r = 0; r < 10; r++) fnenterall(t, {"1"});
   ASSERT_EQ(fnboxes().size(), 1u);
   EXPECT_EQ(fnboxes()[0],
@@ -505,13 +508,110 @@ TEST_F(Tabletest, AFailedGrowthKeepsTheValuesAndStopsAppending) {
   fnenterall(t, {"0"});
   EXPECT_EQ(t->tabpl.y, 10);
   EXPECT_EQ(t->maxtabpl.y, 10);
-  std::filesystem::remove("TFILE");
+  std::filesystem::remove(tmp);
   maindialog.fnhandlecom(CMTABSAVE, 0);
   Netpattype p;
   std::memset(&p, 0, sizeof p);
   std::strcpy(p.fname, "FULL");
   ASSERT_TRUE(maindialog.fnfgetpatdim(&p));
   EXPECT_EQ(p.npat, 10);
+}
+
+namespace {
+
+// Runs once in the middle of a table's growth, while its file is written.
+std::function<void()> midgrowth;
+void fnmidgrowthhook(Boolean wait) {
+  wsys::fnpumpevents(wait);
+  if (!midgrowth) return;
+  std::function<void()> act = midgrowth;
+  midgrowth = nullptr;
+  act();
+}
+
+}  // namespace
+
+// Two tables growing at once each park their values in a file of their own.
+TEST_F(Tabletest, TwoTablesGrowingAtOnceKeepTheirOwnValues) {
+  Tableclass* a = fnnewfree("A", 0, 1, F, T, T);
+  Tableclass* b = fnnewfree("B", 0, 1, F, T, T);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_STRNE(a->tmppath, b->tmppath);
+  for (int r = 0; r < 9; r++) fnenterall(a, {"1"});
+  for (int r = 0; r < 9; r++) fnenterall(b, {"0"});
+  // B completes its tenth row while A's tenth row is being parked.
+  midgrowth = [&]() { fnenterall(b, {"0"}); };
+  wsys::fnsetpumphook(fnmidgrowthhook);
+  fnenterall(a, {"1"});
+  wsys::fnsetpumphook(wsys::fnpumpevents);
+  EXPECT_FALSE(midgrowth) << "the growth let messages run";
+  EXPECT_TRUE(fnboxes().empty());
+  EXPECT_EQ(a->maxpat, 20);
+  EXPECT_EQ(b->maxpat, 20);
+  for (int r = 0; r < 10; r++) {
+    EXPECT_EQ(a->netpat.table[r], 1.0f) << r;
+    EXPECT_EQ(b->netpat.table[r], 0.0f) << r;
+  }
+  EXPECT_FALSE(fnexists(a->tmppath));
+  EXPECT_FALSE(fnexists(b->tmppath));
+}
+
+// A pattern file named TFILE is a pattern file like any other: its table
+// saves into PATTERN, and another table's growth leaves it alone.
+TEST_F(Tabletest, APatternFileNamedTfileIsNotTheTemporaryFile) {
+  Tableclass* t = fnnewfree("TFILE", 0, 1, F, T, T);
+  ASSERT_NE(t, nullptr);
+  fnenterall(t, {"1"});
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  ASSERT_TRUE(fnexists("PATTERN/TFILE.PAT"));
+  EXPECT_FALSE(fnexists("TFILE"));
+  Tableclass* g = fnnewfree("GROW", 0, 1, F, T, T);
+  ASSERT_NE(g, nullptr);
+  for (int r = 0; r < 10; r++) fnenterall(g, {"0"});
+  EXPECT_EQ(g->maxpat, 20);
+  Netpattype p;
+  std::memset(&p, 0, sizeof p);
+  std::strcpy(p.fname, "TFILE");
+  ASSERT_TRUE(maindialog.fnfgetpatdim(&p));
+  EXPECT_EQ(p.npat, 1);
+}
+
+// Table messages 8 (no memory for the grown storage) and 9 (the parked
+// values cannot be read back): the values stay, appending stops, and no
+// temporary file is left behind.
+TEST_F(Tabletest, AGrowthThatCannotAllocateOrReadBackKeepsTheValues) {
+  struct Casetype {
+    Boolean alloc;  // T: the allocation fails, F: the read back
+    const char* box;
+  } cases[] = {
+      {T, "Talven Table Warning!|Could not allocate further memory for table M.\n"
+          "No further patterns can be entered!"},
+      {F, "Talven Table Error!|Could not load temporary saved patterns for table M.\n"
+          "No further patterns can be entered!"},
+  };
+  for (const Casetype& c : cases) {
+    Tableclass* t = fnnewfree("M", 0, 1, F, T, T);
+    ASSERT_NE(t, nullptr);
+    for (int r = 0; r < 9; r++) fnenterall(t, {r % 2 ? "1" : "0"});
+    wsys::fnmsgboxclear();
+    if (c.alloc) fntableallocfault(1);
+    else wsys::fnsetreadfault(1);
+    fnenterall(t, {"1"});
+    fntableallocfault(0);
+    wsys::fnsetreadfault(0);
+    ASSERT_EQ(fnboxes().size(), 1u);
+    EXPECT_EQ(fnboxes()[0], c.box);
+    EXPECT_EQ(t->maxpat, 10);
+    for (int r = 0; r < 10; r++) EXPECT_EQ(t->netpat.table[r], r % 2 || r == 9 ? 1.0f : 0.0f) << r;
+    EXPECT_FALSE(fnexists(t->tmppath));
+    for (const auto& e : std::filesystem::directory_iterator("."))
+      EXPECT_EQ(e.path().filename().string().rfind("TFILE", 0), std::string::npos)
+          << e.path().filename().string();
+    t->saved = T;  // nothing to ask at the close
+    fncommand(CMCLOSEACTIVE);
+    EXPECT_EQ(fnntables(), 0);
+  }
 }
 
 TEST_F(Tabletest, ClosingAChangedTableAsks) {
