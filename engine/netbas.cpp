@@ -124,7 +124,7 @@ Netbasclass::Netbasclass()
       noutneu(0), inlist(nullptr), outlist(nullptr), training(F), npat(0),
       inpat(nullptr), outpat(nullptr), out(nullptr), trained(F), nit(0), lrnrte(0.5f),
       errte(0.1f), er(1.1f), nviewblocks(0), nviews(0), stack(nullptr), stacksize(0),
-      fast(nullptr), usefast(T) {
+      fast(nullptr), slicenext(0), sliceer(0.0f), usefast(T) {
   netname[0] = '\0';
   for (long32 k = 0; k < MAXHIDLAY; k++) {
     nhidneu[k] = 0;
@@ -167,6 +167,7 @@ void Netbasclass::fninit(Netdattype* netdat) {
   outpat = nullptr;
   out = nullptr;
   trained = F;
+  slicenext = 0;
   nit = 0;
   er = 1.1f;
   lrnrte = 0.5f;
@@ -217,6 +218,7 @@ void Netbasclass::fnreset() {
   stack = nullptr;
   stacksize = 0;
   fnfreefast();
+  slicenext = 0;
   // The layers lived in the pool.
   inlist = nullptr;
   outlist = nullptr;

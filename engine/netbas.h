@@ -200,6 +200,15 @@ class Netbasclass : public Memclass {
   Boolean fntrain(Netdattype* netdat);
   Boolean fntrainper(Netdattype* netdat);
   Boolean fntrainmulper(Netdattype* netdat);
+  // Online training of PER and MULPER nets in slices, so that events can be
+  // handled between them: trains patterns [first, first + count) of an
+  // epoch (count clipped to the patterns left). A slice at pattern 0 begins
+  // an epoch; any other must begin where the last slice ended, else F and
+  // nothing is trained. The slice that ends the epoch sets nit 1 and the
+  // epoch's error, in the net and in netdat; before it nit is 0 and er stays
+  // that of the last epoch. Epochs in slices of any sizes give the bits of
+  // whole epochs. The records hold the current weights after every slice.
+  Boolean fntrainslice(Netdattype* netdat, long32 first, long32 count);
   void fnbackprop(const float* dout);
   void fncalcdelta(Neurontype* neuron, float delta);
   void fnupdatweights(Neurontype* neuron);
@@ -253,6 +262,10 @@ class Netbasclass : public Memclass {
   void fntransfer(Neurontype* neu);
   void fnperrule(const float* target);
   void fnepochs(Netdattype* netdat, Boolean mulper);
+  Boolean fntrainbegin(Boolean* onfast, float** scratch);
+  void fntrainend(Boolean onfast, float* scratch, Boolean mulper, Boolean ran);
+  float fnpatterns(long32 first, long32 last, Boolean mulper, float er, Boolean onfast,
+                   float* scratch);
   void fnfreefast();
   Boolean fnisviewblock(const float* p);
   void fnfreeown(float* p);       // releases p unless a view still uses it
@@ -269,6 +282,8 @@ class Netbasclass : public Memclass {
   Neurontype** stack;   // explicit walk stack, one entry per neuron
   long32 stacksize;
   Fastnettype* fast;    // contiguous layout while training
+  long32 slicenext;     // next pattern of an epoch trained in slices; 0 none
+  float sliceer;        // that epoch's error so far
   Boolean usefast;
 };
 

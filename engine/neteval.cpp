@@ -351,6 +351,7 @@ void Netbasclass::fntakeblocks(Netdattype* netdat) {
 Boolean Netbasclass::fnputtrainpat(Netdattype* netdat) {
   fntakeblocks(netdat);
   training = T;
+  slicenext = 0;
   lrnrte = netdat->lrnrte;
   errte = netdat->errte;
   trained = F;
@@ -366,6 +367,7 @@ Boolean Netbasclass::fnputtrainpat(Netdattype* netdat) {
 
 Boolean Netbasclass::fnputtrainres(Netdattype* netdat) {
   training = F;
+  slicenext = 0;
   trained = netdat->trained;
   nit = netdat->nit;
   er = netdat->er;

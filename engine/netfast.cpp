@@ -270,33 +270,28 @@ Boolean fnfastload(Netbasclass* net, Fastnettype** fast) {
   return T;
 }
 
-void fnfastepochs(Netbasclass* net, Fastnettype* fast, long32 limit, Boolean mulper) {
+float fnfastpatterns(Netbasclass* net, Fastnettype* fast, long32 first, long32 last,
+                     Boolean mulper, float er) {
   Fastlaytype* lo = &fast->lay[fast->nlay - 1];
   long32 nin = net->ninneu;
   long32 nout = net->noutneu;
   float eta = net->lrnrte;
-  while (net->nit < limit && net->er > net->errte) {
-    float er = 0.0f;
-    for (long32 p = 0; p < net->npat; p++) {
-      const float* target = net->outpat + (size_t)p * nout;
-      fnforward(fast, net->inpat + (size_t)p * nin);
-      for (long32 k = 0; k < nout; k++) {
-        float d = target[k] - lo->o[k];
-        er = er + 0.5f * d * d;
-      }
-      if (mulper)
-        fnbacklearn(fast, target, eta);
-      else
-        fnperlearn(fast, target, eta);
+  for (long32 p = first; p < last; p++) {
+    const float* target = net->outpat + (size_t)p * nout;
+    fnforward(fast, net->inpat + (size_t)p * nin);
+    for (long32 k = 0; k < nout; k++) {
+      float d = target[k] - lo->o[k];
+      er = er + 0.5f * d * d;
     }
-    net->er = er;
-    net->nit++;
+    if (mulper)
+      fnbacklearn(fast, target, eta);
+    else
+      fnperlearn(fast, target, eta);
   }
+  return er;
 }
 
-void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper) {
-  // Without an evaluated pattern the records were not touched.
-  Boolean ran = net->nit > 0 && net->npat > 0 ? T : F;
+void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper, Boolean ran) {
   for (long32 k = 0; k < fast->nlay; k++) {
     Fastlaytype* l = &fast->lay[k];
     for (long32 r = 0; r < l->n; r++) {

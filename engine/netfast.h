@@ -16,10 +16,13 @@ Fastshapetype fnfastshape(Netbasclass* net);
 // Allocates (or reuses) the layout and copies the records in; F when the
 // layout is refused, and the caller then trains on the records.
 Boolean fnfastload(Netbasclass* net, Fastnettype** fast);
-// Runs the epoch loop; sets the net's nit and er.
-void fnfastepochs(Netbasclass* net, Fastnettype* fast, long32 limit, Boolean mulper);
-// Writes weights, thresholds and the neuron state of the last pattern back.
-void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper);
+// Trains patterns [first, last) of the net's patterns once, online; returns
+// er plus their errors, added in pattern order.
+float fnfastpatterns(Netbasclass* net, Fastnettype* fast, long32 first, long32 last,
+                     Boolean mulper, float er);
+// Writes weights and thresholds back, and with ran the neuron state of the
+// last pattern trained.
+void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper, Boolean ran);
 void fnfastfree(Fastnettype* fast);
 
 #endif
