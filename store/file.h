@@ -117,6 +117,10 @@ class Fileclass {
   Boolean fnfget(const char* name, long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
   Boolean fnfgetsize(long32 ninneu, long32 noutneu, Netdattype* netdat);
   Boolean fnalcpat(long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
+  // The value a pattern file gives back for *val once written (continuous
+  // values keep three decimals; mid as for the file's binary columns); F
+  // when no text of it can be written.
+  Boolean fnpatstored(float* val, Boolean bin, Boolean mid);
   Boolean fnfputpatinf(long32 ninneu, long32 noutneu, Boolean asinp, Boolean inbin, Boolean outbin,
                        Boolean unipol, long32 npat);
 
@@ -165,7 +169,9 @@ class Fileclass {
   // Pattern files.
   Boolean fngetvals(float* vals, long32 n, float min, float max, Boolean bin, Boolean test,
                     Boolean endsrow);
-  Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin);
+  // mid T: the mid value 0.5 of a binary column is written as "0.5".
+  Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin, Boolean mid = F);
+  Boolean fnpatvaltext(char* text, float v, Boolean bin, Boolean mid);
   Boolean fnputheads(const char* prefix, long32 n, int width);
   Boolean fnplausible(int64_t nvalues);
   Boolean fnskiphead(Boolean novalues);

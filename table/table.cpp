@@ -302,7 +302,10 @@ long32 Tableclass::fncolx(long32 c) {
   return x;
 }
 
-int Tableclass::fnfield(int g) { return bintp[g] ? 2 : 6; }
+// A binary column of a unipolar input file also holds its mid value "0.5".
+int Tableclass::fnfield(int g) { return bintp[g] ? (fnmidpoint() ? 3 : 2) : 6; }
+
+Boolean Tableclass::fnmidpoint() { return netpat.test && min == 0.0f ? T : F; }
 
 float* Tableclass::fnval(Tpointtype cell) {
   return netpat.table + (int64_t(cell.y) - 1) * patsz + (cell.x - 1);
@@ -425,9 +428,11 @@ void Tableclass::fndrawcell(int g, long32 j, long32 c, long32 r, int x0, int y0)
 }
 
 // The text of a value as the table shows it: "%2i" of the truncated value
-// in a binary group, four decimals unipolar and three bipolar in a real one.
+// in a binary group (the mid value "0.5"), four decimals unipolar and three
+// bipolar in a real one.
 void Tableclass::fnformat(int g, float value, char* t, size_t size) {
-  if (bintp[g]) std::snprintf(t, size, "%2i", (int)value);
+  if (bintp[g] && fnmidpoint() && value == 0.5f) std::snprintf(t, size, "0.5");
+  else if (bintp[g]) std::snprintf(t, size, "%2i", (int)value);
   else std::snprintf(t, size, netpat.unipol ? "%6.4f" : "%6.3f", (double)value);
 }
 
@@ -740,7 +745,12 @@ int Tableclass::fnprintmsg(int msgnr) {
       style = wsys::MBYESNOCANCEL | wsys::MBICONQUESTION;
       break;
     case 4: std::snprintf(text, sizeof text, "Could not save patterns in table %s!", n); break;
-    case 6: std::snprintf(text, sizeof text, "Value not valid in table %s!", n); break;
+    case 6: {
+      char allowed[64];
+      fnallowed(allowed, sizeof allowed);
+      std::snprintf(text, sizeof text, "Value not valid in table %s!\nAllowed: %s.", n, allowed);
+      break;
+    }
     case 7:
       std::snprintf(text, sizeof text,
                     "Could not temporary save patterns in table %s.\nNo further patterns can be "
@@ -761,6 +771,17 @@ int Tableclass::fnprintmsg(int msgnr) {
   }
   wsys::fnmessagebeep(style & wsys::MBICONMASK);
   return wsys::fnmessagebox(hwnd, text, caption_, style);
+}
+
+// What the current cell takes, in words.
+void Tableclass::fnallowed(char* text, size_t size) {
+  Boolean bipolar = min < 0.0f ? T : F;
+  if (!bintp[fngroupof(tabpl.x, nullptr)])
+    std::snprintf(text, size, "a number from %s to 1", bipolar ? "-1" : "0");
+  else if (netpat.test)
+    std::snprintf(text, size, "%s", bipolar ? "-1, 0 or 1" : "0, 0.5 or 1");
+  else
+    std::snprintf(text, size, "%s", bipolar ? "-1 or 1" : "0 or 1");
 }
 
 // ---------------------------------------------------------------- keys
@@ -793,9 +814,11 @@ Boolean Tableclass::fnchar(uint16_t wprm, int32_t lprm) {
       if (tabpl.x != 1 || tabpl.y != 1) fnprevcell();
     } else if (wprm == 13) {
       fnnextcell();
-    } else {
-      fnhandlekey(0, (char)(wprm & 0xff));
-    }
+    } else if (wprm == wsys::KEYESCAPE) {
+      fnreseteditor();  // the edit is dropped: the cell shows its value again
+    } else if (wprm >= 32 && wprm < 127) {
+      fnhandlekey(0, (char)wprm);
+    }  // other control characters never enter a cell
   }
   if (wprm == 9) tabshift = F;
   wsys::fnshowcaret(hwnd);
@@ -920,7 +943,9 @@ Boolean Tableclass::fnstoretableval(float* val) {
   buf[bufpos] = 0;
   int g = fngroupof(tabpl.x, nullptr);
   float v;
-  if (!fnparse(&v, buf, bintp[g] ? F : T)) {
+  // The value kept is the one the file gives back: three decimals.
+  Fileclass file;
+  if (!fnparse(&v, buf, bintp[g] ? F : T) || !file.fnpatstored(&v, bintp[g], netpat.test)) {
     fnprintmsg(6);
     return F;
   }
@@ -960,7 +985,7 @@ Boolean Tableclass::fnparse(float* val, const char* str, Boolean real) {
         after++;
         scale *= 10.0;
       }
-    } else if (c == '.' && real && !point) {
+    } else if (c == '.' && (real || fnmidpoint()) && !point) {
       point = T;
     } else {
       return F;
@@ -970,10 +995,10 @@ Boolean Tableclass::fnparse(float* val, const char* str, Boolean real) {
   num /= scale;
   if (neg && num == 0.0) return F;
   float v = (float)(neg ? -num : num);
-  if (real || netpat.test) {
+  if (real) {
     if (v < min || v > max) return F;
-  } else if (v != min && v != max) {
-    return F;
+  } else if (v != min && v != max && !(netpat.test && v == (min + max) / 2)) {
+    return F;  // an input file's binary columns take the mid value too
   }
   *val = v;
   return T;

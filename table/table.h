@@ -137,6 +137,8 @@ class Tableclass {
   int fngroupof(long32 c, long32* j);
   long32 fncolx(long32 c);
   int fnfield(int g);
+  Boolean fnmidpoint();  // binary columns take the mid value 0.5
+  void fnallowed(char* text, size_t size);
   float* fnval(Tpointtype cell);
   Boolean fnisappend(Tpointtype cell);
   Boolean fnisdata(long32 c, long32 r);

@@ -383,7 +383,8 @@ TEST_F(Patfile, TableRoundTripEveryShapeAndFlag) {
         for (size_t k = 0; k < vals.size(); k++) {
           long32 col = long32(k % size_t(width));
           Boolean bin = col < width - nout ? inbin : outbin;
-          float expect = bin ? std::trunc(vals[k]) : vals[k];  // a binary mid value is written 0
+          // An input file's binary mid value 0.5 is kept; 0, 1 and -1 are integers.
+          float expect = bin && !(test && vals[k] == 0.5f) ? std::trunc(vals[k]) : vals[k];
           EXPECT_NEAR(back[k], expect, 0.00051f) << what << " value " << k;
         }
         ASSERT_TRUE(f.fnfputpat(&q)) << what;
@@ -559,3 +560,19 @@ TEST_F(Patfile, FuzzFindings) {
 }
 
 }  // namespace
+
+TEST(Patvalues, AStoredValueIsTheValueTheFileGivesBack) {
+  struct Casetype {
+    float v;
+    Boolean bin, mid, ok;
+    float back;
+  } cases[] = {{0.1234f, F, F, T, 0.123f}, {0.9996f, F, F, T, 1.0f}, {-0.0004f, F, F, T, 0.0f},
+               {0.5f, T, T, T, 0.5f},      {0.5f, T, F, T, 0.0f},    {1.0f, T, T, T, 1.0f},
+               {-1.0f, T, F, T, -1.0f},    {std::nanf(""), F, F, F, 0.0f}};
+  Fileclass f;
+  for (const Casetype& c : cases) {
+    float v = c.v;
+    EXPECT_EQ(f.fnpatstored(&v, c.bin, c.mid), c.ok) << c.v;
+    if (c.ok) EXPECT_EQ(v, c.back) << c.v;
+  }
+}

@@ -405,7 +405,8 @@ TEST_F(Tabletest, AWrongValueGetsTheTablesBoxAndStaysInItsCell) {
   ASSERT_NE(t, nullptr);
   fntype(t, "5.");
   fnenter(t);
-  ASSERT_EQ(fnboxes(), std::vector<std::string>{"Talven Table Error!|Value not valid in table BAD!"});
+  ASSERT_EQ(fnboxes(), std::vector<std::string>{"Talven Table Error!|Value not valid in table BAD!\n"
+                                                "Allowed: a number from 0 to 1."});
   for (const auto& r : wsys::fnmsgboxrecords())
     if (!r.beep) {
       EXPECT_EQ(r.style & wsys::MBICONMASK, wsys::MBICONEXCLAMATION);
@@ -454,6 +455,113 @@ TEST(Tablevalues, BinaryAndRealValuesAreCheckedAgainstTheRange) {
       EXPECT_FLOAT_EQ(v, c.val) << c.text;
     }
   }
+}
+
+// The invalid-value box says what the cell takes.
+TEST_F(Tabletest, TheInvalidValueBoxGivesTheAllowedValues) {
+  struct Casetype {
+    Boolean bin, unipol, test;
+    const char* allowed;
+  } cases[] = {{F, T, F, "a number from 0 to 1"}, {F, F, T, "a number from -1 to 1"},
+               {T, T, F, "0 or 1"},               {T, F, F, "-1 or 1"},
+               {T, T, T, "0, 0.5 or 1"},          {T, F, T, "-1, 0 or 1"}};
+  for (const Casetype& c : cases) {
+    Tableclass* t = fnnewfree("V", 1, c.test ? 0 : 1, c.bin, c.bin, c.unipol, c.test);
+    ASSERT_NE(t, nullptr);
+    wsys::fnmsgboxclear();
+    fntype(t, "7");
+    fnenter(t);
+    ASSERT_EQ(fnboxes().size(), 1u);
+    EXPECT_EQ(fnboxes()[0], std::string("Talven Table Error!|Value not valid in table V!\nAllowed: ") +
+                                c.allowed + ".");
+    t->saved = T;
+    fncommand(CMCLOSEACTIVE);
+    ASSERT_EQ(fnntables(), 0);
+  }
+}
+
+// Escape drops the edit of the cell; no control character enters a cell.
+TEST_F(Tabletest, EscapeCancelsTheEditAndControlCharactersStayOut) {
+  Tableclass* t = fnnewfree("ESC", 2, 1, F, T, T);
+  ASSERT_NE(t, nullptr);
+  fnenterall(t, {"0.25"});
+  fntype(t, "0.7");
+  fnsend(t, wsys::WMCHAR, wsys::KEYESCAPE, 1);
+  EXPECT_EQ(t->bufpos, 0) << "the append cell is empty again";
+  for (uint16_t c : {1, 7, 27, 31, 127}) fnsend(t, wsys::WMCHAR, c, 1);
+  EXPECT_EQ(t->bufpos, 0);
+  fntype(t, "1");
+  fnsend(t, wsys::WMCHAR, 2, 1);
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "1");
+  fnenter(t);
+  EXPECT_TRUE(fnboxes().empty());
+  EXPECT_EQ(t->maxtabpl.x, 2);
+  // A stored value comes back on Escape.
+  fnsend(t, wsys::WMLBUTTONDOWN, 0,
+         int32_t(t->nrheadlen * t->chsz.x + 2) | (int32_t(t->nrheadsz * t->chsz.y + 2) << 16));
+  ASSERT_EQ(t->tabpl.x, 1);
+  fnback(t);
+  fntype(t, "9");
+  fnsend(t, wsys::WMCHAR, wsys::KEYESCAPE, 1);
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "0.2500");
+  fnenter(t);
+  EXPECT_TRUE(fnboxes().empty());
+  EXPECT_FLOAT_EQ(t->netpat.table[0], 0.25f);
+}
+
+// A typed value is kept as the file keeps it, and shown so.
+TEST_F(Tabletest, ACellShowsTheValueTheFileKeeps) {
+  Tableclass* t = fnnewfree("FOUR", 0, 1, F, F, T);
+  ASSERT_NE(t, nullptr);
+  fnenterall(t, {"0.1234", "0.9996"});
+  EXPECT_EQ(t->netpat.table[0], 0.123f);
+  EXPECT_EQ(t->netpat.table[1], 1.0f);
+  fnsend(t, wsys::WMCHAR, 8, 1);  // back to the last value: its text as shown
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "1.0000");
+  fnenter(t);
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  EXPECT_TRUE(t->saved);
+  t->saved = F;
+  fnsend(t, wsys::WMCHAR, 8, 1);
+  fnenter(t);
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  fncommand(CMCLOSEACTIVE);
+  fnscriptopen("fnpateditdlg", "FOUR");
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  EXPECT_EQ(fntable(0)->netpat.table[0], 0.123f);
+  EXPECT_EQ(fntable(0)->netpat.table[1], 1.0f);
+}
+
+// The mid value 0.5 of a unipolar binary input file is shown, typed and
+// saved as 0.5; 0 and 1 are written as before.
+TEST_F(Tabletest, TheMidValueOfABinaryInputFileIsKept) {
+  fnwritefile("INPUT/MID.INP", "3 0 F T F T 1\n  I1  I2  I3\n  0.5   1   0\n");
+  fnscriptopen("fnpateditdlg", "MID", T);
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  Tableclass* t = fntable(0);
+  EXPECT_EQ(t->netpat.table[0], 0.5f);
+  fnsend(t, wsys::WMLBUTTONDOWN, 0,
+         int32_t(t->nrheadlen * t->chsz.x + 2) | (int32_t(t->nrheadsz * t->chsz.y + 2) << 16));
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "0.5");
+  // A new row: 0.3 is refused, the mid value taken.
+  fnsend(t, wsys::WMLBUTTONDOWN, 0, int32_t(2) | (int32_t(t->maxtablesz.y - 2) << 16));
+  ASSERT_EQ(t->tabpl.y, 2);
+  fnenterall(t, {"0.3"});
+  EXPECT_EQ(fnboxes().size(), 1u);
+  fnsend(t, wsys::WMCHAR, wsys::KEYESCAPE, 1);
+  fnenterall(t, {"0.5", "0", "1"});
+  EXPECT_EQ(fnboxes().size(), 1u);
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  ASSERT_TRUE(t->saved);
+  std::string text = fnreadfile("INPUT/MID.INP");
+  EXPECT_NE(text.find("\n  0.5   1   0\n  0.5   0   1\n"), std::string::npos) << text;
+  fncommand(CMCLOSEACTIVE);
+  fnscriptopen("fnpateditdlg", "MID", T);
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  EXPECT_EQ(fntable(0)->netpat.table[3], 0.5f);
 }
 
 TEST_F(Tabletest, CompletingTheTenthRowGrowsTheStorageThroughTfile) {
