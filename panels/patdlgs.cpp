@@ -113,6 +113,7 @@ QLineEdit* fnaddpicker(Qtdlgclass* d, QButtonGroup* kinds, const QString& objnam
   auto* edit = new QLineEdit(&d->dlg);
   edit->setObjectName(objname);
   edit->setMaxLength(8);
+  fnuppernames(edit);
   auto fill = [list, kinds] {
     list->clear();
     const QStringList names = fnpatfiles(kinds->checkedId() < 0 ? 0 : kinds->checkedId());
@@ -212,14 +213,9 @@ Boolean fnqtpatdatdlg(Netpattype* p) {
   auto* name = new QLineEdit(&d.dlg);
   name->setObjectName("name");
   name->setMaxLength(8);
-  auto* nin = new QSpinBox(&d.dlg);
-  nin->setObjectName("ninneu");
-  nin->setRange(0, PATMAXVALUES);
-  nin->setValue(p->test ? 1 : 0);
-  auto* nout = new QSpinBox(&d.dlg);
-  nout->setObjectName("noutneu");
-  nout->setRange(0, PATMAXVALUES);
-  nout->setValue(p->test ? 0 : 1);
+  fnuppernames(name);
+  QSpinBox* nin = fnnumberspin(&d.dlg, "ninneu", 0, PATMAXVALUES, p->test ? 1 : 0);
+  QSpinBox* nout = fnnumberspin(&d.dlg, "noutneu", 0, PATMAXVALUES, p->test ? 0 : 1);
   nout->setEnabled(!p->test);
   auto* inbin = new QCheckBox("Input values binary", &d.dlg);
   inbin->setObjectName("inbin");
@@ -238,16 +234,16 @@ Boolean fnqtpatdatdlg(Netpattype* p) {
   Netpattype trial = *p;
   d.check = [&] {
     fncopyname(trial.fname, name->text());
-    trial.ninneu = nin->value();
-    trial.noutneu = nout->value();
+    trial.ninneu = fnspinvalue(nin);
+    trial.noutneu = fnspinvalue(nout);
     if (name->text().trimmed().size() > 8) return QString("A name has at most 8 characters.");
     const char* why = fnpatdaterror(&trial);
     return why ? QString(why) : QString();
   };
   if (!d.fnrun()) return F;
   fncopyname(p->fname, name->text());
-  p->ninneu = nin->value();
-  p->noutneu = p->test ? 0 : nout->value();
+  p->ninneu = fnspinvalue(nin);
+  p->noutneu = p->test ? 0 : fnspinvalue(nout);
   p->inbin = inbin->isChecked() ? T : F;
   p->outbin = outbin->isChecked() ? T : F;
   p->unipol = unipol->isChecked() ? T : F;
@@ -264,6 +260,7 @@ Boolean fnqtpatcopydlg(Netpattype* p) {
   auto* target = new QLineEdit(&d.dlg);
   target->setObjectName("newname");
   target->setMaxLength(8);
+  fnuppernames(target);
   auto* form = new QFormLayout;
   form->addRow("Copy to:", target);
   d.lay->addLayout(form);

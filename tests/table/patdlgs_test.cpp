@@ -184,3 +184,38 @@ TEST_F(Patdlgs, NewFileDialogsGiveKindSizesAndFlags) {
 }
 
 }  // namespace
+
+// A new pattern file's name typed in lower case is taken in upper case, and
+// so is a copy's target; a size out of range is refused with the range.
+TEST_F(Patdlgs, NamesInUpperCaseAndSizesInRange) {
+  fnwritefile("PATTERN/XOR.PAT", "x");
+  Netpattype p = fnblank();
+  QString reason;
+  fnwhenshown([&](QDialog* dlg) {
+    fntype(dlg, "name", "abc");
+    EXPECT_EQ(dlg->findChild<QLineEdit*>("name")->text(), "ABC");
+    auto* nin = dlg->findChild<QSpinBox*>("ninneu");
+    nin->setFocus();
+    nin->selectAll();
+    QTest::keyClicks(nin, "10000");
+    fnclick(dlg, QDialogButtonBox::Ok);
+    reason = fnreason(dlg);
+    EXPECT_TRUE(dlg->isVisible());
+    nin->selectAll();
+    QTest::keyClicks(nin, "2");
+    fnclick(dlg, QDialogButtonBox::Ok);
+  });
+  ASSERT_TRUE(fnqtpatdatdlg(&p));
+  EXPECT_STREQ(p.fname, "ABC");
+  EXPECT_EQ(p.ninneu, 2);
+  EXPECT_TRUE(reason.contains("10000 is out of range") && reason.contains("from 0 to 9999"))
+      << reason.toStdString();
+  fnwhenshown([](QDialog* dlg) {
+    fntype(dlg, "name", "xor");
+    fntype(dlg, "newname", "xor2");
+    fnclick(dlg, QDialogButtonBox::Ok);
+  });
+  ASSERT_TRUE(fnqtpatcopydlg(&p));
+  EXPECT_STREQ(p.fname, "XOR");
+  EXPECT_STREQ(p.fnewname, "XOR2");
+}
