@@ -133,7 +133,7 @@ Boolean Dialogclass::fnsaveatexit() {
     Boolean ok = fnsavenet(&netdat);
     fnhandlesuspend(0);
     if (!ok) {
-      fnprintmsg(MSGSAVEFAIL);
+      fnstoremsg(MSGSAVEFAIL);
       if (fngetmsg(QENDANYWAY, netdat.netname, "") != ANSYES) return F;
       continue;
     }

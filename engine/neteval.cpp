@@ -352,6 +352,7 @@ Boolean Netbasclass::fnputtrainpat(Netdattype* netdat) {
   fntakeblocks(netdat);
   training = T;
   slicenext = 0;
+  fnchanged();  // whatever was written since, the training reads the records
   lrnrte = netdat->lrnrte;
   errte = netdat->errte;
   trained = F;

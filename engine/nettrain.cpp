@@ -66,6 +66,7 @@ int16* Netbasclass::fnhopweight() {
 Boolean Netbasclass::fntrainhop() {
   int16* w = fnhopweight();
   if (!w) return F;
+  fnchanged();
   long32 i = 0;
   for (Neulisttype* e = outlist; e && i < noutneu; e = e->next, i++)
     fnaddweights(e->neu, w + i, noutneu, noutneu);  // W(i, j), j = 1..n
@@ -81,6 +82,7 @@ int16* Netbasclass::fnbamweight() {
 Boolean Netbasclass::fntrainbam() {
   int16* w = fnbamweight();
   if (!w) return F;
+  fnchanged();
   long32 i = 0;
   for (Neulisttype* e = outlist; e && i < noutneu; e = e->next, i++)
     fnaddweights(e->neu, w + (size_t)i * ninneu, ninneu, 1);
@@ -170,6 +172,10 @@ Boolean Netbasclass::fntrainbegin(Boolean* onfast, float** scratch) {
   *onfast = F;
   *scratch = nullptr;
   if (npat > 0 && (!inpat || !outpat)) return F;
+  if (usefast && fnfastcurrent(this, fast)) {
+    *onfast = T;
+    return T;
+  }
   Fastshapetype shape = usefast ? fnfastshape(this) : FASTNONE;
   if (shape == FASTINCOMING && !fnlayered()) shape = FASTNONE;
   if (shape != FASTNONE && fnfastload(this, &fast)) {
@@ -183,7 +189,10 @@ Boolean Netbasclass::fntrainbegin(Boolean* onfast, float** scratch) {
 }
 
 void Netbasclass::fntrainend(Boolean onfast, float* scratch, Boolean mulper, Boolean ran) {
-  if (onfast) fnfaststore(this, fast, mulper, ran);
+  if (onfast)
+    fnfaststore(this, fast, mulper, ran);
+  else
+    fnchanged();  // the records moved away from any layout
   if (scratch != out) fnsysfree(reinterpret_cast<char*>(scratch));
 }
 

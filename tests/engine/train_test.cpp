@@ -348,8 +348,10 @@ TEST_F(Traintest, RecordsHoldTheWeightsAfterEveryCall) {
   Netdattype d;
   fntrainonce(b.net, 1, &d);
   EXPECT_NE(w->weight, before);
-  // A change made between calls (a file, a test) is what the next call uses.
+  // A change made between calls (a file, a test) and announced is what the
+  // next call uses.
   w->weight = 0.0f;
+  b.net.fnchanged();
   Builtnet c(fnrecord(MULPER, 3, {4}, 2));
   c.net.fnsetfast(F);
   fnattach(c.net, in, out, 5);
