@@ -56,6 +56,8 @@ struct Fastnettype {
   const float* in;       // input row of the present pattern
   const float* inprev;   // input row of the pattern before
   Fastlaytype* lay;
+  Neurontype** allneu;   // the layers' neurons in order
+  long32 nneu;
 };
 
 namespace {
@@ -411,16 +413,17 @@ const long32 NVECS = 9;  // th, o, oprev, s, d, ed, fd, ex (two floats a neuron)
 int64_t fnlayoutbytes(Netbasclass* net) {
   long32 nl = net->nhidlay + 2;
   int64_t b = fnround32(sizeof(Fastnettype)) + fnround32((int64_t)nl * sizeof(Fastlaytype)) + 32;
-  int64_t prevnp = 0;
+  int64_t prevnp = 0, nneu = 0;
   for (long32 k = 0; k < nl; k++) {
+    nneu += fnchainlen(fnlay(net, k));
     int64_t np = fnpad8(fnchainlen(fnlay(net, k)));
     if (k > 0) b += fnround32(prevnp * np * (int64_t)sizeof(float));
     b += NVECS * fnround32(np * (int64_t)sizeof(float)) + 2 * fnround32(np);
-    b += fnround32(np * (int64_t)sizeof(Neurontype*));
     prevnp = np;
     if (b > INT32_MAX) return -1;
   }
-  return b;
+  b += fnround32(nneu * (int64_t)sizeof(Neurontype*));
+  return b > INT32_MAX ? -1 : b;
 }
 
 Boolean fnlayoutfits(Fastnettype* fast, Netbasclass* net) {
@@ -449,6 +452,12 @@ Fastnettype* fnfastalloc(Netbasclass* net, int64_t bytes) {
     return r;
   };
   auto vec = [&take](long32 np) { return reinterpret_cast<float*>(take(np * (int64_t)sizeof(float))); };
+  // The neurons of all layers in one run, for the check of the marks.
+  long32 nneu = 0;
+  for (long32 k = 0; k < nl; k++) nneu += fnchainlen(fnlay(net, k));
+  head->nneu = nneu;
+  head->allneu = reinterpret_cast<Neurontype**>(take(nneu * (int64_t)sizeof(Neurontype*)));
+  Neurontype** nextneu = head->allneu;
   long32 prevnp = 0;
   for (long32 k = 0; k < nl; k++) {
     Fastlaytype* l = &head->lay[k];
@@ -466,7 +475,8 @@ Fastnettype* fnfastalloc(Netbasclass* net, int64_t bytes) {
     l->ex = reinterpret_cast<double*>(take(np * (int64_t)sizeof(double)));
     l->uni = reinterpret_cast<unsigned char*>(take(np));
     l->fn = reinterpret_cast<unsigned char*>(take(np));
-    l->neu = reinterpret_cast<Neurontype**>(take(np * (int64_t)sizeof(Neurontype*)));
+    l->neu = nextneu;
+    nextneu += l->n;
     prevnp = np;
   }
   return head;
@@ -482,6 +492,14 @@ long32 fnsigmkind(Fastlaytype* l) {
 // receivers at a time, so that each row of the matrix is visited once per
 // eight lists (to T: into the records).
 void fncopyweights(Fastlaytype* l, long32 nprev, Boolean torecords) {
+  if (l->n <= SMALL && torecords) {
+    for (long32 r = 0; r < l->n; r++) {
+      const float* col = l->w + r;
+      for (Neurontype::Ilisttype* in = l->neu[r]->neuinlist; in; in = in->next, col += l->np)
+        in->weight = *col;
+    }
+    return;
+  }
   Neurontype::Ilisttype* in[8];
   for (long32 r0 = 0; r0 < l->n; r0 += 8) {
     long32 m = l->n - r0 < 8 ? l->n - r0 : 8;
@@ -600,11 +618,10 @@ Fastshapetype fnfastshape(Netbasclass* net) {
 
 Boolean fnfastcurrent(Netbasclass* net, Fastnettype* fast) {
   if (!fast || fast->stamp != net->nchange) return F;
-  Boolean mark = fast->lay[0].neu[0]->updated;
-  for (long32 k = 0; k < fast->nlay; k++)
-    for (long32 r = 0; r < fast->lay[k].n; r++)
-      if (fast->lay[k].neu[r]->updated != mark) return F;
-  return T;
+  Boolean mark = fast->allneu[0]->updated;
+  Boolean same = T;
+  for (long32 k = 1; k < fast->nneu; k++) same &= fast->allneu[k]->updated == mark;
+  return same;
 }
 
 Boolean fnfastload(Netbasclass* net, Fastnettype** fast) {

@@ -265,16 +265,20 @@ double fnseconds() {
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Epochs per second of epoch() run for about sec seconds (at least 3 epochs).
+// Epochs per second of epoch() run for about sec seconds (at least 3
+// epochs), the clock read once per batch of epochs lasting about a
+// millisecond so that reading it costs nothing measurable.
 template <class Fntype>
 double fnrate(Fntype epoch, double sec) {
   volatile float sink = epoch();  // warm: caches, the layout
   double start = fnseconds(), now = start;
-  long32 n = 0;
+  long32 n = 0, batch = 1;
   while (n < 3 || now - start < sec) {
-    sink = epoch();
-    n++;
+    double before = now;
+    for (long32 k = 0; k < batch; k++) sink = epoch();
+    n += batch;
     now = fnseconds();
+    if (now - before < 1e-3 && batch < (1L << 20)) batch *= 2;
   }
   (void)sink;
   return n / (now - start);
