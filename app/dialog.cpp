@@ -4,6 +4,7 @@
 #include "app/dialog.h"
 
 #include "panels/panels.h"
+#include "store/failure.h"
 #include "wsys/qt/help.h"
 #include "wsys/qt/window.h"
 
@@ -163,11 +164,12 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     return T;
   }
   if (fnsuspend()) return F;
+  fnclearfailure();  // a reason belongs to the command that met it
 
   switch (wprm) {
     case CMLOAD:
       if (fnmaxnnet()) fnprintmsg(MSGREGFULL);
-      else if (!fnload()) fnprintmsg(MSGLOADFAIL);
+      else if (!fnload()) fnstoremsg(MSGLOADFAIL);
       else if (fnnumnet() == 1) fnenablenetitems();
       return T;
     case CMCOPY:
@@ -175,7 +177,7 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return T;
     case CMSAVE:
       if (fnsave()) fnsetsavemenu();
-      else fnprintmsg(MSGSAVEFAIL);
+      else fnstoremsg(MSGSAVEFAIL);
       return T;
     case CMDELETE:
       fndelete();
@@ -311,4 +313,10 @@ Boolean Dialogclass::fnhandlespndcom(Handle, uint16_t msg, uint16_t, int32_t) {
   if (msg != wsys::WMPAINT) return F;
   fnhandlesuspend(-1);
   return T;
+}
+
+void fnstoremsg(int n) {
+  std::string reason = fnfailuretext();
+  fnclearfailure();
+  fnprintmsgnote(n, reason.c_str());
 }

@@ -117,4 +117,8 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
 // The controller; constructed before the entry point runs.
 extern Dialogclass maindialog;
 
+// Message n, with what the store found beneath it when its last operation
+// failed; that reason is then forgotten, so it is shown once.
+void fnstoremsg(int n);
+
 #endif

@@ -111,7 +111,7 @@ static Boolean fnoffersave(Dialogclass* dlg) {
     Boolean ok = dlg->fnsavenet(&dlg->netdat);
     dlg->fnhandlesuspend(0);
     if (!ok) {
-      fnprintmsg(MSGSAVEFAIL);
+      fnstoremsg(MSGSAVEFAIL);
       continue;
     }
     dlg->netdat.saved = T;

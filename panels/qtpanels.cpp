@@ -35,6 +35,7 @@ Boolean fnqtaboutdlg() {
 
 void fnqtprintmsg(int n) {
   std::string text = fnmsgtext(n);
+  if (fnmsgnote()[0]) text += std::string("\n\n") + fnmsgnote();
   wsys::fnmessagebeep(wsys::MBICONEXCLAMATION);
   wsys::fnmessagebox(owner, text.c_str(), MSGCAPTION, wsys::MBOK | wsys::MBICONEXCLAMATION);
 }

@@ -192,7 +192,8 @@ class Fileclass {
   Boolean fngetvals(float* vals, long32 n, float min, float max, Boolean bin, Boolean test,
                     Boolean endsrow, long32 first);
   Boolean fngetnpat(long32* npat);
-  Boolean fngetflags(Boolean* asinp, Boolean* inbin, Boolean* outbin, Boolean* unipol);
+  Boolean fngetflags(Boolean* asinp, Boolean* inbin, Boolean* outbin, Boolean* unipol,
+                     const Boolean* checked);
   Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin);
   Boolean fnputheads(const char* prefix, long32 n, int width);
   Boolean fnplausible(int64_t nvalues);

@@ -227,7 +227,10 @@ Boolean Fileclass::fnfgetsize(long32 ninneu, long32 noutneu, Netdattype* netdat)
   if (v != ninneu) return fnfail((fncount(v, "input") + against(ninneu, netdat->ninneu)).c_str());
   if (!fngetlong(&v, F)) return fnframe("the number of outputs");
   if (v != noutneu) return fnfail((fncount(v, "output") + against(noutneu, netdat->noutneu)).c_str());
-  if (!fngetflags(&asinp, &inbin, &outbin, &unipol)) return F;
+  // Field 3 is a flag of no use here; fields 4 and 5 count only for the
+  // values the file has for the net, and may hold anything else otherwise.
+  const Boolean checked[4] = {T, ninneu > 0 ? T : F, noutneu > 0 ? T : F, T};
+  if (!fngetflags(&asinp, &inbin, &outbin, &unipol, checked)) return F;
   if (ninneu > 0 && inbin != (netdat->inbin ? T : F))
     return fnfail(inbin ? "binary inputs, the net's are continuous" : "continuous inputs, the net's are binary");
   if (noutneu > 0 && outbin != (netdat->outbin ? T : F))
@@ -237,11 +240,17 @@ Boolean Fileclass::fnfgetsize(long32 ninneu, long32 noutneu, Netdattype* netdat)
   return fngetnpat(&netdat->npat);
 }
 
-// Fields 3 to 6 of the info line: asinp, inbin, outbin, unipol.
-Boolean Fileclass::fngetflags(Boolean* asinp, Boolean* inbin, Boolean* outbin, Boolean* unipol) {
+// Fields 3 to 6 of the info line: asinp, inbin, outbin, unipol. A field
+// not checked may be any word (its flag is then F).
+Boolean Fileclass::fngetflags(Boolean* asinp, Boolean* inbin, Boolean* outbin, Boolean* unipol,
+                              const Boolean* checked) {
   Boolean* flags[4] = {asinp, inbin, outbin, unipol};
-  for (int k = 0; k < 4; k++)
-    if (!fngetflag(flags[k])) return fnframe("field " + std::to_string(k + 3));
+  char msg[MAXMSG + 1];
+  for (int k = 0; k < 4; k++) {
+    *flags[k] = F;
+    Boolean ok = !checked || checked[k] ? fngetflag(flags[k]) : fngetplaced(msg, F);
+    if (!ok) return fnframe("field " + std::to_string(k + 3));
+  }
   return T;
 }
 
@@ -290,7 +299,7 @@ Boolean Fileclass::fnfgetpatdim(Netpattype* netpat) {
   long32 v;
   Boolean ok = (fngetlong(&netpat->ninneu, F) || fnframe("the number of inputs")) &&
                (fngetlong(&netpat->noutneu, F) || fnframe("the number of outputs")) &&
-               fngetflags(&netpat->asinp, &netpat->inbin, &netpat->outbin, &netpat->unipol) &&
+               fngetflags(&netpat->asinp, &netpat->inbin, &netpat->outbin, &netpat->unipol, nullptr) &&
                fngetnpat(&v);
   if (ok) netpat->npat = v;
   // The table allocates from these counts: they must be ones this file can

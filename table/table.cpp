@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/userdlg.h"
+#include "store/failure.h"
 #include "wsys/files.h"
 #include "wsys/qt/caret.h"
 #include "wsys/qt/draw.h"
@@ -230,6 +231,26 @@ void Tableclass::fnsetpaintdat() {
   paint = F;
 }
 
+// Why the table's values cannot be had: too many, or no memory for them.
+Boolean Tableclass::fnfailsize(int64_t nvalues) {
+  char path[81], what[160];
+  Fileclass file;
+  file.fnfgetpath(path, netpat.output ? FOUT : netpat.test ? FINP : FPAT, netpat.fname);
+  int64_t infile = int64_t(netpat.npat) * patsz;
+  if (infile > MAXVALUES)
+    std::snprintf(what, sizeof what, "the file has %lld values and a table holds at most 2^26 (%lld)",
+                  (long long)infile, (long long)MAXVALUES);
+  else if (nvalues > MAXVALUES)
+    std::snprintf(what, sizeof what,
+                  "the file has %lld values; with room for new rows the table needs %lld, and a "
+                  "table holds at most 2^26 (%lld)",
+                  (long long)infile, (long long)nvalues, (long long)MAXVALUES);
+  else
+    std::snprintf(what, sizeof what, "no memory for a table of %lld values", (long long)nvalues);
+  fnsetfailure(path, 0, what);
+  return F;
+}
+
 Boolean Tableclass::fnsettabdat() {
   nrheadlen = 4;
   nrheadsz = 4;
@@ -242,7 +263,8 @@ Boolean Tableclass::fnsettabdat() {
   // patterns could not be extended otherwise.
   if (!netpat.view && maxpat == netpat.npat) maxpat += 10;
   int64_t nvalues = int64_t(maxpat) * patsz;
-  if (maxpat < netpat.npat || !(netpat.table = fnnewfloats(nvalues))) return F;
+  if (maxpat < netpat.npat || nvalues > MAXVALUES) return fnfailsize(nvalues);
+  if (!(netpat.table = fnnewfloats(nvalues))) return fnfailsize(nvalues);
   if (netpat.npat > 0 && !fnfileop(F)) {
     fnprintmsg(1);
     return F;

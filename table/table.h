@@ -105,6 +105,7 @@ class Tableclass {
  private:
   void fnsetcoldat();
   void fnsetpaintdat();
+  Boolean fnfailsize(int64_t nvalues);
   Boolean fnsettabdat();
   void fnsizeprm();
   void fnresizeclient(int cx, int cy);

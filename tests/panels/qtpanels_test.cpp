@@ -50,6 +50,18 @@ TEST_F(Qtpanelstest, AMessageIsAnOkBoxWithItsTextOwnedByTheFrame) {
   EXPECT_EQ(fnqtpanelsowner(), 5);
 }
 
+TEST_F(Qtpanelstest, ANoteStandsBeneathTheMessageTextOnce) {
+  fnprintmsgnote(4, "NET/A.NET: neuron 3: value 1e+35 cannot be written with 4 decimals");
+  fnprintmsgnote(4, "");
+  fnprintmsg(4);
+  std::vector<Msgboxrecordtype> boxes = fnboxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].text,
+            fnmsgtext(4) + "\n\nNET/A.NET: neuron 3: value 1e+35 cannot be written with 4 decimals");
+  EXPECT_EQ(boxes[1].text, fnmsgtext(4));
+  EXPECT_EQ(boxes[2].text, fnmsgtext(4));
+}
+
 TEST_F(Qtpanelstest, QuestionsAnswerYesNoCancelAsSixSevenTwo) {
   const int answers[] = {IDYES, IDNO, IDCANCEL, IDOK};
   const int results[] = {6, 7, 2, 2};

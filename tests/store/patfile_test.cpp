@@ -277,6 +277,37 @@ TEST_F(Patfile, HopfieldTrainingFileHasNoInputs) {
   Memclass::fnsysfree(reinterpret_cast<char*>(d.outpat));
 }
 
+// Fields 4 and 5 are compared only when the file has inputs (outputs) for
+// the net; a field not compared may hold any word. Field 3 is always T/F.
+TEST_F(Patfile, FlagFieldsThatAreNotComparedAreNotChecked) {
+  struct Casetype {
+    const char* file;
+    Boolean test;  // an input file (no outputs), else a Hopfield training file (no inputs)
+    Boolean ok;
+    const char* what;
+  };
+  const Casetype cases[] = {
+      {"0 3 F X T F 1\nh\n1 -1 1\n", F, T, "Hopfield file, field 4 neither T nor F"},
+      {"0 3 F inbin T F 1\nh\n1 -1 1\n", F, T, "Hopfield file, field 4 any word"},
+      {"0 3 F T X F 1\nh\n1 -1 1\n", F, F, "Hopfield file, field 5 compared"},
+      {"0 3 X T T F 1\nh\n1 -1 1\n", F, F, "Hopfield file, field 3 neither T nor F"},
+      {"0 3 F T T X 1\nh\n1 -1 1\n", F, F, "Hopfield file, field 6 neither T nor F"},
+      {"3 0 F T X F 1\nh\n1 -1 1\n", T, T, "input file, field 5 neither T nor F"},
+      {"3 0 F X T F 1\nh\n1 -1 1\n", T, F, "input file, field 4 compared"},
+      {"3 0 F T\nX F 1\nh\n1 -1 1\n", T, F, "input file, a line end in place of a blank"},
+  };
+  for (const Casetype& c : cases) {
+    put(c.test ? "INPUT/H.INP" : "PATTERN/H.PAT", c.file);
+    Fileclass f;
+    Netdattype d;
+    fnnetrec(&d, "H", HOP, 3, 3, T, T, F);
+    EXPECT_EQ(c.test ? f.fnloadinppat(&d) : f.fnloadtrainpat(&d), c.ok) << c.what;
+    Memclass::fnsysfree(reinterpret_cast<char*>(d.inpat));
+    Memclass::fnsysfree(reinterpret_cast<char*>(d.outpat));
+    d.inpat = d.outpat = nullptr;
+  }
+}
+
 TEST_F(Patfile, SizesClaimedByAFileAreCheckedBeforeAllocating) {
   const char* claims[] = {
       "64 0 F F F T 2000000000\nh\n0\n",   // more than memory and 32-bit indices

@@ -672,6 +672,36 @@ TEST_F(Tabletest, NewFreeFileAsksBeforeReplacingOne) {
   EXPECT_EQ(fnreadfile("PATTERN/AND.PAT"), ANDPAT);  // nothing written before a save
 }
 
+// Each message after a pattern file that cannot be opened says what the
+// store (or the table) found in it.
+TEST_F(Tabletest, UnreadableFilesNameTheirReasonBeneathTheMessage) {
+  fnwritefile("PATTERN/BROKEN.PAT", "two 1 F F T T 4\n");
+  fnwritefile("PATTERN/BADVAL.PAT", "2 1 F F T T 2\n I1 I2 O1\n 0.5 0.5 1\n 7 0 1\n");
+  // 85,000 patterns of 794 values, more than a table holds; the file is
+  // sparse, of the size such a file would have.
+  fnwritefile("PATTERN/HUGE.PAT", "793 1 F F F T 85000\n");
+  std::filesystem::resize_file("PATTERN/HUGE.PAT", 135000000);
+  struct Casetype {
+    const char* name;
+    int msg;
+    const char* note;
+  };
+  const Casetype cases[] = {
+      {"NONE", 19, "PATTERN/NONE.PAT: cannot be read: no such file or directory"},
+      {"BROKEN", 19, "PATTERN/BROKEN.PAT, line 1: the number of inputs: \"two\" is not a whole number"},
+      {"BADVAL", 17, "PATTERN/BADVAL.PAT, line 4: pattern 2, value 1: 7 is outside 0 to 1"},
+      {"HUGE", 17, "PATTERN/HUGE.PAT: the file has 67490000 values and a table holds at most 2^26 (67108864)"},
+  };
+  for (const Casetype& c : cases) {
+    fnscriptclear();
+    fnscriptopen("fnpatviewdlg", c.name);
+    fncommand(CMPATVIEW);
+    ASSERT_EQ(fnscriptmessages(), Ints{c.msg}) << c.name;
+    EXPECT_EQ(fnscriptcalls().back().s1, c.note);
+  }
+  EXPECT_EQ(fnntables(), 0);
+}
+
 TEST_F(Tabletest, EditAndViewRefuseOpenAndUnreadableFiles) {
   fnwritefile("PATTERN/AND.PAT", ANDPAT);
   fnwritefile("INPUT/AND.INP", "2 0 F F F T 1\n  I1  I2\n 1 0\n");
