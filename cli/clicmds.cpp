@@ -34,19 +34,21 @@ const int MSGTESTFAIL = 22;
 // Where the numbered messages of the shared steps go.
 std::FILE* errstream = stderr;
 
-// A numbered message as the desktop program words it, on one line.
+// A numbered message as the desktop program words it, on one line, and
+// beneath it what the store found when its last operation failed (shown
+// once, as the program shows it).
 void fnprintreason(int n) {
   std::string text = fnmsgtext(n);
   for (char& c : text)
     if (c == '\n') c = ' ';
   std::fprintf(errstream, "talven-cli: %s\n", text.c_str());
+  if (fnhasfailure()) std::fprintf(errstream, "talven-cli: %s\n", fnfailuretext().c_str());
+  fnclearfailure();
 }
 
-// The command's own message, then the store's reason of its last failure
-// (file, line, what was expected) when it recorded one.
+// The message the desktop program shows when the command fails as a whole.
 int fnfailmsg(int n) {
   fnprintreason(n);
-  if (fnhasfailure()) std::fprintf(errstream, "talven-cli: %s\n", fnfailuretext().c_str());
   return EXITFAIL;
 }
 

@@ -72,7 +72,9 @@ TEST_F(Clitest, FailuresOfTheWorkExitWithOneAndTheReason) {
   fnwritefile("NET/NOPAT.NET", fnreadfile("NET/XOR.NET"));
   std::string before = fnreadfile("NET/XOR.NET");
   const Casetype cases[] = {
-      {{"info", "NONE"}, 1, "", "The net could not be loaded.\ntalven-cli: NET/NONE.NET: "},
+      {{"info", "NONE"}, 1, "",
+       "not a net file.\ntalven-cli: NET/NONE.NET: cannot be read: no such file or directory\n"
+       "talven-cli: The net could not be loaded.\n"},
       {{"info", "BAD"}, 1, "", "NET/BAD.NET, line 7: the number of hidden layers expected"},
       {{"build", "XOR", "mlp"}, 1, "", "NET/XOR.NET exists; give --force to overwrite it"},
       {{"build", "BIG", "mlp", "--inputs", "999999", "--hidden", "999999"}, 1, "", "Too large"},
