@@ -4,10 +4,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
+#include "store/failure.h"
 #include "store/numtext.h"
 #include "wsys/files.h"
 #include "wsys/queue.h"
@@ -18,26 +21,13 @@ const long32 FBUFSIZE = 256;
 const int MAXMSG = 80;  // characters a line or word buffer takes before it overflows
 
 bool fnisblank(char c) { return c == ' ' || c == '\t'; }
+bool fnislineend(char c) { return c == '\r' || c == '\n'; }
 
 // A number text of zeros (and a point) only.
 bool fnzerotext(const char* s) {
   for (; *s; s++)
     if (*s != '0' && *s != '.') return false;
   return true;
-}
-bool fnislineend(char c) { return c == '\r' || c == '\n'; }
-
-// A plain file name: 1 to 8 characters, none of them a path separator, a
-// dot or a control character. Nothing that could leave its directory, name a
-// hidden file or carry an extension of its own.
-bool fnplainname(const char* name) {
-  if (!name) return false;
-  size_t n = 0;
-  for (; name[n]; n++) {
-    unsigned char c = static_cast<unsigned char>(name[n]);
-    if (n >= 8 || c < 32 || c == 127 || c == '/' || c == '\\' || c == '.') return false;
-  }
-  return n > 0;
 }
 
 // The plain form of a number at s, at most n characters: an optional '-',
@@ -90,18 +80,44 @@ long32 fnplainlong(const Fileclass::Plainnumtype& num) {
 const uint64_t FLOATEXACT = uint64_t(1) << 24;
 const uint64_t LONGEXACT = uint64_t(1) << 31;
 
+// A value in the fewest digits, for failure reasons: 0.5, -1, 1e+35.
+std::string fnshort(double v) {
+  char s[32];
+  snprintf(s, sizeof s, "%g", v);
+  return s;
+}
+
+// A plain file name: 1 to 8 characters, none of them a path separator, a
+// dot or a control character. Nothing that could leave its directory, name a
+// hidden file or carry an extension of its own.
+bool fnplainname(const char* name) {
+  if (!name) return false;
+  size_t n = 0;
+  for (; name[n]; n++) {
+    unsigned char c = static_cast<unsigned char>(name[n]);
+    if (n >= 8 || c < 32 || c == 127 || c == '/' || c == '\\' || c == '.') return false;
+  }
+  return n > 0;
+}
+
 }  // namespace
 
 Fileclass::Fileclass()
-    : hfile(-1), fbuf(), fbufpos(0), fnowpos(0), fwriting(F), freaderr(F) {}
+    : hfile(-1), fbuf(), fbufpos(0), fnowpos(0), fwriting(F), freaderr(F), fpath(), fline(1),
+      ftokline(1), fiofail(F) {}
 
 Fileclass::~Fileclass() { fnfclose(F); }
 
 // ---------------------------------------------------------------- paths
 
+namespace {
+
+const char* const dirs[] = {"NET\\", "PATTERN\\", "INPUT\\", "OUTPUT\\"};
+const char* const exts[] = {".NET", ".PAT", ".INP", ".OUT"};
+
+}  // namespace
+
 void Fileclass::fnfgetpath(char* path, Filetype ftp, const char* name) {
-  static const char* const dirs[] = {"NET\\", "PATTERN\\", "INPUT\\", "OUTPUT\\"};
-  static const char* const exts[] = {".NET", ".PAT", ".INP", ".OUT"};
   path[0] = 0;
   if (ftp < FNET || ftp > FOUT || !fnplainname(name)) return;
   strcpy(path, dirs[ftp]);
@@ -109,19 +125,31 @@ void Fileclass::fnfgetpath(char* path, Filetype ftp, const char* name) {
   strcat(path, exts[ftp]);
 }
 
+long32 Fileclass::fnfclean() {
+  long32 n = 0;
+  for (int k = FNET; k <= FOUT; k++) n += wsys::fnremovestale(dirs[k], exts[k]);
+  return n;
+}
+
+// A question, not a failure: no reason is left behind.
 Boolean Fileclass::fnfileexists(Filetype ftp, const char* name) {
   char path[81];
   fnfgetpath(path, ftp, name);
-  if (!path[0] || !fnfopen(path, F)) return F;
+  Boolean ok = path[0] && fnfopen(path, F) ? T : F;
   fnfclose(F);
-  return T;
+  fnclearfailure();
+  return ok;
 }
 
 Boolean Fileclass::fnfdel(Filetype ftp, const char* name) {
   char path[81];
+  fnclearfailure();
   fnfgetpath(path, ftp, name);
-  if (!path[0]) return F;
-  return wsys::fndelete(path);
+  if (!path[0]) return fnfailat(0, "not a valid file name");
+  if (wsys::fndelete(path)) return T;
+  std::string what = std::string("cannot be deleted: ") + wsys::fnlasterror();
+  fnsetfailure(path, 0, what.c_str());
+  return F;
 }
 
 // The target is written beside itself and replaces the old file only when
@@ -129,23 +157,28 @@ Boolean Fileclass::fnfdel(Filetype ftp, const char* name) {
 // (or none) as it was.
 Boolean Fileclass::fnfcopy(Filetype ftp, const char* newname, const char* name) {
   char src[81], dst[81];
+  fnclearfailure();
   fnfgetpath(src, ftp, name);
   fnfgetpath(dst, ftp, newname);
-  if (!src[0] || !dst[0]) return F;
+  if (!src[0] || !dst[0]) return fnfailat(0, "not a valid file name");
   int16 hsrc = wsys::fnopenread(src);
-  if (hsrc < 0) return F;
+  if (hsrc < 0) return fnfailopen(src);
   if (!fnfopen(dst, T)) {
     wsys::fnclose(hsrc, F);
     return F;
   }
   long32 size = Fileblockclass::fngetsize();
   std::unique_ptr<char[]> block(new (std::nothrow) char[size_t(size)]);
-  Boolean ok = block ? T : F;
+  Boolean ok = block ? T : fnfailat(0, "no memory for the copy");
   for (long32 n = 1; ok && n > 0;) {
     n = wsys::fnreadblock(hsrc, block.get(), size);
-    if (n < 0) ok = F;
+    if (n < 0) {
+      std::string what = std::string("reading failed: ") + wsys::fnlasterror();
+      fnnotefailure(src, 0, what.c_str());
+      ok = F;
+    }
     if (ok && n > 0) ok = fnfwriteblock(block.get(), n);
-    if (ok) ok = fnabort();
+    if (ok && !fnabort()) ok = fnfailat(0, "stopped by Suspend");
   }
   ok = ok ? fnfclose(T) : (fnfclose(F), F);
   wsys::fnclose(hsrc, F);
@@ -156,19 +189,55 @@ Boolean Fileclass::fnfcopy(Filetype ftp, const char* newname, const char* name) 
 
 Boolean Fileclass::fnfopen(const char* name, Boolean create) {
   fnfclose(F);
+  snprintf(fpath, sizeof fpath, "%s", name ? name : "");
+  fline = ftokline = 1;
+  fiofail = F;
   hfile = create ? wsys::fncreate(name) : wsys::fnopenread(name);
   fwriting = create && hfile >= 0 ? T : F;
   freaderr = F;
-  if (hfile >= 0 && !fblock.fnreset()) fnfclose(F);
-  return hfile >= 0 ? T : F;
+  if (hfile >= 0 && !fblock.fnreset()) {
+    fnfclose(F);
+    return fnfailat(0, "no memory for the file's block");
+  }
+  if (hfile >= 0) return T;
+  std::string what = std::string(create ? "cannot be written: " : "cannot be read: ") +
+                     wsys::fnlasterror();
+  return fnfailat(0, what.c_str());
+}
+
+// Why a file could not be opened for reading.
+Boolean Fileclass::fnfailopen(const char* path) {
+  std::string what = std::string("cannot be read: ") + wsys::fnlasterror();
+  fnnotefailure(path, 0, what.c_str());
+  return F;
+}
+
+// A failure of the file itself (error, Suspend): no context is put before it.
+Boolean Fileclass::fnfailio(long32 line, const std::string& what) {
+  fnfailat(line, what.c_str());
+  fiofail = T;
+  return F;
+}
+
+Boolean Fileclass::fnfail(const char* what) { return fnfailat(fwriting ? 0 : ftokline, what); }
+
+Boolean Fileclass::fnfailat(long32 line, const char* what) {
+  fnnotefailure(fpath, line, what);
+  return F;
 }
 
 Boolean Fileclass::fnfclose(Boolean flush) {
   Boolean ok = T;
   if (hfile >= 0) {
     Boolean commit = flush && fwriting ? T : F;
-    if (commit && !(fblock.fnwrite(hfile, fbuf, fbufpos) && fblock.fnflush(hfile))) commit = ok = F;
-    if (!wsys::fnclose(hfile, commit) && commit) ok = F;
+    if (commit && !(fblock.fnwrite(hfile, fbuf, fbufpos) && fblock.fnflush(hfile))) {
+      fnfailio(0, std::string("writing failed: ") + wsys::fnlasterror());
+      commit = ok = F;
+    }
+    if (!wsys::fnclose(hfile, commit) && commit) {
+      fnfailio(0, std::string("the file could not be replaced: ") + wsys::fnlasterror());
+      ok = F;
+    }
   }
   hfile = -1;
   fbufpos = fnowpos = 0;
@@ -182,7 +251,9 @@ Boolean Fileclass::fnfread(char* data, long32 len) {
   while (done < len) {
     if (fnowpos >= fbufpos) {
       long32 n = -1;
-      if (!fblock.fnempty() || fnabort()) n = fblock.fnread(hfile, fbuf, FBUFSIZE);
+      if (fblock.fnempty() && !fnabort()) fnfailio(fline, "stopped by Suspend");
+      else if ((n = fblock.fnread(hfile, fbuf, FBUFSIZE)) < 0)
+        fnfailio(fline, std::string("reading failed: ") + wsys::fnlasterror());
       if (n <= 0) {
         freaderr = n < 0 ? T : F;  // 0: the end of the file
         fnfclose(F);
@@ -207,7 +278,9 @@ Boolean Fileclass::fnfwriteblock(const char* data, long32 len) {
   while (done < len) {
     if (fbufpos >= FBUFSIZE) {
       Boolean ok = !fblock.fnfills(FBUFSIZE) || fnabort() ? T : F;
-      if (ok) ok = fblock.fnwrite(hfile, fbuf, FBUFSIZE);
+      if (!ok) fnfailio(0, "stopped by Suspend");
+      if (ok && !fblock.fnwrite(hfile, fbuf, FBUFSIZE))
+        ok = fnfailio(0, std::string("writing failed: ") + wsys::fnlasterror());
       fbufpos = 0;
       if (!ok) {
         fnfclose(F);
@@ -224,6 +297,7 @@ Boolean Fileclass::fnfwriteblock(const char* data, long32 len) {
 
 Boolean Fileclass::fnfdec(long32 dec) {
   if (hfile < 0 || dec < 0 || fnowpos < dec) return F;
+  for (long32 k = 1; k <= dec; k++) fline -= fbuf[fnowpos - k] == '\n';
   fnowpos -= dec;
   return T;
 }
@@ -244,6 +318,7 @@ Boolean Fileclass::fnskiplineends() {
 
 Boolean Fileclass::fnfgetline(char* msg) {
   msg[0] = 0;
+  ftokline = fline;
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -260,7 +335,7 @@ Boolean Fileclass::fnfgetline(char* msg) {
   }
   if (n == MAXMSG) {  // the line is too long; the position stays inside it
     msg[n] = 0;
-    return F;
+    return fnfail("a line longer than 78 characters");
   }
   if (fnislineend(c)) {
     msg[n - 1] = 0;
@@ -280,6 +355,7 @@ Boolean Fileclass::fnfgetword(char* msg) {
 // buffer, with the character that ends it, is taken in one scan; any other
 // goes character by character.
 Boolean Fileclass::fngetword(char* msg, int* len) {
+  ftokline = fline;
   if (!fwriting) {
     long32 i = fnowpos;
     while (i < fbufpos && fnisblank(fbuf[i])) i++;
@@ -292,6 +368,7 @@ Boolean Fileclass::fngetword(char* msg, int* len) {
       msg[j - i] = 0;
       *len = int(j - i);
       fnowpos = j + 1;
+      fline += fbuf[j] == '\n';
       if (fnisblank(fbuf[j])) return T;
       if (!fnskiplineends()) msg[0] = 0, *len = 0;
       return F;
@@ -304,6 +381,7 @@ Boolean Fileclass::fngetword(char* msg, int* len) {
 
 Boolean Fileclass::fnslowword(char* msg) {
   msg[0] = 0;
+  ftokline = fline;
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -314,7 +392,7 @@ Boolean Fileclass::fnslowword(char* msg) {
     if (fnisblank(c) || fnislineend(c)) break;
     if (n == MAXMSG) {
       msg[0] = 0;
-      return F;
+      return fnfail("a word longer than 79 characters");
     }
     if (!fngetc(&c)) {  // the file ended: the word stays in msg
       msg[freaderr ? 0 : n] = 0;
@@ -331,73 +409,118 @@ Boolean Fileclass::fnslowword(char* msg) {
 // (more words follow on the line); with last T it must close its line, only
 // blanks following it up to the line end or the end of the file.
 Boolean Fileclass::fngetplaced(char* msg, Boolean last) {
-  int len;
-  return fngetplaced(msg, &len, last);
-}
-
-Boolean Fileclass::fngetplaced(char* msg, int* len, Boolean last) {
-  Boolean more = fngetword(msg, len);
-  if (!msg[0]) return F;
-  return fnplaced(more, last);
-}
-
-// The place of the word just read, more telling whether a blank followed it.
-Boolean Fileclass::fnplaced(Boolean more, Boolean last) {
-  if (!last) return more;
-  if (!more) return T;
   char rest[MAXMSG + 1];
-  return !fnfgetword(rest) && !rest[0] && !freaderr ? T : F;
+  return fnfailplace(fnplace(msg, rest, last), msg, rest);
+}
+
+int Fileclass::fnplace(char* msg, char* rest, Boolean last) {
+  Boolean more = fnfgetword(msg);
+  return fnplaceafter(more, msg, rest, last);
+}
+
+// The place of the word just read into msg, more telling whether a blank
+// followed it.
+int Fileclass::fnplaceafter(Boolean more, const char* msg, char* rest, Boolean last) {
+  rest[0] = 0;
+  if (!msg[0]) return 1;
+  if (!last) return more ? 0 : 2;
+  if (!more) return 0;
+  return !fnfgetword(rest) && !rest[0] && !freaderr ? 0 : 3;
+}
+
+Boolean Fileclass::fnfailplace(int place, const char* msg, const char* rest) {
+  // At the end of the file the last line is meant, not the one after it.
+  long32 last = fline > 1 && hfile < 0 ? fline - 1 : fline;
+  switch (place) {
+    case 0: return T;
+    case 1: return hfile < 0 ? fnfailat(last, "the file ends") : fnfail("the line ends");
+    case 2: return fnfail(((fline > ftokline ? "the line ends after \"" : "the file ends after \"") +
+                           std::string(msg) + "\"").c_str());
+    default: return fnfail(("\"" + std::string(rest) + "\" follows where the line should end").c_str());
+  }
+}
+
+// Why msg is no number of the kind asked for.
+Boolean Fileclass::fnfailnumber(const char* msg, const char* kind) {
+  return fnfail(("\"" + std::string(msg) + "\" is not " + kind).c_str());
 }
 
 // A number word in one pass over the buffer: blanks, then a plain number
 // (fnplainnum) lying whole in the buffer with the blank or line end after
-// it, consumed as fnfgetword would. 1: taken, more telling whether a blank
-// followed; -1: taken, but reading on over the line ends failed; 0: not so,
-// the position at the word (the blanks before it consumed).
-int Fileclass::fnquicknum(Boolean point, Plainnumtype* num, Boolean* more) {
+// it, consumed as fnfgetword would (the word also into msg). 1: taken, more
+// telling whether a blank followed; -1: taken, but reading on over the line
+// ends failed (msg empty); 0: not so, the position at the word (the blanks
+// before it consumed).
+int Fileclass::fnquicknum(Boolean point, Plainnumtype* num, char* msg, int* len, Boolean* more) {
   if (fwriting) return 0;
+  ftokline = fline;
   long32 i = fnowpos;
   while (i < fbufpos && fnisblank(fbuf[i])) i++;
   fnowpos = i;
   long32 n = fbufpos - i < MAXMSG - 1 ? fbufpos - i : MAXMSG - 1;  // a word has at most 79
-  long32 j = i + fnplainnum(fbuf + i, n, point, point ? FLOATEXACT : LONGEXACT, num);
+  long32 j = i + long32(fnplainnum(fbuf + i, n, point, point ? FLOATEXACT : LONGEXACT, num));
   if (j == i || j >= fbufpos || !(fnisblank(fbuf[j]) || fnislineend(fbuf[j]))) return 0;
+  *len = int(j - i);
+  if (*len <= 16 && i + 16 <= FBUFSIZE) memcpy(msg, fbuf + i, 16);  // one span of constant length
+  else memcpy(msg, fbuf + i, size_t(*len));
+  msg[*len] = 0;
   fnowpos = j + 1;
+  fline += fbuf[j] == '\n';
   *more = fnisblank(fbuf[j]) ? T : F;
-  return *more || fnskiplineends() ? 1 : -1;
+  if (*more || fnskiplineends()) return 1;
+  msg[0] = 0;
+  *len = 0;
+  return -1;
 }
 
-// A number word in its place on the line: 1 when fnquicknum took it (the
-// value in num), 0 when it is read into msg for the full rules, -1 when it
-// fails.
-int Fileclass::fngetnumword(Boolean point, Boolean last, Plainnumtype* num, char* msg, int* len) {
-  Boolean more;
-  int quick = fnquicknum(point, num, &more);
-  if (quick != 0) return quick > 0 && fnplaced(more, last) ? 1 : -1;
-  return fngetplaced(msg, len, last) ? 0 : -1;
+// fnplace for a number word, taken by fnquicknum when it can (quick T, the
+// number in num).
+int Fileclass::fnplacenum(Boolean point, Boolean last, char* msg, int* len, char* rest,
+                          Plainnumtype* num, Boolean* quick) {
+  Boolean more = F;
+  int got = fnquicknum(point, num, msg, len, &more);
+  *quick = got != 0 ? T : F;
+  if (got == 0) more = fngetword(msg, len);
+  return fnplaceafter(more, msg, rest, last);
 }
 
-Boolean Fileclass::fngetreal(float* val, Boolean last) {
+int Fileclass::fnplacereal(float* val, Boolean* conv, Boolean last, char* msg, char* rest) {
   Plainnumtype num;
-  char msg[MAXMSG + 1];
   int len;
-  int got = fngetnumword(T, last, &num, msg, &len);
-  if (got > 0) *val = fnplainfloat(num);
-  return got > 0 || (got == 0 && fnatofn(val, msg, len)) ? T : F;
+  Boolean quick;
+  int place = fnplacenum(T, last, msg, &len, rest, &num, &quick);
+  *conv = F;
+  if (place == 1) return place;
+  if (quick) *val = fnplainfloat(num);
+  *conv = quick || fnatofn(val, msg, len) ? T : F;
+  return place;
 }
 
-Boolean Fileclass::fngetlong(long32* val, Boolean last) {
+int Fileclass::fnplacelong(long32* val, Boolean* conv, Boolean last, char* msg, char* rest) {
   Plainnumtype num;
-  char msg[MAXMSG + 1];
   int len;
-  int got = fngetnumword(F, last, &num, msg, &len);
-  if (got > 0) *val = fnplainlong(num);
-  return got > 0 || (got == 0 && fnatoin(val, msg, len)) ? T : F;
+  Boolean quick;
+  int place = fnplacenum(F, last, msg, &len, rest, &num, &quick);
+  *conv = F;
+  if (place == 1) return place;
+  if (quick) *val = fnplainlong(num);
+  *conv = quick || fnatoin(val, msg, len) ? T : F;
+  return place;
 }
 
 Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last) {
-  if (!fngetreal(flval, last)) return F;
-  float v = *flval;
+  char msg[MAXMSG + 1], rest[MAXMSG + 1];
+  Boolean conv;
+  int place = fnplacereal(flval, &conv, last, msg, rest);
+  if (place != 1 && !conv) return fnfailnumber(msg, "a number");
+  if (!fnfailplace(place, msg, rest)) return F;
+  if (fnvalueok(*flval, min, max, bin, test)) return T;
+  std::string lo = fnshort(min), hi = fnshort(max), mid = fnshort((min + max) / 2);
+  if (bin) return fnfail((msg + std::string(" is not ") + lo + (test ? ", " + mid + " or " : " or ") + hi).c_str());
+  return fnfail((msg + std::string(" is outside ") + lo + " to " + hi).c_str());
+}
+
+Boolean Fileclass::fnvalueok(float v, float min, float max, Boolean bin, Boolean test) {
   if (bin) return v == min || v == max || (test && v == (min + max) / 2) ? T : F;
   return min <= v && v <= max ? T : F;
 }
@@ -515,8 +638,13 @@ Boolean Fileclass::fnwritelong(long32 val) {
 // Below these magnitudes a float's neighbours lie closer than a quarter of
 // the last written digit and the digits add up exactly: the text of a value
 // always reads back to a value with the same text, no check needed.
-// Gives the length of the text in len.
-Boolean Fileclass::fnfmtfloat(char* out, float val, int prec, int* len) {
+Boolean Fileclass::fnfmtfloat(char* out, float val, int prec) {
+  int len;
+  return fnfmttext(out, val, prec, &len);
+}
+
+// fnfmtfloat, with the length of the text.
+Boolean Fileclass::fnfmttext(char* out, float val, int prec, int* len) {
   static const float stable[] = {0, 0, 0, 4096.0f, 256.0f, 32.0f};
   if (!std::isfinite(val) || prec < 1 || prec > 5) return F;
   // Past 2^24 the digits no longer add up exactly and the text read back may
@@ -537,6 +665,13 @@ Boolean Fileclass::fnfmtfloat(char* out, float val, int prec, int* len) {
   return F;
 }
 
+Boolean Fileclass::fnwritefloat(float val, int prec) {
+  char s[NUMTEXTSIZE];
+  int n;
+  if (!fnfmttext(s, val, prec, &n)) return fnfailvalue(val, prec);
+  return fnputshort(s, n);
+}
+
 // One connection of a neuron line: a blank and the neuron number, then a
 // blank and the weight when there is one, written as one text.
 Boolean Fileclass::fnwritelink(long32 nr, const float* weight) {
@@ -546,15 +681,14 @@ Boolean Fileclass::fnwritelink(long32 nr, const float* weight) {
   int len = 0;
   if (weight) {
     s[n++] = ' ';
-    if (!fnfmtfloat(s + n, *weight, 4, &len)) return F;
+    if (!fnfmttext(s + n, *weight, 4, &len)) return fnfailvalue(*weight, 4);
   }
   return fnputshort(s, n + len);
 }
 
-Boolean Fileclass::fnwritefloat(float val, int prec) {
-  char s[NUMTEXTSIZE];
-  int n;
-  return fnfmtfloat(s, val, prec, &n) && fnputshort(s, n) ? T : F;
+Boolean Fileclass::fnfailvalue(float val, int prec) {
+  std::string how = prec > 0 ? "with " + std::to_string(prec) + " decimals" : "as a whole number";
+  return fnfailat(0, ("value " + fnshort(val) + " cannot be written " + how).c_str());
 }
 
 // ---------------------------------------------------------------- helpers of the formats
@@ -562,6 +696,7 @@ Boolean Fileclass::fnwritefloat(float val, int prec) {
 // Skips one line whatever its length; F at the end of the file or on a
 // line of blanks only, as fnfgetline.
 Boolean Fileclass::fnskipline() {
+  ftokline = fline;
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -573,11 +708,37 @@ Boolean Fileclass::fnskipline() {
   return fnskiplineends() && content ? T : F;
 }
 
+// A line that must be there: why it is not, when it is not.
+Boolean Fileclass::fngetlinemust(char* msg) {
+  if (fnfgetline(msg)) return T;
+  return fnfail(hfile < 0 && !msg[0] ? "the file ends" : "a line of blanks only");
+}
+
+// Why msg is not the word expected.
+Boolean Fileclass::fnfailword(const char* expected, const char* msg) {
+  return fnfail((std::string(expected) + " expected, found \"" + msg + "\"").c_str());
+}
+
+Boolean Fileclass::fngetlong(long32* val, Boolean last) {
+  char msg[MAXMSG + 1], rest[MAXMSG + 1];
+  Boolean conv;
+  int place = fnplacelong(val, &conv, last, msg, rest);
+  if (place != 1 && !conv) return fnfailnumber(msg, "a whole number");
+  return fnfailplace(place, msg, rest);
+}
+
+// One of the flag words "T" or "F", followed by a blank.
 Boolean Fileclass::fngetflag(Boolean* flag) {
-  char msg[MAXMSG + 1];
-  if (!fngetplaced(msg, F)) return F;
-  if (strcmp(msg, "T") == 0) *flag = T;
-  else if (strcmp(msg, "F") == 0) *flag = F;
-  else return F;
+  char msg[MAXMSG + 1], rest[MAXMSG + 1];
+  int place = fnplace(msg, rest, F);
+  if (place != 1 && strcmp(msg, "T") != 0 && strcmp(msg, "F") != 0) return fnfailword("T or F", msg);
+  if (!fnfailplace(place, msg, rest)) return F;
+  *flag = msg[0] == 'T' ? T : F;
   return T;
+}
+
+// Puts context before the reason just recorded: "pattern 3, value 2: ...".
+Boolean Fileclass::fnframe(const std::string& context) {
+  if (!fiofail) fnframefailure(context.c_str());
+  return F;
 }
