@@ -62,15 +62,17 @@ long fnplainnum(const char* s, long n, bool point, uint64_t limit, Fileclass::Pl
   return i;
 }
 
-// Below 2^24 the running value of fnatof is an exact integer in float;
-// powers of ten up to 10^22 are exact in double, as fnatof forms them.
+// Below 2^24 the running value of fnatof is an exact integer in float, and
+// it divides by 10^k, exact in double for k up to 22. For every integer
+// below 2^24 and every such k, the product with the double nearest 10^-k
+// rounds to the same float as that quotient (checked for all of them).
 float fnplainfloat(const Fileclass::Plainnumtype& num) {
-  static const double pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static const double tenth[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                 1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
   float v = float(num.val);
   if (num.neg) v = -v;
-  return num.ndec > 0 ? float(double(v) / pow10[num.ndec]) : v;
+  return num.ndec > 0 ? float(double(v) * tenth[num.ndec]) : v;
 }
 
 long32 fnplainlong(const Fileclass::Plainnumtype& num) {
@@ -429,10 +431,10 @@ int Fileclass::fnplaceafter(Boolean more, const char* msg, char* rest, Boolean l
 }
 
 Boolean Fileclass::fnfailplace(int place, const char* msg, const char* rest) {
+  if (place == 0) return T;
   // At the end of the file the last line is meant, not the one after it.
   long32 last = fline > 1 && hfile < 0 ? fline - 1 : fline;
   switch (place) {
-    case 0: return T;
     case 1: return hfile < 0 ? fnfailat(last, "the file ends") : fnfail("the line ends");
     case 2: return fnfail(((fline > ftokline ? "the line ends after \"" : "the file ends after \"") +
                            std::string(msg) + "\"").c_str());
@@ -452,14 +454,10 @@ Boolean Fileclass::fnfailnumber(const char* msg, const char* kind) {
 // ends failed (msg empty); 0: not so, the position at the word (the blanks
 // before it consumed).
 int Fileclass::fnquicknum(Boolean point, Plainnumtype* num, char* msg, int* len, Boolean* more) {
-  if (fwriting) return 0;
+  long32 j = fnquickend(point, num);
+  if (j == 0) return 0;
   ftokline = fline;
   long32 i = fnowpos;
-  while (i < fbufpos && fnisblank(fbuf[i])) i++;
-  fnowpos = i;
-  long32 n = fbufpos - i < MAXMSG - 1 ? fbufpos - i : MAXMSG - 1;  // a word has at most 79
-  long32 j = i + long32(fnplainnum(fbuf + i, n, point, point ? FLOATEXACT : LONGEXACT, num));
-  if (j == i || j >= fbufpos || !(fnisblank(fbuf[j]) || fnislineend(fbuf[j]))) return 0;
   *len = int(j - i);
   if (*len <= 16 && i + 16 <= FBUFSIZE) memcpy(msg, fbuf + i, 16);  // one span of constant length
   else memcpy(msg, fbuf + i, size_t(*len));
@@ -471,6 +469,20 @@ int Fileclass::fnquicknum(Boolean point, Plainnumtype* num, char* msg, int* len,
   msg[0] = 0;
   *len = 0;
   return -1;
+}
+
+// A plain number (fnplainnum) lying whole in the buffer after the blanks at
+// the reading position, with a blank or line end after it: the position of
+// that character, 0 when not so. Consumes the blanks only; a caller that
+// takes a number followed by a blank consumes it with fnquicktake.
+long32 Fileclass::fnquickend(Boolean point, Plainnumtype* num) {
+  if (fwriting) return 0;
+  long32 i = fnowpos;
+  while (i < fbufpos && fnisblank(fbuf[i])) i++;
+  fnowpos = i;
+  long32 n = fbufpos - i < MAXMSG - 1 ? fbufpos - i : MAXMSG - 1;  // a word has at most 79
+  long32 j = i + long32(fnplainnum(fbuf + i, n, point, point ? FLOATEXACT : LONGEXACT, num));
+  return j > i && j < fbufpos && (fnisblank(fbuf[j]) || fnislineend(fbuf[j])) ? j : 0;
 }
 
 // fnplace for a number word, taken by fnquicknum when it can (quick T, the
@@ -509,6 +521,16 @@ int Fileclass::fnplacelong(long32* val, Boolean* conv, Boolean last, char* msg, 
 }
 
 Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last) {
+  Plainnumtype num;
+  long32 end = last ? 0 : fnquickend(T, &num);
+  if (end && fnisblank(fbuf[end])) {  // the common case, in place: taken when in range
+    float v = fnplainfloat(num);
+    if (fnvalueok(v, min, max, bin, test)) {
+      *flval = v;
+      fnquicktake(end);
+      return T;
+    }
+  }
   char msg[MAXMSG + 1], rest[MAXMSG + 1];
   Boolean conv;
   int place = fnplacereal(flval, &conv, last, msg, rest);
@@ -719,7 +741,23 @@ Boolean Fileclass::fnfailword(const char* expected, const char* msg) {
   return fnfail((std::string(expected) + " expected, found \"" + msg + "\"").c_str());
 }
 
+Boolean Fileclass::fnquickweight(float* val) {
+  Plainnumtype num;
+  long32 end = fnquickend(T, &num);
+  if (!end || !fnisblank(fbuf[end])) return F;
+  *val = fnplainfloat(num);
+  fnquicktake(end);
+  return T;
+}
+
 Boolean Fileclass::fngetlong(long32* val, Boolean last) {
+  Plainnumtype num;
+  long32 end = last ? 0 : fnquickend(F, &num);
+  if (end && fnisblank(fbuf[end])) {
+    *val = fnplainlong(num);
+    fnquicktake(end);
+    return T;
+  }
   char msg[MAXMSG + 1], rest[MAXMSG + 1];
   Boolean conv;
   int place = fnplacelong(val, &conv, last, msg, rest);

@@ -210,6 +210,14 @@ class Fileclass {
   Boolean fnslowword(char* msg);
   int fnplaceafter(Boolean more, const char* msg, char* rest, Boolean last);
   int fnquicknum(Boolean point, Plainnumtype* num, char* msg, int* len, Boolean* more);
+  long32 fnquickend(Boolean point, Plainnumtype* num);
+  void fnquicktake(long32 end) {
+    ftokline = fline;
+    fnowpos = end + 1;
+  }
+  // The weight of a connection, a number followed by a blank, in one pass:
+  // F when it is not so (nothing consumed but blanks).
+  Boolean fnquickweight(float* val);
   int fnplacenum(Boolean point, Boolean last, char* msg, int* len, char* rest, Plainnumtype* num,
                  Boolean* quick);
   // A number word: its place (as fnplace) and, unless no word was there,

@@ -309,6 +309,7 @@ Boolean Fileclass::fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Bool
     long32 k = 1;
     for (Neurontype::Ilisttype* in = neu->neuinlist; in; in = in->next, k++) {
       if (!fngetlink(netdat, &in->prevneu, F)) return fnframe("input " + std::to_string(k));
+      if ((in->next || hasout) && fnquickweight(&in->weight)) continue;
       int place = fnplacereal(&real, &conv, !in->next && !hasout, msg, rest);
       if (!fnfailplace(place, msg, rest) || !conv) {
         if (msg[0]) fnfailword("the weight", msg);
