@@ -8,8 +8,30 @@
 
 namespace {
 
-const uint64_t POW10[] = {1,      10,      100,      1000,      10000,
-                          100000, 1000000, 10000000, 100000000, 1000000000};
+// 10^k for k up to 19.
+uint64_t fnpow10(int k) {
+  static const uint64_t p[] = {1ull,
+                               10ull,
+                               100ull,
+                               1000ull,
+                               10000ull,
+                               100000ull,
+                               1000000ull,
+                               10000000ull,
+                               100000000ull,
+                               1000000000ull,
+                               10000000000ull,
+                               100000000000ull,
+                               1000000000000ull,
+                               10000000000000ull,
+                               100000000000000ull,
+                               1000000000000000ull,
+                               10000000000000000ull,
+                               100000000000000000ull,
+                               1000000000000000000ull,
+                               10000000000000000000ull};
+  return p[k];
+}
 
 int fnlibrary(char* out, float val, int prec) {
   char* end = std::to_chars(out, out + NUMTEXTSIZE - 1, double(val), std::chars_format::fixed, prec).ptr;
@@ -28,7 +50,7 @@ int fnfixedtext(char* out, float val, int prec) {
   int e = biased == 0 ? -149 : biased - 150;
   if (biased != 0) m |= 0x800000;
   if (e > 4) return fnlibrary(out, val, prec);  // |val| of 2^28 and more
-  uint64_t x = m * POW10[prec];                 // below 2^54
+  uint64_t x = m * fnpow10(prec);                 // below 2^54
   uint64_t q;
   if (e >= 0) {
     q = x << e;
@@ -40,21 +62,24 @@ int fnfixedtext(char* out, float val, int prec) {
     uint64_t rem = x & ((uint64_t(1) << s) - 1), half = uint64_t(1) << (s - 1);
     if (rem > half || (rem == half && (q & 1))) q++;
   }
-  // The digits of q from the right, at least prec + 1 of them.
-  char digits[24];
-  char* d = digits + sizeof digits;
-  if (q <= UINT32_MAX) {
-    for (uint32_t r = uint32_t(q); r > 0; r /= 10) *--d = char('0' + r % 10);
+  // Written in place from its right end (prec decimals, the point, at
+  // least one digit), one character at a time, so that a copy of it read
+  // at once right after finds the characters where they were stored.
+  int nd = prec + 1;
+  while (nd < 20 && q >= fnpow10(nd)) nd++;
+  int n = (bits >> 31 ? 1 : 0) + nd + (prec > 0 ? 1 : 0);
+  char* p = out + n;
+  if (q <= UINT32_MAX) {  // the usual value: cheaper divisions
+    uint32_t r = uint32_t(q);
+    for (int k = 0; k < prec; k++, r /= 10) *--p = char('0' + r % 10);
+    if (prec > 0) *--p = '.';
+    for (int k = prec; k < nd; k++, r /= 10) *--p = char('0' + r % 10);
   } else {
-    for (; q > 0; q /= 10) *--d = char('0' + q % 10);
+    for (int k = 0; k < prec; k++, q /= 10) *--p = char('0' + q % 10);
+    if (prec > 0) *--p = '.';
+    for (int k = prec; k < nd; k++, q /= 10) *--p = char('0' + q % 10);
   }
-  while (digits + sizeof digits - d < prec + 1) *--d = '0';
-  int nd = int(digits + sizeof digits - d);
-  int n = 0;
-  if (bits >> 31) out[n++] = '-';
-  for (int i = 0; i < nd - prec; i++) out[n++] = d[i];
-  if (prec > 0) out[n++] = '.';
-  for (int i = nd - prec; i < nd; i++) out[n++] = d[i];
+  if (bits >> 31) *--p = '-';
   out[n] = 0;
   return n;
 }
