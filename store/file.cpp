@@ -32,30 +32,26 @@ bool fnzerotext(const char* s) {
 
 // The plain form of a number at s, at most n characters: an optional '-',
 // digits and, with point, one '.' with a digit after it. When the digits,
-// taken as one integer, stay below limit (and at most 22 follow the point),
+// taken as one integer, stay below limit (and there are at most 19),
 // every running sum of the readers below is exact and their result follows
 // from that integer. Gives the count of characters taken, 0 when the text
 // does not start so (left to the readers' full rules, which also reject);
 // the caller checks what follows.
 long fnplainnum(const char* s, long n, bool point, uint64_t limit, Fileclass::Plainnumtype* num) {
-  long i = 0;
   bool neg = n > 0 && s[0] == '-';
-  if (neg) i++;
+  long i = neg ? 1 : 0, first = i;
   uint64_t v = 0;
-  long digits = 0, pointat = -1;
-  for (; i < n; i++) {
-    unsigned d = unsigned(s[i]) - '0';
-    if (d <= 9) {
-      v = v * 10 + d;
-      if (v >= limit || ++digits > 40) return 0;
-    } else if (point && s[i] == '.' && pointat < 0) {
-      pointat = digits;
-    } else {
-      break;
-    }
+  for (; i < n && unsigned(s[i] - '0') <= 9; i++) v = v * 10 + unsigned(s[i] - '0');
+  long ndec = 0;
+  if (point && i < n && s[i] == '.') {
+    long after = ++i;
+    for (; i < n && unsigned(s[i] - '0') <= 9; i++) v = v * 10 + unsigned(s[i] - '0');
+    ndec = i - after;
+    if (ndec == 0) return 0;
   }
-  long ndec = pointat < 0 ? 0 : digits - pointat;
-  if (digits == 0 || (pointat >= 0 && ndec == 0) || ndec > 22 || (neg && v == 0)) return 0;
+  long digits = i - first - (ndec > 0 ? 1 : 0);
+  // Up to 19 digits the sum cannot wrap; longer texts are left to the full rules.
+  if (digits == 0 || digits > 19 || v >= limit || (neg && v == 0)) return 0;
   num->val = v;
   num->ndec = int(ndec);
   num->neg = neg;
