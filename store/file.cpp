@@ -557,6 +557,15 @@ Boolean Fileclass::fngetlong(long32* val, Boolean last) {
   return place == 0 ? T : fnfailplace(place, msg, rest);
 }
 
+// A whole number from lo to hi, followed by a blank; a word that is not
+// one is named before its place on the line.
+Boolean Fileclass::fngetlongof(long32* val, long32 lo, long32 hi, const char* expected) {
+  char msg[MAXMSG + 1], rest[MAXMSG + 1];
+  int place = fnplace(msg, rest, F);
+  if (place != 1 && (!fnatoi(val, msg) || *val < lo || *val > hi)) return fnfailword(expected, msg);
+  return place == 0 ? T : fnfailplace(place, msg, rest);
+}
+
 // One of the flag words "T" or "F", followed by a blank.
 Boolean Fileclass::fngetflag(Boolean* flag) {
   char msg[MAXMSG + 1], rest[MAXMSG + 1];

@@ -181,6 +181,7 @@ class Fileclass {
   Boolean fngetplaced(char* msg, Boolean last);
   Boolean fngetlong(long32* val, Boolean last);
   Boolean fngetflag(Boolean* flag);
+  Boolean fngetlongof(long32* val, long32 lo, long32 hi, const char* expected);
   Boolean fnwritelong(long32 val);
   Boolean fnwritefloat(float val, int prec);
   // Net file.

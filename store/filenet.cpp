@@ -277,10 +277,8 @@ Boolean Fileclass::fngetlayer(Netdattype* netdat, Neulisttype* list, long32 n, l
 Boolean Fileclass::fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Boolean input) {
   char msg[MAXMSG + 1];
   long32 v;
-  if (!fngetplaced(msg, F)) return F;
-  if (!fnatoi(&v, msg) || v != nr) return fnfailword("the neuron's number", msg);
-  if (!fngetplaced(msg, F)) return F;
-  if (!fnatoi(&v, msg) || (v != 0 && v != 1)) return fnfailword("1 (unipolar) or 0", msg);
+  if (!fngetlongof(&v, nr, nr, "the neuron's number")) return F;
+  if (!fngetlongof(&v, 0, 1, "1 (unipolar) or 0")) return F;
   neu->unipol = v ? T : F;
   if (!fngetplaced(msg, F)) return F;
   int func = input ? INP : HLIM;
