@@ -220,9 +220,9 @@ Boolean Fileclass::fnfread(char* data, long32 len) {
     if (fnowpos >= fbufpos) {
       long32 n = -1;
       fnbufferdone();
-      if (!fnabort()) fnfailio(fnlineof(fbufstart), "stopped by Suspend");
+      if (!fnabort()) fnfailio(0, "stopped by Suspend");
       else if ((n = wsys::fnreadblock(hfile, fbuf, FBUFSIZE)) < 0)
-        fnfailio(fnlineof(fbufstart), std::string("reading failed: ") + wsys::fnlasterror());
+        fnfailio(0, std::string("reading failed: ") + wsys::fnlasterror());
       if (n <= 0) {
         freaderr = n < 0 ? T : F;  // 0: the end of the file
         fnfclose(F);
@@ -364,7 +364,6 @@ Boolean Fileclass::fnfailplace(int place, const char* msg, const char* rest) {
   long32 now = fnlineof(fbufstart + fnowpos);
   long32 last = now > 1 && hfile < 0 ? now - 1 : now;
   switch (place) {
-    case 0: return T;
     case 1: return hfile < 0 ? fnfailat(last, "the file ends") : fnfail("the line ends");
     case 2: return fnfail(((now > fnlineof(fntokoff()) ? "the line ends after \"" : "the file ends after \"") +
                            std::string(msg) + "\"").c_str());

@@ -181,7 +181,7 @@ TEST_F(Failure, SuspendIsTheReason) {
   fnxornet(&d);
   suspendafter(1);
   EXPECT_FALSE(f.fnloadtrainpat(&d));
-  EXPECT_EQ(fnfailuretext(), "PATTERN/XOR.PAT, line 1: stopped by Suspend");
+  EXPECT_EQ(fnfailuretext(), "PATTERN/XOR.PAT: stopped by Suspend");
 }
 
 }  // namespace
