@@ -20,6 +20,8 @@ long32 fnroundup(long32 size) { return (size + ALIGNMENT - 1) & ~(ALIGNMENT - 1)
 uint32_t randstate = 1;
 Boolean randfixed = F;
 uint32_t randfixedseed = 0;
+long32 buildseed = -1;  // fnsetbuildseed
+long32 lastseed = -1;   // fnlastseed
 
 }  // namespace
 
@@ -103,12 +105,18 @@ void fnfixrandomize(Boolean fixed, uint32_t seed) {
   randfixedseed = seed;
 }
 
+void fnsetbuildseed(long32 seed) { buildseed = seed >= 0 && seed <= 0xffff ? seed : -1; }
+
+long32 fnlastseed() { return lastseed; }
+
 void randomize() {
-  if (randfixed) {
-    fnseedrandom(randfixedseed);
-    return;
-  }
-  fnseedrandom(static_cast<uint32_t>(std::time(nullptr)) & 0xffffu);
+  uint32_t seed = static_cast<uint32_t>(std::time(nullptr)) & 0xffffu;
+  if (randfixed)
+    seed = randfixedseed;
+  else if (buildseed >= 0)
+    seed = static_cast<uint32_t>(buildseed);
+  lastseed = static_cast<long32>(seed);
+  fnseedrandom(seed);
 }
 
 int16 random(int16 num) {

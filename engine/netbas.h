@@ -81,6 +81,7 @@ struct Netdattype {
   Boolean trained;
   float lrnrte;
   float errte;
+  long32 seed;  // Build: random seed 0..65535 of the weights, -1 from the clock
 };
 
 struct Listdateltype {
@@ -296,6 +297,12 @@ class Netbasclass : public Memclass {
 void randomize();            // seeds with the low 16 bits of the time in seconds
 int16 random(int16 num);     // r * num / 32768, 0..num-1 for num 1..32767
 void fnseedrandom(uint32_t seed);
+// The seed of the builders' next randomize() calls: 0..65535 starts the
+// generator exactly where a time with those low 16 bits would; -1 (the
+// default, and any other value) takes the time.
+void fnsetbuildseed(long32 seed);
+// The seed the last randomize() started from; -1 before the first.
+long32 fnlastseed();
 // Test seam: with fixed T, randomize() seeds with seed instead of the time.
 void fnfixrandomize(Boolean fixed, uint32_t seed);
 
