@@ -3,6 +3,8 @@
 // and the net items.
 #include "app/dialog.h"
 
+#include "app/appsettings.h"
+
 #include "panels/panels.h"
 #include "wsys/qt/help.h"
 #include "wsys/qt/window.h"
@@ -168,7 +170,10 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMLOAD:
       if (fnmaxnnet()) fnprintmsg(MSGREGFULL);
       else if (!fnload()) fnprintmsg(MSGLOADFAIL);
-      else if (fnnumnet() == 1) fnenablenetitems();
+      else {
+        fnaddrecentnet(netdat.netname);  // empty after a cancel: nothing kept
+        if (fnnumnet() == 1) fnenablenetitems();
+      }
       return T;
     case CMCOPY:
       fncopy();
@@ -187,6 +192,7 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       if (fnmaxnnet()) {
         fnprintmsg(MSGREGFULL);
       } else if (fnbuild()) {
+        fnaddrecentnet(netdat.netname);
         if (fnnumnet() == 1) fnenablenetitems();
         fnsetsavemenu();
       } else {

@@ -120,7 +120,8 @@ Boolean fnscreentoclient(Handle hwnd, int* x, int* y);
 // coordinates (the MDI client for a child, the screen for the frame).
 // F when unknown.
 Boolean fnmovewindow(Handle hwnd, int x, int y, int w, int h, Boolean repaint);
-// The title. fngetwindowtext copies at most size - 1 characters and
+// The title: Latin-1 of at most 80 characters for a child, UTF-8 of any
+// length for the frame. fngetwindowtext copies at most size - 1 bytes and
 // returns their number (0 when unknown).
 Boolean fnsetwindowtext(Handle hwnd, const char* text);
 int fngetwindowtext(Handle hwnd, char* buf, int size);
