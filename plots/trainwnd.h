@@ -138,6 +138,7 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean firstok;    // the first epoch met the required error
   Handle stepdc;      // device context kept by the training steps (0 = none)
   int64_t stepdcat;   // when it was taken, in milliseconds of a steady clock
+  Boolean statusdue;  // the status line is written when the steps' drawing is shown
 };
 
 #endif

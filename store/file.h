@@ -4,6 +4,7 @@
 #ifndef STORE_FILE_H
 #define STORE_FILE_H
 
+#include <string>
 #include <vector>
 
 #include "app/talven.h"
@@ -129,13 +130,39 @@ class Fileclass {
   Boolean fwriting;                   // the open file is being written
   Boolean freaderr;                   // a read failed by an error or Suspend, not the end
   std::vector<Neurontype*> neuindex;  // while fnloadnet runs: neuron by number
+  char fpath[81];                     // the file last opened, for failure reasons
+  long32 fline;                       // reading: the line of the next character
+  long32 ftokline;                    // reading: the line of the last word or line begun
+  Boolean fiofail;                    // the reason is the file's own (error, Suspend), no context
 
   // The next character read: fnfread(c, 1) without a call while the buffer lasts.
   Boolean fngetc(char* c) {
-    if (fwriting || fnowpos >= fbufpos) return fnfread(c, 1);
-    *c = fbuf[fnowpos++];
+    if (fwriting || fnowpos >= fbufpos) {
+      if (!fnfread(c, 1)) return F;
+    } else {
+      *c = fbuf[fnowpos++];
+    }
+    fline += *c == '\n';
     return T;
   }
+  // Failure reasons (store/failure.h), for the file last opened: fnfail at
+  // the line of the last word read (none while writing), fnfailat at a
+  // line given (0: none). Both return F; the first reason of an operation
+  // is kept.
+  Boolean fnfail(const char* what);
+  Boolean fnfailat(long32 line, const char* what);
+  Boolean fnfailopen(const char* path);
+  Boolean fnfailnumber(const char* msg, const char* kind);
+  Boolean fnfailio(long32 line, const std::string& what);
+  // A word and its place on the line (see fngetplaced), the failure not yet
+  // recorded: 0 in place, 1 no word, 2 the line ends after it, 3 more follow
+  // (the next word in rest).
+  int fnplace(char* msg, char* rest, Boolean last);
+  Boolean fnfailplace(int place, const char* msg, const char* rest);
+  Boolean fnframe(const std::string& context);
+  Boolean fngetlinemust(char* msg);
+  Boolean fnfailword(const char* expected, const char* msg);
+  Boolean fnfailvalue(float val, int prec);
   Boolean fnfwriteblock(const char* data, long32 len);
   Boolean fnskiplineends();
   Boolean fnskipline();
@@ -156,8 +183,11 @@ class Fileclass {
   Boolean fnputlayer(Neulisttype* list, long32 n, long32 first);
   void fnbuildindex(Netdattype* netdat);
   // Pattern files.
+  // n values of a row, the first being value first + 1 of the row.
   Boolean fngetvals(float* vals, long32 n, float min, float max, Boolean bin, Boolean test,
-                    Boolean endsrow);
+                    Boolean endsrow, long32 first);
+  Boolean fngetnpat(long32* npat);
+  Boolean fngetflags(Boolean* asinp, Boolean* inbin, Boolean* outbin, Boolean* unipol);
   Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin);
   Boolean fnputheads(const char* prefix, long32 n, int width);
   Boolean fnplausible(int64_t nvalues);

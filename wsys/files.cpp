@@ -2,7 +2,9 @@
 #include "wsys/files.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -26,6 +28,13 @@ struct Openfiletype {
 Openfiletype files[MAXFILES];
 long32 writefault = 0;
 long32 readfault = 0;
+char lasterror[96] = "";
+
+// Notes why a call failed; text null: the system's text for errno.
+void fnfailed(const char* text) {
+  std::snprintf(lasterror, sizeof lasterror, "%s", text ? text : strerror(errno));
+  if (!text && lasterror[0] >= 'A' && lasterror[0] <= 'Z') lasterror[0] = char(lasterror[0] - 'A' + 'a');
+}
 
 std::string fnposixpath(const char* path) {
   std::string p(path ? path : "");
@@ -54,9 +63,10 @@ bool fnfault(long32& counter) {
 // Opens an existing regular file without blocking on a FIFO or device.
 int fnopenregular(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
+  if (fd < 0) return fnfailed(nullptr), -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    fnfailed("not a regular file");
     ::close(fd);
     return -1;
   }
@@ -71,6 +81,7 @@ bool fnwritable(const std::string& path) {
   if (fd < 0) return true;
   bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
   ::close(fd);  // also drops the probing lock
+  if (!free) fnfailed("the file is open for reading");
   return free;
 }
 
@@ -86,10 +97,11 @@ mode_t fnnewmode(const std::string& target) {
 
 int16 fnopenread(const char* path) {
   int16 h = fnfreeslot();
-  if (h < 0) return -1;
+  if (h < 0) return fnfailed("too many open files"), -1;
   int fd = fnopenregular(fnposixpath(path));
   if (fd < 0) return -1;
   if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    fnfailed("the file is being replaced");
     ::close(fd);
     return -1;
   }
@@ -101,14 +113,15 @@ int16 fnopenread(const char* path) {
 int16 fncreate(const char* path) {
   int16 h = fnfreeslot();
   std::string target = fnposixpath(path);
-  if (h < 0 || target.empty() || target.back() == '/') return -1;
+  if (h < 0) return fnfailed("too many open files"), -1;
+  if (target.empty() || target.back() == '/') return fnfailed("no file name"), -1;
   if (!fnwritable(target)) return -1;
   size_t cut = target.rfind('/');
   std::string dir = cut == std::string::npos ? "" : target.substr(0, cut + 1);
   std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
   std::string temp = dir + "." + base + ".XXXXXX";
   int fd = mkostemp(&temp[0], O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) return fnfailed(nullptr), -1;
   fchmod(fd, fnnewmode(target));  // a failure only leaves the mode 0600
   files[h] = Openfiletype();
   files[h].fd = fd;
@@ -121,24 +134,28 @@ int16 fncreate(const char* path) {
 long32 fnreadblock(int16 h, void* data, long32 len) {
   Openfiletype* f = fnslot(h);
   if (!f || f->writing || len < 0) return -1;
-  if (fnfault(readfault)) return -1;
+  if (fnfault(readfault)) return fnfailed("input/output error"), -1;
   ssize_t n;
   do {
     n = ::read(f->fd, data, size_t(len));
   } while (n < 0 && errno == EINTR);
+  if (n < 0) fnfailed(nullptr);
   return n < 0 ? -1 : long32(n);
 }
 
 long32 fnwriteblock(int16 h, const void* data, long32 len) {
   Openfiletype* f = fnslot(h);
   if (!f || !f->writing || len < 0) return -1;
-  if (fnfault(writefault)) return -1;
+  if (fnfault(writefault)) return fnfailed("no space left on device"), -1;
   const char* p = static_cast<const char*>(data);
   long32 done = 0;
   while (done < len) {
     ssize_t n = ::write(f->fd, p + done, size_t(len - done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return done > 0 ? done : -1;
+    if (n <= 0) {
+      fnfailed(n < 0 ? nullptr : "nothing could be written");
+      return done > 0 ? done : -1;
+    }
     done += long32(n);
   }
   return done;
@@ -168,6 +185,7 @@ Boolean fnclose(int16 h, Boolean commit) {
     if (commit) ok = fsync(f->fd) == 0;
     ok = (::close(f->fd) == 0) && ok;
     if (commit && ok) ok = rename(f->temp.c_str(), f->target.c_str()) == 0;
+    if (commit && !ok) fnfailed(nullptr);
     if (!commit || !ok) unlink(f->temp.c_str());
   } else {
     ::close(f->fd);  // a reader has nothing to lose; its lock goes with it
@@ -178,12 +196,16 @@ Boolean fnclose(int16 h, Boolean commit) {
 
 Boolean fndelete(const char* path) {
   std::string p = fnposixpath(path);
-  if (p.empty()) return F;
+  if (p.empty()) return fnfailed("no file name"), F;
   struct stat st;
-  if (lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return F;
+  if (lstat(p.c_str(), &st) != 0) return fnfailed(nullptr), F;
+  if (S_ISDIR(st.st_mode)) return fnfailed("a folder, not a file"), F;
   if (!fnwritable(p)) return F;
-  return unlink(p.c_str()) == 0 ? T : F;
+  if (unlink(p.c_str()) != 0) return fnfailed(nullptr), F;
+  return T;
 }
+
+const char* fnlasterror() { return lasterror; }
 
 void fnsetwritefault(long32 n) { writefault = n; }
 void fnsetreadfault(long32 n) { readfault = n; }

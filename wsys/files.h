@@ -41,6 +41,11 @@ Boolean fnclose(int16 h, Boolean commit);
 // for reading.
 Boolean fndelete(const char* path);
 
+// Why the last failed call of these services failed, in a few words ("no
+// such file or directory", "the file is open for reading"); kept until the
+// next failure.
+const char* fnlasterror();
+
 // Test seams: the n-th block write (or read) from now fails; 0 turns it off.
 void fnsetwritefault(long32 n);
 void fnsetreadfault(long32 n);
