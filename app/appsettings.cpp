@@ -16,23 +16,20 @@ const int NETNAMEMAX = 8;
 }  // namespace
 
 void fnrestoreframe(Handle hframe) {
-  long32 sw = wsys::fngetsystemmetrics(wsys::SMCXSCREEN);
-  long32 sh = wsys::fngetsystemmetrics(wsys::SMCYSCREEN);
-  long32 w = wsys::fngetsettingnum("frame/width", 0, MINFRAME, std::max(sw, MINFRAME));
-  long32 h = wsys::fngetsettingnum("frame/height", 0, MINFRAME, std::max(sh, MINFRAME));
-  // At least a corner of MINFRAME pixels stays on the screen.
-  long32 x = wsys::fngetsettingnum("frame/x", 0, 0, std::max(sw - MINFRAME, 0));
-  long32 y = wsys::fngetsettingnum("frame/y", 0, 0, std::max(sh - MINFRAME, 0));
-  if (w == 0 || h == 0) return;
-  if (wsys::fngetsettingnum("frame/maximized", 1, 0, 1)) {
-    // Unmaximising later gives the kept place.
-    wsys::fnshowwindow(hframe, wsys::SWSHOWNORMAL);
-    wsys::fnmovewindow(hframe, x, y, w, h, T);
-    wsys::fnshowwindow(hframe, wsys::SWSHOWMAXIMIZED);
-    return;
-  }
+  long32 sw = std::max(wsys::fngetsystemmetrics(wsys::SMCXSCREEN), (int)MINFRAME);
+  long32 sh = std::max(wsys::fngetsystemmetrics(wsys::SMCYSCREEN), (int)MINFRAME);
+  // A place kept on another screen, or edited by hand, is not used: the
+  // frame must fit on this screen.
+  long32 w = wsys::fngetsettingnum("frame/width", -1, MINFRAME, sw);
+  long32 h = wsys::fngetsettingnum("frame/height", -1, MINFRAME, sh);
+  long32 x = wsys::fngetsettingnum("frame/x", -1, 0, sw - MINFRAME);
+  long32 y = wsys::fngetsettingnum("frame/y", -1, 0, sh - MINFRAME);
+  if (w < 0 || h < 0 || x < 0 || y < 0) return;
   wsys::fnshowwindow(hframe, wsys::SWSHOWNORMAL);
   wsys::fnmovewindow(hframe, x, y, w, h, T);
+  // Unmaximising later gives the kept place.
+  if (wsys::fngetsettingnum("frame/maximized", 1, 0, 1))
+    wsys::fnshowwindow(hframe, wsys::SWSHOWMAXIMIZED);
 }
 
 void fnsaveframe(Handle hframe) {

@@ -1,0 +1,154 @@
+// What the program keeps between runs: the frame's place and the recently
+// used nets, with which the Load dialog starts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/appsettings.h"
+#include "appfixture.h"
+#include "wsys/qt/settings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The settings in a file of the test's own.
+template <class Basetp>
+class Withsettings : public Basetp {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/talven-appsettings-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    setdir = tmpl;
+    path = setdir + "/talven.conf";
+    ASSERT_TRUE(wsys::fnloadsettings(path.c_str()));
+    Basetp::SetUp();
+  }
+  void TearDown() override {
+    Basetp::TearDown();
+    wsys::fnclosesettings();
+    fs::remove_all(setdir);
+  }
+  void fnreload() {
+    wsys::fnclosesettings();
+    wsys::fnloadsettings(path.c_str());
+  }
+  std::string setdir, path;
+};
+
+class Frameplacetest : public Withsettings<Apptest> {
+ protected:
+  wsys::Recttype fnrect() {
+    wsys::Recttype r{};
+    wsys::fngetwindowrect(frame, &r);
+    return r;
+  }
+};
+
+class Recentnettest : public Withsettings<Workspacetest> {};
+
+}  // namespace
+
+TEST_F(Frameplacetest, ANormalFrameComesBackWhereItWas) {
+  wsys::fnshowwindow(frame, wsys::SWSHOWNORMAL);
+  wsys::fnmovewindow(frame, 40, 30, 640, 480, T);
+  fnpump();
+  wsys::Recttype was = fnrect();
+  fnsaveframe(frame);
+  fnreload();
+  wsys::fnshowwindow(frame, wsys::SWSHOWMAXIMIZED);  // as the frame is created
+  fnpump();
+  fnrestoreframe(frame);
+  fnpump();
+  EXPECT_FALSE(wsys::fniszoomed(frame));
+  wsys::Recttype now = fnrect();
+  EXPECT_EQ(now.left, was.left);
+  EXPECT_EQ(now.top, was.top);
+  EXPECT_EQ(now.right - now.left, was.right - was.left);
+  EXPECT_EQ(now.bottom - now.top, was.bottom - was.top);
+}
+
+TEST_F(Frameplacetest, AMaximisedFrameIsMaximisedAgainAndKeepsItsNormalPlace) {
+  wsys::fnshowwindow(frame, wsys::SWSHOWNORMAL);
+  wsys::fnmovewindow(frame, 50, 60, 500, 400, T);
+  fnpump();
+  fnsaveframe(frame);
+  wsys::fnshowwindow(frame, wsys::SWSHOWMAXIMIZED);
+  fnpump();
+  fnsaveframe(frame);
+  fnreload();
+  EXPECT_EQ(wsys::fngetsettingnum("frame/maximized", -1, 0, 1), 1);
+  EXPECT_EQ(wsys::fngetsettingnum("frame/width", 0, 0, 100000), 500);
+  wsys::fnshowwindow(frame, wsys::SWSHOWNORMAL);
+  fnrestoreframe(frame);
+  fnpump();
+  EXPECT_TRUE(wsys::fniszoomed(frame));
+  // A minimised frame keeps nothing new.
+  wsys::fnshowwindow(frame, wsys::SWSHOWMINIMIZED);
+  fnpump();
+  fnsaveframe(frame);
+  EXPECT_EQ(wsys::fngetsettingnum("frame/maximized", -1, 0, 1), 1);
+}
+
+// Hand-edited or stale places (another screen) leave the frame as created.
+TEST_F(Frameplacetest, PlacesOffTheScreenOrTooSmallAreNotRestored) {
+  const char* places[][4] = {
+      {"0", "0", "50", "50"},       // too small
+      {"0", "0", "99999", "600"},   // wider than the screen
+      {"-400", "0", "600", "600"},  // off to the left
+      {"0", "99999", "600", "600"}, // below the screen
+      {"0", "0", "x", "600"},
+  };
+  for (auto& p : places) {
+    std::ofstream(path) << "[frame]\nx=" << p[0] << "\ny=" << p[1] << "\nwidth=" << p[2]
+                        << "\nheight=" << p[3] << "\nmaximized=0\n";
+    fnreload();
+    wsys::fnshowwindow(frame, wsys::SWSHOWMAXIMIZED);
+    fnpump();
+    fnrestoreframe(frame);
+    fnpump();
+    EXPECT_TRUE(wsys::fniszoomed(frame)) << p[0] << " " << p[1] << " " << p[2] << " " << p[3];
+  }
+}
+
+TEST_F(Recentnettest, TheListKeepsTheLastEightNamesMostRecentFirst) {
+  EXPECT_TRUE(fnrecentnets().empty());
+  for (const char* n : {"A", "B", "C", "B", "", "D", "E", "F", "G", "H", "I"}) fnaddrecentnet(n);
+  EXPECT_EQ(fnrecentnets(), (std::vector<std::string>{"I", "H", "G", "F", "E", "D", "B", "C"}));
+  fnreload();
+  EXPECT_EQ(fnrecentnets().front(), "I");
+  // A hand-edited list: only net names are kept.
+  std::ofstream(path) << "[recent]\nnets=XOR, ../etc, TOOLONGNAME, A B, AND\n";
+  fnreload();
+  EXPECT_EQ(fnrecentnets(), (std::vector<std::string>{"XOR", "AND"}));
+}
+
+// Load and Build put the net first; the Load dialog starts at the most
+// recent net that is not loaded and whose file is there.
+TEST_F(Recentnettest, LoadStartsAtTheLastUsedNetThatIsThereAndNotLoaded) {
+  for (const char* n : {"AND", "XOR"})
+    fs::copy_file(std::string(TALVEN_SOURCE_DIR) + "/examples/NET/" + n + ".NET",
+                  std::string("NET/") + n + ".NET");
+  std::ofstream(path) << "[recent]\nnets=GONE, XOR, AND\n";
+  fnreload();
+  std::string offered;
+  auto load = [&offered](const char* name) {
+    fnscriptdialog<Netdattype>("fnloaddlg", T, [&offered, name](Netdattype* d) {
+      offered = d->netname;
+      std::strcpy(d->netname, name);
+    });
+  };
+  load("AND");
+  fncommand(101);
+  EXPECT_EQ(offered, "XOR");  // GONE has no file
+  EXPECT_EQ(fnrecentnets(), (std::vector<std::string>{"AND", "GONE", "XOR"}));
+  load("");  // cancelled: nothing kept
+  fncommand(101);
+  EXPECT_EQ(offered, "XOR");  // AND is loaded
+  EXPECT_EQ(fnrecentnets().front(), "AND");
+  EXPECT_TRUE(fnscriptmessages().empty());
+}
