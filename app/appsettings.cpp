@@ -3,46 +3,27 @@
 
 #include <algorithm>
 
-#include "wsys/qt/draw.h"
-#include "wsys/qt/metrics.h"
 #include "wsys/qt/settings.h"
 #include "wsys/qt/window.h"
 
 namespace {
 
-const long32 MINFRAME = 200;  // smaller frames are not restored
 const int NETNAMEMAX = 8;
+const int PLACEMAX = 200;  // the length of a kept place, with room to spare
 
 }  // namespace
 
-void fnrestoreframe(Handle hframe) {
-  long32 sw = std::max(wsys::fngetsystemmetrics(wsys::SMCXSCREEN), (int)MINFRAME);
-  long32 sh = std::max(wsys::fngetsystemmetrics(wsys::SMCYSCREEN), (int)MINFRAME);
-  // A place kept on another screen, or edited by hand, is not used: the
-  // frame must fit on this screen.
-  long32 w = wsys::fngetsettingnum("frame/width", -1, MINFRAME, sw);
-  long32 h = wsys::fngetsettingnum("frame/height", -1, MINFRAME, sh);
-  long32 x = wsys::fngetsettingnum("frame/x", -1, 0, sw - MINFRAME);
-  long32 y = wsys::fngetsettingnum("frame/y", -1, 0, sh - MINFRAME);
-  if (w < 0 || h < 0 || x < 0 || y < 0) return;
-  wsys::fnshowwindow(hframe, wsys::SWSHOWNORMAL);
-  wsys::fnmovewindow(hframe, x, y, w, h, T);
-  // Unmaximising later gives the kept place.
-  if (wsys::fngetsettingnum("frame/maximized", 1, 0, 1))
-    wsys::fnshowwindow(hframe, wsys::SWSHOWMAXIMIZED);
+Boolean fnrestoreframe(Handle hframe) {
+  std::string place = wsys::fngetsettingtext("frame/place", "", PLACEMAX);
+  if (!wsys::fnsetframeplace(hframe, place.c_str())) return F;
+  wsys::fnshowwindow(hframe, wsys::SWSHOW);
+  return T;
 }
 
 void fnsaveframe(Handle hframe) {
   if (!hframe || wsys::fnisiconic(hframe)) return;
-  Boolean max = wsys::fniszoomed(hframe);
-  wsys::fnsetsettingnum("frame/maximized", max ? 1 : 0);
-  if (max) return;
-  wsys::Recttype r;
-  if (!wsys::fngetwindowrect(hframe, &r)) return;
-  wsys::fnsetsettingnum("frame/x", r.left);
-  wsys::fnsetsettingnum("frame/y", r.top);
-  wsys::fnsetsettingnum("frame/width", r.right - r.left);
-  wsys::fnsetsettingnum("frame/height", r.bottom - r.top);
+  std::string place = wsys::fngetframeplace(hframe);
+  if (!place.empty()) wsys::fnsetsettingtext("frame/place", place.c_str());
 }
 
 void fnaddrecentnet(const char* name) {

@@ -11,11 +11,12 @@
 // The most recently used nets kept.
 const int MAXRECENTNETS = 8;
 
-// Gives the frame the size and place it had when it was last closed
-// (maximised again when it was); nothing kept: it stays as created.
-void fnrestoreframe(Handle hframe);
-// Keeps the frame's size and place (a maximised frame keeps its last normal
-// place and is maximised next time; a minimised one keeps nothing new).
+// Gives the frame, not yet shown, the size and place it had when it was
+// last closed and shows it (maximised again when it was). F when no usable
+// place is kept: nothing is done.
+Boolean fnrestoreframe(Handle hframe);
+// Keeps the frame's size and place (a maximised frame is maximised next
+// time, with its normal place kept; a minimised one keeps nothing new).
 void fnsaveframe(Handle hframe);
 
 // Puts a net name first in the recently used nets.

@@ -119,7 +119,6 @@ int WINMAIN(Handle hinst, Handle hprevinst, int argc, char** argv, int show) {
     if (!scripted) wsys::fnloadsettings(nullptr);
   }
   if (!maindialog.fninit(hinst, hprevinst)) return 0;
-  fnrestoreframe(maindialog.fngethappwnd());
   if (!hprevinst) fnshowworkspace(&ws, scripted);
   Handle hacc = wsys::fnloadaccelerators("WinAcc");
   for (int i = 0; i < args.ncommands; i++)

@@ -10,6 +10,7 @@
 
 #include "app/appsettings.h"
 #include "appfixture.h"
+#include "wsys/qt/app.h"
 #include "wsys/qt/settings.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +48,18 @@ class Frameplacetest : public Withsettings<Apptest> {
     wsys::fngetwindowrect(frame, &r);
     return r;
   }
+  // Ends the frame as the program does (its place is kept when it is
+  // destroyed) and starts it again.
+  void fnrestart() {
+    maindialog.fndestroyappwnd();
+    wsys::fnexitapp();
+    wsys::fnresetqueue();
+    fnreload();
+    ASSERT_TRUE(maindialog.fninit(wsys::fngetinst(), 0));
+    frame = maindialog.fngethappwnd();
+    client = maindialog.fngethclientwnd();
+    fnpump();
+  }
 };
 
 class Recentnettest : public Withsettings<Workspacetest> {};
@@ -54,22 +67,22 @@ class Recentnettest : public Withsettings<Workspacetest> {};
 }  // namespace
 
 TEST_F(Frameplacetest, ANormalFrameComesBackWhereItWas) {
+  EXPECT_TRUE(wsys::fniszoomed(frame));  // nothing kept yet: maximised
   wsys::fnshowwindow(frame, wsys::SWSHOWNORMAL);
   wsys::fnmovewindow(frame, 40, 30, 640, 480, T);
   fnpump();
   wsys::Recttype was = fnrect();
-  fnsaveframe(frame);
-  fnreload();
-  wsys::fnshowwindow(frame, wsys::SWSHOWMAXIMIZED);  // as the frame is created
-  fnpump();
-  fnrestoreframe(frame);
-  fnpump();
+  fnrestart();
   EXPECT_FALSE(wsys::fniszoomed(frame));
   wsys::Recttype now = fnrect();
   EXPECT_EQ(now.left, was.left);
   EXPECT_EQ(now.top, was.top);
   EXPECT_EQ(now.right - now.left, was.right - was.left);
   EXPECT_EQ(now.bottom - now.top, was.bottom - was.top);
+  // And once more: the place does not creep.
+  fnrestart();
+  EXPECT_EQ(fnrect().left, was.left);
+  EXPECT_EQ(fnrect().right - fnrect().left, was.right - was.left);
 }
 
 TEST_F(Frameplacetest, AMaximisedFrameIsMaximisedAgainAndKeepsItsNormalPlace) {
@@ -79,39 +92,30 @@ TEST_F(Frameplacetest, AMaximisedFrameIsMaximisedAgainAndKeepsItsNormalPlace) {
   fnsaveframe(frame);
   wsys::fnshowwindow(frame, wsys::SWSHOWMAXIMIZED);
   fnpump();
-  fnsaveframe(frame);
-  fnreload();
-  EXPECT_EQ(wsys::fngetsettingnum("frame/maximized", -1, 0, 1), 1);
-  EXPECT_EQ(wsys::fngetsettingnum("frame/width", 0, 0, 100000), 500);
-  wsys::fnshowwindow(frame, wsys::SWSHOWNORMAL);
-  fnrestoreframe(frame);
-  fnpump();
+  fnrestart();
   EXPECT_TRUE(wsys::fniszoomed(frame));
+  wsys::fnshowwindow(frame, wsys::SWSHOWNORMAL);
+  fnpump();
+  EXPECT_EQ(fnrect().left, 50);
+  EXPECT_EQ(fnrect().right - fnrect().left, 500);
   // A minimised frame keeps nothing new.
+  wsys::fnshowwindow(frame, wsys::SWSHOWMAXIMIZED);
+  fnpump();
+  fnsaveframe(frame);
   wsys::fnshowwindow(frame, wsys::SWSHOWMINIMIZED);
   fnpump();
-  fnsaveframe(frame);
-  EXPECT_EQ(wsys::fngetsettingnum("frame/maximized", -1, 0, 1), 1);
+  fnrestart();
+  EXPECT_TRUE(wsys::fniszoomed(frame));
 }
 
-// Hand-edited or stale places (another screen) leave the frame as created.
-TEST_F(Frameplacetest, PlacesOffTheScreenOrTooSmallAreNotRestored) {
-  const char* places[][4] = {
-      {"0", "0", "50", "50"},       // too small
-      {"0", "0", "99999", "600"},   // wider than the screen
-      {"-400", "0", "600", "600"},  // off to the left
-      {"0", "99999", "600", "600"}, // below the screen
-      {"0", "0", "x", "600"},
-  };
-  for (auto& p : places) {
-    std::ofstream(path) << "[frame]\nx=" << p[0] << "\ny=" << p[1] << "\nwidth=" << p[2]
-                        << "\nheight=" << p[3] << "\nmaximized=0\n";
-    fnreload();
-    wsys::fnshowwindow(frame, wsys::SWSHOWMAXIMIZED);
-    fnpump();
-    fnrestoreframe(frame);
-    fnpump();
-    EXPECT_TRUE(wsys::fniszoomed(frame)) << p[0] << " " << p[1] << " " << p[2] << " " << p[3];
+// A hand-edited or damaged place leaves the frame maximised.
+TEST_F(Frameplacetest, APlaceThatIsNoneIsNotRestored) {
+  for (const char* place : {"", "x", "AAAA", "not base64 at all!", "AdnQywADAAAAAAAo"}) {
+    wsys::fnclosesettings();  // the frame's end below keeps nothing
+    std::ofstream(path) << "[frame]\nplace=" << place << "\n";
+    fnrestart();
+    EXPECT_EQ(wsys::fngetsettingtext("frame/place", "?", 200), place);
+    EXPECT_TRUE(wsys::fniszoomed(frame)) << place << " " << fnrect().left << "," << fnrect().top << " " << fnrect().right << "," << fnrect().bottom;
   }
 }
 

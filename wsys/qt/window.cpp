@@ -725,6 +725,22 @@ int fngetwindowtext(Handle hwnd, char* buf, int size) {
   return n;
 }
 
+std::string fngetframeplace(Handle hframe) {
+  Windowtype* w = fnfindwindow(hframe);
+  if (!w || w->kind != WFRAME) return "";
+  return w->widget->saveGeometry().toBase64().toStdString();
+}
+
+Boolean fnsetframeplace(Handle hframe, const char* place) {
+  Windowtype* w = fnfindwindow(hframe);
+  if (!w || w->kind != WFRAME || !place || !*place) return F;
+  QByteArray data =
+      QByteArray::fromBase64(QByteArray(place), QByteArray::AbortOnBase64DecodingErrors);
+  // Qt takes a cut-off place too: a whole one is as long as one made now.
+  if (data.size() != w->widget->saveGeometry().size()) return F;
+  return w->widget->restoreGeometry(data) ? T : F;
+}
+
 Boolean fnsetfocus(Handle hwnd) {
   Windowtype* w = fnfindwindow(hwnd);
   if (!w) return F;
