@@ -4,8 +4,8 @@
 #include "app/dialog.h"
 
 #include "app/appsettings.h"
-
 #include "panels/panels.h"
+#include "store/failure.h"
 #include "wsys/qt/help.h"
 #include "wsys/qt/window.h"
 
@@ -81,6 +81,7 @@ Dialogclass::Dialogclass() : netdat(), listdat(), netpat(), trcntrl(), train(F) 
 Boolean Dialogclass::fninit(Handle hinst, Handle hprevinst) {
   train = F;
   if (!fncreatewin(hinst, hprevinst)) return F;
+  fnfclean();  // how many were left behind does not matter
   fninitpanels(fngethappwnd());
   return T;
 }
@@ -165,11 +166,12 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     return T;
   }
   if (fnsuspend()) return F;
+  fnclearfailure();  // a reason belongs to the command that met it
 
   switch (wprm) {
     case CMLOAD:
       if (fnmaxnnet()) fnprintmsg(MSGREGFULL);
-      else if (!fnload()) fnprintmsg(MSGLOADFAIL);
+      else if (!fnload()) fnstoremsg(MSGLOADFAIL);
       else {
         fnaddrecentnet(netdat.netname);  // empty after a cancel: nothing kept
         if (fnnumnet() == 1) fnenablenetitems();
@@ -180,7 +182,7 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return T;
     case CMSAVE:
       if (fnsave()) fnsetsavemenu();
-      else fnprintmsg(MSGSAVEFAIL);
+      else fnstoremsg(MSGSAVEFAIL);
       return T;
     case CMDELETE:
       fndelete();
@@ -239,6 +241,7 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return fnmdicommand(wprm);
     case CMCLOSEALL:
       fncloseallMDI();  // whether all closed does not matter here
+      fnsetsavemenu();  // an ended training left its net changed
       return T;
     case CMHELP:
       wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXT1);
@@ -317,4 +320,10 @@ Boolean Dialogclass::fnhandlespndcom(Handle, uint16_t msg, uint16_t, int32_t) {
   if (msg != wsys::WMPAINT) return F;
   fnhandlesuspend(-1);
   return T;
+}
+
+void fnstoremsg(int n) {
+  std::string reason = fnfailuretext();
+  fnclearfailure();
+  fnprintmsgnote(n, reason.c_str());
 }

@@ -57,7 +57,8 @@ enum Steptype { STEPON, STEPAGAIN, STEPSTOP };
 void fnbusyhook(long32 state) { maindialog.fnhandlesuspend(state); }
 
 // The shared steps run on the controller's registry and file store.
-Netopstype fnnetops(Dialogclass* dlg) { return {dlg, dlg, fnprintmsg, fnbusyhook}; }
+// Each message of the steps carries the store's reason when a file failed.
+Netopstype fnnetops(Dialogclass* dlg) { return {dlg, dlg, fnstoremsg, fnbusyhook}; }
 
 Steptype fnanswer(int question, const char* s1, const char* s2) {
   int ans = fngetmsg(question, s1, s2);
@@ -145,7 +146,7 @@ void Dialogclass::fncopy() {
   fnhandlesuspend(BUSYCOPY);
   Boolean ok = fnfcopy(FNET, netdat.newname, netdat.netname);
   fnhandlesuspend(BUSYOFF);
-  if (!ok) fnprintmsg(MSGNOCOPY);
+  if (!ok) fnstoremsg(MSGNOCOPY);
   fnfilechanged(this, netdat.newname);
 }
 
@@ -187,7 +188,7 @@ void Dialogclass::fndelete() {
     if (st == STEPSTOP) return;
     if (st == STEPON) break;
   }
-  if (!fnfdel(FNET, netdat.netname)) fnprintmsg(MSGNODELFILE);
+  if (!fnfdel(FNET, netdat.netname)) fnstoremsg(MSGNODELFILE);
   fnfilechanged(this, netdat.netname);
 }
 

@@ -103,7 +103,7 @@ int fnscreenshot(const char* path, Handle hacc) {
 }  // namespace
 
 int WINMAIN(Handle hinst, Handle hprevinst, int argc, char** argv, int show) {
-  (void)show;  // the frame is always shown maximised
+  (void)show;  // the frame is shown maximised, or as the settings keep it
   Cmdlinetype args;
   std::string err;
   if (!fnparsecmdline(argc, argv, &args, &err)) {

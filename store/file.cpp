@@ -50,14 +50,25 @@ Fileclass::~Fileclass() { fnfclose(F); }
 
 // ---------------------------------------------------------------- paths
 
+namespace {
+
+const char* const dirs[] = {"NET\\", "PATTERN\\", "INPUT\\", "OUTPUT\\"};
+const char* const exts[] = {".NET", ".PAT", ".INP", ".OUT"};
+
+}  // namespace
+
 void Fileclass::fnfgetpath(char* path, Filetype ftp, const char* name) {
-  static const char* const dirs[] = {"NET\\", "PATTERN\\", "INPUT\\", "OUTPUT\\"};
-  static const char* const exts[] = {".NET", ".PAT", ".INP", ".OUT"};
   path[0] = 0;
   if (ftp < FNET || ftp > FOUT || !fnplainname(name)) return;
   strcpy(path, dirs[ftp]);
   strcat(path, name);
   strcat(path, exts[ftp]);
+}
+
+long32 Fileclass::fnfclean() {
+  long32 n = 0;
+  for (int k = FNET; k <= FOUT; k++) n += wsys::fnremovestale(dirs[k], exts[k]);
+  return n;
 }
 
 // A question, not a failure: no reason is left behind.
@@ -344,6 +355,11 @@ Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, 
   }
   if (min <= v && v <= max) return T;
   return fnfail((msg + std::string(" is outside ") + lo + " to " + hi).c_str());
+}
+
+Boolean Fileclass::fnvalueok(float v, float min, float max, Boolean bin, Boolean test) {
+  if (bin) return v == min || v == max || (test && v == (min + max) / 2) ? T : F;
+  return min <= v && v <= max ? T : F;
 }
 
 // ---------------------------------------------------------------- numbers
