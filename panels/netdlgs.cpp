@@ -472,7 +472,10 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
   };
   auto showpool = [=] {
     QString why;
-    if (!gather(&why)) {
+    bool inrange = true;  // an entry out of range has no estimate
+    for (QSpinBox* s : {nin, nout, nlay})
+      if (s && fnspinvalue(s) != s->value()) inrange = false;
+    if (!inrange || !gather(&why)) {
       pool->setText(QString());
       return;
     }
