@@ -3,6 +3,7 @@
 // and the net items.
 #include "app/dialog.h"
 
+#include "app/appsettings.h"
 #include "panels/panels.h"
 #include "store/failure.h"
 #include "wsys/qt/help.h"
@@ -80,6 +81,7 @@ Dialogclass::Dialogclass() : netdat(), listdat(), netpat(), trcntrl(), train(F) 
 Boolean Dialogclass::fninit(Handle hinst, Handle hprevinst) {
   train = F;
   if (!fncreatewin(hinst, hprevinst)) return F;
+  fnfclean();  // how many were left behind does not matter
   fninitpanels(fngethappwnd());
   return T;
 }
@@ -170,7 +172,10 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMLOAD:
       if (fnmaxnnet()) fnprintmsg(MSGREGFULL);
       else if (!fnload()) fnstoremsg(MSGLOADFAIL);
-      else if (fnnumnet() == 1) fnenablenetitems();
+      else {
+        fnaddrecentnet(netdat.netname);  // empty after a cancel: nothing kept
+        if (fnnumnet() == 1) fnenablenetitems();
+      }
       return T;
     case CMCOPY:
       fncopy();
@@ -189,6 +194,7 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       if (fnmaxnnet()) {
         fnprintmsg(MSGREGFULL);
       } else if (fnbuild()) {
+        fnaddrecentnet(netdat.netname);
         if (fnnumnet() == 1) fnenablenetitems();
         fnsetsavemenu();
       } else {

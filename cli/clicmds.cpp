@@ -14,6 +14,7 @@
 #include "panels/msgtexts.h"
 #include "panels/netcheck.h"
 #include "plots/plotcalc.h"
+#include "store/failure.h"
 #include "store/file.h"
 #include "store/netops.h"
 
@@ -23,11 +24,32 @@ const int EXITOK = 0;
 const int EXITFAIL = 1;
 const int EXITUSAGE = 2;
 
+// The messages the desktop program shows when a command fails as a whole.
+const int MSGLOADFAIL = 2;
+const int MSGSAVEFAIL = 4;
+const int MSGBUILDFAIL = 8;
+const int MSGTRAINFAIL = 12;
+const int MSGTESTFAIL = 22;
+
 // Where the numbered messages of the shared steps go.
 std::FILE* errstream = stderr;
 
+// A numbered message as the desktop program words it, on one line, and
+// beneath it what the store found when its last operation failed (shown
+// once, as the program shows it).
 void fnprintreason(int n) {
-  std::fprintf(errstream, "talven-cli: %s\n", fnmsgtext(n).c_str());
+  std::string text = fnmsgtext(n);
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  std::fprintf(errstream, "talven-cli: %s\n", text.c_str());
+  if (fnhasfailure()) std::fprintf(errstream, "talven-cli: %s\n", fnfailuretext().c_str());
+  fnclearfailure();
+}
+
+// The message the desktop program shows when the command fails as a whole.
+int fnfailmsg(int n) {
+  fnprintreason(n);
+  return EXITFAIL;
 }
 
 int fnusage(std::FILE* err, const std::string& why) {
@@ -94,18 +116,12 @@ class Cliclass {
     std::memset(netdat, 0, sizeof *netdat);
     std::snprintf(netdat->netname, sizeof netdat->netname, "%s", name.c_str());
     netdat->seed = -1;
-    if (!fs.fnfileexists(FNET, netdat->netname)) {
-      std::fprintf(err, "talven-cli: no net file NET/%s.NET\n", netdat->netname);
-      return F;
-    }
     if (!fnopload(&ops, netdat)) {
-      fnreportstore("the net file could not be loaded");
+      fnfailmsg(MSGLOADFAIL);
       return F;
     }
     return reg.fngetnetdat(netdat);
   }
-  // The store's own account of a failure it gives no numbered message for.
-  void fnreportstore(const char* what) { std::fprintf(err, "talven-cli: %s\n", what); }
 
   Netclass reg;
   Fileclass fs;
@@ -172,15 +188,12 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
     return fnfail(err, "net file NET/" + name + ".NET exists; give --force to overwrite it");
   if (!cli.reg.fndefnet(&netdat)) {
     fnprintreason(6);
-    return EXITFAIL;
+    return fnfailmsg(MSGBUILDFAIL);
   }
-  if (!fnopbuild(&cli.ops, &netdat)) return EXITFAIL;
+  if (!fnopbuild(&cli.ops, &netdat)) return fnfailmsg(MSGBUILDFAIL);
   long32 seed = perc ? fnlastseed() : -1;
   cli.reg.fngetnetdat(&netdat);
-  if (!fnopsave(&cli.ops, &netdat)) {
-    cli.fnreportstore("the net file could not be written to the NET folder");
-    return EXITFAIL;
-  }
+  if (!fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
   if (seed >= 0) std::fprintf(out, "seed %ld\n", static_cast<long>(seed));
   return EXITOK;
 }
@@ -230,12 +243,9 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Cliclass cli(err);
   Netdattype netdat;
   if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
-  if (!fnoptrainpat(&cli.ops, &netdat)) return EXITFAIL;
+  if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
   if (netdat.nettp != PER && netdat.nettp != MULPER) {
-    if (!fnoptrainonce(&cli.ops, &netdat)) {
-      fnprintreason(12);
-      return EXITFAIL;
-    }
+    if (!fnoptrainonce(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
   } else {
     Netbasclass* net = cli.reg.fngetnet(netdat.netnr);
     std::vector<float> errors;
@@ -258,10 +268,7 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
                  static_cast<long>(run.nit), static_cast<double>(run.er));
   }
   cli.reg.fngetnetdat(&netdat);
-  if (!fnopsave(&cli.ops, &netdat)) {
-    cli.fnreportstore("the net file could not be written to the NET folder");
-    return EXITFAIL;
-  }
+  if (!fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
   return EXITOK;
 }
 
@@ -273,10 +280,7 @@ int fntest(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Cliclass cli(err);
   Netdattype netdat;
   if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
-  if (!fnoptest(&cli.ops, &netdat)) {
-    fnprintreason(22);
-    return EXITFAIL;
-  }
+  if (!fnoptest(&cli.ops, &netdat)) return fnfailmsg(MSGTESTFAIL);
   std::fprintf(out, "OUTPUT/%s.OUT written\n", netdat.netname);
   return EXITOK;
 }
@@ -307,10 +311,7 @@ int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
   long32 res = cli.reg.fntestnet(&netdat);
   netdat.inpat = netdat.outpat = nullptr;
   netdat.npat = 0;
-  if (res == 0) {
-    fnprintreason(22);
-    return EXITFAIL;
-  }
+  if (res == 0) return fnfailmsg(MSGTESTFAIL);
   for (long32 k = 0; k < netdat.noutneu; k++)
     std::fprintf(out, "%s%.9g", k ? " " : "", static_cast<double>(outrow[k]));
   std::fputc('\n', out);

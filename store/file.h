@@ -50,6 +50,9 @@ class Fileclass {
   // unknown kind or a name that is not a plain name (1 to 8 characters, no
   // separator, dot or control character).
   void fnfgetpath(char* path, Filetype ftp, const char* name);
+  // Removes the temporary files that writes killed midway left in the four
+  // folders (none that a running writer holds); how many were removed.
+  long32 fnfclean();
   // T if the file can be opened for reading; closed again at once.
   Boolean fnfileexists(Filetype ftp, const char* name);
   // Deletes the file; F if that fails (also when it does not exist).
