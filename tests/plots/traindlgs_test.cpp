@@ -230,7 +230,12 @@ TEST(Plotsettings, RateDialogsAcceptOnlyTheirRange) {
   EXPECT_EQ(fnqtlrnrte(0, &rate), F);
   EXPECT_EQ(rate, 0.5f);
   EXPECT_EQ(fnrateerror(0.0f, T), "");
-  EXPECT_NE(fnrateerror(0.0f, F), "");
+  // A refused rate is told what the field takes.
+  for (float bad : {-1.0f, NAN}) {
+    EXPECT_EQ(fnrateerror(bad, T), "Enter a number of 0 or more.") << bad;
+    EXPECT_EQ(fnrateerror(bad, F), "Enter a number greater than 0.") << bad;
+  }
+  EXPECT_EQ(fnrateerror(0.0f, F), "Enter a number greater than 0.");
 }
 
 }  // namespace
