@@ -275,7 +275,11 @@ void fnsmallforward(Fastlaytype* l, const float* xold, const float* xnew, long32
     } else {
       for (long32 j = 0; j < nprev; j++) acc = acc + col[(size_t)j * l->np] * xnew[j];
     }
-    o[r] = fnfuncval(l->fn[r], l->uni[r], acc - l->th[r], 0.0f, 0.0f);
+    float x = acc - l->th[r];
+    if (l->sigm)
+      o[r] = fnsigmfrom(l->sigm == SIGMUNI, std::exp(-static_cast<double>(x)));
+    else
+      o[r] = fnfuncval(l->fn[r], l->uni[r], x, 0.0f, 0.0f);
   }
 }
 
@@ -283,16 +287,6 @@ void fnsmallstep(float* w, const float* e, const float* x, long32 nprev, long32 
   for (long32 j = 0; j < nprev; j++) {
     float* row = w + (size_t)j * np;
     for (long32 r = 0; r < n; r++) row[r] = row[r] + e[r] * x[j];
-  }
-}
-
-void fnsmallback(float* d, const float* fd, const float* w, const float* dr, long32 nprev,
-                 long32 n, long32 np) {
-  for (long32 h = 0; h < nprev; h++) {
-    const float* row = w + (size_t)h * np;
-    float acc = 0.0f;
-    for (long32 r = 0; r < n; r++) acc = acc + fd[h] * row[r] * dr[r];
-    d[h] = acc;
   }
 }
 
@@ -523,9 +517,9 @@ void fnsigmoids(Fastlaytype* l, float* o) {
   double* e = l->ex;
   for (long32 r = 0; r < l->n; r++) e[r] = std::exp(-static_cast<double>(l->s[r] - l->th[r]));
   if (l->sigm == SIGMUNI)
-    for (long32 r = 0; r < l->n; r++) o[r] = static_cast<float>(1.0 / (1.0 + e[r]));
+    for (long32 r = 0; r < l->n; r++) o[r] = fnsigmfrom(T, e[r]);
   else
-    for (long32 r = 0; r < l->n; r++) o[r] = static_cast<float>(2.0 / (1.0 + e[r]) - 1.0);
+    for (long32 r = 0; r < l->n; r++) o[r] = fnsigmfrom(F, e[r]);
 }
 
 // The outputs of the present pattern; the sums of layer 1 onward are formed
@@ -586,25 +580,40 @@ void fnperlearn(Fastnettype* fast, const float* target, float eta) {
   fast->owed = T;
 }
 
+// The learning rate times the error terms of the layer's neurons, and the
+// thresholds' steps.
+void fnsteps(Fastlaytype* l, float eta) {
+  for (long32 r = 0; r < l->n; r++) {
+    l->ed[r] = eta * l->d[r];
+    l->th[r] = l->th[r] - l->ed[r];
+  }
+}
+
 void fnbacklearn(Fastnettype* fast, const float* target, float eta) {
   long32 last = fast->nlay - 1;
   Fastlaytype* lay = fast->lay;
   Fastlaytype* lo = &lay[last];
   for (long32 r = 0; r < lo->n; r++) lo->d[r] = 0.0f + fnoutdelta(lo->uni[r], target[r], lo->o[r]);
+  fnsteps(lo, eta);
   for (long32 k = last; k >= 2; k--) {
     Fastlaytype* lp = &lay[k - 1];
-    for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(lp->uni[h], lp->o[h]);
-    if (lp->n <= SMALL && lay[k].n <= SMALL)
-      fnsmallback(lp->d, lp->fd, lay[k].w, lay[k].d, lp->n, lay[k].n, lay[k].np);
-    else
-      kern->back(lp->d, lp->fd, lay[k].w, lay[k].d, lp->n, lay[k].n, lay[k].np);
-  }
-  for (long32 k = 1; k <= last; k++) {
-    Fastlaytype* l = &lay[k];
-    for (long32 r = 0; r < l->n; r++) {
-      l->ed[r] = eta * l->d[r];
-      l->th[r] = l->th[r] - l->ed[r];
+    Fastlaytype* lr = &lay[k];
+    if (lp->n <= SMALL && lr->n <= SMALL) {
+      // Sender by sender, the term used at once.
+      for (long32 h = 0; h < lp->n; h++) {
+        float f = fnderiv(lp->uni[h], lp->o[h]);
+        const float* row = lr->w + (size_t)h * lr->np;
+        float acc = 0.0f;
+        for (long32 r = 0; r < lr->n; r++) acc = acc + f * row[r] * lr->d[r];
+        lp->d[h] = acc;
+        lp->ed[h] = eta * acc;
+        lp->th[h] = lp->th[h] - lp->ed[h];
+      }
+      continue;
     }
+    for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(lp->uni[h], lp->o[h]);
+    kern->back(lp->d, lp->fd, lr->w, lr->d, lp->n, lr->n, lr->np);
+    fnsteps(lp, eta);
   }
   fast->owed = T;
 }
