@@ -259,7 +259,9 @@ const long32 SMALL = 8;
 const long32 SMALLROWS = 64;  // senders of a small layer walked down its columns
 
 // Sums and outputs of a small layer, neuron by neuron, each sum formed (with
-// the owed step of its weights) and passed on at once.
+// the owed step of its weights) and passed on at once; KIND is the layer's
+// sigm, known to the compiler.
+template <long32 KIND>
 void fnsmallforward(Fastlaytype* l, const float* xold, const float* xnew, long32 nprev,
                     Boolean owed, float* o) {
   for (long32 r = 0; r < l->n; r++) {
@@ -267,17 +269,17 @@ void fnsmallforward(Fastlaytype* l, const float* xold, const float* xnew, long32
     float acc = 0.0f;
     if (owed) {
       float e = l->ed[r];
-      for (long32 j = 0; j < nprev; j++) {
-        float t = col[(size_t)j * l->np] + e * xold[j];
-        col[(size_t)j * l->np] = t;
+      for (long32 j = 0; j < nprev; j++, col += l->np) {
+        float t = *col + e * xold[j];
+        *col = t;
         acc = acc + t * xnew[j];
       }
     } else {
-      for (long32 j = 0; j < nprev; j++) acc = acc + col[(size_t)j * l->np] * xnew[j];
+      for (long32 j = 0; j < nprev; j++, col += l->np) acc = acc + *col * xnew[j];
     }
     float x = acc - l->th[r];
-    if (l->sigm)
-      o[r] = fnsigmfrom(l->sigm == SIGMUNI, std::exp(-static_cast<double>(x)));
+    if (KIND != SIGMMIXED)
+      o[r] = fnsigmfrom(KIND == SIGMUNI ? T : F, std::exp(-static_cast<double>(x)));
     else
       o[r] = fnfuncval(l->fn[r], l->uni[r], x, 0.0f, 0.0f);
   }
@@ -536,7 +538,12 @@ void fnforward(Fastnettype* fast, const float* input) {
     // The outputs of the pattern before stay for the next layer's step.
     float* o = l->oprev;
     if (l->n <= SMALL && nprev <= SMALLROWS) {
-      fnsmallforward(l, xold, xnew, nprev, fast->owed, o);
+      if (l->sigm == SIGMUNI)
+        fnsmallforward<SIGMUNI>(l, xold, xnew, nprev, fast->owed, o);
+      else if (l->sigm == SIGMBI)
+        fnsmallforward<SIGMBI>(l, xold, xnew, nprev, fast->owed, o);
+      else
+        fnsmallforward<SIGMMIXED>(l, xold, xnew, nprev, fast->owed, o);
     } else {
       if (fast->owed)
         kern->fused(l->w, l->s, l->ed, xold, xnew, nprev, l->np);
@@ -589,6 +596,22 @@ void fnsteps(Fastlaytype* l, float eta) {
   }
 }
 
+// Error terms and steps of a small layer lp from its receivers lr, sender
+// by sender, each term used at once; KIND as in fnsmallforward.
+template <long32 KIND>
+void fnsmallback(Fastlaytype* lp, Fastlaytype* lr, float eta) {
+  for (long32 h = 0; h < lp->n; h++) {
+    Boolean uni = KIND == SIGMMIXED ? lp->uni[h] : (KIND == SIGMUNI ? T : F);
+    float f = fnderiv(uni, lp->o[h]);
+    const float* row = lr->w + (size_t)h * lr->np;
+    float acc = 0.0f;
+    for (long32 r = 0; r < lr->n; r++) acc = acc + f * row[r] * lr->d[r];
+    lp->d[h] = acc;
+    lp->ed[h] = eta * acc;
+    lp->th[h] = lp->th[h] - lp->ed[h];
+  }
+}
+
 void fnbacklearn(Fastnettype* fast, const float* target, float eta) {
   long32 last = fast->nlay - 1;
   Fastlaytype* lay = fast->lay;
@@ -599,16 +622,12 @@ void fnbacklearn(Fastnettype* fast, const float* target, float eta) {
     Fastlaytype* lp = &lay[k - 1];
     Fastlaytype* lr = &lay[k];
     if (lp->n <= SMALL && lr->n <= SMALL) {
-      // Sender by sender, the term used at once.
-      for (long32 h = 0; h < lp->n; h++) {
-        float f = fnderiv(lp->uni[h], lp->o[h]);
-        const float* row = lr->w + (size_t)h * lr->np;
-        float acc = 0.0f;
-        for (long32 r = 0; r < lr->n; r++) acc = acc + f * row[r] * lr->d[r];
-        lp->d[h] = acc;
-        lp->ed[h] = eta * acc;
-        lp->th[h] = lp->th[h] - lp->ed[h];
-      }
+      if (lp->sigm == SIGMUNI)
+        fnsmallback<SIGMUNI>(lp, lr, eta);
+      else if (lp->sigm == SIGMBI)
+        fnsmallback<SIGMBI>(lp, lr, eta);
+      else
+        fnsmallback<SIGMMIXED>(lp, lr, eta);
       continue;
     }
     for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(lp->uni[h], lp->o[h]);
