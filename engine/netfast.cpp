@@ -616,8 +616,11 @@ void fnbacklearn(Fastnettype* fast, const float* target, float eta) {
   long32 last = fast->nlay - 1;
   Fastlaytype* lay = fast->lay;
   Fastlaytype* lo = &lay[last];
-  for (long32 r = 0; r < lo->n; r++) lo->d[r] = 0.0f + fnoutdelta(lo->uni[r], target[r], lo->o[r]);
-  fnsteps(lo, eta);
+  for (long32 r = 0; r < lo->n; r++) {
+    lo->d[r] = 0.0f + fnoutdelta(lo->uni[r], target[r], lo->o[r]);
+    lo->ed[r] = eta * lo->d[r];
+    lo->th[r] = lo->th[r] - lo->ed[r];
+  }
   for (long32 k = last; k >= 2; k--) {
     Fastlaytype* lp = &lay[k - 1];
     Fastlaytype* lr = &lay[k];
