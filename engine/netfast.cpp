@@ -633,7 +633,12 @@ void fnbacklearn(Fastnettype* fast, const float* target, float eta) {
         fnsmallback<SIGMMIXED>(lp, lr, eta);
       continue;
     }
-    for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(lp->uni[h], lp->o[h]);
+    if (lp->sigm == SIGMUNI)
+      for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(T, lp->o[h]);
+    else if (lp->sigm == SIGMBI)
+      for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(F, lp->o[h]);
+    else
+      for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(lp->uni[h], lp->o[h]);
     kern->back(lp->d, lp->fd, lr->w, lr->d, lp->n, lr->n, lr->np);
     fnsteps(lp, eta);
   }
