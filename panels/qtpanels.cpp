@@ -56,7 +56,7 @@ const Panelsimpltype qttable = {
     fnqtviewdlg,       fnqtnetinfdlg,    fnqtnetheaddatdlg, fnqtvwstructdlg, fnqttrainperdat,
     fnqttrgraphdatdlg, fnqtpattypedlg,   fnqtpatdatdlg,   fnqtpatcopydlg, fnqtpateditdlg,
     fnqtpatviewdlg,    fnqtpatdeldlg,    fnqterrte,       fnqtlrnrte,    fnqtprintmsg,
-    fnqtgetmsg};
+    fnqtgetmsg,        fnqtexportnetdlg, fnqtpathdlg};
 
 }  // namespace
 
