@@ -575,6 +575,7 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
   for (QSpinBox* s : {nin, nout, nlay})
     if (s) QObject::connect(s, QOverload<int>::of(&QSpinBox::valueChanged), &d.dlg, changed);
   if (hid) QObject::connect(hid, &QTableWidget::itemChanged, &d.dlg, changed);
+  if (seed) QObject::connect(seed, &QLineEdit::textChanged, &d.dlg, changed);
   showpool();
   d.check = [=] {
     QString why;
