@@ -3,6 +3,7 @@
 // and the net items.
 #include "app/dialog.h"
 
+#include "app/appsettings.h"
 #include "panels/panels.h"
 #include "store/failure.h"
 #include "wsys/qt/help.h"
@@ -80,6 +81,7 @@ Dialogclass::Dialogclass() : netdat(), listdat(), netpat(), trcntrl(), train(F) 
 Boolean Dialogclass::fninit(Handle hinst, Handle hprevinst) {
   train = F;
   if (!fncreatewin(hinst, hprevinst)) return F;
+  fnfclean();  // how many were left behind does not matter
   fninitpanels(fngethappwnd());
   return T;
 }
@@ -172,7 +174,10 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMLOAD:
       if (fnmaxnnet()) fnprintmsg(MSGREGFULL);
       else if (!fnload()) fnstoremsg(MSGLOADFAIL);
-      else if (fnnumnet() == 1) fnenablenetitems();
+      else {
+        fnaddrecentnet(netdat.netname);  // empty after a cancel: nothing kept
+        if (fnnumnet() == 1) fnenablenetitems();
+      }
       return T;
     case CMCOPY:
       fncopy();
@@ -191,6 +196,7 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       if (fnmaxnnet()) {
         fnprintmsg(MSGREGFULL);
       } else if (fnbuild()) {
+        fnaddrecentnet(netdat.netname);
         if (fnnumnet() == 1) fnenablenetitems();
         fnsetsavemenu();
       } else {
@@ -246,9 +252,13 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return fnmdicommand(wprm);
     case CMCLOSEALL:
       fncloseallMDI();  // whether all closed does not matter here
+      fnsetsavemenu();  // an ended training left its net changed
       return T;
     case CMHELP:
       wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXT1);
+      return T;
+    case CMHELPTRAIN:
+      wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXTTRAIN);
       return T;
     case CMSCHEDULE:
       fnperceptrain();

@@ -28,7 +28,7 @@ enum Commandtype : uint16_t {
   CMPATNEW = 121, CMPATCOPY = 122, CMPATEDIT = 123, CMPATVIEW = 124, CMPATDEL = 125,
   CMIMPORTCSV = 137, CMEXPORTCSV = 138,
   CMCASCADE = 126, CMTILE = 127, CMARRANGE = 128, CMCLOSEALL = 129,
-  CMHELP = 130, CMABOUT = 132,
+  CMHELP = 130, CMHELPTRAIN = 131, CMABOUT = 132,
   CMSCHEDULE = 133,     // posted: run the training scheduler
   CMTABSAVE = 141,      // table: save
   CMCLOSEACTIVE = 143,  // table and graph window: close
@@ -40,6 +40,7 @@ enum Commandtype : uint16_t {
 // The help set and its first page.
 extern const char* const HELPFILE;  // "HELP1.HLP"
 const uint32_t HELPCONTEXT1 = 1001;
+const uint32_t HELPCONTEXTTRAIN = 1010;  // the training window and its plot settings
 
 class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
  public:
@@ -102,8 +103,12 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnperceptrain();
 
   // ---- Shutdown (shutdown.cpp) ----
+  // Asks every question of the exit (tables, trainings, nets) before anything
+  // closes; a Cancel or a kept training leaves everything as it was.
   void fncloseapp();
   Boolean fncloseallMDI();
+  // Ends the trainings, saves the nets chosen at the questions, closes the
+  // windows and ends the program; a failed save asks whether to end anyway.
   void fnendapp();
 
   // ---- View command (dialogview.cpp) ----
@@ -123,6 +128,19 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnenablenetitems();
   void fndisablenetitems();
   Boolean fnmdicommand(uint16_t wprm);
+  // The exit's questions; F when the user kept the program.
+  Boolean fnexitquestions();
+  Boolean fnasknets();
+  // Saves the nets chosen at the exit; F when one failed and the user kept the program.
+  Boolean fnsaveatexit();
+  // Closes graph windows, tables and (when no table is left) training
+  // windows; shutdown T asks nothing. T when every child window is closed.
+  Boolean fnclosechildren(Boolean shutdown);
+
+  // The nets the exit saves, by number, as the questions chose them.
+  long32 exitsave[NUMLISTMAX];
+  long32 nexitsave = 0;
+  Boolean exitasked = F;  // the questions ran for the pending end
 };
 
 // The controller; constructed before the entry point runs.

@@ -15,6 +15,7 @@
 // of a call is made at its end.
 #include "engine/netfast.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -38,10 +39,14 @@ struct Fastlaytype {
   float* d;       // error terms
   float* ed;      // learning rate x error term: the weight step still owed
   float* fd;      // derivative factors while the error terms pass back
+  double* ex;     // exponentials of a layer of sigmoids
   unsigned char* uni;
   unsigned char* fn;
   Neurontype** neu;
+  long32 sigm;    // SIGMUNI, SIGMBI: all neurons sigmoids of that polarity
 };
+
+enum Sigmtype { SIGMMIXED = 0, SIGMUNI = 1, SIGMBI = 2 };
 
 struct Fastnettype {
   long32 nlay;
@@ -51,6 +56,8 @@ struct Fastnettype {
   const float* in;       // input row of the present pattern
   const float* inprev;   // input row of the pattern before
   Fastlaytype* lay;
+  Neurontype** allneu;   // the layers' neurons in order
+  long32 nneu;
 };
 
 namespace {
@@ -178,6 +185,117 @@ FASTINLINE void fnkback(float* __restrict d, const float* __restrict fd,
   }
 }
 
+#if FASTX86
+// The AVX2 form of fnkback: the tile of products is transposed in
+// registers, so one vector holds the products of eight senders with one
+// receiver and the eight chains advance together; two tiles of senders at a
+// time keep the adder busy.
+#define FASTAVX2 __attribute__((target("avx2")))
+
+FASTAVX2 inline __attribute__((always_inline)) void fntranspose8(__m256* r) {
+  __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+  __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+  __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
+  __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
+  __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xee);
+  __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xee);
+  __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xee);
+  __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xee);
+  r[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+  r[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+  r[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+  r[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+  r[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+  r[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+  r[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+  r[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// Adds the products of senders h..h+7 with receivers r0..r0+m-1 to acc.
+FASTAVX2 inline __attribute__((always_inline)) __m256 fnbacktile(
+    __m256 acc, const float* fd, const float* rows, const float* dr, long32 r0, long32 m,
+    long32 np) {
+  __m256 dv = _mm256_load_ps(dr + r0);
+  __m256 p[8];
+  for (long32 q = 0; q < 8; q++)
+    p[q] = _mm256_mul_ps(_mm256_mul_ps(_mm256_broadcast_ss(fd + q),
+                                       _mm256_load_ps(rows + (size_t)q * np + r0)),
+                         dv);
+  fntranspose8(p);
+  if (m == 8) {
+    for (long32 c = 0; c < 8; c++) acc = _mm256_add_ps(acc, p[c]);
+  } else {
+    for (long32 c = 0; c < m; c++) acc = _mm256_add_ps(acc, p[c]);
+  }
+  return acc;
+}
+
+FASTAVX2 void fnbackavx2t(float* d, const float* fd, const float* w, const float* dr,
+                          long32 nprev, long32 n, long32 np) {
+  long32 h = 0;
+  for (; h + 8 < nprev; h += 16) {
+    __m256 acc0 = _mm256_setzero_ps(), acc1 = _mm256_setzero_ps();
+    const float* rows = w + (size_t)h * np;
+    for (long32 r0 = 0; r0 < n; r0 += 8) {
+      long32 m = n - r0 < 8 ? n - r0 : 8;
+      acc0 = fnbacktile(acc0, fd + h, rows, dr, r0, m, np);
+      acc1 = fnbacktile(acc1, fd + h + 8, rows + (size_t)8 * np, dr, r0, m, np);
+    }
+    _mm256_store_ps(d + h, acc0);
+    _mm256_store_ps(d + h + 8, acc1);
+  }
+  for (; h < nprev; h += 8) {
+    __m256 acc = _mm256_setzero_ps();
+    for (long32 r0 = 0; r0 < n; r0 += 8)
+      acc = fnbacktile(acc, fd + h, w + (size_t)h * np, dr, r0, n - r0 < 8 ? n - r0 : 8, np);
+    _mm256_store_ps(d + h, acc);
+  }
+}
+#endif
+
+// Layers of at most 8 neurons: plain loops over the neurons themselves,
+// which cost less than a vector pass at this size.
+const long32 SMALL = 8;
+const long32 SMALLROWS = 64;  // senders of a small layer walked down its columns
+
+// Sums and outputs of a small layer, neuron by neuron, each sum formed (with
+// the owed step of its weights) and passed on at once.
+void fnsmallforward(Fastlaytype* l, const float* xold, const float* xnew, long32 nprev,
+                    Boolean owed, float* o) {
+  for (long32 r = 0; r < l->n; r++) {
+    float* col = l->w + r;
+    float acc = 0.0f;
+    if (owed) {
+      float e = l->ed[r];
+      for (long32 j = 0; j < nprev; j++) {
+        float t = col[(size_t)j * l->np] + e * xold[j];
+        col[(size_t)j * l->np] = t;
+        acc = acc + t * xnew[j];
+      }
+    } else {
+      for (long32 j = 0; j < nprev; j++) acc = acc + col[(size_t)j * l->np] * xnew[j];
+    }
+    o[r] = fnfuncval(l->fn[r], l->uni[r], acc - l->th[r], 0.0f, 0.0f);
+  }
+}
+
+void fnsmallstep(float* w, const float* e, const float* x, long32 nprev, long32 n, long32 np) {
+  for (long32 j = 0; j < nprev; j++) {
+    float* row = w + (size_t)j * np;
+    for (long32 r = 0; r < n; r++) row[r] = row[r] + e[r] * x[j];
+  }
+}
+
+void fnsmallback(float* d, const float* fd, const float* w, const float* dr, long32 nprev,
+                 long32 n, long32 np) {
+  for (long32 h = 0; h < nprev; h++) {
+    const float* row = w + (size_t)h * np;
+    float acc = 0.0f;
+    for (long32 r = 0; r < n; r++) acc = acc + fd[h] * row[r] * dr[r];
+    d[h] = acc;
+  }
+}
+
 struct Kerneltype {
   void (*accum)(float*, const float*, const float*, long32, long32);
   void (*fused)(float*, float*, const float*, const float*, const float*, long32, long32);
@@ -185,7 +303,7 @@ struct Kerneltype {
   void (*back)(float*, const float*, const float*, const float*, long32, long32, long32);
 };
 
-#define FASTKERNELS(NAME, ATTR)                                                               \
+#define FASTKERNELS(NAME, ATTR, BACK)                                                             \
   ATTR void fnaccum##NAME(float* s, const float* w, const float* x, long32 nprev, long32 np) { \
     fnkaccum(s, w, x, nprev, np);                                                             \
   }                                                                                           \
@@ -196,15 +314,16 @@ struct Kerneltype {
   ATTR void fnstep##NAME(float* w, const float* e, const float* x, long32 nprev, long32 np) {  \
     fnkstep(w, e, x, nprev, np);                                                              \
   }                                                                                           \
-  ATTR void fnback##NAME(float* d, const float* fd, const float* w, const float* dr,          \
-                         long32 nprev, long32 n, long32 np) {                                 \
-    fnkback(d, fd, w, dr, nprev, n, np);                                                      \
-  }                                                                                           \
-  const Kerneltype kernels##NAME = {fnaccum##NAME, fnfused##NAME, fnstep##NAME, fnback##NAME};
+  const Kerneltype kernels##NAME = {fnaccum##NAME, fnfused##NAME, fnstep##NAME, BACK};
 
-FASTKERNELS(base, )
+void fnbackbase(float* d, const float* fd, const float* w, const float* dr, long32 nprev,
+                long32 n, long32 np) {
+  fnkback(d, fd, w, dr, nprev, n, np);
+}
+
+FASTKERNELS(base, , fnbackbase)
 #if FASTX86
-FASTKERNELS(avx2, __attribute__((target("avx2"))))
+FASTKERNELS(avx2, FASTAVX2, fnbackavx2t)
 #endif
 
 Boolean fnhasavx2() {
@@ -288,22 +407,23 @@ Boolean fnoutgoingok(Netbasclass* net) {
 
 // ---- the layout --------------------------------------------------------------
 
-const long32 NVECS = 8;  // th, o, oprev, s, d, ed, fd and room for alignment
+const long32 NVECS = 9;  // th, o, oprev, s, d, ed, fd, ex (two floats a neuron)
 
 // Bytes of the layout of the net's layer sizes; -1 when too large.
 int64_t fnlayoutbytes(Netbasclass* net) {
   long32 nl = net->nhidlay + 2;
   int64_t b = fnround32(sizeof(Fastnettype)) + fnround32((int64_t)nl * sizeof(Fastlaytype)) + 32;
-  int64_t prevnp = 0;
+  int64_t prevnp = 0, nneu = 0;
   for (long32 k = 0; k < nl; k++) {
+    nneu += fnchainlen(fnlay(net, k));
     int64_t np = fnpad8(fnchainlen(fnlay(net, k)));
     if (k > 0) b += fnround32(prevnp * np * (int64_t)sizeof(float));
     b += NVECS * fnround32(np * (int64_t)sizeof(float)) + 2 * fnround32(np);
-    b += fnround32(np * (int64_t)sizeof(Neurontype*));
     prevnp = np;
     if (b > INT32_MAX) return -1;
   }
-  return b;
+  b += fnround32(nneu * (int64_t)sizeof(Neurontype*));
+  return b > INT32_MAX ? -1 : b;
 }
 
 Boolean fnlayoutfits(Fastnettype* fast, Netbasclass* net) {
@@ -332,6 +452,12 @@ Fastnettype* fnfastalloc(Netbasclass* net, int64_t bytes) {
     return r;
   };
   auto vec = [&take](long32 np) { return reinterpret_cast<float*>(take(np * (int64_t)sizeof(float))); };
+  // The neurons of all layers in one run, for the check of the marks.
+  long32 nneu = 0;
+  for (long32 k = 0; k < nl; k++) nneu += fnchainlen(fnlay(net, k));
+  head->nneu = nneu;
+  head->allneu = reinterpret_cast<Neurontype**>(take(nneu * (int64_t)sizeof(Neurontype*)));
+  Neurontype** nextneu = head->allneu;
   long32 prevnp = 0;
   for (long32 k = 0; k < nl; k++) {
     Fastlaytype* l = &head->lay[k];
@@ -346,18 +472,34 @@ Fastnettype* fnfastalloc(Netbasclass* net, int64_t bytes) {
     l->d = vec(np);
     l->ed = vec(np);
     l->fd = vec(np);
+    l->ex = reinterpret_cast<double*>(take(np * (int64_t)sizeof(double)));
     l->uni = reinterpret_cast<unsigned char*>(take(np));
     l->fn = reinterpret_cast<unsigned char*>(take(np));
-    l->neu = reinterpret_cast<Neurontype**>(take(np * (int64_t)sizeof(Neurontype*)));
+    l->neu = nextneu;
+    nextneu += l->n;
     prevnp = np;
   }
   return head;
+}
+
+long32 fnsigmkind(Fastlaytype* l) {
+  for (long32 r = 0; r < l->n; r++)
+    if (l->fn[r] != SIGM || l->uni[r] != l->uni[0]) return SIGMMIXED;
+  return l->uni[0] ? SIGMUNI : SIGMBI;
 }
 
 // Copies between the incoming lists of layer l and its matrix, eight
 // receivers at a time, so that each row of the matrix is visited once per
 // eight lists (to T: into the records).
 void fncopyweights(Fastlaytype* l, long32 nprev, Boolean torecords) {
+  if (l->n <= SMALL && torecords) {
+    for (long32 r = 0; r < l->n; r++) {
+      const float* col = l->w + r;
+      for (Neurontype::Ilisttype* in = l->neu[r]->neuinlist; in; in = in->next, col += l->np)
+        in->weight = *col;
+    }
+    return;
+  }
   Neurontype::Ilisttype* in[8];
   for (long32 r0 = 0; r0 < l->n; r0 += 8) {
     long32 m = l->n - r0 < 8 ? l->n - r0 : 8;
@@ -375,6 +517,17 @@ void fncopyweights(Fastlaytype* l, long32 nprev, Boolean torecords) {
 
 // ---- passes ------------------------------------------------------------------
 
+// The outputs of a layer of sigmoids of one polarity, as fnfuncval gives
+// them: the exponentials first, then the divisions, which vectorise.
+void fnsigmoids(Fastlaytype* l, float* o) {
+  double* e = l->ex;
+  for (long32 r = 0; r < l->n; r++) e[r] = std::exp(-static_cast<double>(l->s[r] - l->th[r]));
+  if (l->sigm == SIGMUNI)
+    for (long32 r = 0; r < l->n; r++) o[r] = static_cast<float>(1.0 / (1.0 + e[r]));
+  else
+    for (long32 r = 0; r < l->n; r++) o[r] = static_cast<float>(2.0 / (1.0 + e[r]) - 1.0);
+}
+
 // The outputs of the present pattern; the sums of layer 1 onward are formed
 // together with the weight step still owed.
 void fnforward(Fastnettype* fast, const float* input) {
@@ -386,13 +539,21 @@ void fnforward(Fastnettype* fast, const float* input) {
   for (long32 k = 1; k < fast->nlay; k++) {
     Fastlaytype* l = &lay[k];
     long32 nprev = lay[k - 1].n;
-    if (fast->owed)
-      kern->fused(l->w, l->s, l->ed, xold, xnew, nprev, l->np);
-    else
-      kern->accum(l->s, l->w, xnew, nprev, l->np);
     // The outputs of the pattern before stay for the next layer's step.
     float* o = l->oprev;
-    for (long32 r = 0; r < l->n; r++) o[r] = fnfuncval(l->fn[r], l->uni[r], l->s[r] - l->th[r], 0.0f, 0.0f);
+    if (l->n <= SMALL && nprev <= SMALLROWS) {
+      fnsmallforward(l, xold, xnew, nprev, fast->owed, o);
+    } else {
+      if (fast->owed)
+        kern->fused(l->w, l->s, l->ed, xold, xnew, nprev, l->np);
+      else
+        kern->accum(l->s, l->w, xnew, nprev, l->np);
+      if (l->sigm)
+        fnsigmoids(l, o);
+      else
+        for (long32 r = 0; r < l->n; r++)
+          o[r] = fnfuncval(l->fn[r], l->uni[r], l->s[r] - l->th[r], 0.0f, 0.0f);
+    }
     l->oprev = l->o;
     l->o = o;
     xnew = l->o;
@@ -407,7 +568,10 @@ void fnpaystep(Fastnettype* fast) {
   const float* x = fast->in;
   for (long32 k = 1; k < fast->nlay; k++) {
     Fastlaytype* l = &fast->lay[k];
-    kern->step(l->w, l->ed, x, fast->lay[k - 1].n, l->np);
+    if (l->n <= SMALL)
+      fnsmallstep(l->w, l->ed, x, fast->lay[k - 1].n, l->n, l->np);
+    else
+      kern->step(l->w, l->ed, x, fast->lay[k - 1].n, l->np);
     x = l->o;
   }
   fast->owed = F;
@@ -430,7 +594,10 @@ void fnbacklearn(Fastnettype* fast, const float* target, float eta) {
   for (long32 k = last; k >= 2; k--) {
     Fastlaytype* lp = &lay[k - 1];
     for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(lp->uni[h], lp->o[h]);
-    kern->back(lp->d, lp->fd, lay[k].w, lay[k].d, lp->n, lay[k].n, lay[k].np);
+    if (lp->n <= SMALL && lay[k].n <= SMALL)
+      fnsmallback(lp->d, lp->fd, lay[k].w, lay[k].d, lp->n, lay[k].n, lay[k].np);
+    else
+      kern->back(lp->d, lp->fd, lay[k].w, lay[k].d, lp->n, lay[k].n, lay[k].np);
   }
   for (long32 k = 1; k <= last; k++) {
     Fastlaytype* l = &lay[k];
@@ -451,11 +618,10 @@ Fastshapetype fnfastshape(Netbasclass* net) {
 
 Boolean fnfastcurrent(Netbasclass* net, Fastnettype* fast) {
   if (!fast || fast->stamp != net->nchange) return F;
-  Boolean mark = fast->lay[0].neu[0]->updated;
-  for (long32 k = 0; k < fast->nlay; k++)
-    for (long32 r = 0; r < fast->lay[k].n; r++)
-      if (fast->lay[k].neu[r]->updated != mark) return F;
-  return T;
+  Boolean mark = fast->allneu[0]->updated;
+  Boolean same = T;
+  for (long32 k = 1; k < fast->nneu; k++) same &= fast->allneu[k]->updated == mark;
+  return same;
 }
 
 Boolean fnfastload(Netbasclass* net, Fastnettype** fast) {
@@ -478,6 +644,7 @@ Boolean fnfastload(Netbasclass* net, Fastnettype** fast) {
       l->uni[r] = neu->unipol ? 1 : 0;
       l->fn[r] = static_cast<unsigned char>(neu->func);
     }
+    l->sigm = k > 0 ? fnsigmkind(l) : SIGMMIXED;
     if (k > 0) fncopyweights(l, f->lay[k - 1].n, F);
   }
   f->owed = F;

@@ -106,6 +106,7 @@ QLineEdit* fnaddfilepicker(Qtdlgclass* d, const QString& caption, const char* st
   auto* edit = new QLineEdit(QString::fromLatin1(start), &d->dlg);
   edit->setObjectName(objname);
   edit->setMaxLength(8);
+  fnuppernames(edit);
   auto* form = new QFormLayout;
   form->addRow(label, edit);
   if (formout) *formout = form;
@@ -122,8 +123,8 @@ QLineEdit* fnaddfilepicker(Qtdlgclass* d, const QString& caption, const char* st
                    [edit](QListWidgetItem* it) { edit->setText(it->text()); });
   QObject::connect(edit, &QLineEdit::textEdited, d->reason, &QLabel::clear);
   // A typed name that is a listed file becomes the current one.
-  QObject::connect(edit, &QLineEdit::textEdited, list, [list](const QString& text) {
-    const QList<QListWidgetItem*> hits = list->findItems(text.trimmed(), Qt::MatchExactly);
+  QObject::connect(edit, &QLineEdit::textEdited, list, [list, edit] {
+    const QList<QListWidgetItem*> hits = list->findItems(edit->text().trimmed(), Qt::MatchExactly);
     QSignalBlocker block(list);
     list->setCurrentItem(hits.isEmpty() ? nullptr : hits.first());
   });
@@ -242,6 +243,7 @@ Boolean fnqtcopydlg(Netdattype* netdat) {
   auto* dst = new QLineEdit(QString::fromLatin1(netdat->newname), &d.dlg);
   dst->setObjectName("newname");
   dst->setMaxLength(8);
+  fnuppernames(dst);
   form->addRow("Copy &to:", dst);  // in the same form: the fields line up
   d.check = [src, dst] {
     QString why = fnfilenamecheck(src->text(), true, "Copy from");
@@ -369,6 +371,7 @@ Boolean fnqtnetinfdlg(Netdattype* netdat) {
   auto* name = new QLineEdit(QString::fromLatin1(netdat->netname), &d.dlg);
   name->setObjectName("name");
   name->setMaxLength(8);
+  fnuppernames(name);
   name->setPlaceholderText("1 to 8 letters, digits, _ or -");
   auto* kind = new QComboBox(&d.dlg);
   kind->setObjectName("kind");
@@ -401,10 +404,7 @@ namespace {
 
 QSpinBox* fnaddcount(QDialog* dlg, QFormLayout* form, const QString& label, long32 value,
                      long32 dflt, const QString& objname) {
-  auto* spin = new QSpinBox(dlg);
-  spin->setObjectName(objname);
-  spin->setRange(1, 999999);
-  spin->setValue(value >= 1 && value <= 999999 ? value : dflt);
+  auto* spin = fnnumberspin(dlg, objname, 1, 999999, value >= 1 && value <= 999999 ? value : dflt);
   form->addRow(label, spin);
   return spin;
 }
@@ -452,11 +452,9 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
                   "in the table, the neurons of each (type a size to change it).");
       nin = fnaddcount(&d.dlg, form, "&Inputs:", netdat->ninneu, 2, "ninneu");
       if (netdat->nettp == MULPER) {
-        nlay = new QSpinBox(&d.dlg);
-        nlay->setObjectName("nhidlay");
-        nlay->setRange(0, 999);
         bool fresh = netdat->ninneu == 0 && netdat->noutneu == 0;
-        nlay->setValue(fresh ? 1 : (netdat->nhidlay >= 0 && netdat->nhidlay <= 999 ? netdat->nhidlay : 1));
+        nlay = fnnumberspin(&d.dlg, "nhidlay", 0, 999,
+                            fresh ? 1 : (netdat->nhidlay >= 0 && netdat->nhidlay <= 999 ? netdat->nhidlay : 1));
         form->addRow("&Hidden layers:", nlay);
         hid = new QTableWidget(0, 1, &d.dlg);
         hid->setObjectName("nhidneu");
@@ -465,8 +463,8 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
         hid->setMaximumHeight(150);
         hid->setTabKeyNavigation(false);  // Tab leaves the table for the next field
         form->addRow("Hidden layer si&zes:", hid);
-        auto resize = [hid, netdat, fresh](int n) {
-          int old = hid->rowCount();
+        auto resize = [hid, netdat, fresh, nlay] {
+          int old = hid->rowCount(), n = fnspinvalue(nlay);
           hid->setRowCount(n);
           for (int r = old; r < n; r++) {
             long32 v = (!fresh && r < 999 && netdat->nhidneu[r] >= 1) ? netdat->nhidneu[r] : 2;
@@ -475,7 +473,7 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
           }
         };
         QObject::connect(nlay, QOverload<int>::of(&QSpinBox::valueChanged), &d.dlg, resize);
-        resize(nlay->value());
+        resize();
       }
       nout = fnaddcount(&d.dlg, form, "&Outputs:", netdat->noutneu, 1, "noutneu");
       pol = new QComboBox(&d.dlg);
@@ -523,11 +521,11 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
   auto gather = [=](QString* why) {
     Netdattype& r = *std_record;
     r = *netdat;
-    if (nin) r.ninneu = nin->value();
-    if (nout) r.noutneu = nout->value();
+    if (nin) r.ninneu = fnspinvalue(nin);
+    if (nout) r.noutneu = fnspinvalue(nout);
     if (netdat->nettp == HOP) r.ninneu = r.noutneu;
     if (nlay) {
-      r.nhidlay = nlay->value();
+      r.nhidlay = fnspinvalue(nlay);
       for (int k = 0; k < r.nhidlay; k++) {
         bool ok = false;
         QTableWidgetItem* it = hid->item(k, 0);

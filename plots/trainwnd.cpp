@@ -130,6 +130,8 @@ Boolean Trainwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
 
 Boolean Trainwndclass::fnstopquery() { return fnprintmsg(3) != wsys::IDNO ? T : F; }
 
+Boolean Trainwndclass::fnmayend() { return !training || fnstopquery() ? T : F; }
+
 Boolean Trainwndclass::fncommand(uint16_t command) {
   fnshow();
   float rate;
@@ -364,9 +366,7 @@ void Trainwndclass::fnrecord(Erplottype* ep) {
 Boolean Trainwndclass::fnclose(Boolean shutdown) {
   if (!net) return T;  // never created: nothing to store or destroy
   fnshow();
-  if (!shutdown && training) {
-    if (!fnstopquery()) return F;
-  }
+  if (!shutdown && !fnmayend()) return F;
   // Every window ran at least its first epoch, so the weights differ from the
   // file whatever the verdict; a stopped or exhausted net must stay savable.
   Trainruntype run = fngetrun(this);

@@ -50,14 +50,25 @@ Fileclass::~Fileclass() { fnfclose(F); }
 
 // ---------------------------------------------------------------- paths
 
+namespace {
+
+const char* const dirs[] = {"NET\\", "PATTERN\\", "INPUT\\", "OUTPUT\\"};
+const char* const exts[] = {".NET", ".PAT", ".INP", ".OUT"};
+
+}  // namespace
+
 void Fileclass::fnfgetpath(char* path, Filetype ftp, const char* name) {
-  static const char* const dirs[] = {"NET\\", "PATTERN\\", "INPUT\\", "OUTPUT\\"};
-  static const char* const exts[] = {".NET", ".PAT", ".INP", ".OUT"};
   path[0] = 0;
   if (ftp < FNET || ftp > FOUT || !fnplainname(name)) return;
   strcpy(path, dirs[ftp]);
   strcat(path, name);
   strcat(path, exts[ftp]);
+}
+
+long32 Fileclass::fnfclean() {
+  long32 n = 0;
+  for (int k = FNET; k <= FOUT; k++) n += wsys::fnremovestale(dirs[k], exts[k]);
+  return n;
 }
 
 // A question, not a failure: no reason is left behind.

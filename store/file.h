@@ -23,7 +23,7 @@ enum Filetype : int16 {
 // is table[i * width + k].
 struct Netpattype {
   Boolean owned;     // the new file is made for a loaded net
-  char fname[9];     // file name; "TFILE" selects the temporary file
+  char fname[9];     // file name
   char fnewname[9];  // target name of a copy
   long32 ninneu;     // input values per pattern
   long32 noutneu;    // output values per pattern
@@ -50,6 +50,9 @@ class Fileclass {
   // unknown kind or a name that is not a plain name (1 to 8 characters, no
   // separator, dot or control character).
   void fnfgetpath(char* path, Filetype ftp, const char* name);
+  // Removes the temporary files that writes killed midway left in the four
+  // folders (none that a running writer holds); how many were removed.
+  long32 fnfclean();
   // T if the file can be opened for reading; closed again at once.
   Boolean fnfileexists(Filetype ftp, const char* name);
   // Deletes the file; F if that fails (also when it does not exist).
@@ -112,13 +115,22 @@ class Fileclass {
   Boolean fnloadinppat(Netdattype* netdat);
   // The info line of the file netpat chooses; counts a table can be made of.
   Boolean fnfgetpatdim(Netpattype* netpat);
-  // The values into netpat's table (npat rows); "TFILE" is deleted after.
+  // The values into netpat's table (npat rows).
   Boolean fnfgetpat(Netpattype* netpat);
-  // Writes the table as training or input file, or "TFILE".
+  // Writes the table as training or input file.
   Boolean fnfputpat(Netpattype* netpat);
+  // A table's values parked in its own temporary file tmppath (a name in
+  // the workspace folder, chosen by the table) while it grows; the read
+  // deletes the file (F also when that fails).
+  Boolean fnfputtmppat(Netpattype* netpat, const char* tmppath);
+  Boolean fnfgettmppat(Netpattype* netpat, const char* tmppath);
   Boolean fnfget(const char* name, long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
   Boolean fnfgetsize(long32 ninneu, long32 noutneu, Netdattype* netdat);
   Boolean fnalcpat(long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
+  // The value a pattern file gives back for *val once written (continuous
+  // values keep three decimals; mid as for the file's binary columns); F
+  // when no text of it can be written.
+  Boolean fnpatstored(float* val, Boolean bin, Boolean mid);
   Boolean fnfputpatinf(long32 ninneu, long32 noutneu, Boolean asinp, Boolean inbin, Boolean outbin,
                        Boolean unipol, long32 npat);
 
@@ -151,6 +163,8 @@ class Fileclass {
     fline += *c == '\n';
     return T;
   }
+  Boolean fngetpatat(Netpattype* netpat, const char* path);
+  Boolean fnputpatat(Netpattype* netpat, const char* path);
   // Failure reasons (store/failure.h), for the file last opened: fnfail at
   // the line of the last word read (none while writing), fnfailat at a
   // line given (0: none). Both return F; the first reason of an operation
@@ -194,7 +208,9 @@ class Fileclass {
   Boolean fngetnpat(long32* npat);
   Boolean fngetflags(Boolean* asinp, Boolean* inbin, Boolean* outbin, Boolean* unipol,
                      const Boolean* checked);
-  Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin);
+  // mid T: the mid value 0.5 of a binary column is written as "0.5".
+  Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin, Boolean mid = F);
+  Boolean fnpatvaltext(char* text, float v, Boolean bin, Boolean mid);
   Boolean fnputheads(const char* prefix, long32 n, int width);
   Boolean fnplausible(int64_t nvalues);
   Boolean fnskiphead(Boolean novalues);

@@ -9,7 +9,6 @@
 
 namespace {
 
-const char* const TFILENAME = "TFILE";
 const int MAXMSG = 80;
 
 // Pattern arrays handed to the engine come from its counted allocator, so
@@ -116,18 +115,30 @@ Boolean Fileclass::fngetvals(float* vals, long32 n, float min, float max, Boolea
   return T;
 }
 
-// One cell per value: two blanks and the value right-aligned in width;
-// binary values as integers (truncated toward zero), others "%1.3f".
-Boolean Fileclass::fnputcells(const float* vals, long32 n, int width, Boolean bin) {
+// The text of one value: binary values as integers (truncated toward
+// zero) but the mid value 0.5 as "0.5" where it is allowed (mid), others
+// "%1.3f". F (no reason recorded) when the value has no such text.
+Boolean Fileclass::fnpatvaltext(char* text, float v, Boolean bin, Boolean mid) {
+  if (!bin) return fnfmtfloat(text, v, 3);
+  if (mid && v == 0.5f) {
+    strcpy(text, "0.5");
+    return T;
+  }
+  if (!(v > -2147483649.0f && v < 2147483648.0f)) return F;  // no integer; also NaN
+  *std::to_chars(text, text + 63, long32(v)).ptr = 0;
+  return T;
+}
+
+Boolean Fileclass::fnpatstored(float* val, Boolean bin, Boolean mid) {
+  char text[64];
+  return fnpatvaltext(text, *val, bin, mid) && fnatof(val, text) ? T : F;
+}
+
+// One cell per value: two blanks and the value's text right-aligned in width.
+Boolean Fileclass::fnputcells(const float* vals, long32 n, int width, Boolean bin, Boolean mid) {
   char text[64], cell[128];
   for (long32 j = 0; j < n; j++) {
-    float v = vals[j];
-    if (bin) {
-      if (!(v > -2147483649.0f && v < 2147483648.0f)) return fnfailvalue(v, 0);  // also NaN
-      *std::to_chars(text, text + sizeof text - 1, long32(v)).ptr = 0;
-    } else if (!fnfmtfloat(text, v, 3)) {
-      return fnfailvalue(v, 3);
-    }
+    if (!fnpatvaltext(text, vals[j], bin, mid)) return fnfailvalue(vals[j], bin ? 0 : 3);
     int len = int(strlen(text));
     int pad = width > len ? width - len : 0;
     memset(cell, ' ', size_t(2 + pad));
@@ -314,10 +325,27 @@ Boolean Fileclass::fnfgetpatdim(Netpattype* netpat) {
 
 Boolean Fileclass::fnfgetpat(Netpattype* netpat) {
   char path[81];
-  Boolean tfile = strcmp(netpat->fname, TFILENAME) == 0 ? T : F;
   fnclearfailure();
-  if (tfile) strcpy(path, TFILENAME);
-  else fnfgetpath(path, netpat->output ? FOUT : netpat->test ? FINP : FPAT, netpat->fname);
+  fnfgetpath(path, netpat->output ? FOUT : netpat->test ? FINP : FPAT, netpat->fname);
+  return fngetpatat(netpat, path);
+}
+
+Boolean Fileclass::fnfgettmppat(Netpattype* netpat, const char* tmppath) {
+  fnclearfailure();
+  Boolean ok = fngetpatat(netpat, tmppath);
+  if (!wsys::fndelete(tmppath)) {
+    fnnotefailure(tmppath, 0, (std::string("cannot be deleted: ") + wsys::fnlasterror()).c_str());
+    ok = F;
+  }
+  return ok;
+}
+
+Boolean Fileclass::fnfputtmppat(Netpattype* netpat, const char* tmppath) {
+  fnclearfailure();
+  return fnputpatat(netpat, tmppath);
+}
+
+Boolean Fileclass::fngetpatat(Netpattype* netpat, const char* path) {
   int64_t nvalues;
   Boolean ok = path[0] ? T : fnfailname(netpat->fname);
   if (ok && !fntablesize(netpat, &nvalues)) {
@@ -342,18 +370,17 @@ Boolean Fileclass::fnfgetpat(Netpattype* netpat) {
   }
   if (freaderr) ok = F;
   fnfclose(F);
-  if (tfile && !wsys::fndelete(TFILENAME)) {
-    fnnotefailure(TFILENAME, 0, (std::string("cannot be deleted: ") + wsys::fnlasterror()).c_str());
-    ok = F;
-  }
   return ok;
 }
 
 Boolean Fileclass::fnfputpat(Netpattype* netpat) {
   char path[81];
   fnclearfailure();
-  if (strcmp(netpat->fname, TFILENAME) == 0) strcpy(path, TFILENAME);
-  else fnfgetpath(path, netpat->test ? FINP : FPAT, netpat->fname);
+  fnfgetpath(path, netpat->test ? FINP : FPAT, netpat->fname);
+  return fnputpatat(netpat, path);
+}
+
+Boolean Fileclass::fnputpatat(Netpattype* netpat, const char* path) {
   int64_t nvalues;
   if (!path[0]) return fnfailname(netpat->fname);
   if (!fntablesize(netpat, &nvalues)) {
@@ -371,9 +398,10 @@ Boolean Fileclass::fnfputpat(Netpattype* netpat) {
                fnputheads("O", nout, wout) && fnfwrite("\n");
   for (long32 i = 0; ok && i < netpat->npat; i++) {
     const float* row = netpat->table + int64_t(i) * width;
-    ok = fnputcells(row, nin, win, netpat->inbin) &&
-         (!netpat->asinp || fnputcells(row + nin, nin, win, netpat->inbin)) &&
-         fnputcells(row + width - nout, nout, wout, netpat->outbin) && fnfwrite("\n");
+    ok = fnputcells(row, nin, win, netpat->inbin, netpat->test) &&
+         (!netpat->asinp || fnputcells(row + nin, nin, win, netpat->inbin, netpat->test)) &&
+         fnputcells(row + width - nout, nout, wout, netpat->outbin, netpat->test) &&
+         fnfwrite("\n");
     if (!ok) fnframe(fnpatname(i));
   }
   if (!ok) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/netfast.h"
 #include "enginetest.h"
 #include "reference.h"
 
@@ -285,10 +286,20 @@ TEST_F(Traintest, FastTrainingEqualsTheRecordForms) {
       {MULPER, 6, {5, 4}, 3, T, F}, {MULPER, 4, {3, 5, 2}, 2, F, F},
       {PER, 7, {}, 3, T, F},       {PER, 7, {}, 3, F, F},      {PER, 5, {}, 2, T, T},
       {PER, 5, {}, 2, F, T},
+      // Layers of 16 and more, not multiples of 8 or 4, where the vector
+      // loops run with partial tails; 2 to 8 hidden layers.
+      {MULPER, 19, {17}, 11, T, F}, {MULPER, 37, {23, 19}, 17, F, F},
+      {MULPER, 21, {33, 17, 18}, 16, T, F}, {MULPER, 18, {25, 16, 41, 19}, 9, F, F},
+      {MULPER, 22, {17, 19, 21, 23, 18, 26, 17, 31}, 17, T, F},
+      {MULPER, 16, {24, 32, 40, 17, 16}, 24, T, F},
+      {PER, 35, {}, 17, T, F}, {PER, 41, {}, 19, F, T},
   };
+  for (Boolean vector : {T, F})
   for (const Case& c : cases) {
+    // Both kernel sets: AVX2 (where the machine has it) and the baseline.
+    Boolean avx2 = fnfastvector(vector);
     SCOPED_TRACE(testing::Message() << c.tp << " " << c.nin << "-" << c.hid.size() << "-"
-                                    << c.nout << " uni " << c.unipol);
+                                    << c.nout << " uni " << c.unipol << " avx2 " << avx2);
     std::vector<float> in, out;
     fnpatterns(13, c.nin, c.nout, c.unipol, &in, &out);
     Netdattype rd = fnrecord(c.tp, c.nin, c.hid, c.nout, c.unipol, c.outbin);
@@ -310,6 +321,7 @@ TEST_F(Traintest, FastTrainingEqualsTheRecordForms) {
     }
     for (Netbasclass* n : {&fast.net, &rec.net, &lit.net}) fndetach(*n);
   }
+  fnfastvector(T);
   expectnoleak();
 }
 

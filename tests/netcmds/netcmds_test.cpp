@@ -568,6 +568,27 @@ TEST_F(Netcmds, PerceptronWithCancelledPlotSettingsIsLeftAsBefore) {
   EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
 }
 
+// The 101st training window: message 42, no plot settings asked, the net's
+// patterns given back and the net as before.
+TEST_F(Netcmds, TrainWithAHundredTrainingWindowsShowsMessage42) {
+  fnscriptbuild("AND", PER, 2, 1, {}, T, T);
+  fncommand(CMBUILD);
+  fnwritepat("AND", 2, 1, F, T, T, F, {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1});
+  for (int k = 0; k < 100; k++) ASSERT_NE(maindialog.trainwndlist.fnnew(), 0);  // no windows behind
+  ASSERT_TRUE(maindialog.trainwndlist.fnmaxnel());
+  Netdattype before = fnnet("AND");
+  fnscriptchoose("fntraindlg", "AND");
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnscriptmessages(), Ints{42});
+  EXPECT_EQ(fnscriptleft(), 0);
+  Netdattype after = fnnet("AND");
+  EXPECT_EQ(maindialog.fnistraining(after.netnr), F);
+  EXPECT_EQ(after.trained, before.trained);
+  EXPECT_EQ(after.inpat, nullptr);
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 100);
+  maindialog.trainwndlist.fnempty();
+}
+
 // ---- Test ------------------------------------------------------------------
 
 TEST_F(Netcmds, TestOfAnUntrainedNetAsksQuestion14AndWritesTheResult) {

@@ -78,6 +78,19 @@ TEST_F(Qtpanelstest, QuestionsAnswerYesNoCancelAsSixSevenTwo) {
   }
 }
 
+// Questions whose Yes deletes a file or drops unsaved work take Return as No.
+TEST_F(Qtpanelstest, QuestionsThatDestroyDefaultToNo) {
+  for (int n = 1; n <= 14; n++) {
+    if (!fnisquestion(n)) continue;
+    fnmsgboxclear();
+    fngetmsg(n, "X", "Y");
+    std::vector<Msgboxrecordtype> boxes = fnboxes();
+    ASSERT_EQ(boxes.size(), 1u) << n;
+    bool destroys = n == 1 || n == 6 || n == 8 || n == 9 || n == 13;
+    EXPECT_EQ((boxes[0].style & MBDEFBUTTON2) != 0, destroys) << n;
+  }
+}
+
 TEST_F(Qtpanelstest, AboutNamesTheProgramAndItsVersion) {
   EXPECT_TRUE(fnaboutdlg());
   std::vector<Msgboxrecordtype> boxes = fnboxes();
