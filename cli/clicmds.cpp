@@ -422,7 +422,7 @@ int fnruncommand(const Clargstype& args, std::FILE* out, std::FILE* err) {
       std::fputs(CLUSAGE, out);
       return EXITOK;
     case CLVERSION:
-      std::fputs("talven-cli 1.0\n", out);
+      std::fputs("talven-cli " TALVEN_VERSION "\n", out);
       return EXITOK;
     case CLBUILD:
       return fnbuild(args, out, err);
