@@ -414,9 +414,21 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   return EXITOK;
 }
 
+// Names typed in lower case are taken in upper case, as the dialogs take
+// them: one name, one file.
+Clargstype fnuppernames(const Clargstype& given) {
+  Clargstype args = given;
+  size_t k = args.cmd == CLPATIMPORT ? 1 : 0;
+  if (args.cmd != CLHELP && args.cmd != CLVERSION && k < args.words.size())
+    for (char& c : args.words[k])
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return args;
+}
+
 }  // namespace
 
-int fnruncommand(const Clargstype& args, std::FILE* out, std::FILE* err) {
+int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
+  Clargstype args = fnuppernames(given);
   switch (args.cmd) {
     case CLHELP:
       std::fputs(CLUSAGE, out);
