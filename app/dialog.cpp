@@ -246,6 +246,9 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMHELP:
       wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXT1);
       return T;
+    case CMHELPTRAIN:
+      wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXTTRAIN);
+      return T;
     case CMSCHEDULE:
       fnperceptrain();
       return T;

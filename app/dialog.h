@@ -25,7 +25,7 @@ enum Commandtype : uint16_t {
   CMBUILD = 111, CMTRAIN = 112, CMTEST = 113, CMVIEW = 114, CMDELNET = 116,
   CMPATNEW = 121, CMPATCOPY = 122, CMPATEDIT = 123, CMPATVIEW = 124, CMPATDEL = 125,
   CMCASCADE = 126, CMTILE = 127, CMARRANGE = 128, CMCLOSEALL = 129,
-  CMHELP = 130, CMABOUT = 132,
+  CMHELP = 130, CMHELPTRAIN = 131, CMABOUT = 132,
   CMSCHEDULE = 133,     // posted: run the training scheduler
   CMTABSAVE = 141,      // table: save
   CMCLOSEACTIVE = 143,  // table and graph window: close
@@ -37,6 +37,7 @@ enum Commandtype : uint16_t {
 // The help set and its first page.
 extern const char* const HELPFILE;  // "HELP1.HLP"
 const uint32_t HELPCONTEXT1 = 1001;
+const uint32_t HELPCONTEXTTRAIN = 1010;  // the training window and its plot settings
 
 class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
  public:
