@@ -91,6 +91,7 @@ Handle Dialogclass::fngethclientwnd() { return fngethclwnd(); }
 Handle Dialogclass::fngethappinst() { return fngethinst(); }
 
 void Dialogclass::fnenablenetitems() {
+  fnmenuenable(CMEXPORTONNX);
   fnmenuenable(CMTRAIN);
   fnmenuenable(CMTEST);
   fnmenuenable(CMVIEW);
@@ -98,6 +99,7 @@ void Dialogclass::fnenablenetitems() {
 }
 
 void Dialogclass::fndisablenetitems() {
+  fnmenudisable(CMEXPORTONNX);
   fnmenudisable(CMTRAIN);
   fnmenudisable(CMTEST);
   fnmenudisable(CMVIEW);
@@ -234,6 +236,15 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return T;
     case CMPATDEL:
       fndelpat();
+      return T;
+    case CMIMPORTCSV:
+      fnimportcsv();
+      return T;
+    case CMEXPORTCSV:
+      fnexportcsv();
+      return T;
+    case CMEXPORTONNX:
+      fnexportonnx();
       return T;
     case CMCASCADE:
     case CMTILE:

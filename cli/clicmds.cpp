@@ -129,6 +129,15 @@ class Cliclass {
   std::FILE* err;
 };
 
+// The net named by the command's first word, checked and loaded into cli;
+// F with the exit status.
+Boolean fnloadnamed(const Clargstype& args, Cliclass* cli, Netdattype* netdat, int* status) {
+  if (!fnnameok(args.words[0], cli->err, status)) return F;
+  if (cli->fnload(args.words[0], netdat)) return T;
+  *status = EXITFAIL;
+  return F;
+}
+
 // ---------------------------------------------------------------- build
 
 int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
@@ -226,7 +235,6 @@ class Progressclass {
 
 int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
-  if (!fnnameok(args.words[0], err, &status)) return status;
   float lrnrte = 0, errte = 0;
   const std::string* lr = fnoption(args, "learning-rate");
   const std::string* er = fnoption(args, "error");
@@ -242,7 +250,7 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
 
   Cliclass cli(err);
   Netdattype netdat;
-  if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
+  if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
   if (netdat.nettp != PER && netdat.nettp != MULPER) {
     if (!fnoptrainonce(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
@@ -276,10 +284,9 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
 
 int fntest(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
-  if (!fnnameok(args.words[0], err, &status)) return status;
   Cliclass cli(err);
   Netdattype netdat;
-  if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
+  if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   if (!fnoptest(&cli.ops, &netdat)) return fnfailmsg(MSGTESTFAIL);
   std::fprintf(out, "OUTPUT/%s.OUT written\n", netdat.netname);
   return EXITOK;
@@ -288,7 +295,6 @@ int fntest(const Clargstype& args, std::FILE* out, std::FILE* err) {
 // One input recalled as Net Test recalls each input of its file.
 int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
-  if (!fnnameok(args.words[0], err, &status)) return status;
   std::vector<float> in;
   for (size_t k = 1; k < args.words.size(); k++) {
     float v;
@@ -297,7 +303,7 @@ int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
   }
   Cliclass cli(err);
   Netdattype netdat;
-  if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
+  if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   if ((long32)in.size() != netdat.ninneu)
     return fnfail(err, "net " + std::string(netdat.netname) + " has " + std::to_string(netdat.ninneu) +
                            " inputs; " + std::to_string(in.size()) + " values given");
@@ -320,10 +326,9 @@ int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
 
 int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
-  if (!fnnameok(args.words[0], err, &status)) return status;
   Cliclass cli(err);
   Netdattype d;
-  if (!cli.fnload(args.words[0], &d)) return EXITFAIL;
+  if (!fnloadnamed(args, &cli, &d, &status)) return status;
   std::fprintf(out, "net %s\nkind %s\ninputs %ld\nhidden", d.netname, kindwords[d.nettp],
                static_cast<long>(d.ninneu));
   if (d.nhidlay == 0) std::fputs(" none", out);
@@ -343,10 +348,9 @@ int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
 
 int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
-  if (!fnnameok(args.words[0], err, &status)) return status;
   Cliclass cli(err);
   Netdattype netdat;
-  if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
+  if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   std::string why;
   if (!fnonnxexport(cli.reg.fngetnet(netdat.netnr), args.words[1].c_str(), &why))
     return fnfail(err, why);
@@ -410,15 +414,27 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   return EXITOK;
 }
 
+// Names typed in lower case are taken in upper case, as the dialogs take
+// them: one name, one file.
+Clargstype fnuppernames(const Clargstype& given) {
+  Clargstype args = given;
+  size_t k = args.cmd == CLPATIMPORT ? 1 : 0;
+  if (args.cmd != CLHELP && args.cmd != CLVERSION && k < args.words.size())
+    for (char& c : args.words[k])
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return args;
+}
+
 }  // namespace
 
-int fnruncommand(const Clargstype& args, std::FILE* out, std::FILE* err) {
+int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
+  Clargstype args = fnuppernames(given);
   switch (args.cmd) {
     case CLHELP:
       std::fputs(CLUSAGE, out);
       return EXITOK;
     case CLVERSION:
-      std::fputs("talven-cli 1.0\n", out);
+      std::fputs("talven-cli " TALVEN_VERSION "\n", out);
       return EXITOK;
     case CLBUILD:
       return fnbuild(args, out, err);

@@ -214,7 +214,7 @@ class Fileclass {
                      const Boolean* checked);
   // mid T: the mid value 0.5 of a binary column is written as "0.5".
   Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin, Boolean mid = F);
-  Boolean fnpatvaltext(char* text, float v, Boolean bin, Boolean mid);
+  Boolean fnpatvaltext(char* text, float v, Boolean bin, Boolean mid);  // text: char[64]
   Boolean fnputheads(const char* prefix, long32 n, int width);
   Boolean fnplausible(int64_t nvalues);
   Boolean fnskiphead(Boolean novalues);

@@ -97,6 +97,18 @@ TEST_F(Clitest, FailuresOfTheWorkExitWithOneAndTheReason) {
   EXPECT_FALSE(fnexists("OUTPUT/NOPAT.OUT"));
 }
 
+TEST_F(Clitest, NamesInLowerCaseAreTakenInUpperCase) {
+  fncopyexample("XOR");
+  fncheck({{"info", "xor"}, 0, "net XOR\n", ""});
+  fncheck({{"build", "n1", "perceptron", "--seed", "3"}, 0, "seed 3\n", ""});
+  EXPECT_TRUE(fnexists("NET/N1.NET"));
+  EXPECT_FALSE(fnexists("NET/n1.NET"));
+  fnwritefile("a.csv", "0,0,0\n");
+  fncheck({{"patterns", "import", "a.csv", "p1", "--inputs", "2", "--outputs", "1"}, 0, "PATTERN/P1.PAT", ""});
+  fncheck({{"patterns", "export", "p1", "b.csv"}, 0, "", ""});
+  EXPECT_EQ(fnreadfile("b.csv"), "I1,I2,O1\n0.000,0.000,0.000\n");
+}
+
 TEST_F(Clitest, HelpAndVersion) {
   fncheck({{"--help"}, 0, "talven-cli [-C DIR] COMMAND", ""});
   fncheck({{"--help"}, 0, "--seed S", ""});

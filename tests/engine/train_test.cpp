@@ -293,6 +293,8 @@ TEST_F(Traintest, FastTrainingEqualsTheRecordForms) {
       {MULPER, 22, {17, 19, 21, 23, 18, 26, 17, 31}, 17, T, F},
       {MULPER, 16, {24, 32, 40, 17, 16}, 24, T, F},
       {PER, 35, {}, 17, T, F}, {PER, 41, {}, 19, F, T},
+      // Small layers fed by many senders take the vector loops too.
+      {MULPER, 70, {5}, 3, T, F}, {PER, 70, {}, 4, F, F},
   };
   for (Boolean vector : {T, F})
   for (const Case& c : cases) {
