@@ -295,6 +295,9 @@ TEST_F(Traintest, FastTrainingEqualsTheRecordForms) {
       {PER, 35, {}, 17, T, F}, {PER, 41, {}, 19, F, T},
       // Small layers fed by many senders take the vector loops too.
       {MULPER, 70, {5}, 3, T, F}, {PER, 70, {}, 4, F, F},
+      // Layers wider than 32 fed by 1 to 3 senders past a multiple of 4;
+      // error terms of 8 senders for many receivers.
+      {MULPER, 18, {45}, 34, T, F}, {MULPER, 23, {57}, 9, F, F}, {MULPER, 12, {8}, 20, T, F},
   };
   for (Boolean vector : {T, F})
   for (const Case& c : cases) {
