@@ -556,3 +556,31 @@ TEST_F(Traintest, SlicesOutOfOrderAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The layout kept between calls is used only while every neuron carries the
+// same mark; a net whose marks disagree trains on the records, as the walks
+// over the records do.
+TEST_F(Traintest, MarksChangedBetweenCallsAreHonoured) {
+  std::vector<float> in, out;
+  fnpatterns(7, 4, 3, T, &in, &out);
+  Netdattype rd = fnrecord(MULPER, 4, {5}, 3);
+  Builtnet a(rd), b(rd);
+  b.net.fnsetfast(F);
+  for (Netbasclass* n : {&a.net, &b.net}) fnattach(*n, in, out, 7, 0.5f, -1.0f);
+  for (int call = 0; call < 4; call++) {
+    SCOPED_TRACE(call);
+    if (call == 2)
+      for (Netbasclass* n : {&a.net, &b.net}) n->outlist->neu->updated = T;
+    Netdattype da, db;
+    fntrainonce(a.net, 1, &da);
+    fntrainonce(b.net, 1, &db);
+    EXPECT_EQ(fnbits(da.er), fnbits(db.er));
+    expectsamestate(a.net, b.net);
+  }
+  fndetach(a.net);
+  fndetach(b.net);
+}
+
+}  // namespace
