@@ -76,9 +76,54 @@ typedef float Vec8type __attribute__((vector_size(32), may_alias));
 Vec8type* fnvec(float* p) { return reinterpret_cast<Vec8type*>(p); }
 const Vec8type* fnvec(const float* p) { return reinterpret_cast<const Vec8type*>(p); }
 
+// The sums of G chunks of 8 receivers from c0 on stay in registers for the
+// whole sweep down the rows, each lane adding its inputs in row order; with
+// OWED each weight first takes its step e * xold[j].
+template <int G, bool OWED>
+FASTINLINE void fnkgroup(float* __restrict w, float* __restrict s, const float* __restrict e,
+                         const float* __restrict xold, const float* __restrict xnew,
+                         long32 nprev, long32 np, long32 c0) {
+  Vec8type acc[G], ev[G];
+  for (int g = 0; g < G; g++) {
+    acc[g] = Vec8type{};
+    ev[g] = OWED ? fnvec(e)[c0 + g] : Vec8type{};
+  }
+  Vec8type* row = fnvec(w + (size_t)c0 * 8);
+  const long32 stride = np / 8;
+  for (long32 j = 0; j < nprev; j++, row += stride) {
+    const Vec8type b = FASTSPLAT(xnew[j]);
+    if (OWED) {
+      const Vec8type a = FASTSPLAT(xold[j]);
+      for (int g = 0; g < G; g++) {
+        Vec8type t = row[g] + ev[g] * a;
+        row[g] = t;
+        acc[g] = acc[g] + t * b;
+      }
+    } else {
+      for (int g = 0; g < G; g++) acc[g] = acc[g] + row[g] * b;
+    }
+  }
+  for (int g = 0; g < G; g++) fnvec(s)[c0 + g] = acc[g];
+}
+
+// A layer of at most 32 receivers keeps all its sums in registers.
+template <bool OWED>
+FASTINLINE Boolean fnknarrow(float* __restrict w, float* __restrict s, const float* __restrict e,
+                             const float* __restrict xold, const float* __restrict xnew,
+                             long32 nprev, long32 np) {
+  switch (np / 8) {
+    case 4: fnkgroup<4, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
+    case 3: fnkgroup<3, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
+    case 2: fnkgroup<2, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
+    case 1: fnkgroup<1, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
+    default: return F;
+  }
+}
+
 // s = sums over the nprev rows of w times x, row by row.
 FASTINLINE void fnkaccum(float* __restrict s, const float* __restrict w,
                          const float* __restrict x, long32 nprev, long32 np) {
+  if (fnknarrow<false>(const_cast<float*>(w), s, nullptr, nullptr, x, nprev, np)) return;
   Vec8type* sv = fnvec(s);
   long32 nc = np / 8;
   for (long32 c = 0; c < nc; c++) sv[c] = Vec8type{};
@@ -108,6 +153,7 @@ FASTINLINE void fnkaccum(float* __restrict s, const float* __restrict w,
 FASTINLINE void fnkfused(float* __restrict w, float* __restrict s, const float* __restrict e,
                          const float* __restrict xold, const float* __restrict xnew,
                          long32 nprev, long32 np) {
+  if (fnknarrow<true>(w, s, e, xold, xnew, nprev, np)) return;
   Vec8type* sv = fnvec(s);
   const Vec8type* ev = fnvec(e);
   long32 nc = np / 8;
