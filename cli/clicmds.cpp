@@ -13,7 +13,6 @@
 #include "interchange/onnx.h"
 #include "panels/msgtexts.h"
 #include "panels/netcheck.h"
-#include "plots/plotcalc.h"
 #include "store/failure.h"
 #include "store/file.h"
 #include "store/netops.h"
@@ -261,9 +260,9 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
     return fnusage(err, "--learning-rate needs a number above 0");
   if (er && (!fnparsefloat(*er, &errte) || errte < 0))
     return fnusage(err, "--error needs a number of 0 or more");
-  long32 maxit = plotcalc::MAXIT;
+  long32 maxit = TRAINRUNMAXIT;
   if (const std::string* m = fnoption(args, "max-epochs"))
-    if (!fnparselong(*m, 1, plotcalc::MAXIT, &maxit))
+    if (!fnparselong(*m, 1, TRAINRUNMAXIT, &maxit))
       return fnusage(err, "--max-epochs needs a number from 1 to 9999999");
   const std::string* curve = fnoption(args, "curve");
 
