@@ -13,7 +13,6 @@
 #include "interchange/onnx.h"
 #include "panels/msgtexts.h"
 #include "panels/netcheck.h"
-#include "plots/plotcalc.h"
 #include "store/failure.h"
 #include "store/file.h"
 #include "store/netops.h"
@@ -233,6 +232,25 @@ class Progressclass {
   std::chrono::steady_clock::time_point start, last;
 };
 
+// The training window's run without its drawing; errors (when not null)
+// gets the error of every epoch.
+void fnrunsteps(Netbasclass* net, float errte, float lrnrte, long32 maxit,
+                std::vector<float>* errors, std::FILE* out, std::FILE* err) {
+  Trainruntype run;
+  fntrainrunstart(&run, net, errte, lrnrte);
+  if (errors) errors->push_back(run.er);
+  Progressclass progress(err);
+  while (fntrainrunstep(&run, net, maxit) == TRSTEPEPOCH) {
+    if (errors) errors->push_back(run.er);
+    progress.fnshow(run, F);
+  }
+  progress.fnshow(run, T);
+  fntrainrunend(&run, net);
+  std::fprintf(out, "%s after %ld epochs, error %.5f\n",
+               run.trained ? "trained" : "not trained: the epoch limit came first",
+               static_cast<long>(run.nit), static_cast<double>(run.er));
+}
+
 int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   float lrnrte = 0, errte = 0;
@@ -242,9 +260,9 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
     return fnusage(err, "--learning-rate needs a number above 0");
   if (er && (!fnparsefloat(*er, &errte) || errte < 0))
     return fnusage(err, "--error needs a number of 0 or more");
-  long32 maxit = plotcalc::MAXIT;
+  long32 maxit = TRAINRUNMAXIT;
   if (const std::string* m = fnoption(args, "max-epochs"))
-    if (!fnparselong(*m, 1, plotcalc::MAXIT, &maxit))
+    if (!fnparselong(*m, 1, TRAINRUNMAXIT, &maxit))
       return fnusage(err, "--max-epochs needs a number from 1 to 9999999");
   const std::string* curve = fnoption(args, "curve");
 
@@ -252,31 +270,17 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Netdattype netdat;
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
-  if (netdat.nettp != PER && netdat.nettp != MULPER) {
-    if (!fnoptrainonce(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
-  } else {
-    Netbasclass* net = cli.reg.fngetnet(netdat.netnr);
-    std::vector<float> errors;
-    Trainruntype run;
-    fntrainrunstart(&run, net, er ? errte : netdat.errte, lr ? lrnrte : netdat.lrnrte);
-    errors.push_back(run.er);
-    Progressclass progress(err);
-    while (fntrainrunstep(&run, net, maxit) == TRSTEPEPOCH) {
-      if (curve) errors.push_back(run.er);
-      progress.fnshow(run, F);
-    }
-    progress.fnshow(run, T);
-    fntrainrunend(&run, net);
-    if (curve && !fncsvwritecurve(curve->c_str(), errors)) {
-      std::fprintf(err, "talven-cli: the curve could not be written to %s\n", curve->c_str());
-      return EXITFAIL;
-    }
-    std::fprintf(out, "%s after %ld epochs, error %.5f\n",
-                 run.trained ? "trained" : "not trained: the epoch limit came first",
-                 static_cast<long>(run.nit), static_cast<double>(run.er));
-  }
+  std::vector<float> errors;
+  if (netdat.nettp == PER || netdat.nettp == MULPER)
+    fnrunsteps(cli.reg.fngetnet(netdat.netnr), er ? errte : netdat.errte,
+               lr ? lrnrte : netdat.lrnrte, maxit, curve ? &errors : nullptr, out, err);
+  else if (!fnoptrainonce(&cli.ops, &netdat))
+    return fnfailmsg(MSGTRAINFAIL);
   cli.reg.fngetnetdat(&netdat);
   if (!fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
+  // The net is saved first: a curve that cannot be written loses no training.
+  if (curve && !fncsvwritecurve(curve->c_str(), errors))
+    return fnfail(err, "the net is saved, but the curve could not be written to " + *curve);
   return EXITOK;
 }
 
