@@ -101,8 +101,8 @@ bool fnplainname(const char* name) {
 }  // namespace
 
 Fileclass::Fileclass()
-    : hfile(-1), fbuf(), fbufpos(0), fnowpos(0), fwriting(F), freaderr(F), fpath(), fline(1),
-      ftokline(1), fiofail(F) {}
+    : hfile(-1), fbuf(), fbufpos(0), fnowpos(0), fwriting(F), freaderr(F), fpath(), fbufstart(0),
+      ftokpos(-1), ftokoff(0), fiofail(F) {}
 
 Fileclass::~Fileclass() { fnfclose(F); }
 
@@ -143,7 +143,7 @@ Boolean Fileclass::fnfdel(Filetype ftp, const char* name) {
   char path[81];
   fnclearfailure();
   fnfgetpath(path, ftp, name);
-  if (!path[0]) return fnfailat(0, "not a valid file name");
+  if (!path[0]) return fnfailname(name);
   if (wsys::fndelete(path)) return T;
   std::string what = std::string("cannot be deleted: ") + wsys::fnlasterror();
   fnsetfailure(path, 0, what.c_str());
@@ -158,7 +158,7 @@ Boolean Fileclass::fnfcopy(Filetype ftp, const char* newname, const char* name) 
   fnclearfailure();
   fnfgetpath(src, ftp, name);
   fnfgetpath(dst, ftp, newname);
-  if (!src[0] || !dst[0]) return fnfailat(0, "not a valid file name");
+  if (!src[0] || !dst[0]) return fnfailname(src[0] ? newname : name);
   int16 hsrc = wsys::fnopenread(src);
   if (hsrc < 0) return fnfailopen(src);
   if (!fnfopen(dst, T)) {
@@ -188,7 +188,8 @@ Boolean Fileclass::fnfcopy(Filetype ftp, const char* newname, const char* name) 
 Boolean Fileclass::fnfopen(const char* name, Boolean create) {
   fnfclose(F);
   snprintf(fpath, sizeof fpath, "%s", name ? name : "");
-  fline = ftokline = 1;
+  fbufstart = ftokoff = 0;
+  ftokpos = -1;
   fiofail = F;
   hfile = create ? wsys::fncreate(name) : wsys::fnopenread(name);
   fwriting = create && hfile >= 0 ? T : F;
@@ -201,6 +202,11 @@ Boolean Fileclass::fnfopen(const char* name, Boolean create) {
   std::string what = std::string(create ? "cannot be written: " : "cannot be read: ") +
                      wsys::fnlasterror();
   return fnfailat(0, what.c_str());
+}
+
+Boolean Fileclass::fnfailname(const char* name) {
+  fnsetfailure("", 0, ("\"" + std::string(name) + "\" is not a valid file name").c_str());
+  return F;
 }
 
 // Why a file could not be opened for reading.
@@ -217,7 +223,33 @@ Boolean Fileclass::fnfailio(long32 line, const std::string& what) {
   return F;
 }
 
-Boolean Fileclass::fnfail(const char* what) { return fnfailat(fwriting ? 0 : ftokline, what); }
+Boolean Fileclass::fnfail(const char* what) {
+  if (fnhasfailure()) return F;  // the first reason stays
+  return fnfailat(fwriting ? 0 : fnlineof(fntokoff()), what);
+}
+
+// Counting lines while reading would slow every read down; a failure reads
+// the file again up to where it happened.
+long32 Fileclass::fnlineof(int64_t off) {
+  int16 h = wsys::fnopenread(fpath);
+  if (h < 0) return 0;
+  long32 line = 1;
+  char block[FBUFSIZE];
+  long32 n = 0;
+  while (off > 0 && (n = wsys::fnreadblock(h, block, FBUFSIZE)) > 0) {
+    long32 k = off < n ? long32(off) : n;
+    for (long32 i = 0; i < k; i++) line += block[i] == '\n';
+    off -= k;
+  }
+  wsys::fnclose(h, F);
+  return n < 0 ? 0 : line;
+}
+
+void Fileclass::fnbufferdone() {
+  if (ftokpos >= 0) ftokoff = fbufstart + ftokpos;
+  ftokpos = -1;
+  fbufstart += fbufpos;
+}
 
 Boolean Fileclass::fnfailat(long32 line, const char* what) {
   fnnotefailure(fpath, line, what);
@@ -249,9 +281,10 @@ Boolean Fileclass::fnfread(char* data, long32 len) {
   while (done < len) {
     if (fnowpos >= fbufpos) {
       long32 n = -1;
-      if (fblock.fnempty() && !fnabort()) fnfailio(fline, "stopped by Suspend");
+      fnbufferdone();
+      if (fblock.fnempty() && !fnabort()) fnfailio(0, "stopped by Suspend");
       else if ((n = fblock.fnread(hfile, fbuf, FBUFSIZE)) < 0)
-        fnfailio(fline, std::string("reading failed: ") + wsys::fnlasterror());
+        fnfailio(0, std::string("reading failed: ") + wsys::fnlasterror());
       if (n <= 0) {
         freaderr = n < 0 ? T : F;  // 0: the end of the file
         fnfclose(F);
@@ -295,7 +328,6 @@ Boolean Fileclass::fnfwriteblock(const char* data, long32 len) {
 
 Boolean Fileclass::fnfdec(long32 dec) {
   if (hfile < 0 || dec < 0 || fnowpos < dec) return F;
-  for (long32 k = 1; k <= dec; k++) fline -= fbuf[fnowpos - k] == '\n';
   fnowpos -= dec;
   return T;
 }
@@ -316,7 +348,7 @@ Boolean Fileclass::fnskiplineends() {
 
 Boolean Fileclass::fnfgetline(char* msg) {
   msg[0] = 0;
-  ftokline = fline;
+  fnmarktoken();
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -353,7 +385,7 @@ Boolean Fileclass::fnfgetword(char* msg) {
 // buffer, with the character that ends it, is taken in one scan; any other
 // goes character by character.
 Boolean Fileclass::fngetword(char* msg, int* len) {
-  ftokline = fline;
+  fnmarktoken();
   if (!fwriting) {
     long32 i = fnowpos;
     while (i < fbufpos && fnisblank(fbuf[i])) i++;
@@ -366,7 +398,6 @@ Boolean Fileclass::fngetword(char* msg, int* len) {
       msg[j - i] = 0;
       *len = int(j - i);
       fnowpos = j + 1;
-      fline += fbuf[j] == '\n';
       if (fnisblank(fbuf[j])) return T;
       if (!fnskiplineends()) msg[0] = 0, *len = 0;
       return F;
@@ -379,7 +410,7 @@ Boolean Fileclass::fngetword(char* msg, int* len) {
 
 Boolean Fileclass::fnslowword(char* msg) {
   msg[0] = 0;
-  ftokline = fline;
+  fnmarktoken();
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -408,7 +439,8 @@ Boolean Fileclass::fnslowword(char* msg) {
 // blanks following it up to the line end or the end of the file.
 Boolean Fileclass::fngetplaced(char* msg, Boolean last) {
   char rest[MAXMSG + 1];
-  return fnfailplace(fnplace(msg, rest, last), msg, rest);
+  int place = fnplace(msg, rest, last);
+  return place == 0 ? T : fnfailplace(place, msg, rest);
 }
 
 int Fileclass::fnplace(char* msg, char* rest, Boolean last) {
@@ -429,10 +461,11 @@ int Fileclass::fnplaceafter(Boolean more, const char* msg, char* rest, Boolean l
 Boolean Fileclass::fnfailplace(int place, const char* msg, const char* rest) {
   if (place == 0) return T;
   // At the end of the file the last line is meant, not the one after it.
-  long32 last = fline > 1 && hfile < 0 ? fline - 1 : fline;
+  long32 now = fnlineof(fbufstart + fnowpos);
+  long32 last = now > 1 && hfile < 0 ? now - 1 : now;
   switch (place) {
     case 1: return hfile < 0 ? fnfailat(last, "the file ends") : fnfail("the line ends");
-    case 2: return fnfail(((fline > ftokline ? "the line ends after \"" : "the file ends after \"") +
+    case 2: return fnfail(((now > fnlineof(fntokoff()) ? "the line ends after \"" : "the file ends after \"") +
                            std::string(msg) + "\"").c_str());
     default: return fnfail(("\"" + std::string(rest) + "\" follows where the line should end").c_str());
   }
@@ -452,14 +485,13 @@ Boolean Fileclass::fnfailnumber(const char* msg, const char* kind) {
 int Fileclass::fnquicknum(Boolean point, Plainnumtype* num, char* msg, int* len, Boolean* more) {
   long32 j = fnquickend(point, num);
   if (j == 0) return 0;
-  ftokline = fline;
+  fnmarktoken();
   long32 i = fnowpos;
   *len = int(j - i);
   if (*len <= 16 && i + 16 <= FBUFSIZE) memcpy(msg, fbuf + i, 16);  // one span of constant length
   else memcpy(msg, fbuf + i, size_t(*len));
   msg[*len] = 0;
   fnowpos = j + 1;
-  fline += fbuf[j] == '\n';
   *more = fnisblank(fbuf[j]) ? T : F;
   if (*more || fnskiplineends()) return 1;
   msg[0] = 0;
@@ -714,7 +746,7 @@ Boolean Fileclass::fnfailvalue(float val, int prec) {
 // Skips one line whatever its length; F at the end of the file or on a
 // line of blanks only, as fnfgetline.
 Boolean Fileclass::fnskipline() {
-  ftokline = fline;
+  fnmarktoken();
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -759,6 +791,15 @@ Boolean Fileclass::fngetlong(long32* val, Boolean last) {
   int place = fnplacelong(val, &conv, last, msg, rest);
   if (place != 1 && !conv) return fnfailnumber(msg, "a whole number");
   return fnfailplace(place, msg, rest);
+}
+
+// A whole number from lo to hi, followed by a blank; a word that is not
+// one is named before its place on the line.
+Boolean Fileclass::fngetlongof(long32* val, long32 lo, long32 hi, const char* expected) {
+  char msg[MAXMSG + 1], rest[MAXMSG + 1];
+  int place = fnplace(msg, rest, F);
+  if (place != 1 && (!fnatoi(val, msg) || *val < lo || *val > hi)) return fnfailword(expected, msg);
+  return place == 0 ? T : fnfailplace(place, msg, rest);
 }
 
 // One of the flag words "T" or "F", followed by a blank.
