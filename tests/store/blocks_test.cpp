@@ -195,8 +195,8 @@ TEST_F(Blocks, ReadingIsTheSameAtEveryBlockSize) {
   }
 }
 
-// A number, a word and a line end lying across the end of the buffer or of
-// the block, at every offset.
+// A number, a word, a line end and a line lying across the end of the
+// buffer or of the block, at every offset.
 TEST_F(Blocks, TokensAcrossTheEndOfABlock) {
   for (long32 end : {long32(256), BLOCK})
     for (int off = 1; off <= 12; off++) {
@@ -217,6 +217,17 @@ TEST_F(Blocks, TokensAcrossTheEndOfABlock) {
       EXPECT_STREQ(msg, "HIDDEN") << what;
       EXPECT_FALSE(f.fnfgetline(msg)) << what;
       EXPECT_EQ(f.hfile, -1) << what;
+      // A line begun before the end: the one before it takes every line end
+      // up to it.
+      put("PATTERN/S.PAT", "a" + std::string(size_t(end - off - 1), '\n') + "  a line across\r\nlast");
+      ASSERT_TRUE(f.fnfopen("PATTERN\\S.PAT", F));
+      EXPECT_TRUE(f.fnfgetline(msg)) << what;
+      EXPECT_STREQ(msg, "a") << what;
+      EXPECT_TRUE(f.fnfgetline(msg)) << what;
+      EXPECT_STREQ(msg, "a line across") << what;
+      EXPECT_TRUE(f.fnfgetline(msg)) << what;
+      EXPECT_STREQ(msg, "last") << what;
+      f.fnfclose(F);
     }
 }
 
