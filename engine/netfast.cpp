@@ -11,8 +11,10 @@
 // One sweep per matrix and pattern: the weight step of pattern p is made
 // while the sums of pattern p + 1 are formed (each weight is stepped before
 // it is used, as in the sequential order), four sender rows at a time so a
-// sum is loaded and stored once per four rows. The step of the last pattern
-// of a call is made at its end.
+// sum is loaded and stored once per four rows (layers of up to 32 receivers
+// keep their sums in registers throughout). The step owed by the last
+// pattern of a call stays owed in the matrices and is made in the next
+// call's first sweep; the records get the stepped weights at once.
 #include "engine/netfast.h"
 
 #include <cmath>
@@ -55,6 +57,7 @@ struct Fastnettype {
   uint64_t stamp;        // the net's change count the layout matches
   const float* in;       // input row of the present pattern
   const float* inprev;   // input row of the pattern before
+  float* inlast;         // copy of the last input row while its step is owed
   Fastlaytype* lay;
   Neurontype** allneu;   // the layers' neurons in order
   long32 nneu;
@@ -180,19 +183,6 @@ FASTINLINE void fnksweep(float* __restrict w, float* __restrict s, const float* 
       }
       sv[c] = (j > 0 ? sv[c] : V{}) + t0 * b0;
     }
-  }
-}
-
-// w[j][r] += e[r] * x[j]: the weight step alone.
-template <class V>
-FASTINLINE void fnkstep(float* __restrict w, const float* __restrict e,
-                        const float* __restrict x, long32 nprev, long32 np) {
-  const V* ev = fnvec<V>(e);
-  long32 nc = np / (long32)(sizeof(V) / sizeof(float));
-  for (long32 j = 0; j < nprev; j++) {
-    V* w0 = fnvec<V>(w + (size_t)j * np);
-    const float a0 = x[j];
-    for (long32 c = 0; c < nc; c++) w0[c] = w0[c] + ev[c] * a0;
   }
 }
 
@@ -322,17 +312,9 @@ void fnsmallforward(Fastlaytype* l, const float* xold, const float* xnew, long32
   }
 }
 
-void fnsmallstep(float* w, const float* e, const float* x, long32 nprev, long32 n, long32 np) {
-  for (long32 j = 0; j < nprev; j++) {
-    float* row = w + (size_t)j * np;
-    for (long32 r = 0; r < n; r++) row[r] = row[r] + e[r] * x[j];
-  }
-}
-
 struct Kerneltype {
   void (*accum)(float*, const float*, const float*, long32, long32);
   void (*fused)(float*, float*, const float*, const float*, const float*, long32, long32);
-  void (*step)(float*, const float*, const float*, long32, long32);
   void (*back)(float*, const float*, const float*, const float*, long32, long32, long32);
 };
 
@@ -344,10 +326,7 @@ struct Kerneltype {
                           const float* xnew, long32 nprev, long32 np) {                       \
     fnksweep<V, true>(w, s, e, xold, xnew, nprev, np);                                        \
   }                                                                                           \
-  ATTR void fnstep##NAME(float* w, const float* e, const float* x, long32 nprev, long32 np) {  \
-    fnkstep<V>(w, e, x, nprev, np);                                                           \
-  }                                                                                           \
-  const Kerneltype kernels##NAME = {fnaccum##NAME, fnfused##NAME, fnstep##NAME, BACK};
+  const Kerneltype kernels##NAME = {fnaccum##NAME, fnfused##NAME, BACK};
 
 void fnbackbase(float* d, const float* fd, const float* w, const float* dr, long32 nprev,
                 long32 n, long32 np) {
@@ -456,6 +435,7 @@ int64_t fnlayoutbytes(Netbasclass* net) {
     if (b > INT32_MAX) return -1;
   }
   b += fnround32(nneu * (int64_t)sizeof(Neurontype*));
+  b += fnround32(fnpad8(fnchainlen(net->inlist)) * (int64_t)sizeof(float));
   return b > INT32_MAX ? -1 : b;
 }
 
@@ -491,6 +471,7 @@ Fastnettype* fnfastalloc(Netbasclass* net, int64_t bytes) {
   head->nneu = nneu;
   head->allneu = reinterpret_cast<Neurontype**>(take(nneu * (int64_t)sizeof(Neurontype*)));
   Neurontype** nextneu = head->allneu;
+  head->inlast = vec(fnpad8(fnchainlen(net->inlist)));
   long32 prevnp = 0;
   for (long32 k = 0; k < nl; k++) {
     Fastlaytype* l = &head->lay[k];
@@ -523,23 +504,29 @@ long32 fnsigmkind(Fastlaytype* l) {
 
 // Copies between the incoming lists of layer l and its matrix, eight
 // receivers at a time, so that each row of the matrix is visited once per
-// eight lists (to T: into the records).
-void fncopyweights(Fastlaytype* l, long32 nprev, Boolean torecords) {
+// eight lists (to T: into the records). With x the step owed by the last
+// pattern (inputs x) is made on the way into the records, as the next
+// pattern's sweep will make it in the matrix.
+void fncopyweights(Fastlaytype* l, long32 nprev, Boolean torecords, const float* x) {
   if (l->n <= SMALL && torecords) {
     for (long32 r = 0; r < l->n; r++) {
       const float* col = l->w + r;
-      for (Neurontype::Ilisttype* in = l->neu[r]->neuinlist; in; in = in->next, col += l->np)
-        in->weight = *col;
+      long32 j = 0;
+      for (Neurontype::Ilisttype* in = l->neu[r]->neuinlist; in; in = in->next, col += l->np, j++)
+        in->weight = x ? *col + l->ed[r] * x[j] : *col;
     }
     return;
   }
   Neurontype::Ilisttype* in[8];
   for (long32 r0 = 0; r0 < l->n; r0 += 8) {
     long32 m = l->n - r0 < 8 ? l->n - r0 : 8;
+    const float* e = l->ed + r0;
     for (long32 q = 0; q < m; q++) in[q] = l->neu[r0 + q]->neuinlist;
     for (long32 j = 0; j < nprev; j++) {
       float* row = l->w + (size_t)j * l->np + r0;
-      if (torecords)
+      if (torecords && x)
+        for (long32 q = 0; q < m; q++) in[q]->weight = row[q] + e[q] * x[j];
+      else if (torecords)
         for (long32 q = 0; q < m; q++) in[q]->weight = row[q];
       else
         for (long32 q = 0; q < m; q++) row[q] = in[q]->weight;
@@ -596,21 +583,6 @@ void fnforward(Fastnettype* fast, const float* input) {
     l->o = o;
     xnew = l->o;
     xold = l->oprev;
-  }
-  fast->owed = F;
-}
-
-// Makes the weight step owed by the last pattern.
-void fnpaystep(Fastnettype* fast) {
-  if (!fast->owed) return;
-  const float* x = fast->in;
-  for (long32 k = 1; k < fast->nlay; k++) {
-    Fastlaytype* l = &fast->lay[k];
-    if (l->n <= SMALL)
-      fnsmallstep(l->w, l->ed, x, fast->lay[k - 1].n, l->n, l->np);
-    else
-      kern->step(l->w, l->ed, x, fast->lay[k - 1].n, l->np);
-    x = l->o;
   }
   fast->owed = F;
 }
@@ -718,7 +690,7 @@ Boolean fnfastload(Netbasclass* net, Fastnettype** fast) {
       l->fn[r] = static_cast<unsigned char>(neu->func);
     }
     l->sigm = k > 0 ? fnsigmkind(l) : SIGMMIXED;
-    if (k > 0) fncopyweights(l, f->lay[k - 1].n, F);
+    if (k > 0) fncopyweights(l, f->lay[k - 1].n, F, nullptr);
   }
   f->owed = F;
   f->stamp = net->nchange;
@@ -747,7 +719,12 @@ float fnfastpatterns(Netbasclass* net, Fastnettype* fast, long32 first, long32 l
 }
 
 void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper, Boolean ran) {
-  fnpaystep(fast);
+  // The step owed stays owed in the matrices; its inputs must outlive the
+  // pattern block.
+  if (fast->owed && fast->in != fast->inlast) {
+    std::memcpy(fast->inlast, fast->in, (size_t)fast->lay[0].n * sizeof(float));
+    fast->in = fast->inlast;
+  }
   for (long32 k = 0; k < fast->nlay; k++) {
     Fastlaytype* l = &fast->lay[k];
     for (long32 r = 0; r < l->n; r++) {
@@ -762,7 +739,9 @@ void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper, Boolean ra
       }
       if (k > 0) neu->thres = l->th[r];
     }
-    if (k > 0) fncopyweights(l, fast->lay[k - 1].n, T);
+    if (k == 0) continue;
+    const float* x = k == 1 ? fast->in : fast->lay[k - 1].o;
+    fncopyweights(l, fast->lay[k - 1].n, T, fast->owed ? x : nullptr);
   }
   if (ran && net->out) std::memcpy(net->out, fast->lay[fast->nlay - 1].o, (size_t)net->noutneu * sizeof(float));
 }
