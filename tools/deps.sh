@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pkgs=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libfann-dev
-      clang libclang-rt-14-dev xvfb xauth python3-onnx)
+      clang libclang-rt-14-dev xvfb xauth python3-onnx desktop-file-utils appstream dpkg-dev
+      man-db)
 # Debian's Node.js and npm, unless a Node.js is installed already.
 command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
 command -v npm >/dev/null 2>&1 || pkgs+=(npm)
@@ -21,6 +22,6 @@ fi
 # The package keeps its bundled CPU library; its install script (a download)
 # is skipped. A failure here only makes the ONNX Runtime test skip.
 if [ ! -d tools/onnxrt/node_modules/onnxruntime-node ]; then
-  (cd tools/onnxrt && npm install --ignore-scripts --no-audit --no-fund --silent) ||
+  (cd tools/onnxrt && timeout 300 npm install --ignore-scripts --no-audit --no-fund --silent) ||
     echo "deps.sh: onnxruntime-node not installed; the ONNX Runtime test will skip" >&2
 fi

@@ -11,6 +11,7 @@
 
 #include "app/dialog.h"
 #include "panels/script.h"
+#include "store/fileblock.h"
 #include "tests/netcmds/workspace.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/menu.h"
@@ -91,6 +92,7 @@ class Netcmds : public Workspacetest {
     maindialog.fnemptynetlist();
     EXPECT_EQ(Memclass::fnlivealloc(), 0) << "engine blocks left behind";
     fnscriptpanels(F);
+    Fileblockclass::fnsetsize(0);
     Workspacetest::TearDown();
   }
 
@@ -488,6 +490,7 @@ TEST_F(Netcmds, SaveAsksBeforeReplacingTheFile) {
   EXPECT_EQ(fnscriptquestions(), Ints({4, 4}));
   EXPECT_EQ(fnreadfile("NET/A.NET"), "old\n");
   EXPECT_EQ(fnnet("A").saved, F);
+  Fileblockclass::fnsetsize(256);  // the small file is written in several blocks
   busyseen.clear();
   fnsavenet("A");
   EXPECT_EQ(busyseen, Ints{5});
@@ -1083,6 +1086,7 @@ TEST_F(Netcmds, SuspendDuringEachLongStepCancelsItCleanly) {
       {"save", CMSAVE, 5, {4}},
       {"copy", CMCOPY, 6, {38}},
   };
+  Fileblockclass::fnsetsize(256);  // the small files take several blocks
   for (const Case& c : cases) {
     fnhopfiles("H");
     fnbuildhop("H");
