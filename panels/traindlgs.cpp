@@ -81,6 +81,7 @@ struct Shapetype {
 Shapetype lastshape;
 Celldattype lastcells[4];
 Boolean lastgraphics = T;
+Boolean lastcloseend = F;
 Boolean havelast = F;
 
 void fngetshape(const Trcntrltype* trc, Shapetype* s) {
@@ -184,12 +185,14 @@ void fntrcntrloffer(Trcntrltype* trc) {
   } else {
     fndefaultcells(trc);
   }
+  trc->closeend = lastcloseend;
 }
 
 void fntrcntrlkeep(const Trcntrltype* trc) {
   fngetshape(trc, &lastshape);
   std::memcpy(lastcells, trc->celldat, sizeof lastcells);
   lastgraphics = trc->graphics;
+  lastcloseend = trc->closeend;
   havelast = T;
 }
 
@@ -307,6 +310,10 @@ Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
   graphics->setObjectName("graphics");
   graphics->setChecked(work->graphics != F);
   form->addRow(graphics);
+  auto* closeend = new QCheckBox("Close the window when training ends", &d.dlg);
+  closeend->setObjectName("closeend");
+  closeend->setChecked(work->closeend != F);
+  form->addRow(closeend);
   auto* errte = new QLineEdit(fnratetext(work->errte), &d.dlg);
   errte->setObjectName("errte");
   form->addRow("Required error:", errte);
@@ -324,6 +331,7 @@ Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
   d.check = [=]() -> QString {
     Trcntrltype trial(*work);
     trial.graphics = graphics->isChecked() ? T : F;
+    trial.closeend = closeend->isChecked() ? T : F;
     trial.errte = fnreadrate(errte);
     trial.lrnrte = fnreadrate(lrnrte);
     QString why = fncellscheck(

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "app/userdlg.h"
 #include "engine/netbas.h"
@@ -12,6 +14,7 @@
 #include "wsys/qt/menu.h"
 #include "wsys/qt/msgbox.h"
 #include "wsys/qt/window.h"
+#include "wsys/queue.h"
 
 using namespace plotcalc;
 
@@ -27,6 +30,9 @@ Trainwndclass::Trainwndclass() {
   // Plain data only: the fields of Plotwndclass start with their defaults.
   hbkpen = 0;
   trained = active = training = suspend = F;
+  speed = 0;
+  due = 0;
+  stepreq = logaxis = closeend = finished = F;
   nit = 0;
   er = errte = lrnrte = 0.0f;
   plst = {0, 0};
@@ -40,6 +46,17 @@ Trainwndclass::Trainwndclass() {
   stepdc = 0;
   stepdcat = 0;
   statusdue = F;
+}
+
+Trainwndclass::~Trainwndclass() { fnfreemarks(); }
+
+void Trainwndclass::fnfreemarks() {
+  Lnplottype* lns[2] = {&lnplot1, &lnplot2};
+  for (Lnplottype* ln : lns) {
+    delete[] ln->marks;
+    ln->marks = nullptr;
+    ln->nmarks = 0;
+  }
 }
 
 // ---------------------------------------------------------------- creation
@@ -78,6 +95,7 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
   }
 
   fntakenet(rec);
+  closeend = trc->closeend ? T : F;
   fninitcelldat(trc);
 
   std::snprintf(caption, sizeof caption, "Training Net %s", netname);
@@ -113,7 +131,10 @@ Boolean Trainwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
       return T;
     case wsys::WMCLOSE:
     case wsys::WMQUERYENDSESSION:
-      if (fnstopquery()) trained = suspend = training = F;
+      if (finished)
+        return T;  // the controller closes a finished window without asking
+      if (fnstopquery())
+        trained = suspend = training = F;
       return T;
     case wsys::WMCOMMAND:
       return fncommand(wprm);
@@ -132,38 +153,47 @@ Boolean Trainwndclass::fncommand(uint16_t command) {
   float rate;
   switch (command) {
     case 144:
+      if (finished) return T;  // closed by the controller
       if (fnstopquery()) {
         trained = suspend = training = F;
         if (active) wsys::fncheckmenuitem(hmenu, 145, F);
       }
       return T;
     case 145:
+      if (finished) return T;
       suspend = suspend ? F : T;
-      wsys::fncheckmenuitem(hmenu, 145, suspend);
+      if (!suspend) stepreq = F;
+      fnmenustate();
       wsys::fndrawmenubar(happwnd);
       return T;
     case 146:
       rate = errte;
-      if (fnerrte(hwnd, &rate)) {
+      if (!finished && fnerrte(hwnd, &rate)) {
         net->fnseterrte(rate);
         errte = rate;
-        // The required error is the bottom of both scales: redraw them.
-        hdc = wsys::fngetdc(hwnd);
-        if (erplot1.pl) {
-          fnclearer(&erplot1);
-          fnplot1();
-        }
-        if (erplot2.pl) {
-          fnclearer(&erplot2);
-          fnplot2();
-        }
-        wsys::fnreleasedc(hwnd, hdc);
-        hdc = 0;
+        fnredrawerplots();  // the required error is the bottom of both scales
       }
+      return T;
+    case 150: case 151: case 152: case 153: case 154:
+      if (finished) return T;
+      speed = command - 150;
+      due = wsys::fntickms();
+      fnmenustate();
+      return T;
+    case 155:
+      if (suspend && training) stepreq = T;
+      return T;
+    case 156:
+      logaxis = logaxis ? F : T;
+      fnredrawerplots();
+      fnmenustate();
+      return T;
+    case 157: case 158: case 159:
+      fnsave(command);
       return T;
     case 147:
       rate = lrnrte;
-      if (fnlrnrte(hwnd, &rate)) {
+      if (!finished && fnlrnrte(hwnd, &rate)) {
         net->fnsetlrnrte(rate);
         lrnrte = rate;
       }
@@ -173,11 +203,95 @@ Boolean Trainwndclass::fncommand(uint16_t command) {
   }
 }
 
+void Trainwndclass::fnredrawerplots() {
+  hdc = wsys::fngetdc(hwnd);
+  if (erplot1.pl) {
+    fnclearer(&erplot1);
+    fnplot1();
+  }
+  if (erplot2.pl) {
+    fnclearer(&erplot2);
+    fnplot2();
+  }
+  wsys::fnreleasedc(hwnd, hdc);
+  hdc = 0;
+}
+
+// The training menu is shared by all training windows: the active one sets it.
+void Trainwndclass::fnmenustate() {
+  if (!active) return;
+  wsys::fncheckmenuitem(hmenu, 145, suspend);
+  for (int k = 0; k < NSPEEDS; k++) wsys::fncheckmenuitem(hmenu, (uint16_t)(150 + k), speed == k ? T : F);
+  wsys::fncheckmenuitem(hmenu, 156, logaxis);
+  const uint16_t running = finished ? wsys::MFGRAYED : wsys::MFENABLED;
+  const uint16_t cmds[] = {145, 146, 147, 150, 151, 152, 153, 154};
+  for (uint16_t c : cmds) wsys::fnenablemenuitem(hmenu, c, running);
+  wsys::fnenablemenuitem(hmenu, 155, suspend && training && !finished ? wsys::MFENABLED : wsys::MFGRAYED);
+}
+
+void Trainwndclass::fnsave(uint16_t command) {
+  fnshow();
+  const char* ext = command == 157 ? ".PNG" : command == 158 ? ".SVG" : ".CSV";
+  char path[40];
+  lnplot::fnoutputpath(netname, ext, path, sizeof path);
+  Boolean ok = command == 157 ? fnsavepng(path) : command == 158 ? fnsavesvg(path) : fnsavecsv(path);
+  lnplot::fnsavedbox(hwnd, MSGCAPTION, path, ok);
+}
+
+Boolean Trainwndclass::fnsavepng(const char* path) {
+  fnshow();
+  return wsys::fnsavewindowpng(hwnd, path);
+}
+
+Boolean Trainwndclass::fnsavesvg(const char* path) {
+  fnshow();
+  Handle dc = wsys::fnbeginsvg(hwnd, path);
+  if (!dc) return F;
+  hdc = dc;
+  fnpaintall();
+  hdc = 0;
+  return wsys::fnendsvg(hwnd, dc);
+}
+
+Boolean Trainwndclass::fnsavecsv(const char* path) {
+  // Epoch -> value of each plot in use; a value of age a was recorded at
+  // epoch lastep - a * interval.
+  std::map<long32, std::pair<float, float>> rows;
+  std::map<long32, int> have;  // bit 1: plot 1, bit 2: plot 2
+  Erplottype* eps[2] = {&erplot1, &erplot2};
+  for (int k = 0; k < 2; k++) {
+    Erplottype* ep = eps[k];
+    if (ep->eruprate == 0) continue;
+    long32 step = k == 0 ? ep->eruprate : pl2maxcnt;
+    for (int a = ep->erpl.npler; a >= 0; a--) {
+      long32 e = ep->lastep - a * step;
+      if (e < 1) continue;
+      float v = fnringage(&ep->erpl, a);
+      if (k == 0) rows[e].first = v; else rows[e].second = v;
+      have[e] |= 1 << k;
+    }
+  }
+  std::string tmp = std::string(path) + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "w");
+  if (!f) return F;
+  Boolean ok = std::fprintf(f, "epoch,error plot 1,error plot 2\n") > 0 ? T : F;
+  for (const auto& r : rows) {
+    char a[32] = "", b[32] = "";
+    if (have[r.first] & 1) std::snprintf(a, sizeof a, "%.9g", (double)r.second.first);
+    if (have[r.first] & 2) std::snprintf(b, sizeof b, "%.9g", (double)r.second.second);
+    if (std::fprintf(f, "%ld,%s,%s\n", (long)r.first, a, b) < 0) ok = F;
+  }
+  if (std::fclose(f) != 0) ok = F;
+  if (ok && std::rename(tmp.c_str(), path) != 0) ok = F;
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
+}
+
 void Trainwndclass::fnsetmenu(uint16_t wprm) {
   if (wprm == 1) {
     active = T;
     wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
-    wsys::fncheckmenuitem(hmenu, 145, suspend);
+    fnmenustate();
   } else if (wprm == 0) {
     active = F;
     wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
@@ -236,8 +350,45 @@ void Trainwndclass::fnplotmsg(long32 nr) {
 
 // ---------------------------------------------------------------- training step
 
+long32 Trainwndclass::fnwaitms(int64_t now) {
+  if (finished) return -1;
+  if (!training) return active ? 0 : -1;
+  if (stepreq) return 0;
+  if (suspend) return -1;
+  if (speed == 0 || due <= now) return 0;
+  return (long32)(due - now);
+}
+
+Boolean Trainwndclass::fnstays() { return !closeend && hwnd ? T : F; }
+
+void Trainwndclass::fnhandback() {
+  if (!net) return;
+  Netdattype rec;
+  net->fngetdat(&rec);
+  rec.trained = trained;
+  rec.er = er;
+  rec.nit = nit;
+  net->fnputtrainres(&rec);
+  // Every window ran at least its first epoch, so the weights differ from the
+  // file whatever the verdict; a stopped or exhausted net must stay savable.
+  net->fnsetsaved(F);
+  net = nullptr;
+  inpat = outpat = nullptr;  // released with the net's training state
+  Lnplottype* lns[2] = {&lnplot1, &lnplot2};
+  for (Lnplottype* ln : lns)
+    for (float*& p : ln->lnpprm) p = nullptr;  // the lines keep their last values
+  if (!hwnd) return;
+  finished = T;
+  suspend = stepreq = F;
+  std::snprintf(caption, sizeof caption, "Training Net %s (finished)", netname);
+  wsys::fnsetwindowtext(hwnd, caption);
+  fnmenustate();
+  wsys::fndrawmenubar(happwnd);
+}
+
 Boolean Trainwndclass::fntrainses() {
-  if (suspend) return F;
+  if (finished) return F;
+  if (suspend && !stepreq) return F;
   if (!training) {
     if (!active) return F;  // reported once the user activates the window
     wsys::fninvalidaterect(hwnd, T);
@@ -262,6 +413,12 @@ Boolean Trainwndclass::fntrainses() {
     fnfinalupdate();
     return F;
   }
+  if (speed != 0 && !stepreq) {
+    int64_t now = wsys::fntickms();
+    if (now < due) return F;
+    due = fnnextdue(due, now, fnpaceinterval(speed));
+  }
+  stepreq = F;
   rec.nit = 1;  // the smaller of 1 and the iterations left
   net->fntrain(&rec);
   nit += rec.nit;
@@ -292,6 +449,15 @@ void Trainwndclass::fnneeddc() {
 }
 
 void Trainwndclass::fnshow() {
+  Lnplottype* lns[2] = {&lnplot1, &lnplot2};
+  for (Lnplottype* ln : lns) {
+    if (stepdc && ln->due && ln->plln) {
+      hdc = stepdc;
+      fnplotlnbody(ln);
+      hdc = 0;
+    }
+    ln->due = F;
+  }
   if (stepdc && statusdue) {
     // The counters are written once per showing, not at every step.
     hdc = stepdc;
@@ -334,7 +500,13 @@ void Trainwndclass::fnstep() {
   Lnplottype* lns[2] = {&lnplot1, &lnplot2};
   for (Lnplottype* ln : lns) {
     if (ln->lnrate == 1) {
-      if (ln->plln) {
+      if (ln->plln && ln->regions) {
+        // The map is drawn once per showing, with the lines of that moment.
+        fnneeddc();
+        for (int i = 0; i < 3 * ln->nln; i++)
+          if (ln->lnpprm[i]) ln->lnprm[i] = *ln->lnpprm[i];
+        ln->due = T;
+      } else if (ln->plln) {
         fnneeddc();
         fnplotdeclnN(ln);
         if (ln->plpat) fnplotpatN(ln);
@@ -354,7 +526,10 @@ void Trainwndclass::fnfinalupdate() {
   if (erplot2.pl) fnupdtpl2();
   Lnplottype* lns[2] = {&lnplot1, &lnplot2};
   for (Lnplottype* ln : lns) {
-    if (ln->plln) {
+    if (ln->plln && ln->regions) {
+      fnplotlnbody(ln);
+      ln->due = F;
+    } else if (ln->plln) {
       fnplotdeclnN(ln);
       if (ln->plpat) fnplotpatN(ln);
     }
@@ -366,26 +541,20 @@ void Trainwndclass::fnfinalupdate() {
 
 void Trainwndclass::fnrecord(Erplottype* ep) {
   fnringput(&ep->erpl, fnclampval(er, errte, ep->biger));
+  ep->lastep = nit;
 }
 
 // ---------------------------------------------------------------- closing
 
 Boolean Trainwndclass::fnclose(Boolean shutdown) {
-  if (!net) return T;  // never created: nothing to store or destroy
+  if (!net && !hwnd) return T;  // never created, or closed: nothing to store or destroy
   fnshow();
   if (!shutdown && training) {
     if (!fnstopquery()) return F;
   }
-  Netdattype rec;
-  net->fngetdat(&rec);
-  rec.trained = trained;
-  rec.er = er;
-  rec.nit = nit;
-  net->fnputtrainres(&rec);
-  // Every window ran at least its first epoch, so the weights differ from the
-  // file whatever the verdict; a stopped or exhausted net must stay savable.
-  net->fnsetsaved(F);
+  fnhandback();
   fndeleteobjects();
+  fnfreemarks();
   if (hwnd) {
     // The frame gets its own menu back; another child that becomes active sets its own.
     if (active) fnsetmenu(0);
@@ -440,12 +609,14 @@ void Trainwndclass::fnsetcelldat(Celldattype* celldat) {
       erplot1.eruprate = fnrate(celldat->updtrate);
       erplot1.pl = T;
       erplot1.biger = er;
+      erplot1.epoch0 = erplot1.lastep = nit;
       fnringstart(&erplot1.erpl, er);
       break;
     case ERPL2:
       erplot2.eruprate = 1;  // the cell's rate is ignored
       erplot2.pl = T;
       erplot2.biger = er;
+      erplot2.epoch0 = erplot2.lastep = nit;
       fnringstart(&erplot2.erpl, er);
       pl2maxcnt = 1;
       pl2cnt = 1;
@@ -460,12 +631,15 @@ void Trainwndclass::fnsetcelldat(Celldattype* celldat) {
         ln->patin1 = celldat->in1;
         ln->patin2 = celldat->in2;
         ln->patout = celldat->out;
-        // Never read outside a pattern row.
-        if (!fninrange(ln->patin1, 1, ninneu) || !fninrange(ln->patin2, 1, ninneu) ||
-            !fninrange(ln->patout, 1, noutneu) || !inpat || !outpat)
-          ln->plpat = F;
+        // Never read outside a pattern row; the copy outlives the net's patterns.
+        delete[] ln->marks;
+        ln->marks = lnplot::fncopymarks(inpat, outpat, npat, ninneu, noutneu, ln->patin1,
+                                        ln->patin2, ln->patout);
+        ln->nmarks = ln->marks ? npat : 0;
+        if (!ln->marks) ln->plpat = F;
       }
       fnsetlinedat(ln, celldat);
+      ln->regions = celldat->regions && ln->nln > 0 && ln->lnpprm[0] ? T : F;
       break;
     }
     default:
@@ -493,6 +667,10 @@ void Trainwndclass::fnsetlinedat(Lnplottype* ln, Celldattype* celldat) {
     p[1] = n ? lnplot::fninputweight(n, io[1]) : nullptr;
     p[2] = n ? &n->thres : nullptr;
     if (!p[0] || !p[1]) p[0] = p[1] = p[2] = nullptr;  // numbers past a list: no line
+    if (i == 0 && n) {
+      ln->regfunc = n->func;
+      ln->regunipol = n->unipol;
+    }
     for (int j = 0; j < 3; j++) ln->lnprm[3 * i + j] = p[j] ? *p[j] : 0.0f;
   }
 }
@@ -535,6 +713,7 @@ void Trainwndclass::fnsizeprm() {
   if (erplot1.errate != 0 && erplot1.erpl.npler > fnshownmax(erszx)) {
     erplot1.erpl.npler = 0;
     erplot1.biger = er;
+    erplot1.epoch0 = nit;
   }
   if (erplot2.errate != 0 && erplot2.erpl.npler > fnshownmax(erszx)) fnupdter2();
 }
@@ -544,13 +723,17 @@ void Trainwndclass::fnsizeprm() {
 void Trainwndclass::fnpaint() {
   fnshow();
   hdc = wsys::fnbeginpaint(hwnd);
+  fnpaintall();
+  wsys::fnendpaint(hwnd, hdc);
+  hdc = 0;
+}
+
+void Trainwndclass::fnpaintall() {
   if (erplot1.pl) fnplot1();
   if (erplot2.pl) fnplot2();
   if (lnplot1.plln) fnplotln1();
   if (lnplot2.plln) fnplotln2();
   if (!erplot1.pl && !erplot2.pl && !lnplot1.plln && !lnplot2.plln) fnplotmsg(1);
-  wsys::fnendpaint(hwnd, hdc);
-  hdc = 0;
 }
 
 void Trainwndclass::fnlabel(int x, int y, const char* text, int len) {
@@ -572,18 +755,53 @@ void Trainwndclass::fnplot2() {
 
 void Trainwndclass::fnplot2curve() { fnplotcurve(&erplot2); }
 
+Scaletype Trainwndclass::fnscale(const Erplottype* ep) { return fnerscale(ep->biger, errte, logaxis); }
+
+// The epochs at the origin and at the end of the time axis, before "It.".
+void Trainwndclass::fnepochlabels(Erplottype* ep) {
+  if (!pltxt) return;
+  const int chx = chsz.x, chy = chsz.y;
+  const int x0 = ep->xdif + plst.x, xr = x0 + erszx;
+  const int y = ep->ydif + plst.y + erszy + axdif + chy / 4;
+  const long32 step = ep == &erplot1 ? ep->eruprate : pl2maxcnt;
+  wsys::Recttype r = {ep->xdif, y, xr - 3 * chx, y + chy};
+  wsys::fnfillrect(hdc, &r, hbkbrush);
+  char buf[32];
+  int len = std::snprintf(buf, sizeof buf, "%ld", (long)ep->epoch0);
+  fnlabel(x0 - (len * chx) / 2 > ep->xdif ? x0 - (len * chx) / 2 : ep->xdif, y, buf, len);
+  int lenr = std::snprintf(buf, sizeof buf, "%ld", (long)(ep->epoch0 + (long32)erszx * step));
+  if ((len + lenr + 6) * chx < erszx) fnlabel(xr - 4 * chx - lenr * chx, y, buf, lenr);
+}
+
+// A sample of the curve and what it is, at the right of the title row.
+void Trainwndclass::fnerlegend(Erplottype* ep) {
+  const int chx = chsz.x, chy = chsz.y;
+  const char* text = logaxis ? "error, log" : "error";
+  const int len = (int)std::strlen(text);
+  if (erszx < 12 * chx + 2 * (len + 4) * chx) return;
+  const int x0 = ep->xdif + plst.x, xr = x0 + erszx;
+  const int y = ep->ydif + chy / 4;
+  const int xt = xr - len * chx;
+  wsys::fnselectobject(hdc, hcurvepen);
+  fnline(xt - 3 * chx, y + chy / 2, xt - chx, y + chy / 2);
+  fnlabel(xt, y, text, len);
+}
+
 void Trainwndclass::fnplotter(Erplottype* ep, const char* title) {
   const int chx = chsz.x, chy = chsz.y;
   const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
   const int xr = x0 + erszx, yb = y0 + erszy;
   if (pltxt) {
     char buf[81];
+    const Scaletype sc = fnscale(ep);
     fnlabel(x0 + (erszx - 12 * chx) / 2, ep->ydif + chy / 4, title, 12);
-    int len = fnfmtvalue(ep->biger, buf, sizeof buf);
+    fnerlegend(ep);
+    int len = fnfmtaxis(sc.top, sc.bottom, buf, sizeof buf);
     fnlabel(x0 - chx / 2 - len * chx - 2, y0 - chy / 2, buf, len);
-    len = fnfmtvalue(errte, buf, sizeof buf);
+    len = fnfmtaxis(sc.bottom, sc.top, buf, sizeof buf);
     fnlabel(x0 - chx / 2 - len * chx - 2, yb - chy / 2, buf, len);
     fnlabel(xr - 3 * chx, yb + axdif + chy / 4, "It.", 3);
+    fnepochlabels(ep);
     wsys::fnselectobject(hdc, haxepen);
     fnline3(x0 - 4, y0 - axdif + 4, x0, y0 - axdif, x0 + 5, y0 - axdif + 5);
     fnline(x0, y0 - axdif, x0, yb + (3 * axdif) / 2);
@@ -605,8 +823,11 @@ void Trainwndclass::fnplotcurve(Erplottype* ep) {
   const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
   wsys::fnselectobject(hdc, hcurvepen);
   wsys::fnmoveto(hdc, x0, y0);
+  const Scaletype sc = fnscale(ep);
+  // From the oldest shown value (age npler) on.
+  wsys::fnmoveto(hdc, x0, fnerpix(fnringage(&ep->erpl, ep->erpl.npler), sc, y0, erszy));
   for (int k = 1; k <= ep->erpl.npler; k++)
-    wsys::fnlineto(hdc, x0 + k, fnery(fnringshown(&ep->erpl, k), ep->biger, errte, y0, erszy));
+    wsys::fnlineto(hdc, x0 + k, fnerpix(fnringshown(&ep->erpl, k), sc, y0, erszy));
 }
 
 void Trainwndclass::fnclearer(Erplottype* ep) {
@@ -625,8 +846,13 @@ void Trainwndclass::fnredrawaxes(Erplottype* ep) {
   const int xr = x0 + erszx, yb = y0 + erszy;
   if (pltxt) {
     char buf[81];
-    int len = fnfmtvalue(ep->biger, buf, sizeof buf);
+    const Scaletype sc = fnscale(ep);
+    // A shorter label leaves nothing of the longer one behind.
+    wsys::Recttype lr = {ep->xdif, y0 - chy / 2, x0 - 1, y0 - chy / 2 + chy};
+    wsys::fnfillrect(hdc, &lr, hbkbrush);
+    int len = fnfmtaxis(sc.top, sc.bottom, buf, sizeof buf);
     fnlabel(x0 - chx / 2 - len * chx - 2, y0 - chy / 2, buf, len);
+    fnepochlabels(ep);
     wsys::fnselectobject(hdc, haxepen);
     fnline(x0, y0, x0, yb);
     fnline(x0, y0, x0 + 4, y0);
@@ -642,9 +868,10 @@ void Trainwndclass::fnredrawaxes(Erplottype* ep) {
 void Trainwndclass::fnupdtpl(Erplottype* ep) {
   const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
   const Ringtype* r = &ep->erpl;
+  const Scaletype sc = fnscale(ep);
   wsys::fnselectobject(hdc, hcurvepen);
-  fnline(x0 + r->npler - 1, fnery(fnringage(r, 1), ep->biger, errte, y0, erszy), x0 + r->npler,
-         fnery(fnringage(r, 0), ep->biger, errte, y0, erszy));
+  fnline(x0 + r->npler - 1, fnerpix(fnringage(r, 1), sc, y0, erszy), x0 + r->npler,
+         fnerpix(fnringage(r, 0), sc, y0, erszy));
 }
 
 void Trainwndclass::fnupdtpl1() {
@@ -652,6 +879,7 @@ void Trainwndclass::fnupdtpl1() {
     // Full: restart with the current error at the top; no curve yet.
     erplot1.erpl.npler = 0;
     erplot1.biger = er;
+    erplot1.epoch0 = nit;
     fnclearer(&erplot1);
     fnredrawaxes(&erplot1);
   } else {
@@ -704,8 +932,26 @@ lnplot::Lnviewtype Trainwndclass::fnlnview(const Lnplottype* ln, int xdif, int y
 
 void Trainwndclass::fnplotln(Lnplottype* ln) {
   const lnplot::Lntitletype t = {ln->plpat, ln->hid, ln->patout, ln->patin1, ln->patin2};
-  lnplot::fnlnframe(fnlnview(ln, ln->xlndif + pllnst.x, ln->ylndif + pllnst.y), t);
+  const lnplot::Lnviewtype v = fnlnview(ln, ln->xlndif + pllnst.x, ln->ylndif + pllnst.y);
+  lnplot::fnlnframe(v, t);
+  lnplot::fnlnlegend(v, ln->plpat, ln->regions, highcol, lowcol);
+  if (ln->regions) {
+    for (int i = 0; i < 3 * ln->nln; i++)
+      if (ln->lnpprm[i]) ln->lnprm[i] = *ln->lnpprm[i];
+    fnplotlnbody(ln);
+    return;
+  }
   fnplotdeclnN(ln);
+  if (ln->plpat) fnplotpatN(ln);
+}
+
+// The map under the lines as they were last read, then the lines and markers.
+void Trainwndclass::fnplotlnbody(Lnplottype* ln) {
+  const int xl = ln->xlndif + pllnst.x, yl = ln->ylndif + pllnst.y;
+  lnplot::fnregions(fnlnview(ln, xl, yl), ln->lnprm[0], ln->lnprm[1], ln->lnprm[2], ln->regfunc,
+                    ln->regunipol);
+  wsys::fnselectobject(hdc, hcurvepen);
+  for (int i = 0; i < 3 * ln->nln; i += 3) fnplotdecln(ln->lnprm[i], ln->lnprm[i + 1], ln->lnprm[i + 2], xl, yl);
   if (ln->plpat) fnplotpatN(ln);
 }
 
@@ -725,10 +971,10 @@ void Trainwndclass::fnplotdecln(float w1, float w2, float th, int xdif, int ydif
 }
 
 void Trainwndclass::fnplotpatN(Lnplottype* ln) {
-  if (!ln->plpat) return;
+  if (!ln->plpat || !ln->marks) return;
   const lnplot::Lnviewtype v = fnlnview(ln, ln->xlndif + pllnst.x, ln->ylndif + pllnst.y);
-  for (long32 i = 0; i < npat; i++) {
-    lnplot::fnpatmark(v, inpat[i * ninneu + ln->patin1 - 1], inpat[i * ninneu + ln->patin2 - 1],
-                      outpat[i * noutneu + ln->patout - 1], highcol, lowcol);
+  for (long32 i = 0; i < ln->nmarks; i++) {
+    const float* m = &ln->marks[3 * i];
+    lnplot::fnpatmark(v, m[0], m[1], m[2], highcol, lowcol);
   }
 }

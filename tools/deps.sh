@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, when they are missing.
 set -euo pipefail
 pkgs=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libfann-dev
-      clang libclang-rt-14-dev xvfb xauth)
+      qt6-svg-dev clang libclang-rt-14-dev xvfb xauth)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -359,13 +359,15 @@ TEST_F(Grphwnd, DrawsTheDecisionLinesAndPatternsWhereTheFormulasPutThem) {
   fnexpectline(w, XORHID[0], o1, "hidden line 1");
   fnexpectline(w, XORHID[2], o1, "hidden line 3");
   fnexpectline(w, XOROUT1, o2, "output line");
-  // The patterns: crosses, yellow for the high targets.
+  // The patterns: squares whose edge is yellow for the high targets.
+  const int r = fnmarkhalf(w->clientsz.x, w->clientsz.y, w->pltxt);
+  ASSERT_GE(r, 1);
   for (int i = 0; i < 4; i++) {
     Pointtype d = fnpatoff(XORIN[2 * i], XORIN[2 * i + 1], w->lnszx, w->lnszy, 0.0f, 1.0f);
     wsys::Colourtype c = XORTARGET[i] > 0.5f ? YELLOW : GREEN;
     int x = o1.x + d.x, y = o1.y + d.y;
-    EXPECT_EQ(fnpix(w, x - 1, y - 1), c) << "pattern " << i;
-    EXPECT_EQ(fnpix(w, x + 1, y + 1), c) << "pattern " << i;
+    EXPECT_EQ(fnpix(w, x - r, y - r), c) << "pattern " << i;
+    EXPECT_EQ(fnpix(w, x + r, y + r), c) << "pattern " << i;
   }
   EXPECT_EQ(fncount(w, o2.x, o2.y, o2.x + w->lnszx, o2.y + w->lnszy, YELLOW), 0)
       << "no patterns in the hidden layer's plot";
@@ -508,7 +510,8 @@ TEST_F(Grphwnd, AViewOfANetInTrainingOutlivesTheTrainingsPatterns) {
   Pointtype o = w->fnplotorigin(0);
   for (int i = 0; i < 4; i++) {
     Pointtype d = fnpatoff(XORIN[2 * i], XORIN[2 * i + 1], w->lnszx, w->lnszy, 0.0f, 1.0f);
-    EXPECT_EQ(fnpix(w, o.x + d.x + 1, o.y + d.y - 1), XORTARGET[i] > 0.5f ? YELLOW : GREEN);
+    const int r = fnmarkhalf(w->clientsz.x, w->clientsz.y, w->pltxt);
+    EXPECT_EQ(fnpix(w, o.x + d.x + r, o.y + d.y - r), XORTARGET[i] > 0.5f ? YELLOW : GREEN);
   }
   fnclosewnd(w);
   EXPECT_EQ(Memclass::fnlivealloc(), loaded) << "training and view blocks both released";

@@ -70,8 +70,20 @@ struct Probetype {
   long32 maxcalls = 200000;      // a runaway scheduler is stopped
 } probe;
 
+// The scheduler's clock in these tests: one millisecond per pump, and the
+// scheduler's sleeps pass at once, adding their time.
+int64_t faketime = 0;
+long32 waitedms = 0, nwaits = 0;
+int64_t fnfakeclock() { return faketime; }
+void fnfakewait(long32 ms) {
+  faketime += ms;
+  waitedms += ms;
+  nwaits++;
+}
+
 void fnprobehook(Boolean wait) {
   wsys::fnpumpevents(wait);
+  faketime++;
   if (++probe.calls > probe.maxcalls) maindialog.train = F;
   Trainwndclass* wnds[NUMLISTMAX];
   long32 n = maindialog.trainwndlist.fnnel();
@@ -123,6 +135,10 @@ long32 fncountproc(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
 
 // ---- fixture ---------------------------------------------------------------
 
+// The windows of fnopen close when their training ends (the tests of that
+// path), or stay with their last plots.
+Boolean closeend = T;
+
 class Trainwnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { fninitmainonce(); }
@@ -131,10 +147,15 @@ class Trainwnd : public ::testing::Test {
     wsys::fnmsgboxscript(T);
     fnfixrandomize(T, 4711);
     probe = Probetype();
+    closeend = T;
     nschedule = 0;
     schedpending = false;
     endappdepths.clear();
     wsys::fnsetpumphook(fnprobehook);
+    faketime = 0;
+    waitedms = nwaits = 0;
+    wsys::fnsetclockhook(fnfakeclock);
+    wsys::fnsetwaithook(fnfakewait);
     wsys::fnsetwndproc(maindialog.fngethappwnd(), fncountproc);
   }
   void TearDown() override {
@@ -149,6 +170,8 @@ class Trainwnd : public ::testing::Test {
     maindialog.fnemptynetlist();
     wsys::fnsetwndproc(maindialog.fngethappwnd(), FNWINPROC);
     wsys::fnsetpumphook(wsys::fnpumpevents);
+    wsys::fnsetclockhook(nullptr);
+    wsys::fnsetwaithook(wsys::fnwaitevents);
     EXPECT_FALSE(fnscriptmismatch());
     EXPECT_EQ(fnscriptleft(), 0) << "dialog answers left over";
     fnscriptpanels(F);
@@ -202,6 +225,7 @@ class Trainwnd : public ::testing::Test {
     tc.errte = errte;
     tc.lrnrte = lrnrte;
     tc.graphics = graphics;
+    tc.closeend = closeend;
     for (int k = 0; k < 4; k++) tc.celldat[k] = k < (int)cells.size() ? cells[k] : fnerpl(NOPL);
     long32 before = maindialog.trainwndlist.fnnel();
     Boolean ok = maindialog.fnperceptrainwnd();
@@ -741,25 +765,60 @@ TEST_F(Trainwnd, ErrorPlot2CompactsAndDoublesItsInterval) {
 
 // The texts of an error plot are those of a reference drawing of the
 // expected strings in the same font.
-TEST_F(Trainwnd, ErrorPlotLabelsUseTheirFormats) {
+// The labels at both ends of the error axis, read as the window draws them.
+struct Axislabelstype {
+  std::string top, bottom;
+};
+
+TEST_F(Trainwnd, ErrorAxisLabelsDifferAtBothEndsAndStayTheRightWayUp) {
   Trainwndclass* w = fnopen(fnxor("XOR"), {fnerpl(ERPL1)}, 0.0f, 0.5f);
   ASSERT_NE(w, nullptr);
   fnresize(w, 40 * w->chsz.x, 20 * w->chsz.y);
   Handle ref = wsys::fnmdicreate(maindialog.fngethclientwnd(), "Trainwnd", "ref", 0, 0, 400, 200,
                                  wsys::WSOVERLAPPEDWINDOW);
   ASSERT_NE(ref, 0);
-  auto same = [&](int x, int y, const char* text) { return fnsametext(w, ref, x, y, text); };
   const int chx = w->chsz.x, chy = w->chsz.y;
   const int x0 = w->erplot1.xdif + w->plst.x, y0 = w->erplot1.ydif + w->plst.y;
-  for (float top : {9.5f, 10.0f, 100.0f}) {
-    w->erplot1.biger = top;
+  auto shown = [&](const char* text, int y) {
+    int len = (int)std::strlen(text);
+    return fnsametext(w, ref, x0 - chx / 2 - len * chx - 2, y, text);
+  };
+  // A small required error and a top just above it: the old fixed format
+  // read "0.0000" at both ends.
+  const struct {
+    float errte, top;
+    Axislabelstype want;
+  } cases[] = {{0.1f, 0.12f, {"0.12", "0.1"}},
+               {0.001f, 0.0012f, {"0.0012", "0.001"}},
+               {0.00001f, 0.000012f, {"1.2e-5", "1e-5"}},
+               {0.00001f, 0.5f, {"0.5", "1e-5"}}};
+  for (const auto& c : cases) {
+    w->errte = c.errte;
+    w->erplot1.biger = c.top;
     wsys::fninvalidaterect(w->hwnd, T);
     fnpumpnosched();
-    const char* expect = top < 10.0f ? "9.5000" : top < 100.0f ? "10.000" : "   100";
-    EXPECT_TRUE(same(x0 - chx / 2 - 6 * chx - 2, y0 - chy / 2, expect)) << expect;
+    EXPECT_NE(c.want.top, c.want.bottom);
+    EXPECT_TRUE(shown(c.want.top.c_str(), y0 - chy / 2)) << c.want.top;
+    EXPECT_TRUE(shown(c.want.bottom.c_str(), y0 + w->erszy - chy / 2)) << c.want.bottom;
   }
-  EXPECT_TRUE(same(x0 - chx / 2 - 6 * chx - 2, y0 + w->erszy - chy / 2, "0.0000"));
-  EXPECT_TRUE(same(x0 + (w->erszx - 12 * chx) / 2, w->erplot1.ydif + chy / 4, "Error Plot 1"));
+  // The required error raised above the top of the recordings: the larger
+  // value stays at the top, and the curve lies inside the plot.
+  w->errte = 0.01f;
+  w->erplot1.biger = 0.5f;
+  for (int s = 0; s < 5; s++) w->fntrainses();
+  fnscriptdialog<float>("fnerrte", T, [](float* r) { *r = 0.9f; });
+  EXPECT_EQ(w->fncommand(146), T);
+  w->fnshow();
+  EXPECT_TRUE(shown("0.9", y0 - chy / 2));
+  EXPECT_TRUE(shown("0.5", y0 + w->erszy - chy / 2));
+  for (int k = 1; k < w->erplot1.erpl.npler; k++) {
+    Scaletype sc = fnerscale(w->erplot1.biger, w->errte, F);
+    int y = fnerpix(fnringshown(&w->erplot1.erpl, k), sc, y0, w->erszy);
+    EXPECT_GE(y, y0);
+    EXPECT_LE(y, y0 + w->erszy);
+    EXPECT_EQ(fnpix(w, x0 + k, y), WHITE) << k;
+  }
+  EXPECT_TRUE(fnsametext(w, ref, x0 + (w->erszx - 12 * chx) / 2, w->erplot1.ydif + chy / 4, "Error Plot 1"));
   wsys::fnmdidestroy(maindialog.fngethclientwnd(), ref);
 }
 
@@ -804,27 +863,37 @@ TEST_F(Trainwnd, DecisionLinesLieWhereTheirFormulaPutsThem) {
   EXPECT_EQ(fnpix(w, xl - w->axdif, yl + w->lnszy / 2), wsys::fnrgb(255, 0, 0));
 }
 
-TEST_F(Trainwnd, PatternCrossesAreYellowForHighTargetsAndGreenForLow) {
+TEST_F(Trainwnd, PatternMarkersGrowWithTheWindowAndDifferInShapeAndColour) {
   long32 nr = fnnet("XOR", PER, 2, {}, 1, T, XORIN, XOROUT);
   Trainwndclass* w = fnopen(nr, {fnlnpl(0, {}, T)}, 0.0f, 0.5f);
   ASSERT_NE(w, nullptr);
-  fnpumpnosched();
-  w->fntrainses();
-  const int xl = w->lnplot1.xlndif + w->pllnst.x, yl = w->lnplot1.ylndif + w->pllnst.y;
-  struct {
-    int x, y;
-    wsys::Colourtype c;
-  } marks[4] = {{xl, yl + w->lnszy, GREEN},       // (0,0) -> 0
-                {xl, yl, YELLOW},                 // (0,1) -> 1
-                {xl + w->lnszx, yl + w->lnszy, YELLOW},  // (1,0) -> 1
-                {xl + w->lnszx, yl, GREEN}};      // (1,1) -> 0
-  for (const auto& m : marks) {
-    EXPECT_EQ(fnpix(w, m.x, m.y), m.c);
-    for (int d : {-1, 1}) {
-      EXPECT_EQ(fnpix(w, m.x + d, m.y + d), m.c);
-      EXPECT_EQ(fnpix(w, m.x + d, m.y - d), m.c);
+  int last = 0;
+  for (int size : {400, 800}) {
+    fnresize(w, size, size);
+    w->fntrainses();
+    w->fnshow();
+    const int r = fnmarkhalf(w->clientsz.x, w->clientsz.y, w->pltxt);
+    EXPECT_GE(2 * r + 1, 7) << "a side of at least 7 pixels at " << size;
+    EXPECT_GT(r, last) << "larger in a larger window";
+    last = r;
+    const int xl = w->lnplot1.xlndif + w->pllnst.x, yl = w->lnplot1.ylndif + w->pllnst.y;
+    struct {
+      int x, y;
+      bool high;
+    } marks[4] = {{xl, yl + w->lnszy, false},        // (0,0) -> 0
+                  {xl, yl, true},                    // (0,1) -> 1
+                  {xl + w->lnszx, yl + w->lnszy, true},  // (1,0) -> 1
+                  {xl + w->lnszx, yl, false}};       // (1,1) -> 0
+    for (const auto& m : marks) {
+      wsys::Colourtype c = m.high ? YELLOW : GREEN;
+      for (int d : {-r, r}) {
+        EXPECT_EQ(fnpix(w, m.x + d, m.y + d), c);
+        EXPECT_EQ(fnpix(w, m.x + d, m.y - d), c);
+        EXPECT_EQ(fnpix(w, m.x + d + (d > 0 ? 1 : -1), m.y), BLACK) << "a black frame";
+      }
+      // Solid for high targets, hollow for low ones: the two differ on any background.
+      EXPECT_EQ(fnpix(w, m.x, m.y), m.high ? YELLOW : BLACK);
     }
-    EXPECT_NE(fnpix(w, m.x + 1, m.y), m.c) << "a cross, not a square";
   }
 }
 
@@ -1142,8 +1211,15 @@ TEST_F(Trainwndmenu, TheExampleNetConvergesInAWindow) {
   probe.maxcalls = 2000000;
   long32 nr = fntrainxor(0.01f, true);
   EXPECT_EQ(maindialog.trainwndlist.fnnel(), 1);
-  fnpump();  // the scheduler, until the window has reported and closed
-  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  fnpump();  // the scheduler, until the window has reported; it stays with its last plots
+  ASSERT_EQ(maindialog.trainwndlist.fnnel(), 1);
+  Trainwndclass* w = maindialog.trainwndlist.fnnrget(maindialog.trainwndlist.numlist[0]);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->finished, T);
+  char title[81];
+  wsys::fngetwindowtext(w->hwnd, title, sizeof title);
+  EXPECT_STREQ(title, "Training Net XOR (finished)");
+  EXPECT_FALSE(maindialog.fnistraining(nr)) << "the net went back when the training ended";
   EXPECT_TRUE(fnscriptmessages().empty());
   EXPECT_EQ(fnboxtexts(), std::vector<std::string>{"Training of net XOR completed!"});
   Netdattype nd;
@@ -1154,6 +1230,11 @@ TEST_F(Trainwndmenu, TheExampleNetConvergesInAWindow) {
   EXPECT_LE(nd.er, 0.01f);
   EXPECT_EQ(nd.saved, F);
   EXPECT_TRUE(fnsaveenabled());
+  // Closing the finished window asks nothing and leaves the net alone.
+  wsys::fnpost(w->hwnd, wsys::WMCLOSE, 0, 0);
+  fnpump();
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  EXPECT_EQ(fnboxtexts().size(), 1u);
 }
 
 }  // namespace
