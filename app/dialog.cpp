@@ -4,6 +4,7 @@
 #include "app/dialog.h"
 
 #include "panels/panels.h"
+#include "store/failure.h"
 #include "wsys/qt/help.h"
 #include "wsys/qt/window.h"
 
@@ -79,6 +80,7 @@ Dialogclass::Dialogclass() : netdat(), listdat(), netpat(), trcntrl(), train(F) 
 Boolean Dialogclass::fninit(Handle hinst, Handle hprevinst) {
   train = F;
   if (!fncreatewin(hinst, hprevinst)) return F;
+  fnfclean();  // how many were left behind does not matter
   fninitpanels(fngethappwnd());
   return T;
 }
@@ -163,11 +165,12 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     return T;
   }
   if (fnsuspend()) return F;
+  fnclearfailure();  // a reason belongs to the command that met it
 
   switch (wprm) {
     case CMLOAD:
       if (fnmaxnnet()) fnprintmsg(MSGREGFULL);
-      else if (!fnload()) fnprintmsg(MSGLOADFAIL);
+      else if (!fnload()) fnstoremsg(MSGLOADFAIL);
       else if (fnnumnet() == 1) fnenablenetitems();
       return T;
     case CMCOPY:
@@ -175,7 +178,7 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return T;
     case CMSAVE:
       if (fnsave()) fnsetsavemenu();
-      else fnprintmsg(MSGSAVEFAIL);
+      else fnstoremsg(MSGSAVEFAIL);
       return T;
     case CMDELETE:
       fndelete();
@@ -233,6 +236,7 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return fnmdicommand(wprm);
     case CMCLOSEALL:
       fncloseallMDI();  // whether all closed does not matter here
+      fnsetsavemenu();  // an ended training left its net changed
       return T;
     case CMHELP:
       wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXT1);
@@ -320,4 +324,10 @@ Boolean Dialogclass::fnhandlespndcom(Handle, uint16_t msg, uint16_t, int32_t) {
   if (msg != wsys::WMPAINT) return F;
   fnhandlesuspend(-1);
   return T;
+}
+
+void fnstoremsg(int n) {
+  std::string reason = fnfailuretext();
+  fnclearfailure();
+  fnprintmsgnote(n, reason.c_str());
 }

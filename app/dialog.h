@@ -91,8 +91,12 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnperceptrain();
 
   // ---- Shutdown (shutdown.cpp) ----
+  // Asks every question of the exit (tables, trainings, nets) before anything
+  // closes; a Cancel or a kept training leaves everything as it was.
   void fncloseapp();
   Boolean fncloseallMDI();
+  // Ends the trainings, saves the nets chosen at the questions, closes the
+  // windows and ends the program; a failed save asks whether to end anyway.
   void fnendapp();
 
   // ---- View command (dialogview.cpp) ----
@@ -112,9 +116,26 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnenablenetitems();
   void fndisablenetitems();
   Boolean fnmdicommand(uint16_t wprm);
+  // The exit's questions; F when the user kept the program.
+  Boolean fnexitquestions();
+  Boolean fnasknets();
+  // Saves the nets chosen at the exit; F when one failed and the user kept the program.
+  Boolean fnsaveatexit();
+  // Closes graph windows, tables and (when no table is left) training
+  // windows; shutdown T asks nothing. T when every child window is closed.
+  Boolean fnclosechildren(Boolean shutdown);
+
+  // The nets the exit saves, by number, as the questions chose them.
+  long32 exitsave[NUMLISTMAX];
+  long32 nexitsave = 0;
+  Boolean exitasked = F;  // the questions ran for the pending end
 };
 
 // The controller; constructed before the entry point runs.
 extern Dialogclass maindialog;
+
+// Message n, with what the store found beneath it when its last operation
+// failed; that reason is then forgotten, so it is shown once.
+void fnstoremsg(int n);
 
 #endif

@@ -9,25 +9,18 @@
 
 #include "panels/panels.h"
 #include "plots/grphwnd.h"
+#include "store/netops.h"
 
 namespace {
 
 // Numbered messages of the net commands.
-const int MSGHEAD = 3;          // net file head unreadable
 const int MSGLOADED = 5;        // name of a loaded net
 const int MSGNODEF = 6;         // net not definable
 const int MSGNOREMOVE = 7;      // net not removable
-const int MSGNOBUILD = 9;       // construction failed
 const int MSGNOSUMMARY = 10;    // net summaries unavailable
 const int MSGNODESC = 11;       // net description unavailable
 const int MSGDLGFAIL = 18;      // dialog failed
-const int MSGTRAINSTATE = 20;   // loaded training state not stored
-const int MSGNOTRAINPAT = 21;   // training patterns not loaded
-const int MSGNOINPPAT = 23;     // input patterns not loaded
-const int MSGNORESULT = 24;     // result patterns not saved
-const int MSGNOTRAINRES = 25;   // training results not stored
 const int MSGTRAINING = 26;     // net in training (Train)
-const int MSGNOPATGIVEN = 27;   // patterns not given to the net
 const int MSGDELTRAINING = 30;  // net in training (Delete)
 const int MSGNOSAVESTATE = 34;  // saved state not stored
 const int MSGNOCOPY = 38;       // net file not copied
@@ -51,16 +44,17 @@ const int ANSYES = 6;
 const int ANSNO = 7;
 
 // Busy texts of the net commands.
-const long32 BUSYBUILD = 1;
-const long32 BUSYLOAD = 2;
-const long32 BUSYTRAIN = 3;
-const long32 BUSYTEST = 4;
-const long32 BUSYSAVE = 5;
 const long32 BUSYCOPY = 6;
 const long32 BUSYOFF = 0;
 
 // What a question's answer makes of a dialog loop.
 enum Steptype { STEPON, STEPAGAIN, STEPSTOP };
+
+void fnbusyhook(long32 state) { maindialog.fnhandlesuspend(state); }
+
+// The shared steps run on the controller's registry and file store.
+// Each message of the steps carries the store's reason when a file failed.
+Netopstype fnnetops(Dialogclass* dlg) { return {dlg, dlg, fnstoremsg, fnbusyhook}; }
 
 Steptype fnanswer(int question, const char* s1, const char* s2) {
   int ans = fngetmsg(question, s1, s2);
@@ -81,16 +75,7 @@ void Dialogclass::fnresetnetdat() {
   netdat.unipol = F;
   netdat.inbin = F;
   netdat.outbin = F;
-}
-
-// The arrays of a failed test run: they belong to the record until the
-// result writer would have released them.
-static void fnreleasetestpat(Netdattype* netdat) {
-  Memclass::fnsysfree(reinterpret_cast<char*>(netdat->inpat));
-  Memclass::fnsysfree(reinterpret_cast<char*>(netdat->outpat));
-  netdat->inpat = nullptr;
-  netdat->outpat = nullptr;
-  netdat->npat = 0;
+  netdat.seed = -1;
 }
 
 // Removes the net defined during a failed Load or Build.
@@ -109,55 +94,8 @@ Boolean Dialogclass::fnload() {
     if (fncheckname(netdat.netname) == 0) break;
     fnprintmsg(MSGLOADED);
   }
-  fnhandlesuspend(BUSYLOAD);
-  Boolean ok = fnloadnethead(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (!ok) {
-    fnprintmsg(MSGHEAD);
-    return F;
-  }
-  if (!fndefnet(&netdat)) {
-    fnprintmsg(MSGNODESC);
-    return F;
-  }
-  fnhandlesuspend(BUSYBUILD);
-  ok = fnbuildnet(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (!ok) {
-    fnprintmsg(MSGNOBUILD);
-    fnremovenet(this, netdat.netnr);
-    return F;
-  }
-  if (!fngetnetdat(&netdat)) {
-    fnprintmsg(MSGNODESC);
-    return F;
-  }
-  fnhandlesuspend(BUSYLOAD);
-  ok = fnloadnet(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (!ok) {
-    fnremovenet(this, netdat.netnr);
-    return F;
-  }
-  // The record holds the file's rates when it has them, else the net's own:
-  // either way the net keeps what its file says.
-  Netbasclass* net = fngetnet(netdat.netnr);
-  if (net) {
-    net->fnsetlrnrte(netdat.lrnrte);
-    net->fnseterrte(netdat.errte);
-  }
-  if (!fnputtrainres(&netdat)) {
-    fnprintmsg(MSGTRAINSTATE);
-    fnremovenet(this, netdat.netnr);
-    return F;
-  }
-  netdat.saved = T;
-  if (!fnsetsave(&netdat)) {
-    fnprintmsg(MSGNOSAVESTATE);
-    fnremovenet(this, netdat.netnr);
-    return F;
-  }
-  return T;
+  Netopstype ops = fnnetops(this);
+  return fnopload(&ops, &netdat);
 }
 
 // A net file changed under the loaded net of that name: the net no longer
@@ -190,7 +128,7 @@ void Dialogclass::fncopy() {
   fnhandlesuspend(BUSYCOPY);
   Boolean ok = fnfcopy(FNET, netdat.newname, netdat.netname);
   fnhandlesuspend(BUSYOFF);
-  if (!ok) fnprintmsg(MSGNOCOPY);
+  if (!ok) fnstoremsg(MSGNOCOPY);
   fnfilechanged(this, netdat.newname);
 }
 
@@ -216,16 +154,8 @@ Boolean Dialogclass::fnsave() {
     if (st == STEPSTOP) return T;
     if (st == STEPON) break;
   }
-  fnhandlesuspend(BUSYSAVE);
-  Boolean ok = fnsavenet(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (!ok) return F;
-  netdat.saved = T;
-  if (!fnsetsave(&netdat)) {
-    fnprintmsg(MSGNOSAVESTATE);
-    return F;
-  }
-  return T;
+  Netopstype ops = fnnetops(this);
+  return fnopsave(&ops, &netdat);
 }
 
 void Dialogclass::fndelete() {
@@ -240,7 +170,7 @@ void Dialogclass::fndelete() {
     if (st == STEPSTOP) return;
     if (st == STEPON) break;
   }
-  if (!fnfdel(FNET, netdat.netname)) fnprintmsg(MSGNODELFILE);
+  if (!fnfdel(FNET, netdat.netname)) fnstoremsg(MSGNODELFILE);
   fnfilechanged(this, netdat.netname);
 }
 
@@ -266,29 +196,15 @@ Boolean Dialogclass::fnbuild() {
     fnremovenet(this, netdat.netnr);
     return T;
   }
-  fnhandlesuspend(BUSYBUILD);
-  Boolean ok = fnbuildnet(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (!ok) {
-    fnprintmsg(MSGNOBUILD);
-    fnremovenet(this, netdat.netnr);
-    return F;
-  }
-  netdat.saved = F;
-  if (!fnsetsave(&netdat)) {
-    fnprintmsg(MSGNOSAVESTATE);
-    fnremovenet(this, netdat.netnr);
-    return F;
-  }
-  return T;
+  Netopstype ops = fnnetops(this);
+  return fnopbuild(&ops, &netdat);
 }
 
 // The net leaves its training state with the trained flag, iteration count
 // and error of the record, and releases its patterns.
 static Boolean fngiveback(Dialogclass* dlg) {
-  if (dlg->fnputtrainres(&dlg->netdat)) return T;
-  fnprintmsg(MSGNOTRAINRES);
-  return F;
+  Netopstype ops = fnnetops(dlg);
+  return fnopgiveback(&ops, &dlg->netdat);
 }
 
 // The choice of Train and Test: a net in training is refused with msgtraining
@@ -318,19 +234,8 @@ Boolean Dialogclass::fntrain() {
   }
   if (!fnchoosetrained(this, fntraindlg, MSGTRAINING, T, QRETRAIN)) return T;
   netdat.netnr = listdat.chosennr;
-  if (!fngetnetdat(&netdat)) {
-    fnprintmsg(MSGNODESC);
-    return F;
-  }
-  if (!fnloadtrainpat(&netdat)) {
-    fnprintmsg(MSGNOTRAINPAT);
-    return F;
-  }
-  if (!fnputtrainpat(&netdat)) {
-    fnprintmsg(MSGNOPATGIVEN);
-    fngiveback(this);
-    return F;
-  }
+  Netopstype ops = fnnetops(this);
+  if (!fnoptrainpat(&ops, &netdat)) return F;
   if (netdat.nettp == PER || netdat.nettp == MULPER) {
     if (trainwndlist.fnmaxnel()) {
       fnprintmsg(MSGTRWNDFULL);
@@ -354,20 +259,7 @@ Boolean Dialogclass::fntrain() {
     }
     return T;
   }
-  fnhandlesuspend(BUSYTRAIN);
-  Boolean ok = fntrainnet(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (!ok) {
-    fngiveback(this);
-    return F;
-  }
-  if (!fngiveback(this)) return F;
-  netdat.saved = F;
-  if (!fnsetsave(&netdat)) {
-    fnprintmsg(MSGNOSAVESTATE);
-    return F;
-  }
-  return T;
+  return fnoptrainonce(&ops, &netdat);
 }
 
 Boolean Dialogclass::fntest() {
@@ -377,26 +269,8 @@ Boolean Dialogclass::fntest() {
   }
   if (!fnchoosetrained(this, fntestdlg, MSGTESTTRAINING, F, QUNTRAINED)) return T;
   netdat.netnr = listdat.chosennr;
-  if (!fngetnetdat(&netdat)) {
-    fnprintmsg(MSGNODESC);
-    return F;
-  }
-  if (!fnloadinppat(&netdat)) {
-    fnprintmsg(MSGNOINPPAT);
-    return F;
-  }
-  fnhandlesuspend(BUSYTEST);
-  long32 res = fntestnet(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (res == 0) {
-    fnreleasetestpat(&netdat);
-    return F;
-  }
-  if (!fnsaveoutpat(&netdat)) {
-    fnprintmsg(MSGNORESULT);
-    return F;
-  }
-  return T;
+  Netopstype ops = fnnetops(this);
+  return fnoptest(&ops, &netdat);
 }
 
 Boolean Dialogclass::fndel() {

@@ -68,6 +68,8 @@ class Trainwndclass : public lnplot::Plotwndclass {
   // the outcome). With shutdown F a running training asks box 3 first;
   // F = the user kept training, nothing was closed.
   Boolean fnclose(Boolean shutdown);
+  // T when the window may close: no training runs, or box 3 was answered Yes.
+  Boolean fnmayend();
   // Commands 144 Stop, 145 Suspend, 146 Error rate, 147 Learning rate,
   // 150-154 speed (full, 1000, 100, 10, 1 epochs a second), 155 Step,
   // 156 logarithmic error axis, 157/158 picture as PNG/SVG, 159 error

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -297,4 +298,25 @@ TEST(Instancetest, SecondLockFailsUntilTheFirstIsReleased) {
   unlink((std::string(dir) + "/talventest.lock").c_str());
   unlink((std::string(dir) + "/othertest.lock").c_str());
   rmdir(dir);
+}
+
+// Return presses the default button: the first, or the second with
+// MBDEFBUTTON2 (No, Cancel), so a question that destroys is not answered
+// Yes by a hurried Return.
+TEST_F(Msgboxtest, ReturnAnswersTheDefaultButton) {
+  struct Case {
+    unsigned style;
+    int result;
+  } cases[] = {{MBYESNOCANCEL, IDYES},
+               {MBYESNOCANCEL | MBDEFBUTTON2, IDNO},
+               {MBYESNO | MBDEFBUTTON2, IDNO},
+               {MBOKCANCEL | MBDEFBUTTON2, IDCANCEL}};
+  for (const Case& c : cases) {
+    QTimer::singleShot(0, [&]() {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(fnmessagebox(frame, "Delete it?", "Cap", c.style), c.result) << c.style;
+  }
 }
