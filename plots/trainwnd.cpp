@@ -22,6 +22,10 @@ using namespace plotcalc;
 namespace {
 
 const char* const MSGCAPTION = "Talven Training Message!";
+// A scheduler turn of a large net trains a slice of its epoch taking about
+// SLICEUS; patterns per slice follow the time the last one took.
+const int64_t SLICEUS = 10000;
+const int64_t FIRSTSLICEWORK = 200000;  // inputs x patterns of a first slice
 const wsys::Colourtype BLACK = wsys::fnrgb(0, 0, 0);
 const wsys::Colourtype WHITE = wsys::fnrgb(255, 255, 255);
 
@@ -48,6 +52,8 @@ Trainwndclass::Trainwndclass() {
   speed = 0;
   due = 0;
   stepreq = logaxis = closeend = finished = F;
+  slicenext = slicen = 0;
+  slicefixed = F;
   nit = 0;
   er = errte = lrnrte = 0.0f;
   plst = {0, 0};
@@ -99,6 +105,10 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
 
   fntakenet(rec);
   closeend = trc->closeend ? T : F;
+  // Large nets start in slices (the first epoch above ran whole).
+  slicen = 0;
+  if ((int64_t)npat * ninneu > FIRSTSLICEWORK) slicen = (long32)(FIRSTSLICEWORK / ninneu);
+  if (slicen < 1 && (int64_t)npat * ninneu > FIRSTSLICEWORK) slicen = 1;
   fninitcelldat(trc);
 
   std::snprintf(caption, sizeof caption, "Training Net %s", netname);
@@ -117,6 +127,11 @@ Boolean Trainwndclass::fntrainedatonce() { return firstok; }
 Handle Trainwndclass::fngethwnd() { return hwnd; }
 
 void Trainwndclass::fntestsetnit(long32 n) { nit = n; }
+
+void Trainwndclass::fntestsetslice(long32 n) {
+  slicen = n;
+  slicefixed = T;
+}
 
 // ---------------------------------------------------------------- messages
 
@@ -357,6 +372,7 @@ void Trainwndclass::fnplotmsg(long32 nr) {
 
 long32 Trainwndclass::fnwaitms(int64_t now) {
   if (finished) return -1;
+  if (slicenext > 0) return 0;
   if (!training) return active ? 0 : -1;
   if (stepreq) return 0;
   if (suspend) return -1;
@@ -384,8 +400,30 @@ void Trainwndclass::fnhandback() {
   wsys::fndrawmenubar(happwnd);
 }
 
+namespace {
+
+int64_t fnnowus() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+// Patterns per slice for the next turn: the patterns of this one scaled to
+// SLICEUS; 0 (whole epochs) once a whole epoch fits.
+void Trainwndclass::fnslicesize(long32 done, int64_t us) {
+  if (us > SLICEUS) {
+    long32 n = (long32)((int64_t)done * SLICEUS / us);
+    slicen = n < 1 ? 1 : n;
+  } else if (slicen > 0 && us < SLICEUS / 3) {
+    slicen = slicen > npat / 2 ? 0 : slicen * 2;
+  }
+}
+
 Boolean Trainwndclass::fntrainses() {
   if (finished) return F;
+  // An epoch in slices goes on: Suspend and Stop take effect at its end.
+  if (slicenext > 0) return fnepochpart();
   if (suspend && !stepreq) return F;
   if (!training) {
     if (!active) return F;  // reported once the user activates the window
@@ -403,12 +441,24 @@ Boolean Trainwndclass::fntrainses() {
     due = fnnextdue(due, now, fnpaceinterval(speed));
   }
   stepreq = F;
+  return fnepochpart();
+}
+
+// A whole epoch, or the next slice of one; the plots follow each epoch.
+Boolean Trainwndclass::fnepochpart() {
   Trainruntype run = fngetrun(this);
-  Trainsteptype st = fntrainrunstep(&run, net, MAXIT);
+  if (slicenext > 0) run.training = T;  // a Stop meanwhile ends the run after this epoch
+  const int64_t t0 = fnnowus();
+  // An epoch begun in slices ends in slices, whatever the size has become.
+  const long32 done = slicen > 0 ? slicen : npat - slicenext;
+  Trainsteptype st = slicen > 0 || slicenext > 0 ? fntrainrunslice(&run, net, MAXIT, &slicenext, done)
+                                                 : fntrainrunstep(&run, net, MAXIT);
+  if ((st == TRSTEPEPOCH || st == TRSTEPSLICE) && !slicefixed) fnslicesize(done, fnnowus() - t0);
+  if (st == TRSTEPSLICE || st == TRSTEPEPOCH) run.training = training;
   fnputrun(this, run);
   if (st == TRSTEPEPOCH)
     fnstep();
-  else
+  else if (st == TRSTEPMET || st == TRSTEPLIMIT)
     fnfinalupdate();
   return F;
 }

@@ -132,6 +132,8 @@ class Trainwndclass : public lnplot::Plotwndclass {
 
   // Test seam: sets the iteration count (to start near the limit).
   void fntestsetnit(long32 n);
+  // Test seam: n patterns per slice (0 whole epochs), kept whatever the slices take.
+  void fntestsetslice(long32 n);
 
   // State (read by the controller's tests and the benchmark), with that of
   // Plotwndclass.
@@ -142,6 +144,9 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean stepreq;    // Step: one epoch although suspended
   Boolean logaxis;    // logarithmic error axes
   Boolean closeend;   // the window closes when the training ends
+  long32 slicenext;   // an epoch in slices: the pattern its next slice begins with (0: none)
+  long32 slicen;      // patterns per slice; 0 = whole epochs
+  Boolean slicefixed; // slicen stays as set (tests)
   Boolean finished;   // the net was handed back; the window shows its last plots
                       // (the controller closes it on request)
   long32 nit;
@@ -175,6 +180,8 @@ class Trainwndclass : public lnplot::Plotwndclass {
   void fnredrawerplots();                // both error plots on a new scale
   void fnplotlnbody(Lnplottype* ln);     // map, lines and markers of a map cell
   void fnfreemarks();
+  Boolean fnepochpart();                 // a whole epoch or the next slice of one
+  void fnslicesize(long32 done, int64_t us);
   lnplot::Lnviewtype fnlnview(const Lnplottype* ln, int xdif, int ydif);  // plot area at (xdif, ydif)
   void fnplotln(Lnplottype* ln);
   void fnplotdeclnN(Lnplottype* ln);
