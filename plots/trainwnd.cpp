@@ -14,6 +14,7 @@
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
 #include "wsys/qt/msgbox.h"
+#include "wsys/qt/settings.h"
 #include "wsys/qt/window.h"
 #include "wsys/queue.h"
 
@@ -105,6 +106,10 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
 
   fntakenet(rec);
   closeend = trc->closeend ? T : F;
+  // A new window starts at the speed and with the axis chosen last.
+  speed = (int)wsys::fngetsettingnum("trainwnd/speed", 0, 0, NSPEEDS - 1);
+  logaxis = wsys::fngetsettingnum("trainwnd/logaxis", 0, 0, 1) ? T : F;
+  due = wsys::fntickms();
   // Large nets start in slices (the first epoch above ran whole).
   slicen = 0;
   if ((int64_t)npat * ninneu > FIRSTSLICEWORK) slicen = (long32)(FIRSTSLICEWORK / ninneu);
@@ -198,6 +203,7 @@ Boolean Trainwndclass::fncommand(uint16_t command) {
       if (finished) return T;
       speed = command - 150;
       due = wsys::fntickms();
+      wsys::fnsetsettingnum("trainwnd/speed", speed);
       fnmenustate();
       return T;
     case 155:
@@ -205,6 +211,7 @@ Boolean Trainwndclass::fncommand(uint16_t command) {
       return T;
     case 156:
       logaxis = logaxis ? F : T;
+      wsys::fnsetsettingnum("trainwnd/logaxis", logaxis);
       fnredrawerplots();
       fnmenustate();
       return T;
