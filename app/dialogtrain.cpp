@@ -127,6 +127,7 @@ void Dialogclass::fnperceptrain() {
   long32 nel = trainwndlist.fnnel();
   train = T;
   while (train && nel != 0) {
+    Boolean idle = T;  // no window trained in this turn
     long32 open = fnunfinished(&trainwndlist);  // walks the list: before the turn's walk
     nel = trainwndlist.fnnel();
     if (nel == 0 || open == 0) {
@@ -144,6 +145,7 @@ void Dialogclass::fnperceptrain() {
         fnclosetrainlist();
       } else {
         curel = pos;
+        const long32 nitbefore = wnd->nit, slicebefore = wnd->slicenext;
         if (wnd->fntrainses()) {
           if (wnd->fnstays()) {
             // The net goes back now; the window keeps its last plots.
@@ -158,6 +160,8 @@ void Dialogclass::fnperceptrain() {
             }
             curel = 1;
           }
+        } else if (wnd->nit != nitbefore || wnd->slicenext != slicebefore) {
+          idle = F;  // this turn trained: no reason to sleep
         }
       }
     }
@@ -180,9 +184,9 @@ void Dialogclass::fnperceptrain() {
       fnprocessmsg(&m, fnscheduleracc());
     }
     // Paced, suspended and finished windows cost nothing between their epochs.
-    if (train && trainwndlist.fnnel() > 0) {
-      long32 idle = fnidlems(&trainwndlist);
-      if (idle > 0) wsys::fnwait(idle);
+    if (train && idle && trainwndlist.fnnel() > 0) {
+      long32 ms = fnidlems(&trainwndlist);
+      if (ms > 0) wsys::fnwait(ms);
     }
   }
   train = F;

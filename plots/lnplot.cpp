@@ -108,16 +108,24 @@ void fnpatmark(const Lnviewtype& v, float x, float y, float o, uint32_t highcol,
     wsys::fnsetpixel(v.hdc, px, py, c);
     return;
   }
-  // Frame of one black pixel around the square of side 2r+1.
+  // Frame of one black pixel around the square of side 2r+1; the blocks of
+  // both kinds are kept (thousands of markers share them).
+  static wsys::Colourtype blocks[2][15 * 15];
+  static int lastr[2] = {-1, -1};
+  static wsys::Colourtype lastc[2] = {0, 0};
   const int n = 2 * r + 3;
-  wsys::Colourtype block[15 * 15];
-  for (int j = 0; j < n; j++)
-    for (int i = 0; i < n; i++) {
-      int di = i - (r + 1), dj = j - (r + 1);
-      int a = di < 0 ? -di : di, b = dj < 0 ? -dj : dj;
-      int m = a > b ? a : b;  // ring number around the centre
-      block[j * n + i] = m == r + 1 ? 0 : (!high && m < r) ? 0 : c;
-    }
+  wsys::Colourtype* block = blocks[high ? 1 : 0];
+  if (r != lastr[high ? 1 : 0] || c != lastc[high ? 1 : 0]) {
+    for (int j = 0; j < n; j++)
+      for (int i = 0; i < n; i++) {
+        int di = i - (r + 1), dj = j - (r + 1);
+        int a = di < 0 ? -di : di, b = dj < 0 ? -dj : dj;
+        int m = a > b ? a : b;  // ring number around the centre
+        block[j * n + i] = m == r + 1 ? 0 : (!high && m < r) ? 0 : c;
+      }
+    lastr[high ? 1 : 0] = r;
+    lastc[high ? 1 : 0] = c;
+  }
   wsys::fnputpixels(v.hdc, px - r - 1, py - r - 1, n, n, block);
 }
 

@@ -55,6 +55,7 @@ Trainwndclass::Trainwndclass() {
   stepreq = logaxis = closeend = finished = F;
   slicenext = slicen = 0;
   slicefixed = F;
+  wholecount = 0;
   nit = 0;
   er = errte = lrnrte = 0.0f;
   plst = {0, 0};
@@ -455,12 +456,16 @@ Boolean Trainwndclass::fntrainses() {
 Boolean Trainwndclass::fnepochpart() {
   Trainruntype run = fngetrun(this);
   if (slicenext > 0) run.training = T;  // a Stop meanwhile ends the run after this epoch
-  const int64_t t0 = fnnowus();
+  // Slices are timed; whole epochs every 64th time (a net's epoch does not
+  // suddenly grow).
+  const Boolean sliced = slicen > 0 || slicenext > 0 ? T : F;
+  const Boolean timed = sliced || (++wholecount & 63) == 0 ? T : F;
+  const int64_t t0 = timed ? fnnowus() : 0;
   // An epoch begun in slices ends in slices, whatever the size has become.
   const long32 done = slicen > 0 ? slicen : npat - slicenext;
-  Trainsteptype st = slicen > 0 || slicenext > 0 ? fntrainrunslice(&run, net, MAXIT, &slicenext, done)
-                                                 : fntrainrunstep(&run, net, MAXIT);
-  if ((st == TRSTEPEPOCH || st == TRSTEPSLICE) && !slicefixed) fnslicesize(done, fnnowus() - t0);
+  Trainsteptype st = sliced ? fntrainrunslice(&run, net, MAXIT, &slicenext, done)
+                            : fntrainrunstep(&run, net, MAXIT);
+  if (timed && (st == TRSTEPEPOCH || st == TRSTEPSLICE) && !slicefixed) fnslicesize(done, fnnowus() - t0);
   if (st == TRSTEPSLICE || st == TRSTEPEPOCH) run.training = training;
   fnputrun(this, run);
   if (st == TRSTEPEPOCH)
@@ -496,7 +501,10 @@ void Trainwndclass::fnshow() {
   for (Lnplottype* ln : lns) {
     if (stepdc && ln->due && ln->plln) {
       hdc = stepdc;
-      fnplotlnbody(ln);
+      if (ln->regions)
+        fnplotlnbody(ln);
+      else
+        fnplotpatN(ln);
       hdc = 0;
     }
     ln->due = F;
@@ -552,7 +560,8 @@ void Trainwndclass::fnstep() {
       } else if (ln->plln) {
         fnneeddc();
         fnplotdeclnN(ln);
-        if (ln->plpat) fnplotpatN(ln);
+        // The markers the erased lines crossed: drawn again when shown.
+        if (ln->plpat) ln->due = T;
       }
       ln->lnrate = ln->lnuprate;
     } else if (ln->lnrate != 0) {

@@ -41,7 +41,7 @@ struct Lnplottype {
   Boolean regions;            // the region map of line 1's neuron lies behind the lines
   int16 regfunc;              // that neuron's function and polarity
   Boolean regunipol;
-  Boolean due;                // a map cell waits to be redrawn when the drawing is shown
+  Boolean due;                // the map or the markers wait to be drawn when the drawing is shown
   float* marks;               // x, y, target of each pattern, copied at creation
   long32 nmarks;
 };
@@ -147,6 +147,7 @@ class Trainwndclass : public lnplot::Plotwndclass {
   long32 slicenext;   // an epoch in slices: the pattern its next slice begins with (0: none)
   long32 slicen;      // patterns per slice; 0 = whole epochs
   Boolean slicefixed; // slicen stays as set (tests)
+  unsigned wholecount;// whole epochs run (every 64th is timed)
   Boolean finished;   // the net was handed back; the window shows its last plots
                       // (the controller closes it on request)
   long32 nit;
