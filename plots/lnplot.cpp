@@ -132,8 +132,14 @@ void fnpatmark(const Lnviewtype& v, float x, float y, float o, uint32_t highcol,
 void fnlnlegend(const Lnviewtype& v, Boolean plpat, Boolean regions, uint32_t highcol, uint32_t lowcol) {
   if (!v.pltxt || (!plpat && !regions)) return;
   const int chx = v.chsz.x, chy = v.chsz.y;
-  // "# high  # low  map": markers stand for the #.
-  const int len = (plpat ? 14 : 0) + (regions ? 3 : 0);
+  // "# high  # low  map: ...": markers stand for the #.
+  const char* maptext = "map: output of line 1's neuron";
+  int maplen = regions ? 30 : 0;
+  if ((maplen + (plpat ? 15 : 0) + 8) * chx > v.lnszx && regions) {
+    maptext = "map";
+    maplen = 3;
+  }
+  const int len = (plpat ? 15 : 0) + maplen;
   if ((len + 8) * chx > v.lnszx) return;
   int x = v.xl + (v.lnszx - len * chx) / 2;
   const int y = v.yl + v.lnszy + v.axdif + chy / 8 + 4;
@@ -148,9 +154,9 @@ void fnlnlegend(const Lnviewtype& v, Boolean plpat, Boolean regions, uint32_t hi
     m.xl = x + 8 * chx + chx / 2;
     fnpatmark(m, (float)v.min, (float)v.max, (float)v.min, highcol, lowcol);
     fnlabel(v.hdc, v.hfont, x + 10 * chx, y, "low", 3);
-    x += 14 * chx;
+    x += 15 * chx;
   }
-  if (regions) fnlabel(v.hdc, v.hfont, x, y, "map", 3);
+  if (regions) fnlabel(v.hdc, v.hfont, x, y, maptext, maplen);
 }
 
 void fnregions(const Lnviewtype& v, float w1, float w2, float th, int16 func, Boolean unipol) {

@@ -42,9 +42,9 @@ Areatype fnergeom(int plszx, int plszy, int chx, int chy, Boolean pltxt) {
   int axdif = fnaxdif(chy);
   Areatype a;
   if (pltxt) {
-    a.st.x = 7 * chx;
+    a.st.x = 9 * chx;  // room for labels of up to 8 characters ("0.001004")
     a.st.y = (5 * chy) / 4 + axdif;
-    a.szx = plszx - 7 * chx - axdif / 2;
+    a.szx = plszx - 9 * chx - axdif / 2;
     a.szy = plszy - a.st.y - axdif - (3 * chy) / 2;
   } else {
     a.st.x = chx;

@@ -45,6 +45,7 @@ struct Trcntrltype {
   int16 curnr;                 // the dialog library's working field
   Celldattype celldat[4];      // settings of up to four cells; NOPL = empty
   Boolean closeend;            // training window: closes when the training ends (else it stays)
+  int16 speed;                 // training window: 0 full speed, 1..4 = 1000, 100, 10, 1 epochs a second
 };
 
 #endif

@@ -107,8 +107,8 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
 
   fntakenet(rec);
   closeend = trc->closeend ? T : F;
-  // A new window starts at the speed and with the axis chosen last.
-  speed = (int)wsys::fngetsettingnum("trainwnd/speed", 0, 0, NSPEEDS - 1);
+  // The speed of the plot settings; the axis chosen last.
+  speed = trc->speed >= 0 && trc->speed < NSPEEDS ? trc->speed : 0;
   logaxis = wsys::fngetsettingnum("trainwnd/logaxis", 0, 0, 1) ? T : F;
   due = wsys::fntickms();
   // Large nets start in slices (the first epoch above ran whole).

@@ -65,9 +65,9 @@ TEST(PlotGeometry, ErrorAndLinePlotAreas) {
   // axdif = 12 for chy 16
   ASSERT_EQ(fnaxdif(CHY), 12);
   Areatype e = fnergeom(320, 232, CHX, CHY, T);
-  EXPECT_EQ(e.st.x, 56);
+  EXPECT_EQ(e.st.x, 72);
   EXPECT_EQ(e.st.y, 20 + 12);
-  EXPECT_EQ(e.szx, 320 - 56 - 6);
+  EXPECT_EQ(e.szx, 320 - 72 - 6);
   EXPECT_EQ(e.szy, 232 - 32 - 12 - 24);
   e = fnergeom(100, 300, CHX, CHY, F);
   EXPECT_EQ(e.st.x, 8);
