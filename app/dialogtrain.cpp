@@ -186,7 +186,10 @@ void Dialogclass::fnperceptrain() {
     // Paced, suspended and finished windows cost nothing between their epochs.
     if (train && idle && trainwndlist.fnnel() > 0) {
       long32 ms = fnidlems(&trainwndlist);
-      if (ms > 0) wsys::fnwait(ms);
+      if (ms > 0) {
+        fnshowall(&trainwndlist);  // nothing stays unshown while the program sleeps
+        wsys::fnwait(ms);
+      }
     }
   }
   train = F;

@@ -161,10 +161,22 @@ void fnlnlegend(const Lnviewtype& v, Boolean plpat, Boolean regions, uint32_t hi
 
 void fnregions(const Lnviewtype& v, float w1, float w2, float th, int16 func, Boolean unipol) {
   if (v.lnszx <= 0 || v.lnszy <= 0) return;
-  std::vector<uint32_t> map((size_t)v.lnszx * v.lnszy);
+  const int w = v.lnszx, h = v.lnszy;
+  std::vector<uint32_t> map((size_t)w * h);
   Regiontype r = {w1, w2, th, func, unipol, (float)v.min, (float)v.max};
-  fnregionmap(r, v.lnszx, v.lnszy, map.data());
-  wsys::fnputpixels(v.hdc, v.xl, v.yl, v.lnszx, v.lnszy, map.data());
+  fnregionmap(r, w, h, map.data());
+  // One pixel more on every side, the edge colours repeated: lines drawn on
+  // the area's border (its right and bottom edges are pixels too) are
+  // covered by the next map.
+  std::vector<uint32_t> framed((size_t)(w + 2) * (h + 2));
+  for (int j = 0; j < h + 2; j++) {
+    int sj = j == 0 ? 0 : (j > h ? h - 1 : j - 1);
+    for (int i = 0; i < w + 2; i++) {
+      int si = i == 0 ? 0 : (i > w ? w - 1 : i - 1);
+      framed[(size_t)j * (w + 2) + i] = map[(size_t)sj * w + si];
+    }
+  }
+  wsys::fnputpixels(v.hdc, v.xl - 1, v.yl - 1, w + 2, h + 2, framed.data());
 }
 
 float* fncopymarks(const float* inpat, const float* outpat, long32 npat, long32 ninneu,

@@ -569,7 +569,8 @@ void Trainwndclass::fnstep() {
     }
   }
   hdc = 0;
-  if (stepdc && fnnowms() - stepdcat >= SHOWMS) fnshow();
+  // Paced and single steps are shown at once: no next step comes soon.
+  if (stepdc && (speed != 0 || suspend || fnnowms() - stepdcat >= SHOWMS)) fnshow();
 }
 
 void Trainwndclass::fnfinalupdate() {

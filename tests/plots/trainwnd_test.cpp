@@ -1365,12 +1365,27 @@ TEST_F(Trainwnd, StepAdvancesExactlyOneEpochWhileSuspended) {
   const int recorded = w->erplot2.erpl.npler;
   fnrunfor(200);
   EXPECT_EQ(w->nit, nit) << "suspended";
+  fnresize(w, 60 * w->chsz.x, 20 * w->chsz.y);
+  Handle ref = wsys::fnmdicreate(maindialog.fngethclientwnd(), "Trainwnd", "ref", 0, 0, 400, 200,
+                                 wsys::WSOVERLAPPEDWINDOW);
   for (int k = 1; k <= 3; k++) {
     EXPECT_EQ(w->fncommand(155), T);
+    // The step is shown at once, its counter too, while the scheduler goes
+    // on (no next step comes to show it).
+    bool shown = false;
+    probe.onstep = [&]() {
+      char text[40];
+      int len = std::snprintf(text, sizeof text, "Iterations: %d", (int)w->nit);
+      int x = fnstatusleft(w->clientsz.x, w->chsz.x, len), y = fnstatusy(w->clientsz.y, w->chsz.y);
+      shown = fnsametext(w, ref, x, y, text);
+    };
     fnrunfor(200);
+    probe.onstep = nullptr;
     EXPECT_EQ(w->nit, nit + k);
     EXPECT_EQ(w->erplot2.erpl.npler, recorded + k) << "the plots follow the step";
+    EXPECT_TRUE(shown) << k;
   }
+  wsys::fnmdidestroy(maindialog.fngethclientwnd(), ref);
   EXPECT_EQ(w->fncommand(145), T);  // resumed: Step does nothing now
   EXPECT_EQ(w->fncommand(155), T);
   EXPECT_EQ(w->stepreq, F);
