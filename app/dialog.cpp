@@ -3,6 +3,7 @@
 // and the net items.
 #include "app/dialog.h"
 
+#include "app/appsettings.h"
 #include "panels/panels.h"
 #include "store/failure.h"
 #include "wsys/qt/help.h"
@@ -90,6 +91,7 @@ Handle Dialogclass::fngethclientwnd() { return fngethclwnd(); }
 Handle Dialogclass::fngethappinst() { return fngethinst(); }
 
 void Dialogclass::fnenablenetitems() {
+  fnmenuenable(CMEXPORTONNX);
   fnmenuenable(CMTRAIN);
   fnmenuenable(CMTEST);
   fnmenuenable(CMVIEW);
@@ -97,6 +99,7 @@ void Dialogclass::fnenablenetitems() {
 }
 
 void Dialogclass::fndisablenetitems() {
+  fnmenudisable(CMEXPORTONNX);
   fnmenudisable(CMTRAIN);
   fnmenudisable(CMTEST);
   fnmenudisable(CMVIEW);
@@ -171,7 +174,10 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMLOAD:
       if (fnmaxnnet()) fnprintmsg(MSGREGFULL);
       else if (!fnload()) fnstoremsg(MSGLOADFAIL);
-      else if (fnnumnet() == 1) fnenablenetitems();
+      else {
+        fnaddrecentnet(netdat.netname);  // empty after a cancel: nothing kept
+        if (fnnumnet() == 1) fnenablenetitems();
+      }
       return T;
     case CMCOPY:
       fncopy();
@@ -190,6 +196,7 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       if (fnmaxnnet()) {
         fnprintmsg(MSGREGFULL);
       } else if (fnbuild()) {
+        fnaddrecentnet(netdat.netname);
         if (fnnumnet() == 1) fnenablenetitems();
         fnsetsavemenu();
       } else {
@@ -230,6 +237,15 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMPATDEL:
       fndelpat();
       return T;
+    case CMIMPORTCSV:
+      fnimportcsv();
+      return T;
+    case CMEXPORTCSV:
+      fnexportcsv();
+      return T;
+    case CMEXPORTONNX:
+      fnexportonnx();
+      return T;
     case CMCASCADE:
     case CMTILE:
     case CMARRANGE:
@@ -240,6 +256,9 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return T;
     case CMHELP:
       wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXT1);
+      return T;
+    case CMHELPTRAIN:
+      wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXTTRAIN);
       return T;
     case CMSCHEDULE:
       fnperceptrain();

@@ -4,7 +4,8 @@
 // in several files: dialog.cpp (start-up, command dispatch, child routers,
 // menu state), suspend.cpp (busy window), shutdown.cpp, dialognet.cpp (net
 // commands), dialogpat.cpp (pattern commands), dialogtrain.cpp (training
-// scheduler), dialogview.cpp (view command).
+// scheduler), dialogview.cpp (view command), dialoginter.cpp (CSV import
+// and export, ONNX export).
 #ifndef APP_DIALOG_H
 #define APP_DIALOG_H
 
@@ -22,10 +23,12 @@
 // Commands of the menus and the two the program posts to itself.
 enum Commandtype : uint16_t {
   CMLOAD = 101, CMCOPY = 102, CMSAVE = 103, CMDELETE = 104, CMEXIT = 105,
+  CMEXPORTONNX = 106,
   CMBUILD = 111, CMTRAIN = 112, CMTEST = 113, CMVIEW = 114, CMDELNET = 116,
   CMPATNEW = 121, CMPATCOPY = 122, CMPATEDIT = 123, CMPATVIEW = 124, CMPATDEL = 125,
+  CMIMPORTCSV = 137, CMEXPORTCSV = 138,
   CMCASCADE = 126, CMTILE = 127, CMARRANGE = 128, CMCLOSEALL = 129,
-  CMHELP = 130, CMABOUT = 132,
+  CMHELP = 130, CMHELPTRAIN = 131, CMABOUT = 132,
   CMSCHEDULE = 133,     // posted: run the training scheduler
   CMTABSAVE = 141,      // table: save
   CMCLOSEACTIVE = 143,  // table and graph window: close
@@ -37,6 +40,7 @@ enum Commandtype : uint16_t {
 // The help set and its first page.
 extern const char* const HELPFILE;  // "HELP1.HLP"
 const uint32_t HELPCONTEXT1 = 1001;
+const uint32_t HELPCONTEXTTRAIN = 1010;  // the training window and its plot settings
 
 class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
  public:
@@ -85,6 +89,14 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnviewpat();
   void fndelpat();
   void fnnewtable();
+  // Which new pattern file (and its counts and flags) netpat describes, as
+  // Pattern New asks it; F when the user ended the command.
+  Boolean fnnewpatdesc();
+
+  // ---- Interchange (dialoginter.cpp) ----
+  void fnimportcsv();
+  void fnexportcsv();
+  void fnexportonnx();
 
   // ---- Training scheduler (dialogtrain.cpp) ----
   Boolean fnperceptrainwnd();

@@ -6,7 +6,11 @@
 #include "app/dialog.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
+#include "app/appsettings.h"
 #include "panels/panels.h"
 #include "plots/grphwnd.h"
 #include "store/netops.h"
@@ -63,6 +67,20 @@ Steptype fnanswer(int question, const char* s1, const char* s2) {
   return STEPSTOP;  // Cancel (2), and any answer the library should not give
 }
 
+// The Load dialog starts at the most recently used net that is not loaded
+// and whose file is there; else with no name.
+void fnstartname(Dialogclass* d, char* netname) {
+  for (const std::string& n : fnrecentnets()) {
+    std::error_code ec;
+    if (d->fncheckname(n.c_str()) == 0 &&
+        std::filesystem::is_regular_file("NET/" + n + ".NET", ec)) {
+      std::strncpy(netname, n.c_str(), 8);
+      netname[8] = '\0';
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 void Dialogclass::fnresetnetdat() {
@@ -85,6 +103,7 @@ static void fnremovenet(Dialogclass* dlg, long32 netnr) {
 
 Boolean Dialogclass::fnload() {
   fnresetnetdat();
+  fnstartname(this, netdat.netname);
   for (;;) {
     if (!fnloaddlg(&netdat)) {
       fnprintmsg(MSGDLGFAIL);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const int64_t MAXCSVBYTES = int64_t(1) << 30;  // a CSV file of pattern values, at most 1 GiB
+const int64_t MAXCSVBYTES = int64_t(1) << 28;  // a CSV file of pattern values, at most 256 MiB
 
 std::string fnat(long32 line, long32 col) {
   std::string s = "line " + std::to_string(line);
@@ -161,7 +161,7 @@ Boolean fnreadtext(const char* path, std::string* text, std::string* why) {
   int64_t size = wsys::fnfilesize(h);
   if (size < 0 || size > MAXCSVBYTES) {
     wsys::fnclose(h, F);
-    *why = std::string(path) + (size < 0 ? " could not be read" : " is larger than 1 GiB");
+    *why = std::string(path) + (size < 0 ? " could not be read" : " is larger than 256 MiB");
     return F;
   }
   text->assign(size_t(size), '\0');

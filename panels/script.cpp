@@ -82,6 +82,8 @@ SCRIPTDLG(patcopydlg, Netpattype*)
 SCRIPTDLG(pateditdlg, Netpattype*)
 SCRIPTDLG(patviewdlg, Netpattype*)
 SCRIPTDLG(patdeldlg, Netpattype*)
+SCRIPTDLG(exportnetdlg, Listdattype*)
+SCRIPTDLG(pathdlg, Pathdattype*)
 #undef SCRIPTDLG
 
 Boolean fnserrte(Handle, float* rate) { return fndialog("fnerrte", rate); }
@@ -93,7 +95,7 @@ const Panelsimpltype scripttable = {
     fnsviewdlg,     fnsnetinfdlg,      fnsnetheaddatdlg, fnsvwstructdlg, fnstrainperdat,
     fnstrgraphdatdlg, fnspattypedlg,   fnspatdatdlg,     fnspatcopydlg, fnspateditdlg,
     fnspatviewdlg,  fnspatdeldlg,      fnserrte,         fnslrnrte,     fnsprintmsg,
-    fnsgetmsg};
+    fnsgetmsg,      fnsexportnetdlg,   fnspathdlg};
 
 }  // namespace
 

@@ -43,8 +43,8 @@ bool fnplainname(const char* name) {
 }  // namespace
 
 Fileclass::Fileclass()
-    : hfile(-1), fbuf(), fbufpos(0), fnowpos(0), fwriting(F), freaderr(F), fpath(), fline(1),
-      ftokline(1), fiofail(F) {}
+    : hfile(-1), fbuf(), fbufpos(0), fnowpos(0), fwriting(F), freaderr(F), fpath(), fbufstart(0),
+      ftokpos(-1), ftokoff(0), fiofail(F) {}
 
 Fileclass::~Fileclass() { fnfclose(F); }
 
@@ -85,7 +85,7 @@ Boolean Fileclass::fnfdel(Filetype ftp, const char* name) {
   char path[81];
   fnclearfailure();
   fnfgetpath(path, ftp, name);
-  if (!path[0]) return fnfailat(0, "not a valid file name");
+  if (!path[0]) return fnfailname(name);
   if (wsys::fndelete(path)) return T;
   std::string what = std::string("cannot be deleted: ") + wsys::fnlasterror();
   fnsetfailure(path, 0, what.c_str());
@@ -100,7 +100,7 @@ Boolean Fileclass::fnfcopy(Filetype ftp, const char* newname, const char* name) 
   fnclearfailure();
   fnfgetpath(src, ftp, name);
   fnfgetpath(dst, ftp, newname);
-  if (!src[0] || !dst[0]) return fnfailat(0, "not a valid file name");
+  if (!src[0] || !dst[0]) return fnfailname(src[0] ? newname : name);
   int16 hsrc = wsys::fnopenread(src);
   if (hsrc < 0) return fnfailopen(src);
   if (!fnfopen(dst, T)) {
@@ -130,7 +130,8 @@ Boolean Fileclass::fnfcopy(Filetype ftp, const char* newname, const char* name) 
 Boolean Fileclass::fnfopen(const char* name, Boolean create) {
   fnfclose(F);
   snprintf(fpath, sizeof fpath, "%s", name ? name : "");
-  fline = ftokline = 1;
+  fbufstart = ftokoff = 0;
+  ftokpos = -1;
   fiofail = F;
   hfile = create ? wsys::fncreate(name) : wsys::fnopenread(name);
   fwriting = create && hfile >= 0 ? T : F;
@@ -139,6 +140,11 @@ Boolean Fileclass::fnfopen(const char* name, Boolean create) {
   std::string what = std::string(create ? "cannot be written: " : "cannot be read: ") +
                      wsys::fnlasterror();
   return fnfailat(0, what.c_str());
+}
+
+Boolean Fileclass::fnfailname(const char* name) {
+  fnsetfailure("", 0, ("\"" + std::string(name) + "\" is not a valid file name").c_str());
+  return F;
 }
 
 // Why a file could not be opened for reading.
@@ -155,7 +161,33 @@ Boolean Fileclass::fnfailio(long32 line, const std::string& what) {
   return F;
 }
 
-Boolean Fileclass::fnfail(const char* what) { return fnfailat(fwriting ? 0 : ftokline, what); }
+Boolean Fileclass::fnfail(const char* what) {
+  if (fnhasfailure()) return F;  // the first reason stays
+  return fnfailat(fwriting ? 0 : fnlineof(fntokoff()), what);
+}
+
+// Counting lines while reading would slow every read down; a failure reads
+// the file again up to where it happened.
+long32 Fileclass::fnlineof(int64_t off) {
+  int16 h = wsys::fnopenread(fpath);
+  if (h < 0) return 0;
+  long32 line = 1;
+  char block[FBUFSIZE];
+  long32 n = 0;
+  while (off > 0 && (n = wsys::fnreadblock(h, block, FBUFSIZE)) > 0) {
+    long32 k = off < n ? long32(off) : n;
+    for (long32 i = 0; i < k; i++) line += block[i] == '\n';
+    off -= k;
+  }
+  wsys::fnclose(h, F);
+  return n < 0 ? 0 : line;
+}
+
+void Fileclass::fnbufferdone() {
+  if (ftokpos >= 0) ftokoff = fbufstart + ftokpos;
+  ftokpos = -1;
+  fbufstart += fbufpos;
+}
 
 Boolean Fileclass::fnfailat(long32 line, const char* what) {
   fnnotefailure(fpath, line, what);
@@ -187,9 +219,10 @@ Boolean Fileclass::fnfread(char* data, long32 len) {
   while (done < len) {
     if (fnowpos >= fbufpos) {
       long32 n = -1;
-      if (!fnabort()) fnfailio(fline, "stopped by Suspend");
+      fnbufferdone();
+      if (!fnabort()) fnfailio(0, "stopped by Suspend");
       else if ((n = wsys::fnreadblock(hfile, fbuf, FBUFSIZE)) < 0)
-        fnfailio(fline, std::string("reading failed: ") + wsys::fnlasterror());
+        fnfailio(0, std::string("reading failed: ") + wsys::fnlasterror());
       if (n <= 0) {
         freaderr = n < 0 ? T : F;  // 0: the end of the file
         fnfclose(F);
@@ -233,7 +266,6 @@ Boolean Fileclass::fnfwriteblock(const char* data, long32 len) {
 
 Boolean Fileclass::fnfdec(long32 dec) {
   if (hfile < 0 || dec < 0 || fnowpos < dec) return F;
-  for (long32 k = 1; k <= dec; k++) fline -= fbuf[fnowpos - k] == '\n';
   fnowpos -= dec;
   return T;
 }
@@ -254,7 +286,7 @@ Boolean Fileclass::fnskiplineends() {
 
 Boolean Fileclass::fnfgetline(char* msg) {
   msg[0] = 0;
-  ftokline = fline;
+  fnmarktoken();
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -284,7 +316,7 @@ Boolean Fileclass::fnfgetline(char* msg) {
 
 Boolean Fileclass::fnfgetword(char* msg) {
   msg[0] = 0;
-  ftokline = fline;
+  fnmarktoken();
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -313,7 +345,8 @@ Boolean Fileclass::fnfgetword(char* msg) {
 // blanks following it up to the line end or the end of the file.
 Boolean Fileclass::fngetplaced(char* msg, Boolean last) {
   char rest[MAXMSG + 1];
-  return fnfailplace(fnplace(msg, rest, last), msg, rest);
+  int place = fnplace(msg, rest, last);
+  return place == 0 ? T : fnfailplace(place, msg, rest);
 }
 
 int Fileclass::fnplace(char* msg, char* rest, Boolean last) {
@@ -326,12 +359,13 @@ int Fileclass::fnplace(char* msg, char* rest, Boolean last) {
 }
 
 Boolean Fileclass::fnfailplace(int place, const char* msg, const char* rest) {
+  if (place == 0) return T;
   // At the end of the file the last line is meant, not the one after it.
-  long32 last = fline > 1 && hfile < 0 ? fline - 1 : fline;
+  long32 now = fnlineof(fbufstart + fnowpos);
+  long32 last = now > 1 && hfile < 0 ? now - 1 : now;
   switch (place) {
-    case 0: return T;
     case 1: return hfile < 0 ? fnfailat(last, "the file ends") : fnfail("the line ends");
-    case 2: return fnfail(((fline > ftokline ? "the line ends after \"" : "the file ends after \"") +
+    case 2: return fnfail(((now > fnlineof(fntokoff()) ? "the line ends after \"" : "the file ends after \"") +
                            std::string(msg) + "\"").c_str());
     default: return fnfail(("\"" + std::string(rest) + "\" follows where the line should end").c_str());
   }
@@ -346,14 +380,11 @@ Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, 
   char msg[MAXMSG + 1], rest[MAXMSG + 1];
   int place = fnplace(msg, rest, last);
   if (place != 1 && !fnatof(flval, msg)) return fnfailnumber(msg, "a number");
-  if (!fnfailplace(place, msg, rest)) return F;
+  if (place != 0) return fnfailplace(place, msg, rest);
   float v = *flval;
+  if (bin ? v == min || v == max || (test && v == (min + max) / 2) : min <= v && v <= max) return T;
   std::string lo = fnshort(min), hi = fnshort(max), mid = fnshort((min + max) / 2);
-  if (bin) {
-    if (v == min || v == max || (test && v == (min + max) / 2)) return T;
-    return fnfail((msg + std::string(" is not ") + lo + (test ? ", " + mid + " or " : " or ") + hi).c_str());
-  }
-  if (min <= v && v <= max) return T;
+  if (bin) return fnfail((msg + std::string(" is not ") + lo + (test ? ", " + mid + " or " : " or ") + hi).c_str());
   return fnfail((msg + std::string(" is outside ") + lo + " to " + hi).c_str());
 }
 
@@ -495,7 +526,7 @@ Boolean Fileclass::fnfailvalue(float val, int prec) {
 // Skips one line whatever its length; F at the end of the file or on a
 // line of blanks only, as fnfgetline.
 Boolean Fileclass::fnskipline() {
-  ftokline = fline;
+  fnmarktoken();
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -522,7 +553,16 @@ Boolean Fileclass::fngetlong(long32* val, Boolean last) {
   char msg[MAXMSG + 1], rest[MAXMSG + 1];
   int place = fnplace(msg, rest, last);
   if (place != 1 && !fnatoi(val, msg)) return fnfailnumber(msg, "a whole number");
-  return fnfailplace(place, msg, rest);
+  return place == 0 ? T : fnfailplace(place, msg, rest);
+}
+
+// A whole number from lo to hi, followed by a blank; a word that is not
+// one is named before its place on the line.
+Boolean Fileclass::fngetlongof(long32* val, long32 lo, long32 hi, const char* expected) {
+  char msg[MAXMSG + 1], rest[MAXMSG + 1];
+  int place = fnplace(msg, rest, F);
+  if (place != 1 && (!fnatoi(val, msg) || *val < lo || *val > hi)) return fnfailword(expected, msg);
+  return place == 0 ? T : fnfailplace(place, msg, rest);
 }
 
 // One of the flag words "T" or "F", followed by a blank.

@@ -149,20 +149,22 @@ class Fileclass {
   Boolean freaderr;                   // a read failed by an error or Suspend, not the end
   std::vector<Neurontype*> neuindex;  // while fnloadnet runs: neuron by number
   char fpath[81];                     // the file last opened, for failure reasons
-  long32 fline;                       // reading: the line of the next character
-  long32 ftokline;                    // reading: the line of the last word or line begun
+  // Where in the file, for failure reasons; lines are counted only then.
+  int64_t fbufstart;                  // reading: the file offset of fbuf[0]
+  long32 ftokpos;                     // fbuf index where the last word or line began; -1: see ftokoff
+  int64_t ftokoff;                    // its file offset, once its buffer was used up
   Boolean fiofail;                    // the reason is the file's own (error, Suspend), no context
 
   // The next character read: fnfread(c, 1) without a call while the buffer lasts.
   Boolean fngetc(char* c) {
-    if (fwriting || fnowpos >= fbufpos) {
-      if (!fnfread(c, 1)) return F;
-    } else {
-      *c = fbuf[fnowpos++];
-    }
-    fline += *c == '\n';
+    if (fwriting || fnowpos >= fbufpos) return fnfread(c, 1);
+    *c = fbuf[fnowpos++];
     return T;
   }
+  void fnmarktoken() { ftokpos = fnowpos; }
+  int64_t fntokoff() { return ftokpos >= 0 ? fbufstart + ftokpos : ftokoff; }
+  long32 fnlineof(int64_t off);  // the line of file offset off, read again; 0 if unknown
+  void fnbufferdone();           // moves the offsets on before the buffer is refilled
   Boolean fngetpatat(Netpattype* netpat, const char* path);
   Boolean fnputpatat(Netpattype* netpat, const char* path);
   // Failure reasons (store/failure.h), for the file last opened: fnfail at
@@ -172,6 +174,7 @@ class Fileclass {
   Boolean fnfail(const char* what);
   Boolean fnfailat(long32 line, const char* what);
   Boolean fnfailopen(const char* path);
+  Boolean fnfailname(const char* name);  // why a name gives no path
   Boolean fnfailnumber(const char* msg, const char* kind);
   Boolean fnfailio(long32 line, const std::string& what);
   // A word and its place on the line (see fngetplaced), the failure not yet
@@ -189,6 +192,7 @@ class Fileclass {
   Boolean fngetplaced(char* msg, Boolean last);
   Boolean fngetlong(long32* val, Boolean last);
   Boolean fngetflag(Boolean* flag);
+  Boolean fngetlongof(long32* val, long32 lo, long32 hi, const char* expected);
   Boolean fnwritelong(long32 val);
   Boolean fnwritefloat(float val, int prec);
   // Net file.
@@ -210,7 +214,7 @@ class Fileclass {
                      const Boolean* checked);
   // mid T: the mid value 0.5 of a binary column is written as "0.5".
   Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin, Boolean mid = F);
-  Boolean fnpatvaltext(char* text, float v, Boolean bin, Boolean mid);
+  Boolean fnpatvaltext(char* text, float v, Boolean bin, Boolean mid);  // text: char[64]
   Boolean fnputheads(const char* prefix, long32 n, int width);
   Boolean fnplausible(int64_t nvalues);
   Boolean fnskiphead(Boolean novalues);

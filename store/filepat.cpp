@@ -71,12 +71,6 @@ void fnsetrange(Boolean unipol, float* min, float* max) {
 
 std::string fnpatname(int64_t i) { return "pattern " + std::to_string(i + 1); }
 
-// Why a name gives no path.
-Boolean fnfailname(const char* name) {
-  fnsetfailure("", 0, ("\"" + std::string(name) + "\" is not a valid file name").c_str());
-  return F;
-}
-
 // "3 inputs" / "1 output".
 std::string fncount(long32 n, const char* what) {
   return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
@@ -90,7 +84,7 @@ std::string fncount(long32 n, const char* what) {
 // is empty and went with the info line's end: then the file may end here.
 Boolean Fileclass::fnskiphead(Boolean novalues) {
   char c;
-  ftokline = fline;
+  fnmarktoken();
   if (!fngetc(&c)) return novalues && !freaderr ? T : fnfail("the heading line expected, the file ends");
   if (fnfdec(1) && fnskipline()) return T;
   return fnfail(hfile < 0 ? "the file ends after the heading line" : "the heading line is empty");

@@ -1,6 +1,6 @@
 // Engine benchmarks: online training of MULPER and PER nets, stability
 // iteration of HOP nets, building, pool bytes per connection, and the MULPER
-// shapes beside FANN (incremental training, linear error function, sigmoid of
+// shapes beside FANN in a table of its own (incremental training, linear error function, sigmoid of
 // steepness 0.5, momentum 0, same rate, topology, data and initial weights).
 //
 //   engine_bench [--rounds=N] [--seconds=S] [benchmark options]
@@ -245,17 +245,6 @@ float fnfannepoch(struct fann* ann, const Shapetype& s, const Datatype& data) {
   return fann_get_MSE(ann);
 }
 
-void BM_Fanntrain(benchmark::State& state) {
-  const Shapetype& s = shapes[state.range(0)];
-  Datatype data(s.nin, s.nout, s.npat);
-  Trainnet t(s, data);
-  struct fann* ann = fnfannnet(s, t.net);
-  for (auto _ : state) benchmark::DoNotOptimize(fnfannepoch(ann, s, data));
-  fnreport(state, s.npat, t.nweights);
-  state.SetLabel(s.name);
-  fann_destroy(ann);
-}
-BENCHMARK(BM_Fanntrain)->DenseRange(0, NSHAPES - 1)->Unit(benchmark::kMillisecond);
 #endif
 
 // ---- the side-by-side table --------------------------------------------------

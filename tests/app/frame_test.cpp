@@ -1,6 +1,7 @@
 // Start-up, the four menus and their states, the routing of commands, the
 // accelerators, help and the refused second copy.
 #include <QAction>
+#include <QFile>
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
@@ -33,7 +34,8 @@ const int FLAGMASK = MFGRAYED | MFDISABLED | MFCHECKED | MFSEPARATOR | MFPOPUP;
 
 std::vector<Itemtype> fnfileitems() {
   return {{101, "&Load", 0}, {102, "&Copy", 0},        {103, "&Save", MFGRAYED},
-          {104, "&Delete", 0}, {0, "", MFSEPARATOR}, {105, "&Exit", 0}};
+          {104, "&Delete", 0}, {0, "", MFSEPARATOR}, {106, "Export &ONNX...", MFGRAYED},
+          {0, "", MFSEPARATOR}, {105, "&Exit", 0}};
 }
 std::vector<Itemtype> fnnetitems(const char* test) {
   return {{111, "&Build", 0},
@@ -44,7 +46,8 @@ std::vector<Itemtype> fnnetitems(const char* test) {
 }
 std::vector<Itemtype> fnpatitems() {
   return {{121, "&New", 0}, {122, "&Copy", 0}, {123, "&Edit", 0}, {124, "&View", 0},
-          {125, "&Delete", 0}};
+          {125, "&Delete", 0}, {0, "", MFSEPARATOR}, {137, "&Import CSV...", 0},
+          {138, "E&xport CSV...", 0}};
 }
 std::vector<Itemtype> fnwinitems(uint16_t closeactive) {
   return {{126, "&Cascade\tShift+F5", 0},
@@ -199,7 +202,7 @@ TEST_F(Frametest, TheFourMenusAreAsGiven) {
                  {158, "Save picture as S&VG", 0},
                  {159, "Save error &history as CSV", 0}}},
                {"&Window", fnwinitems(144)},
-               HELPPOPUP},
+               {"\b&Help", {{130, "&Contents", 0}, {131, "&Training Window", 0}, {132, "&About", 0}}}},
               "TrainMenu");
   Handle settings = fngetsubmenu(fngetsubmenu(wd->htrmenu, 4), 2);
   fncheckpopup(settings,
@@ -351,10 +354,10 @@ TEST_F(Frametest, TheWindowListOfComMenuIsItsFilePopupFromId400) {
   Handle b = fnprobe("b");
   Handle file = maindialog.fngetwnddat()->hdocmenu;
   int n = fngetmenuitemcount(file);
-  ASSERT_EQ(n, 6 + 3);  // the six items, a separator, the two children
-  EXPECT_TRUE(fngetmenuitemflags(file, 6) & MFSEPARATOR);
-  EXPECT_EQ(fngetmenuitemid(file, 7), 400);
-  EXPECT_EQ(fngetmenuitemid(file, 8), 401);
+  ASSERT_EQ(n, 8 + 3);  // the eight items, a separator, the two children
+  EXPECT_TRUE(fngetmenuitemflags(file, 8) & MFSEPARATOR);
+  EXPECT_EQ(fngetmenuitemid(file, 9), 400);
+  EXPECT_EQ(fngetmenuitemid(file, 10), 401);
   // Choosing an entry reaches the default frame procedure, which activates it.
   fncommand(400);
   EXPECT_EQ(fnmdigetactive(client), a);
@@ -480,4 +483,25 @@ TEST_F(Frametest, TheMenuBarShowsEveryPopupAfterMenuChanges) {
   EXPECT_GE(rtl.x(), btl.x() + bar->actionGeometry(bar->actions().last()).right());
   EXPECT_LE(rtl.x() + right->width(), fw->width()) << "Help lies outside the frame";
   EXPECT_GT(right->width(), 0);
+}
+
+// The training window's menu reaches the help page on the training window
+// and its plot settings.
+TEST_F(Frametest, TheTrainingMenuOpensTheTrainingWindowsHelpPage) {
+  const Wnddattype* wd = maindialog.fngetwnddat();
+  EXPECT_EQ(fngetmenustate(wd->htrmenu, CMHELPTRAIN), (int)MFENABLED);
+  fncommand(CMHELPTRAIN);
+  ASSERT_EQ(helpcalls.size(), 1u);
+  EXPECT_EQ(helpcalls[0].command, (unsigned)HELPCONTEXT);
+  EXPECT_EQ(helpcalls[0].data, HELPCONTEXTTRAIN);
+  fnsethelphook(nullptr);
+  fncommand(CMHELPTRAIN);
+  EXPECT_STREQ(fnhelppage(), "trainwnd.html");
+  QFile page(":/help/trainwnd.html");
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  QString text = QString::fromUtf8(page.readAll());
+  for (const char* topic : {"Error plot 1", "Error plot 2", "Suspend", "Stop", "Error rate",
+                            "Learning rate", "Update rate", "Number of lines", "Plot patterns"})
+    EXPECT_TRUE(text.contains(topic)) << topic;
+  fncommand(CMEXIT);
 }

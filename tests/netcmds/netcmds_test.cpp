@@ -978,8 +978,12 @@ namespace {
 
 // A perceptron trains in a training window; the scheduler runs it to the end.
 TEST_F(Netcmds, PerceptronTrainsInATrainingWindow) {
+  // A seed whose weights need more than one epoch: with about one seed in
+  // fifty the first epoch already meets the error and no window opens.
+  fnfixrandomize(T, 1);
   fnscriptbuild("AND", PER, 2, 1, {}, T, T);
   fncommand(CMBUILD);
+  fnfixrandomize(F, 0);
   fnwritepat("AND", 2, 1, F, T, T, F, {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1});
   fnscriptchoose("fntraindlg", "AND");
   fnscriptdialog<Trcntrltype>("fntrainperdat", T, [](Trcntrltype* t) {

@@ -36,8 +36,10 @@ std::string fndump(Handle hmenu) {
   return out;
 }
 
-const std::string FILEPOPUP = "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n105 &Exit\n";
-const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n";
+const std::string FILEPOPUP =
+    "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n106 Export &ONNX... g\n-\n105 &Exit\n";
+const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n-\n"
+                                 "137 &Import CSV...\n138 E&xport CSV...\n";
 const std::string SUSPENDPOPUP = "30201 &Suspend\n";
 const std::string HELPPOPUP = "130 &Contents\n132 &About\n";
 std::string fnnetpopup(const char* test) {
@@ -68,7 +70,7 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
        {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP,
         "145 &Suspend\n144 S&top\n> S&ettings\n> Spee&d\n155 Ste&p g\n-\n157 Save picture as P&NG\n"
         "158 Save picture as S&VG\n159 Save error &history as CSV\n",
-        fnwindowpopup(144), HELPPOPUP}},
+        fnwindowpopup(144), "130 &Contents\n131 &Training Window\n132 &About\n"}},
       {"GrphMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "P&icture", "\b&Help"},
        {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP, fnwindowpopup(143),
