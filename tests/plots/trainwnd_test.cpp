@@ -1326,7 +1326,9 @@ TEST_F(Trainwnd, PacedWindowsTrainAtTheirSpeedAndTheSchedulerSleepsBetween) {
     long32 epochs = a->nit - nit;
     EXPECT_NEAR(epochs, c.epochs, c.epochs / 50 + 1) << c.command;
     // The scheduler slept instead of spinning: about one turn per epoch.
-    if (c.command != 151) EXPECT_GT(nwaits - waits, 0) << c.command;  // 1 ms: no time to sleep
+    if (c.command != 151) {  // at 1 ms there is no time to sleep
+      EXPECT_GT(nwaits - waits, 0) << c.command;
+    }
     EXPECT_LE(probe.calls - calls, 3 * epochs + c.ms / 50 + 10) << c.command;
   }
   // Another window at full speed keeps its own speed beside a paced one.
@@ -1419,11 +1421,15 @@ TEST_F(Trainwnd, EpochsInSlicesEqualWholeEpochsBitForBit) {
       w->fntrainses();
       turns++;
       if (w->nit != before) ers.push_back(w->er);
-      if (slice > 0 && w->nit == before) EXPECT_GT(w->slicenext, 0) << "inside an epoch";
+      if (slice > 0 && w->nit == before) {
+        EXPECT_GT(w->slicenext, 0) << "inside an epoch";
+      }
     }
     EXPECT_EQ(w->nit, 6);
     EXPECT_EQ(w->erplot2.erpl.npler, 5) << "the plot advances once per epoch";
-    if (slice > 0) EXPECT_EQ(turns, 5 * ((10 + slice - 1) / slice)) << slice;
+    if (slice > 0) {
+      EXPECT_EQ(turns, 5 * ((10 + slice - 1) / slice)) << slice;
+    }
     std::vector<float> wts = fnweights(nr);
     if (slice == 0) {
       wholew = wts;

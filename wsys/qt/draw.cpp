@@ -288,7 +288,8 @@ Handle fngetdc(Handle hwnd) {
                   fnrgb(255, 255, 255),
                   OPAQUE,
                   0,
-                  0};
+                  0,
+                  nullptr};
   return h;
 }
 
