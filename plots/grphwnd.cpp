@@ -94,12 +94,9 @@ Boolean Grphwndclass::fncommand(uint16_t command) {
 Boolean Grphwndclass::fnsavepng(const char* path) { return wsys::fnsavewindowpng(hwnd, path); }
 
 Boolean Grphwndclass::fnsavesvg(const char* path) {
-  Handle dc = wsys::fnbeginsvg(hwnd, path);
-  if (!dc) return F;
-  hdc = dc;
+  if (!fnbeginsvgdc(path)) return F;
   fnpaintall();
-  hdc = 0;
-  return wsys::fnendsvg(hwnd, dc);
+  return fnendsvgdc();
 }
 
 void Grphwndclass::fnsetmenu(uint16_t wprm) {

@@ -275,6 +275,17 @@ void Plotwndclass::fnpaintobjects(Handle* bkpen) {
   axdif = fnaxdif(chsz.y);
 }
 
+Boolean Plotwndclass::fnbeginsvgdc(const char* path) {
+  hdc = wsys::fnbeginsvg(hwnd, path);
+  return hdc ? T : F;
+}
+
+Boolean Plotwndclass::fnendsvgdc() {
+  Handle dc = hdc;
+  hdc = 0;
+  return wsys::fnendsvg(hwnd, dc);
+}
+
 Gridtype Plotwndclass::fngridprm() {
   const Celltype cells[4] = {cell1, cell2, cell3, cell4};
   Gridtype g = fngrid(clientsz.x, clientsz.y, chsz.x, chsz.y, cells);

@@ -94,6 +94,11 @@ class Plotwndclass {
   void fnpaintobjects(Handle* bkpen);
   // The drawing view of a line plot whose area starts at (xl, yl), its cell at celly.
   Lnviewtype fnlnviewat(int xl, int yl, int celly) const;
+  // An SVG file of the client area: fnbeginsvgdc points hdc at a vector
+  // device context (F when the file cannot be begun), the window paints,
+  // fnendsvgdc finishes the file (F when it was not written) and clears hdc.
+  Boolean fnbeginsvgdc(const char* path);
+  Boolean fnendsvgdc();
   // The cell grid of the client area: plszx, plszy, pltxt and the line-plot
   // geometry pllnst, lnszx, lnszy.
   plotcalc::Gridtype fngridprm();

@@ -273,12 +273,9 @@ Boolean Trainwndclass::fnsavepng(const char* path) {
 
 Boolean Trainwndclass::fnsavesvg(const char* path) {
   fnshow();
-  Handle dc = wsys::fnbeginsvg(hwnd, path);
-  if (!dc) return F;
-  hdc = dc;
+  if (!fnbeginsvgdc(path)) return F;
   fnpaintall();
-  hdc = 0;
-  return wsys::fnendsvg(hwnd, dc);
+  return fnendsvgdc();
 }
 
 Boolean Trainwndclass::fnsavecsv(const char* path) {
