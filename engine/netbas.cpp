@@ -124,7 +124,7 @@ Netbasclass::Netbasclass()
       noutneu(0), inlist(nullptr), outlist(nullptr), training(F), npat(0),
       inpat(nullptr), outpat(nullptr), out(nullptr), trained(F), nit(0), lrnrte(0.5f),
       errte(0.1f), er(1.1f), nviewblocks(0), nviews(0), stack(nullptr), stacksize(0),
-      fast(nullptr), usefast(T) {
+      fast(nullptr), usefast(T), recorder(nullptr) {
   netname[0] = '\0';
   for (long32 k = 0; k < MAXHIDLAY; k++) {
     nhidneu[k] = 0;
@@ -231,6 +231,7 @@ Boolean Netbasclass::fnistraining() { return training; }
 Boolean Netbasclass::fnistrained() { return trained; }
 void Netbasclass::fnsetsaved(Boolean savstat) { saved = savstat; }
 void Netbasclass::fnsetfast(Boolean on) { usefast = on; }
+void Netbasclass::fnsetrecorder(const Recordertype* rec) { recorder = rec; }
 
 long32 Netbasclass::fnnlayer() {
   if (!inlist && !outlist) return 0;

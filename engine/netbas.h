@@ -137,6 +137,16 @@ class Memclass {
 };
 
 struct Fastnettype;  // contiguous copy of a perceptron while it trains
+class Netbasclass;
+
+// An observer of the iteration to stability: called with sweep 0 after the
+// single pass that sets the starting state, then after every further sweep
+// with its number (1, 2, ...). It may read the neurons' outputs and must
+// change nothing in the net.
+struct Recordertype {
+  void (*fnrecord)(void* ctx, Netbasclass* net, long32 sweep);
+  void* ctx;
+};
 
 // A net: its description, layers and training state; base class is its pool.
 class Netbasclass : public Memclass {
@@ -211,6 +221,8 @@ class Netbasclass : public Memclass {
 
   // Test seam: F makes training use only the record-based form.
   void fnsetfast(Boolean on);
+  // Observes fnstabeval from now on; null ends it. The recorder is not owned.
+  void fnsetrecorder(const Recordertype* rec);
 
   char netname[NETNAMELEN + 1];
   Nettype nettp;
@@ -270,6 +282,7 @@ class Netbasclass : public Memclass {
   long32 stacksize;
   Fastnettype* fast;    // contiguous layout while training
   Boolean usefast;
+  const Recordertype* recorder;  // null: fnstabeval is not observed
 };
 
 // Pseudo-random numbers of the builders: s = s * 22695477 + 1, bits 16..30.
