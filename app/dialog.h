@@ -17,6 +17,8 @@
 #include "engine/tablist.h"
 #include "engine/trwndlst.h"
 #include "plots/plottypes.h"
+#include "recall/noise.h"
+#include "recall/recwndlst.h"
 #include "store/file.h"
 
 // Commands of the menus and the two the program posts to itself.
@@ -24,7 +26,9 @@ enum Commandtype : uint16_t {
   CMLOAD = 101, CMCOPY = 102, CMSAVE = 103, CMDELETE = 104, CMEXIT = 105,
   CMBUILD = 111, CMTRAIN = 112, CMTEST = 113, CMVIEW = 114, CMDELNET = 116,
   CMPATNEW = 121, CMPATCOPY = 122, CMPATEDIT = 123, CMPATVIEW = 124, CMPATDEL = 125,
+  CMPATNOISE = 131,
   CMCASCADE = 126, CMTILE = 127, CMARRANGE = 128, CMCLOSEALL = 129,
+  CMTESTSHOW = 117,     // Net: show the results after Test (checked)
   CMHELP = 130, CMABOUT = 132,
   CMSCHEDULE = 133,     // posted: run the training scheduler
   CMTABSAVE = 141,      // table: save
@@ -51,6 +55,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlegrphcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlespndcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+  Boolean fnhandlereccom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Handle fngethappwnd();
   Handle fngethclientwnd();
   Handle fngethappinst();
@@ -95,6 +100,9 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fncloseallMDI();
   void fnendapp();
 
+  // ---- Pattern noise (dialogpat.cpp) ----
+  void fnnoisepat();
+
   // ---- View command (dialogview.cpp) ----
   void fnview();
 
@@ -106,10 +114,24 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Tablelistclass tablelist;
   Trwndlistclass trainwndlist;
   Grwndlistclass grphwndlist;
+  Recwndlistclass recwndlist;
+  // T: a test opens its result file in a view table (and a Hopfield or BAM
+  // test its recall window); the check mark of CMTESTSHOW follows it.
+  Boolean showtest;
+  Noisedattype noisedat;  // the Add Noise dialog's last answers, its seed kept
   Boolean train;  // T while the training scheduler may go on
 
  private:
   void fnenablenetitems();
+  // After a test (dialogrecall.cpp): the summary line of the test in
+  // netdat, made before its arrays are released; the result table and the
+  // recall window of the recorded test (rec may be null).
+  void fnteststatus(char* text, int size);
+  void fnshowtest(Recallrecclass* rec);
+  void fnopenrecall(Recallrecclass* rec);
+  // Opens OUTPUT/netname.OUT in a view table, in place of one that shows
+  // it already (dialogpat.cpp).
+  void fnshowresult(const char* netname);
   void fndisablenetitems();
   Boolean fnmdicommand(uint16_t wprm);
 };

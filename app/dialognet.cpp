@@ -5,10 +5,12 @@
 // behind the busy window, which is taken down on both outcomes.
 #include "app/dialog.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "panels/panels.h"
 #include "plots/grphwnd.h"
+#include "wsys/qt/window.h"
 
 namespace {
 
@@ -367,6 +369,10 @@ Boolean Dialogclass::fntrain() {
     fnprintmsg(MSGNOSAVESTATE);
     return F;
   }
+  char status[80];
+  std::snprintf(status, sizeof status, "%s learned %ld pattern%s", netdat.netname, (long)netdat.npat,
+                netdat.npat == 1 ? "" : "s");
+  wsys::fnsetstatustext(fngethappwnd(), status);
   return T;
 }
 
@@ -385,17 +391,26 @@ Boolean Dialogclass::fntest() {
     fnprintmsg(MSGNOINPPAT);
     return F;
   }
+  // A Hopfield or BAM test is recorded for its recall window.
+  Recallrecclass rec;
+  Netbasclass* net = fngetnet(netdat.netnr);
+  Boolean recording = showtest && net ? rec.fnstart(net, netdat.inpat, netdat.npat) : F;
   fnhandlesuspend(BUSYTEST);
   long32 res = fntestnet(&netdat);
   fnhandlesuspend(BUSYOFF);
+  if (recording) rec.fnstop();
   if (res == 0) {
     fnreleasetestpat(&netdat);
     return F;
   }
+  char status[200];
+  fnteststatus(status, sizeof status);
   if (!fnsaveoutpat(&netdat)) {
     fnprintmsg(MSGNORESULT);
     return F;
   }
+  wsys::fnsetstatustext(fngethappwnd(), status);
+  if (showtest) fnshowtest(recording ? &rec : nullptr);
   return T;
 }
 

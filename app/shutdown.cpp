@@ -72,6 +72,13 @@ Boolean Dialogclass::fncloseallMDI() {
         return true;
       },
       [this]() { grphwndlist.fnempty(); });
+  fncloselist<Recallwndclass>(
+      &recwndlist, MSGTABLIST,
+      [](Recallwndclass* w) {
+        w->fnclose();
+        return true;
+      },
+      [this]() { recwndlist.fnempty(); });
   fncloselist<Tableclass>(
       &tablelist, MSGTABLIST, [](Tableclass* t) { return t->fnclose(F) != F; },
       [this]() { tablelist.fnempty(); });
@@ -80,7 +87,8 @@ Boolean Dialogclass::fncloseallMDI() {
         &trainwndlist, MSGTRAINLIST, [](Trainwndclass* w) { return w->fnclose(F) != F; },
         [this]() { fnclosetrainlist(); });
   if (trainwndlist.fnnel() == 0) train = F;
-  return grphwndlist.fnnel() == 0 && tablelist.fnnel() == 0 && trainwndlist.fnnel() == 0;
+  return grphwndlist.fnnel() == 0 && recwndlist.fnnel() == 0 && tablelist.fnnel() == 0 &&
+         trainwndlist.fnnel() == 0;
 }
 
 // Offers to save the unsaved nets, the oldest first; F when the user

@@ -69,6 +69,8 @@ const Texttype messages[] = {
          "Close the graph window first."},
     {44, "This net is being trained in a training window and cannot be tested now.\n"
          "Choose another net."},
+    {45, "A noisy copy is made of binary values only.\n"
+         "Choose a pattern file whose input (or, without inputs, output) values are binary."},
 };
 
 // %1 and %2 stand for the question's two strings.

@@ -46,6 +46,7 @@ Boolean fnpatviewdlg(Netpattype* netpat) { PANELSFORWARD(patviewdlg, F, netpat);
 Boolean fnpatdeldlg(Netpattype* netpat) { PANELSFORWARD(patdeldlg, F, netpat); }
 Boolean fnerrte(Handle hwnd, float* rate) { PANELSFORWARD(errte, F, hwnd, rate); }
 Boolean fnlrnrte(Handle hwnd, float* rate) { PANELSFORWARD(lrnrte, F, hwnd, rate); }
+Boolean fnnoisedlg(Noisedattype* noise) { PANELSFORWARD(noisedlg, F, noise); }
 
 void fnprintmsg(int n) {
   if (impl && impl->printmsg) impl->printmsg(n);

@@ -10,6 +10,7 @@ struct Netdattype;
 struct Listdattype;
 struct Netpattype;
 struct Trcntrltype;
+struct Noisedattype;
 
 // One entry per library function; an implementation fills all of them.
 struct Panelsimpltype {
@@ -39,6 +40,7 @@ struct Panelsimpltype {
   Boolean (*lrnrte)(Handle hwnd, float* rate);
   void (*printmsg)(int n);
   int (*getmsg)(int n, const char* s1, const char* s2);
+  Boolean (*noisedlg)(Noisedattype* noise);
 };
 
 // Installs the implementation every function forwards to; returns the previous one.
@@ -70,5 +72,8 @@ Boolean fnerrte(Handle hwnd, float* rate);
 Boolean fnlrnrte(Handle hwnd, float* rate);
 void fnprintmsg(int n);
 int fngetmsg(int n, const char* s1, const char* s2);  // 2 Cancel, 6 Yes, 7 No
+// Pattern Add Noise: source file, new name, percentage, seed. T and an
+// empty fname when cancelled.
+Boolean fnnoisedlg(Noisedattype* noise);
 
 #endif

@@ -55,7 +55,7 @@ const Panelsimpltype qttable = {
     fnqtviewdlg,       fnqtnetinfdlg,    fnqtnetheaddatdlg, fnqtvwstructdlg, fnqttrainperdat,
     fnqttrgraphdatdlg, fnqtpattypedlg,   fnqtpatdatdlg,   fnqtpatcopydlg, fnqtpateditdlg,
     fnqtpatviewdlg,    fnqtpatdeldlg,    fnqterrte,       fnqtlrnrte,    fnqtprintmsg,
-    fnqtgetmsg};
+    fnqtgetmsg,        fnqtnoisedlg};
 
 }  // namespace
 

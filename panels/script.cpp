@@ -82,6 +82,7 @@ SCRIPTDLG(patcopydlg, Netpattype*)
 SCRIPTDLG(pateditdlg, Netpattype*)
 SCRIPTDLG(patviewdlg, Netpattype*)
 SCRIPTDLG(patdeldlg, Netpattype*)
+SCRIPTDLG(noisedlg, Noisedattype*)
 #undef SCRIPTDLG
 
 Boolean fnserrte(Handle, float* rate) { return fndialog("fnerrte", rate); }
@@ -93,7 +94,7 @@ const Panelsimpltype scripttable = {
     fnsviewdlg,     fnsnetinfdlg,      fnsnetheaddatdlg, fnsvwstructdlg, fnstrainperdat,
     fnstrgraphdatdlg, fnspattypedlg,   fnspatdatdlg,     fnspatcopydlg, fnspateditdlg,
     fnspatviewdlg,  fnspatdeldlg,      fnserrte,         fnslrnrte,     fnsprintmsg,
-    fnsgetmsg};
+    fnsgetmsg,      fnsnoisedlg};
 
 }  // namespace
 

@@ -6,6 +6,19 @@
 
 #include "app/talven.h"
 
+// What the noise dialog asks for: the source file (kind by test and
+// output, as the pattern commands), the name of the noisy input file, the
+// percentage of values to flip and the seed. The controller keeps it
+// between calls, so the dialog shows the last seed again.
+struct Noisedattype {
+  char fname[9];
+  Boolean test;
+  Boolean output;
+  char newname[9];
+  long32 percent;  // 0 .. 100
+  uint32_t seed;
+};
+
 // The generator (splitmix64): the next value in [0, 1).
 double fnnoiserandom(uint64_t* state);
 

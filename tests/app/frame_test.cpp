@@ -40,11 +40,13 @@ std::vector<Itemtype> fnnetitems(const char* test) {
           {112, "&Train", MFGRAYED},
           {113, test, MFGRAYED},
           {114, "&View", MFGRAYED},
-          {116, "&Delete", MFGRAYED}};
+          {116, "&Delete", MFGRAYED},
+          {0, "", MFSEPARATOR},
+          {117, "&Results after Test", MFCHECKED}};
 }
 std::vector<Itemtype> fnpatitems() {
   return {{121, "&New", 0}, {122, "&Copy", 0}, {123, "&Edit", 0}, {124, "&View", 0},
-          {125, "&Delete", 0}};
+          {125, "&Delete", 0}, {131, "Add &Noise", 0}};
 }
 std::vector<Itemtype> fnwinitems(uint16_t closeactive) {
   return {{126, "&Cascade\tShift+F5", 0},

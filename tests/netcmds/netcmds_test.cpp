@@ -88,6 +88,7 @@ class Netcmds : public Workspacetest {
     EXPECT_EQ(fnbusywnd(), 0) << "busy window left standing";
     EXPECT_EQ(maindialog.fnsuspend(), F);
     wsys::fnsetpumphook(wsys::fnpumpevents);
+    maindialog.fncloseallMDI();  // the result tables and recall windows of the tests
     maindialog.fnemptynetlist();
     EXPECT_EQ(Memclass::fnlivealloc(), 0) << "engine blocks left behind";
     fnscriptpanels(F);

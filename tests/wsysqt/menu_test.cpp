@@ -37,11 +37,12 @@ std::string fndump(Handle hmenu) {
 }
 
 const std::string FILEPOPUP = "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n105 &Exit\n";
-const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n";
+const std::string PATTERNPOPUP =
+    "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n131 Add &Noise\n";
 const std::string SUSPENDPOPUP = "30201 &Suspend\n";
 const std::string HELPPOPUP = "130 &Contents\n132 &About\n";
 std::string fnnetpopup(const char* test) {
-  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n116 &Delete g\n";
+  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n116 &Delete g\n-\n117 &Results after Test c\n";
 }
 std::string fnwindowpopup(int close) {
   return "126 &Cascade\tShift+F5\n127 &Tile\tShift+F4\n128 &Arrange &Icons\n" +

@@ -124,6 +124,10 @@ Boolean fnmovewindow(Handle hwnd, int x, int y, int w, int h, Boolean repaint);
 // returns their number (0 when unknown).
 Boolean fnsetwindowtext(Handle hwnd, const char* text);
 int fngetwindowtext(Handle hwnd, char* buf, int size);
+// The frame's status line: shows text until the next one (empty clears it);
+// F when hframe is not the frame. fngetstatustext copies as fngetwindowtext.
+Boolean fnsetstatustext(Handle hframe, const char* text);
+int fngetstatustext(Handle hframe, char* buf, int size);
 // Gives the keyboard focus to the window's client area; F when unknown.
 Boolean fnsetfocus(Handle hwnd);
 
