@@ -306,6 +306,11 @@ Boolean fnqtnoisedlg(Noisedattype* n) {
   auto* seedrow = new QHBoxLayout;
   seedrow->addWidget(seed, 1);
   seedrow->addWidget(reseed);
+  // The noisy file takes the source's name until the user types another:
+  // INPUT/<net>.INP is what Net Test reads.
+  QObject::connect(src, &QLineEdit::textChanged, target, [target](const QString& t) {
+    if (!target->isModified()) target->setText(t);
+  });
   auto* form = new QFormLayout;
   form->addRow("Noisy input file (INPUT):", target);
   form->addRow("Values flipped:", percent);

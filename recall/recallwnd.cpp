@@ -17,7 +17,7 @@ namespace {
 const int MARGIN = 8;
 const int GAP = 10;       // between pictures
 const int CURVEW = 140;   // the energy curve's box
-const int PICMAX = 96;    // largest side of a picture
+const int PICMAX = 72;    // largest side of a picture
 
 }  // namespace
 
@@ -79,7 +79,7 @@ void Recallwndclass::fnlayout() {
   long32 nx = rec.nettp == BAM ? rec.ninneu : rec.nstate;
   long32 side = std::max({xcols, fngridrows(nx, xcols), rec.nettp == BAM ? ycols : 1,
                           rec.nettp == BAM ? fngridrows(ny, ycols) : 1});
-  cell = std::max(2, std::min(8, PICMAX / (int)std::max<long32>(side, 1)));
+  cell = std::max(2, std::min(12, PICMAX / (int)std::max<long32>(side, 1)));
   int pich = (int)std::max(fngridrows(nx, xcols), rec.nettp == BAM ? fngridrows(ny, ycols) : 1) * cell;
   blockh = chy * 2 + std::max(pich, 40) + GAP + 4;
   long32 n = (long32)rec.pats.size();
@@ -116,9 +116,10 @@ std::string Recallwndclass::fnsummary(long32 p) const {
   const Recalltype& r = rec.pats[(size_t)p];
   char what[80], how[80], en[80] = "";
   if (r.nearest < 0) std::snprintf(what, sizeof what, "no stored patterns to compare");
-  else if (r.dist == 0) std::snprintf(what, sizeof what, "recalled #%ld, 0 cells wrong", (long)r.nearest + 1);
+  else if (r.dist == 0)
+    std::snprintf(what, sizeof what, "recalled stored pattern %ld, 0 cells wrong", (long)r.nearest + 1);
   else
-    std::snprintf(what, sizeof what, "spurious state, %ld cell%s from #%ld", (long)r.dist,
+    std::snprintf(what, sizeof what, "spurious state, %ld cell%s from stored pattern %ld", (long)r.dist,
                   r.dist == 1 ? "" : "s", (long)r.nearest + 1);
   long32 its = r.nsweep / std::max<long32>(1, rec.nsweepstep);
   if (its >= MAXSTABIT) std::snprintf(how, sizeof how, "no stable state after %ld sweeps", (long)r.nsweep);
@@ -176,7 +177,7 @@ void Recallwndclass::fnpaintpattern(Handle hdc, long32 p, int y) {
     if (r.nsweep > shown) wsys::fntextout(hdc, fnstatex(shown) - GAP / 2 - chx, py, "..", -1);
     drawstate(shown, r.last.data(), r.nsweep);
   }
-  int cx = clientx - MARGIN - CURVEW;
+  int cx = fnstatex(whole ? shown : shown + 1) + GAP;
   int ch = blockh - 2 * chy - GAP - 4;
   wsys::fntextout(hdc, cx, ly, "energy", -1);
   fnpaintenergy(hdc, r, cx, py, CURVEW, ch);
