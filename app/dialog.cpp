@@ -3,7 +3,9 @@
 // and the net items.
 #include "app/dialog.h"
 
+#include "app/appsettings.h"
 #include "panels/panels.h"
+#include "store/failure.h"
 #include "wsys/qt/help.h"
 #include "wsys/qt/window.h"
 
@@ -83,6 +85,7 @@ Dialogclass::Dialogclass()
 Boolean Dialogclass::fninit(Handle hinst, Handle hprevinst) {
   train = F;
   if (!fncreatewin(hinst, hprevinst)) return F;
+  fnfclean();  // how many were left behind does not matter
   fninitpanels(fngethappwnd());
   return T;
 }
@@ -167,19 +170,23 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     return T;
   }
   if (fnsuspend()) return F;
+  fnclearfailure();  // a reason belongs to the command that met it
 
   switch (wprm) {
     case CMLOAD:
       if (fnmaxnnet()) fnprintmsg(MSGREGFULL);
-      else if (!fnload()) fnprintmsg(MSGLOADFAIL);
-      else if (fnnumnet() == 1) fnenablenetitems();
+      else if (!fnload()) fnstoremsg(MSGLOADFAIL);
+      else {
+        fnaddrecentnet(netdat.netname);  // empty after a cancel: nothing kept
+        if (fnnumnet() == 1) fnenablenetitems();
+      }
       return T;
     case CMCOPY:
       fncopy();
       return T;
     case CMSAVE:
       if (fnsave()) fnsetsavemenu();
-      else fnprintmsg(MSGSAVEFAIL);
+      else fnstoremsg(MSGSAVEFAIL);
       return T;
     case CMDELETE:
       fndelete();
@@ -191,6 +198,7 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       if (fnmaxnnet()) {
         fnprintmsg(MSGREGFULL);
       } else if (fnbuild()) {
+        fnaddrecentnet(netdat.netname);
         if (fnnumnet() == 1) fnenablenetitems();
         fnsetsavemenu();
       } else {
@@ -245,9 +253,13 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return fnmdicommand(wprm);
     case CMCLOSEALL:
       fncloseallMDI();  // whether all closed does not matter here
+      fnsetsavemenu();  // an ended training left its net changed
       return T;
     case CMHELP:
       wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXT1);
+      return T;
+    case CMHELPTRAIN:
+      wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXTTRAIN);
       return T;
     case CMSCHEDULE:
       fnperceptrain();
@@ -336,4 +348,10 @@ Boolean Dialogclass::fnhandlespndcom(Handle, uint16_t msg, uint16_t, int32_t) {
   if (msg != wsys::WMPAINT) return F;
   fnhandlesuspend(-1);
   return T;
+}
+
+void fnstoremsg(int n) {
+  std::string reason = fnfailuretext();
+  fnclearfailure();
+  fnprintmsgnote(n, reason.c_str());
 }

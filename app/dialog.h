@@ -26,10 +26,10 @@ enum Commandtype : uint16_t {
   CMLOAD = 101, CMCOPY = 102, CMSAVE = 103, CMDELETE = 104, CMEXIT = 105,
   CMBUILD = 111, CMTRAIN = 112, CMTEST = 113, CMVIEW = 114, CMDELNET = 116,
   CMPATNEW = 121, CMPATCOPY = 122, CMPATEDIT = 123, CMPATVIEW = 124, CMPATDEL = 125,
-  CMPATNOISE = 131,
+  CMPATNOISE = 120,     // Pattern: Add Noise
   CMCASCADE = 126, CMTILE = 127, CMARRANGE = 128, CMCLOSEALL = 129,
   CMTESTSHOW = 117,     // Net: show the results after Test (checked)
-  CMHELP = 130, CMABOUT = 132,
+  CMHELP = 130, CMHELPTRAIN = 131, CMABOUT = 132,
   CMSCHEDULE = 133,     // posted: run the training scheduler
   CMTABSAVE = 141,      // table: save
   CMCLOSEACTIVE = 143,  // table and graph window: close
@@ -41,6 +41,7 @@ enum Commandtype : uint16_t {
 // The help set and its first page.
 extern const char* const HELPFILE;  // "HELP1.HLP"
 const uint32_t HELPCONTEXT1 = 1001;
+const uint32_t HELPCONTEXTTRAIN = 1010;  // the training window and its plot settings
 
 class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
  public:
@@ -96,8 +97,12 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnperceptrain();
 
   // ---- Shutdown (shutdown.cpp) ----
+  // Asks every question of the exit (tables, trainings, nets) before anything
+  // closes; a Cancel or a kept training leaves everything as it was.
   void fncloseapp();
   Boolean fncloseallMDI();
+  // Ends the trainings, saves the nets chosen at the questions, closes the
+  // windows and ends the program; a failed save asks whether to end anyway.
   void fnendapp();
 
   // ---- Pattern noise (dialogpat.cpp) ----
@@ -134,9 +139,26 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnshowresult(const char* netname);
   void fndisablenetitems();
   Boolean fnmdicommand(uint16_t wprm);
+  // The exit's questions; F when the user kept the program.
+  Boolean fnexitquestions();
+  Boolean fnasknets();
+  // Saves the nets chosen at the exit; F when one failed and the user kept the program.
+  Boolean fnsaveatexit();
+  // Closes graph windows, tables and (when no table is left) training
+  // windows; shutdown T asks nothing. T when every child window is closed.
+  Boolean fnclosechildren(Boolean shutdown);
+
+  // The nets the exit saves, by number, as the questions chose them.
+  long32 exitsave[NUMLISTMAX];
+  long32 nexitsave = 0;
+  Boolean exitasked = F;  // the questions ran for the pending end
 };
 
 // The controller; constructed before the entry point runs.
 extern Dialogclass maindialog;
+
+// Message n, with what the store found beneath it when its last operation
+// failed; that reason is then forgotten, so it is shown once.
+void fnstoremsg(int n);
 
 #endif

@@ -7,29 +7,26 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
+#include "app/appsettings.h"
 #include "panels/panels.h"
 #include "plots/grphwnd.h"
 #include "wsys/qt/window.h"
+#include "store/netops.h"
 
 namespace {
 
 // Numbered messages of the net commands.
-const int MSGHEAD = 3;          // net file head unreadable
 const int MSGLOADED = 5;        // name of a loaded net
 const int MSGNODEF = 6;         // net not definable
 const int MSGNOREMOVE = 7;      // net not removable
-const int MSGNOBUILD = 9;       // construction failed
 const int MSGNOSUMMARY = 10;    // net summaries unavailable
 const int MSGNODESC = 11;       // net description unavailable
 const int MSGDLGFAIL = 18;      // dialog failed
-const int MSGTRAINSTATE = 20;   // loaded training state not stored
-const int MSGNOTRAINPAT = 21;   // training patterns not loaded
-const int MSGNOINPPAT = 23;     // input patterns not loaded
-const int MSGNORESULT = 24;     // result patterns not saved
-const int MSGNOTRAINRES = 25;   // training results not stored
 const int MSGTRAINING = 26;     // net in training (Train)
-const int MSGNOPATGIVEN = 27;   // patterns not given to the net
 const int MSGDELTRAINING = 30;  // net in training (Delete)
 const int MSGNOSAVESTATE = 34;  // saved state not stored
 const int MSGNOCOPY = 38;       // net file not copied
@@ -53,22 +50,36 @@ const int ANSYES = 6;
 const int ANSNO = 7;
 
 // Busy texts of the net commands.
-const long32 BUSYBUILD = 1;
-const long32 BUSYLOAD = 2;
-const long32 BUSYTRAIN = 3;
-const long32 BUSYTEST = 4;
-const long32 BUSYSAVE = 5;
 const long32 BUSYCOPY = 6;
 const long32 BUSYOFF = 0;
 
 // What a question's answer makes of a dialog loop.
 enum Steptype { STEPON, STEPAGAIN, STEPSTOP };
 
+void fnbusyhook(long32 state) { maindialog.fnhandlesuspend(state); }
+
+// The shared steps run on the controller's registry and file store.
+// Each message of the steps carries the store's reason when a file failed.
+Netopstype fnnetops(Dialogclass* dlg) { return {dlg, dlg, fnstoremsg, fnbusyhook}; }
+
 Steptype fnanswer(int question, const char* s1, const char* s2) {
   int ans = fngetmsg(question, s1, s2);
   if (ans == ANSYES) return STEPON;
   if (ans == ANSNO) return STEPAGAIN;
   return STEPSTOP;  // Cancel (2), and any answer the library should not give
+}
+
+// The Load dialog starts at the most recently used net that is not loaded
+// and whose file is there; else with no name.
+void fnstartname(Dialogclass* d, char* netname) {
+  for (const std::string& n : fnrecentnets()) {
+    std::error_code ec;
+    if (d->fncheckname(n.c_str()) == 0 && std::filesystem::is_regular_file("NET/" + n + ".NET", ec)) {
+      std::strncpy(netname, n.c_str(), 8);
+      netname[8] = '\0';
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -83,16 +94,7 @@ void Dialogclass::fnresetnetdat() {
   netdat.unipol = F;
   netdat.inbin = F;
   netdat.outbin = F;
-}
-
-// The arrays of a failed test run: they belong to the record until the
-// result writer would have released them.
-static void fnreleasetestpat(Netdattype* netdat) {
-  Memclass::fnsysfree(reinterpret_cast<char*>(netdat->inpat));
-  Memclass::fnsysfree(reinterpret_cast<char*>(netdat->outpat));
-  netdat->inpat = nullptr;
-  netdat->outpat = nullptr;
-  netdat->npat = 0;
+  netdat.seed = -1;
 }
 
 // Removes the net defined during a failed Load or Build.
@@ -102,6 +104,7 @@ static void fnremovenet(Dialogclass* dlg, long32 netnr) {
 
 Boolean Dialogclass::fnload() {
   fnresetnetdat();
+  fnstartname(this, netdat.netname);
   for (;;) {
     if (!fnloaddlg(&netdat)) {
       fnprintmsg(MSGDLGFAIL);
@@ -111,55 +114,8 @@ Boolean Dialogclass::fnload() {
     if (fncheckname(netdat.netname) == 0) break;
     fnprintmsg(MSGLOADED);
   }
-  fnhandlesuspend(BUSYLOAD);
-  Boolean ok = fnloadnethead(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (!ok) {
-    fnprintmsg(MSGHEAD);
-    return F;
-  }
-  if (!fndefnet(&netdat)) {
-    fnprintmsg(MSGNODESC);
-    return F;
-  }
-  fnhandlesuspend(BUSYBUILD);
-  ok = fnbuildnet(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (!ok) {
-    fnprintmsg(MSGNOBUILD);
-    fnremovenet(this, netdat.netnr);
-    return F;
-  }
-  if (!fngetnetdat(&netdat)) {
-    fnprintmsg(MSGNODESC);
-    return F;
-  }
-  fnhandlesuspend(BUSYLOAD);
-  ok = fnloadnet(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (!ok) {
-    fnremovenet(this, netdat.netnr);
-    return F;
-  }
-  // The record holds the file's rates when it has them, else the net's own:
-  // either way the net keeps what its file says.
-  Netbasclass* net = fngetnet(netdat.netnr);
-  if (net) {
-    net->fnsetlrnrte(netdat.lrnrte);
-    net->fnseterrte(netdat.errte);
-  }
-  if (!fnputtrainres(&netdat)) {
-    fnprintmsg(MSGTRAINSTATE);
-    fnremovenet(this, netdat.netnr);
-    return F;
-  }
-  netdat.saved = T;
-  if (!fnsetsave(&netdat)) {
-    fnprintmsg(MSGNOSAVESTATE);
-    fnremovenet(this, netdat.netnr);
-    return F;
-  }
-  return T;
+  Netopstype ops = fnnetops(this);
+  return fnopload(&ops, &netdat);
 }
 
 // A net file changed under the loaded net of that name: the net no longer
@@ -192,7 +148,7 @@ void Dialogclass::fncopy() {
   fnhandlesuspend(BUSYCOPY);
   Boolean ok = fnfcopy(FNET, netdat.newname, netdat.netname);
   fnhandlesuspend(BUSYOFF);
-  if (!ok) fnprintmsg(MSGNOCOPY);
+  if (!ok) fnstoremsg(MSGNOCOPY);
   fnfilechanged(this, netdat.newname);
 }
 
@@ -218,16 +174,8 @@ Boolean Dialogclass::fnsave() {
     if (st == STEPSTOP) return T;
     if (st == STEPON) break;
   }
-  fnhandlesuspend(BUSYSAVE);
-  Boolean ok = fnsavenet(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (!ok) return F;
-  netdat.saved = T;
-  if (!fnsetsave(&netdat)) {
-    fnprintmsg(MSGNOSAVESTATE);
-    return F;
-  }
-  return T;
+  Netopstype ops = fnnetops(this);
+  return fnopsave(&ops, &netdat);
 }
 
 void Dialogclass::fndelete() {
@@ -242,7 +190,7 @@ void Dialogclass::fndelete() {
     if (st == STEPSTOP) return;
     if (st == STEPON) break;
   }
-  if (!fnfdel(FNET, netdat.netname)) fnprintmsg(MSGNODELFILE);
+  if (!fnfdel(FNET, netdat.netname)) fnstoremsg(MSGNODELFILE);
   fnfilechanged(this, netdat.netname);
 }
 
@@ -268,29 +216,15 @@ Boolean Dialogclass::fnbuild() {
     fnremovenet(this, netdat.netnr);
     return T;
   }
-  fnhandlesuspend(BUSYBUILD);
-  Boolean ok = fnbuildnet(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (!ok) {
-    fnprintmsg(MSGNOBUILD);
-    fnremovenet(this, netdat.netnr);
-    return F;
-  }
-  netdat.saved = F;
-  if (!fnsetsave(&netdat)) {
-    fnprintmsg(MSGNOSAVESTATE);
-    fnremovenet(this, netdat.netnr);
-    return F;
-  }
-  return T;
+  Netopstype ops = fnnetops(this);
+  return fnopbuild(&ops, &netdat);
 }
 
 // The net leaves its training state with the trained flag, iteration count
 // and error of the record, and releases its patterns.
 static Boolean fngiveback(Dialogclass* dlg) {
-  if (dlg->fnputtrainres(&dlg->netdat)) return T;
-  fnprintmsg(MSGNOTRAINRES);
-  return F;
+  Netopstype ops = fnnetops(dlg);
+  return fnopgiveback(&ops, &dlg->netdat);
 }
 
 // The choice of Train and Test: a net in training is refused with msgtraining
@@ -320,19 +254,8 @@ Boolean Dialogclass::fntrain() {
   }
   if (!fnchoosetrained(this, fntraindlg, MSGTRAINING, T, QRETRAIN)) return T;
   netdat.netnr = listdat.chosennr;
-  if (!fngetnetdat(&netdat)) {
-    fnprintmsg(MSGNODESC);
-    return F;
-  }
-  if (!fnloadtrainpat(&netdat)) {
-    fnprintmsg(MSGNOTRAINPAT);
-    return F;
-  }
-  if (!fnputtrainpat(&netdat)) {
-    fnprintmsg(MSGNOPATGIVEN);
-    fngiveback(this);
-    return F;
-  }
+  Netopstype ops = fnnetops(this);
+  if (!fnoptrainpat(&ops, &netdat)) return F;
   if (netdat.nettp == PER || netdat.nettp == MULPER) {
     if (trainwndlist.fnmaxnel()) {
       fnprintmsg(MSGTRWNDFULL);
@@ -356,19 +279,7 @@ Boolean Dialogclass::fntrain() {
     }
     return T;
   }
-  fnhandlesuspend(BUSYTRAIN);
-  Boolean ok = fntrainnet(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (!ok) {
-    fngiveback(this);
-    return F;
-  }
-  if (!fngiveback(this)) return F;
-  netdat.saved = F;
-  if (!fnsetsave(&netdat)) {
-    fnprintmsg(MSGNOSAVESTATE);
-    return F;
-  }
+  if (!fnoptrainonce(&ops, &netdat)) return F;
   char status[80];
   std::snprintf(status, sizeof status, "%s learned %ld pattern%s", netdat.netname, (long)netdat.npat,
                 netdat.npat == 1 ? "" : "s");
@@ -383,34 +294,35 @@ Boolean Dialogclass::fntest() {
   }
   if (!fnchoosetrained(this, fntestdlg, MSGTESTTRAINING, F, QUNTRAINED)) return T;
   netdat.netnr = listdat.chosennr;
-  if (!fngetnetdat(&netdat)) {
-    fnprintmsg(MSGNODESC);
-    return F;
-  }
-  if (!fnloadinppat(&netdat)) {
-    fnprintmsg(MSGNOINPPAT);
-    return F;
-  }
-  // A Hopfield or BAM test is recorded for its recall window.
-  Recallrecclass rec;
-  Netbasclass* net = fngetnet(netdat.netnr);
-  Boolean recording = showtest && net ? rec.fnstart(net, netdat.inpat, netdat.npat) : F;
-  fnhandlesuspend(BUSYTEST);
-  long32 res = fntestnet(&netdat);
-  fnhandlesuspend(BUSYOFF);
-  if (recording) rec.fnstop();
-  if (res == 0) {
-    fnreleasetestpat(&netdat);
-    return F;
-  }
-  char status[200];
-  fnteststatus(status, sizeof status);
-  if (!fnsaveoutpat(&netdat)) {
-    fnprintmsg(MSGNORESULT);
-    return F;
-  }
-  wsys::fnsetstatustext(fngethappwnd(), status);
-  if (showtest) fnshowtest(recording ? &rec : nullptr);
+  Netopstype ops = fnnetops(this);
+  // A Hopfield or BAM test is recorded for its recall window; the summary
+  // is made while the record still holds the inputs and results.
+  struct Watchtype {
+    Dialogclass* dlg;
+    Recallrecclass rec;
+    Boolean recording;
+    char status[200];
+  } w;
+  w.dlg = this;
+  w.recording = F;
+  w.status[0] = 0;
+  Testwatchtype watch = {
+      [](void* ctx, Netdattype* nd) {
+        Watchtype* w = static_cast<Watchtype*>(ctx);
+        Netbasclass* net = w->dlg->fngetnet(nd->netnr);
+        if (w->dlg->showtest && net) w->recording = w->rec.fnstart(net, nd->inpat, nd->npat);
+      },
+      [](void* ctx, Netdattype*) {
+        Watchtype* w = static_cast<Watchtype*>(ctx);
+        w->rec.fnstop();
+        w->dlg->fnteststatus(w->status, sizeof w->status);
+      },
+      &w};
+  Boolean ok = fnoptestwatched(&ops, &netdat, &watch);
+  w.rec.fnstop();  // also after a failed test
+  if (!ok) return F;
+  wsys::fnsetstatustext(fngethappwnd(), w.status);
+  if (showtest) fnshowtest(w.recording ? &w.rec : nullptr);
   return T;
 }
 

@@ -7,6 +7,7 @@
 #include "app/dialog.h"
 #include "panels/panels.h"
 #include "wsys/qt/window.h"
+#include "store/failure.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ static void fnopenpat(Dialogclass* d, Boolean view) {
   // A table saves into PATTERN or INPUT only: a result file opens read-only.
   if (p->output) p->view = T;
   if (!d->fnfgetpatdim(p)) {
-    fnprintmsg(MSGNODIM);
+    fnstoremsg(MSGNODIM);
     return;
   }
   d->fnnewtable();
@@ -173,8 +174,9 @@ void Dialogclass::fnnewtable() {
     tablelist.fnempty();
     return;
   }
+  fnclearfailure();
   if (!t->fncreattablewin(fngetwnddat(), &netpat)) {
-    fnprintmsg(MSGNOWND);
+    fnstoremsg(MSGNOWND);
     if (!tablelist.fndel(nr)) {
       fnprintmsg(MSGTABLIST);
       tablelist.fnempty();
@@ -209,7 +211,7 @@ void Dialogclass::fncopypat() {
   fnhandlesuspend(BUSYCOPYPAT);
   Boolean ok = fnfcopy(fnkind(&netpat), netpat.fnewname, netpat.fname);
   fnhandlesuspend(BUSYOFF);
-  if (!ok) fnprintmsg(MSGNOCOPY);
+  if (!ok) fnstoremsg(MSGNOCOPY);
 }
 
 void Dialogclass::fndelpat() {
@@ -242,7 +244,7 @@ void Dialogclass::fndelpat() {
     }
     break;
   }
-  if (!fnfdel(fnkind(&netpat), netpat.fname)) fnprintmsg(MSGNODEL);
+  if (!fnfdel(fnkind(&netpat), netpat.fname)) fnstoremsg(MSGNODEL);
 }
 
 void Dialogclass::fnshowresult(const char* netname) {

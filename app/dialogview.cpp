@@ -83,7 +83,7 @@ void Dialogclass::fnview() {
   netdat.inpat = netdat.outpat = nullptr;
   netdat.npat = 0;
   if (!fnloadtrainpat(&netdat)) {
-    fnprintmsg(MSGNOTRAINPAT);
+    fnstoremsg(MSGNOTRAINPAT);
     fndropgraph(this, nr);
     return;
   }

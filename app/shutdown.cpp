@@ -1,6 +1,7 @@
-// The orderly end of the program: all child windows closed (also Close
-// All), unsaved nets offered for saving, the registry emptied, the help
-// viewer, the menus and the frame destroyed.
+// The orderly end of the program: every question asked first (changed
+// tables, running trainings, unsaved nets), then the trainings ended, the
+// chosen nets saved, all child windows closed (also Close All), the
+// registry emptied, the help viewer, the menus and the frame destroyed.
 #include "app/dialog.h"
 #include "panels/panels.h"
 #include "wsys/qt/help.h"
@@ -18,6 +19,7 @@ const int MSGSUSPENDED = 37;
 const int MSGGRPHLIST = 41;
 const int QSAVEBEFOREEXIT = 7;
 const int QOVERWRITE = 4;
+const int QENDANYWAY = 6;
 const int ANSYES = 6;
 const int ANSNO = 7;
 
@@ -54,6 +56,19 @@ void fncloselist(Listtp* list, int msg, Closetp close, Droptp drop) {
   }
 }
 
+// The objects of a list, at most NUMLISTMAX, collected before questions
+// are asked (a question lets other messages walk the list).
+template <class Listtp, class Eltp>
+long32 fncollect(Listtp* list, Eltp** out) {
+  long32 n = list->fnnel(), found = 0;
+  for (long32 k = 0; k < n && found < NUMLISTMAX; k++) {
+    Eltp* el = nullptr;
+    if (!list->fngetnext(&el) || !el) break;
+    out[found++] = el;
+  }
+  return found;
+}
+
 }  // namespace
 
 void Dialogclass::fncloseapp() {
@@ -61,10 +76,76 @@ void Dialogclass::fncloseapp() {
     fnprintmsg(MSGSUSPENDED);
     return;
   }
-  if (fncloseallMDI()) wsys::fnpost(fngethappwnd(), wsys::WMCOMMAND, CMENDAPP, 0);
+  exitasked = F;
+  if (!fnexitquestions()) {
+    fnsetsavemenu();
+    return;
+  }
+  exitasked = T;
+  // The end runs in the main loop, also when the exit came during training.
+  wsys::fnpost(fngethappwnd(), wsys::WMCOMMAND, CMENDAPP, 0);
 }
 
-Boolean Dialogclass::fncloseallMDI() {
+Boolean Dialogclass::fnexitquestions() {
+  nexitsave = 0;
+  Tableclass* tabs[NUMLISTMAX];
+  long32 n = fncollect(&tablelist, tabs);
+  for (long32 k = 0; k < n; k++)
+    if (!tabs[k]->fnoffersave()) return F;
+  Trainwndclass* wnds[NUMLISTMAX];
+  n = fncollect(&trainwndlist, wnds);
+  for (long32 k = 0; k < n; k++)
+    if (!wnds[k]->fnmayend()) return F;
+  return fnasknets();
+}
+
+// Unsaved nets, and nets whose training will end, the oldest first.
+Boolean Dialogclass::fnasknets() {
+  if (!fnnetlistdat(&listdat)) {
+    if (fnnumnet() > 0) fnprintmsg(MSGNOSUMMARY);
+    return T;
+  }
+  for (long32 k = listdat.nnet - 1; k >= 0; k--) {
+    const Listdateltype& el = listdat.list[k];
+    if (el.saved && !fnistraining(el.netnr)) continue;
+    int ans = fngetmsg(QSAVEBEFOREEXIT, el.netname, "");
+    if (ans == ANSNO) continue;
+    if (ans != ANSYES) return F;
+    if (fnfileexists(FNET, el.netname)) {
+      ans = fngetmsg(QOVERWRITE, el.netname, "");
+      if (ans == ANSNO) continue;
+      if (ans != ANSYES) return F;
+    }
+    exitsave[nexitsave++] = el.netnr;
+  }
+  return T;
+}
+
+Boolean Dialogclass::fnsaveatexit() {
+  for (long32 k = 0; k < nexitsave; k++) {
+    netdat.netnr = exitsave[k];
+    if (!fngetnetdat(&netdat)) {
+      fnprintmsg(MSGNODESC);
+      continue;
+    }
+    // The save pumps messages; the busy window keeps other commands out.
+    fnhandlesuspend(5);
+    Boolean ok = fnsavenet(&netdat);
+    fnhandlesuspend(0);
+    if (!ok) {
+      fnstoremsg(MSGSAVEFAIL);
+      if (fngetmsg(QENDANYWAY, netdat.netname, "") != ANSYES) return F;
+      continue;
+    }
+    netdat.saved = T;
+    if (!fnsetsave(&netdat)) fnprintmsg(MSGSAVEDSTATE);
+  }
+  return T;
+}
+
+Boolean Dialogclass::fncloseallMDI() { return fnclosechildren(F); }
+
+Boolean Dialogclass::fnclosechildren(Boolean shutdown) {
   fncloselist<Grphwndclass>(
       &grphwndlist, MSGGRPHLIST,
       [](Grphwndclass* w) {
@@ -80,56 +161,34 @@ Boolean Dialogclass::fncloseallMDI() {
       },
       [this]() { recwndlist.fnempty(); });
   fncloselist<Tableclass>(
-      &tablelist, MSGTABLIST, [](Tableclass* t) { return t->fnclose(F) != F; },
+      &tablelist, MSGTABLIST, [shutdown](Tableclass* t) { return t->fnclose(shutdown) != F; },
       [this]() { tablelist.fnempty(); });
   if (tablelist.fnnel() == 0)
     fncloselist<Trainwndclass>(
-        &trainwndlist, MSGTRAINLIST, [](Trainwndclass* w) { return w->fnclose(F) != F; },
+        &trainwndlist, MSGTRAINLIST,
+        [shutdown](Trainwndclass* w) { return w->fnclose(shutdown) != F; },
         [this]() { fnclosetrainlist(); });
   if (trainwndlist.fnnel() == 0) train = F;
   return grphwndlist.fnnel() == 0 && recwndlist.fnnel() == 0 && tablelist.fnnel() == 0 &&
          trainwndlist.fnnel() == 0;
 }
 
-// Offers to save the unsaved nets, the oldest first; F when the user
-// cancelled the exit.
-static Boolean fnoffersave(Dialogclass* dlg) {
-  if (!dlg->fnnetlistdat(&dlg->listdat)) {
-    if (dlg->fnnumnet() > 0) fnprintmsg(MSGNOSUMMARY);
-    return T;
-  }
-  for (long32 k = dlg->listdat.nnet - 1; k >= 0; k--) {
-    const Listdateltype& el = dlg->listdat.list[k];
-    if (el.saved) continue;
-    int ans = fngetmsg(QSAVEBEFOREEXIT, el.netname, "");
-    if (ans == ANSNO) continue;
-    if (ans != ANSYES) return F;
-    dlg->netdat.netnr = el.netnr;
-    if (!dlg->fngetnetdat(&dlg->netdat)) {
-      fnprintmsg(MSGNODESC);
-      continue;
-    }
-    if (dlg->fnfileexists(FNET, dlg->netdat.netname)) {
-      ans = fngetmsg(QOVERWRITE, dlg->netdat.netname, "");
-      if (ans == ANSNO) continue;
-      if (ans != ANSYES) return F;
-    }
-    // The save pumps messages; the busy window keeps other commands out.
-    dlg->fnhandlesuspend(5);
-    Boolean ok = dlg->fnsavenet(&dlg->netdat);
-    dlg->fnhandlesuspend(0);
-    if (!ok) {
-      fnprintmsg(MSGSAVEFAIL);
-      continue;
-    }
-    dlg->netdat.saved = T;
-    if (!dlg->fnsetsave(&dlg->netdat)) fnprintmsg(MSGSAVEDSTATE);
-  }
-  return T;
-}
-
 void Dialogclass::fnendapp() {
-  if (!fnoffersave(this)) {
+  // A stray 10203 (not from fncloseapp) asks the questions first.
+  if (!exitasked && !fnexitquestions()) {
+    fnsetsavemenu();
+    return;
+  }
+  exitasked = F;
+  // The trainings end first: their nets get their results before the saves.
+  fnclosetrainlist();
+  if (!fnsaveatexit()) {
+    fnsetsavemenu();
+    return;
+  }
+  // Every question was answered: the rest closes without asking. A table
+  // busy with its file refuses even so; the program then goes on.
+  if (!fnclosechildren(T)) {
     fnsetsavemenu();
     return;
   }

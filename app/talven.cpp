@@ -1,19 +1,24 @@
 // The entry point, the message loop and the five window procedures; each
 // procedure hands its messages to the controller.
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
+#include "app/appsettings.h"
+#include "app/cmdline.h"
 #include "app/dialog.h"
 #include "app/winproc.h"
+#include "app/workspace.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/input.h"
+#include "wsys/qt/settings.h"
 #include "wsys/qt/window.h"
 
 long32 FNWINPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
   switch (msg) {
     case wsys::WMDESTROY:
+      fnsaveframe(hwnd);
       wsys::fnpostquit(0);
       return 0;
     case wsys::WMCLOSE:
@@ -85,31 +90,6 @@ Boolean fnpumpmessages(Handle hacc) {
 
 namespace {
 
-// What the command line asks for.
-struct Argstype {
-  uint16_t commands[16];
-  int ncommands;
-  const char* screenshot;  // null: none
-};
-
-Boolean fnparseargs(int argc, char** argv, Argstype* args) {
-  args->ncommands = 0;
-  args->screenshot = nullptr;
-  for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "--command") == 0 && i + 1 < argc) {
-      char* end = nullptr;
-      long v = std::strtol(argv[++i], &end, 10);
-      if (!end || *end || v < 1 || v > 65535 || args->ncommands >= 16) return F;
-      args->commands[args->ncommands++] = (uint16_t)v;
-    } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
-      args->screenshot = argv[++i];
-    } else {
-      return F;
-    }
-  }
-  return T;
-}
-
 // Lets the posted commands run and the windows paint, saves the frame as
 // PNG and takes the program down without questions (nothing is loaded).
 int fnscreenshot(const char* path, Handle hacc) {
@@ -127,14 +107,23 @@ int fnscreenshot(const char* path, Handle hacc) {
 }  // namespace
 
 int WINMAIN(Handle hinst, Handle hprevinst, int argc, char** argv, int show) {
-  (void)show;  // the frame is always shown maximised
-  Argstype args;
-  if (!fnparseargs(argc, argv, &args)) {
-    // A command line not understood asks for nothing.
-    args.ncommands = 0;
-    args.screenshot = nullptr;
+  (void)show;  // the frame is shown maximised, or as the settings keep it
+  Cmdlinetype args;
+  std::string err;
+  if (!fnparsecmdline(argc, argv, &args, &err)) {
+    // A command line not understood asks for nothing (main has refused it).
+    std::memset(&args, 0, sizeof args);
+  }
+  Workspacetype ws;
+  Boolean scripted = args.screenshot ? T : F;
+  if (!hprevinst) {
+    if (!fnenterworkspace(args.dir, scripted, &ws)) return 1;
+    // Scripted runs (pictures, tests) neither use nor change the settings;
+    // a damaged file gives the defaults.
+    if (!scripted) wsys::fnloadsettings(nullptr);
   }
   if (!maindialog.fninit(hinst, hprevinst)) return 0;
+  if (!hprevinst) fnshowworkspace(&ws, scripted);
   Handle hacc = wsys::fnloadaccelerators("WinAcc");
   for (int i = 0; i < args.ncommands; i++)
     wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, args.commands[i], 0);
@@ -143,5 +132,6 @@ int WINMAIN(Handle hinst, Handle hprevinst, int argc, char** argv, int show) {
   wsys::Msgtype m;
   while (wsys::fnget(&m)) fnprocessmsg(&m, hacc);
   if (hacc) wsys::fndestroyaccelerators(hacc);
+  wsys::fnclosesettings();
   return m.wprm;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/appsettings.h"
 #include "app/winproc.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
@@ -85,7 +86,8 @@ Boolean Userdlgclass::fncreatewin(Handle hinst, Handle hprevinst) {
   if (!wnddat.hwnd) return F;
   wnddat.hclwnd = wsys::fncreateclient(wnddat.hwnd, wnddat.hdocmenu, FIRSTCHILDID);
   if (!wnddat.hclwnd) return F;
-  wsys::fnshowwindow(wnddat.hwnd, wsys::SWSHOWMAXIMIZED);
+  // Maximised, unless the settings keep the place it had last time.
+  if (!fnrestoreframe(wnddat.hwnd)) wsys::fnshowwindow(wnddat.hwnd, wsys::SWSHOWMAXIMIZED);
   wsys::fnupdatewindow(wnddat.hwnd);
   return T;
 }

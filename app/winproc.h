@@ -5,11 +5,13 @@
 #include "app/talven.h"
 #include "wsys/queue.h"
 
-// Starts the controller, runs the message loop and returns the quit
-// message's exit code (0 when start-up fails). cmdline: the program's
-// arguments (tools and tests: "--command N" posts command N to the frame
-// once it stands, "--screenshot FILE" saves the frame as PNG once the
-// queue is idle and then ends the program).
+// Opens the workspace (app/workspace.h) and the settings, starts the
+// controller, runs the message loop and returns the quit message's exit
+// code (0 when start-up fails, 1 when there is no workspace). argv: the
+// program's arguments (app/cmdline.h; tools and tests: "--command N" posts
+// command N to the frame once it stands, "--screenshot FILE" saves the
+// frame as PNG once the queue is idle and then ends the program, without
+// settings).
 int WINMAIN(Handle hinst, Handle hprevinst, int argc, char** argv, int show);
 
 // The procedures of the frame, the pattern tables, the training windows,

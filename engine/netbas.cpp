@@ -20,6 +20,8 @@ long32 fnroundup(long32 size) { return (size + ALIGNMENT - 1) & ~(ALIGNMENT - 1)
 uint32_t randstate = 1;
 Boolean randfixed = F;
 uint32_t randfixedseed = 0;
+long32 buildseed = -1;  // fnsetbuildseed
+long32 lastseed = -1;   // fnlastseed
 
 }  // namespace
 
@@ -103,12 +105,18 @@ void fnfixrandomize(Boolean fixed, uint32_t seed) {
   randfixedseed = seed;
 }
 
+void fnsetbuildseed(long32 seed) { buildseed = seed >= 0 && seed <= 0xffff ? seed : -1; }
+
+long32 fnlastseed() { return lastseed; }
+
 void randomize() {
-  if (randfixed) {
-    fnseedrandom(randfixedseed);
-    return;
-  }
-  fnseedrandom(static_cast<uint32_t>(std::time(nullptr)) & 0xffffu);
+  uint32_t seed = static_cast<uint32_t>(std::time(nullptr)) & 0xffffu;
+  if (randfixed)
+    seed = randfixedseed;
+  else if (buildseed >= 0)
+    seed = static_cast<uint32_t>(buildseed);
+  lastseed = static_cast<long32>(seed);
+  fnseedrandom(seed);
 }
 
 int16 random(int16 num) {
@@ -123,8 +131,8 @@ Netbasclass::Netbasclass()
     : nettp(NOTP), saved(F), unipol(F), inbin(F), outbin(F), ninneu(0), nhidlay(0),
       noutneu(0), inlist(nullptr), outlist(nullptr), training(F), npat(0),
       inpat(nullptr), outpat(nullptr), out(nullptr), trained(F), nit(0), lrnrte(0.5f),
-      errte(0.1f), er(1.1f), nviewblocks(0), nviews(0), stack(nullptr), stacksize(0),
-      fast(nullptr), usefast(T), recorder(nullptr) {
+      errte(0.1f), er(1.1f), nchange(0), nviewblocks(0), nviews(0), stack(nullptr), stacksize(0),
+      fast(nullptr), slicenext(0), sliceer(0.0f), usefast(T), recorder(nullptr) {
   netname[0] = '\0';
   for (long32 k = 0; k < MAXHIDLAY; k++) {
     nhidneu[k] = 0;
@@ -146,6 +154,7 @@ Netbasclass::~Netbasclass() {
 }
 
 void Netbasclass::fninit(Netdattype* netdat) {
+  fnchanged();
   fninitmem();
   std::memset(netname, 0, sizeof netname);
   std::memcpy(netname, netdat->netname, strnlen(netdat->netname, NETNAMELEN));
@@ -167,6 +176,7 @@ void Netbasclass::fninit(Netdattype* netdat) {
   outpat = nullptr;
   out = nullptr;
   trained = F;
+  slicenext = 0;
   nit = 0;
   er = 1.1f;
   lrnrte = 0.5f;
@@ -212,11 +222,13 @@ Boolean Netbasclass::fncompname(const char* name) {
 }
 
 void Netbasclass::fnreset() {
+  fnchanged();
   fnresetmem();
   fnsysfree(reinterpret_cast<char*>(stack));
   stack = nullptr;
   stacksize = 0;
   fnfreefast();
+  slicenext = 0;
   // The layers lived in the pool.
   inlist = nullptr;
   outlist = nullptr;

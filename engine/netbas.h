@@ -81,6 +81,7 @@ struct Netdattype {
   Boolean trained;
   float lrnrte;
   float errte;
+  long32 seed;  // Build: random seed 0..65535 of the weights, -1 from the clock
 };
 
 struct Listdateltype {
@@ -210,6 +211,15 @@ class Netbasclass : public Memclass {
   Boolean fntrain(Netdattype* netdat);
   Boolean fntrainper(Netdattype* netdat);
   Boolean fntrainmulper(Netdattype* netdat);
+  // Online training of PER and MULPER nets in slices, so that events can be
+  // handled between them: trains patterns [first, first + count) of an
+  // epoch (count clipped to the patterns left). A slice at pattern 0 begins
+  // an epoch; any other must begin where the last slice ended, else F and
+  // nothing is trained. The slice that ends the epoch sets nit 1 and the
+  // epoch's error, in the net and in netdat; before it nit is 0 and er stays
+  // that of the last epoch. Epochs in slices of any sizes give the bits of
+  // whole epochs. The records hold the current weights after every slice.
+  Boolean fntrainslice(Netdattype* netdat, long32 first, long32 count);
   void fnbackprop(const float* dout);
   void fncalcdelta(Neurontype* neuron, float delta);
   void fnupdatweights(Neurontype* neuron);
@@ -223,6 +233,10 @@ class Netbasclass : public Memclass {
   void fnsetfast(Boolean on);
   // Observes fnstabeval from now on; null ends it. The recorder is not owned.
   void fnsetrecorder(const Recordertype* rec);
+  // Every writer of weights, thresholds, functions or connections calls it
+  // (the builders and the trainings do), so that training reloads its
+  // contiguous layout from the records.
+  void fnchanged();
 
   char netname[NETNAMELEN + 1];
   Nettype nettp;
@@ -247,6 +261,7 @@ class Netbasclass : public Memclass {
   float lrnrte;
   float errte;
   float er;
+  uint64_t nchange;  // bumped by fnchanged
 
  private:
   Netbasclass(const Netbasclass&) = delete;
@@ -265,6 +280,10 @@ class Netbasclass : public Memclass {
   void fntransfer(Neurontype* neu);
   void fnperrule(const float* target);
   void fnepochs(Netdattype* netdat, Boolean mulper);
+  Boolean fntrainbegin(Boolean* onfast, float** scratch);
+  void fntrainend(Boolean onfast, float* scratch, Boolean mulper, Boolean ran);
+  float fnpatterns(long32 first, long32 last, Boolean mulper, float er, Boolean onfast,
+                   float* scratch);
   void fnfreefast();
   Boolean fnisviewblock(const float* p);
   void fnfreeown(float* p);       // releases p unless a view still uses it
@@ -281,6 +300,8 @@ class Netbasclass : public Memclass {
   Neurontype** stack;   // explicit walk stack, one entry per neuron
   long32 stacksize;
   Fastnettype* fast;    // contiguous layout while training
+  long32 slicenext;     // next pattern of an epoch trained in slices; 0 none
+  float sliceer;        // that epoch's error so far
   Boolean usefast;
   const Recordertype* recorder;  // null: fnstabeval is not observed
 };
@@ -289,6 +310,12 @@ class Netbasclass : public Memclass {
 void randomize();            // seeds with the low 16 bits of the time in seconds
 int16 random(int16 num);     // r * num / 32768, 0..num-1 for num 1..32767
 void fnseedrandom(uint32_t seed);
+// The seed of the builders' next randomize() calls: 0..65535 starts the
+// generator exactly where a time with those low 16 bits would; -1 (the
+// default, and any other value) takes the time.
+void fnsetbuildseed(long32 seed);
+// The seed the last randomize() started from; -1 before the first.
+long32 fnlastseed();
 // Test seam: with fixed T, randomize() seeds with seed instead of the time.
 void fnfixrandomize(Boolean fixed, uint32_t seed);
 

@@ -13,6 +13,7 @@ float fnrandval() { return static_cast<float>(random(200) - 99) / 1000.0f; }
 }  // namespace
 
 Neurontype* Netbasclass::fngetneuron(long32 nr, Boolean neutp, Functype func) {
+  fnchanged();
   char* p = fnalloc(sizeof(Neurontype));
   if (!p) return nullptr;
   Neurontype* neu = new (p) Neurontype;
@@ -29,6 +30,7 @@ Neurontype* Netbasclass::fngetneuron(long32 nr, Boolean neutp, Functype func) {
 }
 
 Neurontype::Olisttype* Netbasclass::fngetneuoutlist(Neurontype* neu) {
+  fnchanged();
   char* p = fnalloc(sizeof(Neurontype::Olisttype));
   if (!p) return nullptr;
   Neurontype::Olisttype* el = new (p) Neurontype::Olisttype;
@@ -38,6 +40,7 @@ Neurontype::Olisttype* Netbasclass::fngetneuoutlist(Neurontype* neu) {
 }
 
 Neurontype::Ilisttype* Netbasclass::fngetneuinlist(Neurontype* neu, float w) {
+  fnchanged();
   char* p = fnalloc(sizeof(Neurontype::Ilisttype));
   if (!p) return nullptr;
   Neurontype::Ilisttype* el = new (p) Neurontype::Ilisttype;
@@ -73,6 +76,7 @@ Neurontype::Ilisttype** fninend(Neurontype* neu) {
 }  // namespace
 
 Boolean Netbasclass::fnconlay(Neulisttype* prevlist, Neulisttype* nextlist, Boolean randm) {
+  fnchanged();
   for (Neulisttype* p = prevlist; p; p = p->next) {
     if (!fnabort()) return F;
     Neurontype::Olisttype** end = fnoutend(p->neu);
@@ -98,6 +102,7 @@ Boolean Netbasclass::fnconlay(Neulisttype* prevlist, Neulisttype* nextlist, Bool
 }
 
 Boolean Netbasclass::fncondirlay(Neulisttype* tlist, Neulisttype* tlist2) {
+  fnchanged();
   for (; tlist && tlist2; tlist = tlist->next, tlist2 = tlist2->next) {
     if (!fnabort()) return F;
     Neurontype::Olisttype* o = fngetneuoutlist(tlist2->neu);
@@ -145,6 +150,7 @@ Boolean Netbasclass::fnallocstack() {
 }
 
 Boolean Netbasclass::fnbuild(Netdattype* netdat) {
+  fnchanged();
   Boolean ok;
   switch (nettp) {
     case HOP: ok = fnbuildhop(netdat); break;

@@ -356,6 +356,8 @@ void Netbasclass::fntakeblocks(Netdattype* netdat) {
 Boolean Netbasclass::fnputtrainpat(Netdattype* netdat) {
   fntakeblocks(netdat);
   training = T;
+  slicenext = 0;
+  fnchanged();  // whatever was written since, the training reads the records
   lrnrte = netdat->lrnrte;
   errte = netdat->errte;
   trained = F;
@@ -371,6 +373,7 @@ Boolean Netbasclass::fnputtrainpat(Netdattype* netdat) {
 
 Boolean Netbasclass::fnputtrainres(Netdattype* netdat) {
   training = F;
+  slicenext = 0;
   trained = netdat->trained;
   nit = netdat->nit;
   er = netdat->er;

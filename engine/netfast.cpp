@@ -1,45 +1,352 @@
 // Perceptron and backpropagation training on contiguous arrays.
 //
-// Layer l has n[l] neurons; for l >= 1 its weights form the matrix
-// w[l][j * n[l] + r] = weight of the connection from neuron j of layer l-1 to
-// neuron r of layer l (entry j of r's incoming list). Loops run over r inside,
-// so every neuron's sum still adds its inputs in list order, one at a time,
-// and the results are those of the walks over the records, bit for bit.
+// Layer l has n[l] neurons, padded to np[l], a multiple of 8. For l >= 1 its
+// weights form the matrix w[l][j * np[l] + r] = weight of the connection from
+// neuron j of layer l-1 to neuron r of layer l (entry j of r's incoming
+// list); the matrix has np[l-1] rows. Padding rows and columns never reach a
+// real neuron's value. Every neuron's sum still adds its inputs in list
+// order, one at a time, so the results are those of the walks over the
+// records, bit for bit.
+//
+// One sweep per matrix and pattern: the weight step of pattern p is made
+// while the sums of pattern p + 1 are formed (each weight is stepped before
+// it is used, as in the sequential order), four sender rows at a time so a
+// sum is loaded and stored once per four rows. The step of the last pattern
+// of a call is made at its end.
 #include "engine/netfast.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "engine/netcalc.h"
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define FASTCLONES __attribute__((target_clones("avx2", "default")))
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define FASTX86 1
+#include <immintrin.h>
 #else
-#define FASTCLONES
+#define FASTX86 0
 #endif
 
 struct Fastlaytype {
   long32 n;
-  float* w;   // n[l-1] x n[l], sender-major; null for the input layer
-  float* th;  // thresholds
-  float* o;   // outputs
-  float* s;   // net input sums
-  float* d;   // error terms
-  float* ed;  // learning rate x error term
+  long32 np;      // n rounded up to a multiple of 8
+  float* w;       // np[l-1] x np, sender-major; null for the input layer
+  float* th;      // thresholds
+  float* o;       // outputs of the present pattern
+  float* oprev;   // outputs of the pattern before
+  float* s;       // net input sums
+  float* d;       // error terms
+  float* ed;      // learning rate x error term: the weight step still owed
+  float* fd;      // derivative factors while the error terms pass back
+  double* ex;     // exponentials of a layer of sigmoids
   unsigned char* uni;
   unsigned char* fn;
   Neurontype** neu;
+  long32 sigm;    // SIGMUNI, SIGMBI: all neurons sigmoids of that polarity
 };
+
+enum Sigmtype { SIGMMIXED = 0, SIGMUNI = 1, SIGMBI = 2 };
 
 struct Fastnettype {
   long32 nlay;
+  Boolean owed;          // the weight step of the last pattern is not made yet
   int64_t bytes;
+  uint64_t stamp;        // the net's change count the layout matches
+  const float* in;       // input row of the present pattern
+  const float* inprev;   // input row of the pattern before
   Fastlaytype* lay;
+  Neurontype** allneu;   // the layers' neurons in order
+  long32 nneu;
 };
 
 namespace {
 
+// ---- kernels ---------------------------------------------------------------
+//
+// Written once on vectors of 8 floats and compiled twice: for AVX2 and for
+// the baseline of the machine. Products and sums are single IEEE operations
+// on each lane; nothing is contracted or reordered.
+
+typedef float Vec8type __attribute__((vector_size(32), may_alias));
+
+#define FASTINLINE inline __attribute__((always_inline))
+#define FASTSPLAT(x) (Vec8type{(x), (x), (x), (x), (x), (x), (x), (x)})
+
+Vec8type* fnvec(float* p) { return reinterpret_cast<Vec8type*>(p); }
+const Vec8type* fnvec(const float* p) { return reinterpret_cast<const Vec8type*>(p); }
+
+// s = sums over the nprev rows of w times x, row by row.
+FASTINLINE void fnkaccum(float* __restrict s, const float* __restrict w,
+                         const float* __restrict x, long32 nprev, long32 np) {
+  Vec8type* sv = fnvec(s);
+  long32 nc = np / 8;
+  for (long32 c = 0; c < nc; c++) sv[c] = Vec8type{};
+  long32 j = 0;
+  for (; j + 4 <= nprev; j += 4) {
+    const Vec8type* w0 = fnvec(w + (size_t)j * np);
+    const Vec8type *w1 = w0 + nc, *w2 = w1 + nc, *w3 = w2 + nc;
+    const Vec8type b0 = FASTSPLAT(x[j]), b1 = FASTSPLAT(x[j + 1]);
+    const Vec8type b2 = FASTSPLAT(x[j + 2]), b3 = FASTSPLAT(x[j + 3]);
+    for (long32 c = 0; c < nc; c++) {
+      Vec8type acc = sv[c];
+      acc = acc + w0[c] * b0;
+      acc = acc + w1[c] * b1;
+      acc = acc + w2[c] * b2;
+      acc = acc + w3[c] * b3;
+      sv[c] = acc;
+    }
+  }
+  for (; j < nprev; j++) {
+    const Vec8type* w0 = fnvec(w + (size_t)j * np);
+    const Vec8type b0 = FASTSPLAT(x[j]);
+    for (long32 c = 0; c < nc; c++) sv[c] = sv[c] + w0[c] * b0;
+  }
+}
+
+// Each row j of w steps by e * xold[j], then adds its share w * xnew[j] to s.
+FASTINLINE void fnkfused(float* __restrict w, float* __restrict s, const float* __restrict e,
+                         const float* __restrict xold, const float* __restrict xnew,
+                         long32 nprev, long32 np) {
+  Vec8type* sv = fnvec(s);
+  const Vec8type* ev = fnvec(e);
+  long32 nc = np / 8;
+  for (long32 c = 0; c < nc; c++) sv[c] = Vec8type{};
+  long32 j = 0;
+  for (; j + 4 <= nprev; j += 4) {
+    Vec8type* w0 = fnvec(w + (size_t)j * np);
+    Vec8type *w1 = w0 + nc, *w2 = w1 + nc, *w3 = w2 + nc;
+    const Vec8type a0 = FASTSPLAT(xold[j]), a1 = FASTSPLAT(xold[j + 1]);
+    const Vec8type a2 = FASTSPLAT(xold[j + 2]), a3 = FASTSPLAT(xold[j + 3]);
+    const Vec8type b0 = FASTSPLAT(xnew[j]), b1 = FASTSPLAT(xnew[j + 1]);
+    const Vec8type b2 = FASTSPLAT(xnew[j + 2]), b3 = FASTSPLAT(xnew[j + 3]);
+    for (long32 c = 0; c < nc; c++) {
+      const Vec8type ec = ev[c];
+      Vec8type acc = sv[c];
+      Vec8type t0 = w0[c] + ec * a0;
+      Vec8type t1 = w1[c] + ec * a1;
+      Vec8type t2 = w2[c] + ec * a2;
+      Vec8type t3 = w3[c] + ec * a3;
+      w0[c] = t0;
+      w1[c] = t1;
+      w2[c] = t2;
+      w3[c] = t3;
+      acc = acc + t0 * b0;
+      acc = acc + t1 * b1;
+      acc = acc + t2 * b2;
+      acc = acc + t3 * b3;
+      sv[c] = acc;
+    }
+  }
+  for (; j < nprev; j++) {
+    Vec8type* w0 = fnvec(w + (size_t)j * np);
+    const Vec8type a0 = FASTSPLAT(xold[j]), b0 = FASTSPLAT(xnew[j]);
+    for (long32 c = 0; c < nc; c++) {
+      Vec8type t0 = w0[c] + ev[c] * a0;
+      w0[c] = t0;
+      sv[c] = sv[c] + t0 * b0;
+    }
+  }
+}
+
+// w[j][r] += e[r] * x[j]: the weight step alone.
+FASTINLINE void fnkstep(float* __restrict w, const float* __restrict e,
+                        const float* __restrict x, long32 nprev, long32 np) {
+  const Vec8type* ev = fnvec(e);
+  long32 nc = np / 8;
+  for (long32 j = 0; j < nprev; j++) {
+    Vec8type* w0 = fnvec(w + (size_t)j * np);
+    const Vec8type a0 = FASTSPLAT(x[j]);
+    for (long32 c = 0; c < nc; c++) w0[c] = w0[c] + ev[c] * a0;
+  }
+}
+
+// Error terms of the senders h: d[h] = 0 + sum over r < n in order of
+// (fd[h] * w[h][r]) * dr[r]. Eight senders at a time, one chain each: the
+// products of an 8 x 8 tile are formed row by row and summed column by
+// column. Rows up to the next multiple of 8 must exist (padding).
+FASTINLINE void fnkback(float* __restrict d, const float* __restrict fd,
+                        const float* __restrict w, const float* __restrict dr, long32 nprev,
+                        long32 n, long32 np) {
+  alignas(32) float tile[64];
+  Vec8type* tv = fnvec(tile);
+  for (long32 h = 0; h < nprev; h += 8) {
+    float acc[8] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    const float* rows = w + (size_t)h * np;
+    for (long32 r0 = 0; r0 < n; r0 += 8) {
+      const Vec8type dv = *fnvec(dr + r0);
+      for (long32 q = 0; q < 8; q++)
+        tv[q] = (FASTSPLAT(fd[h + q]) * *fnvec(rows + (size_t)q * np + r0)) * dv;
+      long32 m = n - r0 < 8 ? n - r0 : 8;
+      for (long32 c = 0; c < m; c++)
+        for (long32 q = 0; q < 8; q++) acc[q] = acc[q] + tile[q * 8 + c];
+    }
+    for (long32 q = 0; q < 8; q++) d[h + q] = acc[q];
+  }
+}
+
+#if FASTX86
+// The AVX2 form of fnkback: the tile of products is transposed in
+// registers, so one vector holds the products of eight senders with one
+// receiver and the eight chains advance together; two tiles of senders at a
+// time keep the adder busy.
+#define FASTAVX2 __attribute__((target("avx2")))
+
+FASTAVX2 inline __attribute__((always_inline)) void fntranspose8(__m256* r) {
+  __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
+  __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
+  __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
+  __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
+  __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xee);
+  __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xee);
+  __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xee);
+  __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xee);
+  r[0] = _mm256_permute2f128_ps(u0, u4, 0x20);
+  r[1] = _mm256_permute2f128_ps(u1, u5, 0x20);
+  r[2] = _mm256_permute2f128_ps(u2, u6, 0x20);
+  r[3] = _mm256_permute2f128_ps(u3, u7, 0x20);
+  r[4] = _mm256_permute2f128_ps(u0, u4, 0x31);
+  r[5] = _mm256_permute2f128_ps(u1, u5, 0x31);
+  r[6] = _mm256_permute2f128_ps(u2, u6, 0x31);
+  r[7] = _mm256_permute2f128_ps(u3, u7, 0x31);
+}
+
+// Adds the products of senders h..h+7 with receivers r0..r0+m-1 to acc.
+FASTAVX2 inline __attribute__((always_inline)) __m256 fnbacktile(
+    __m256 acc, const float* fd, const float* rows, const float* dr, long32 r0, long32 m,
+    long32 np) {
+  __m256 dv = _mm256_load_ps(dr + r0);
+  __m256 p[8];
+  for (long32 q = 0; q < 8; q++)
+    p[q] = _mm256_mul_ps(_mm256_mul_ps(_mm256_broadcast_ss(fd + q),
+                                       _mm256_load_ps(rows + (size_t)q * np + r0)),
+                         dv);
+  fntranspose8(p);
+  if (m == 8) {
+    for (long32 c = 0; c < 8; c++) acc = _mm256_add_ps(acc, p[c]);
+  } else {
+    for (long32 c = 0; c < m; c++) acc = _mm256_add_ps(acc, p[c]);
+  }
+  return acc;
+}
+
+FASTAVX2 void fnbackavx2t(float* d, const float* fd, const float* w, const float* dr,
+                          long32 nprev, long32 n, long32 np) {
+  long32 h = 0;
+  for (; h + 8 < nprev; h += 16) {
+    __m256 acc0 = _mm256_setzero_ps(), acc1 = _mm256_setzero_ps();
+    const float* rows = w + (size_t)h * np;
+    for (long32 r0 = 0; r0 < n; r0 += 8) {
+      long32 m = n - r0 < 8 ? n - r0 : 8;
+      acc0 = fnbacktile(acc0, fd + h, rows, dr, r0, m, np);
+      acc1 = fnbacktile(acc1, fd + h + 8, rows + (size_t)8 * np, dr, r0, m, np);
+    }
+    _mm256_store_ps(d + h, acc0);
+    _mm256_store_ps(d + h + 8, acc1);
+  }
+  for (; h < nprev; h += 8) {
+    __m256 acc = _mm256_setzero_ps();
+    for (long32 r0 = 0; r0 < n; r0 += 8)
+      acc = fnbacktile(acc, fd + h, w + (size_t)h * np, dr, r0, n - r0 < 8 ? n - r0 : 8, np);
+    _mm256_store_ps(d + h, acc);
+  }
+}
+#endif
+
+// Layers of at most 8 neurons: plain loops over the neurons themselves,
+// which cost less than a vector pass at this size.
+const long32 SMALL = 8;
+const long32 SMALLROWS = 64;  // senders of a small layer walked down its columns
+
+// Sums and outputs of a small layer, neuron by neuron, each sum formed (with
+// the owed step of its weights) and passed on at once.
+void fnsmallforward(Fastlaytype* l, const float* xold, const float* xnew, long32 nprev,
+                    Boolean owed, float* o) {
+  for (long32 r = 0; r < l->n; r++) {
+    float* col = l->w + r;
+    float acc = 0.0f;
+    if (owed) {
+      float e = l->ed[r];
+      for (long32 j = 0; j < nprev; j++) {
+        float t = col[(size_t)j * l->np] + e * xold[j];
+        col[(size_t)j * l->np] = t;
+        acc = acc + t * xnew[j];
+      }
+    } else {
+      for (long32 j = 0; j < nprev; j++) acc = acc + col[(size_t)j * l->np] * xnew[j];
+    }
+    o[r] = fnfuncval(l->fn[r], l->uni[r], acc - l->th[r], 0.0f, 0.0f);
+  }
+}
+
+void fnsmallstep(float* w, const float* e, const float* x, long32 nprev, long32 n, long32 np) {
+  for (long32 j = 0; j < nprev; j++) {
+    float* row = w + (size_t)j * np;
+    for (long32 r = 0; r < n; r++) row[r] = row[r] + e[r] * x[j];
+  }
+}
+
+void fnsmallback(float* d, const float* fd, const float* w, const float* dr, long32 nprev,
+                 long32 n, long32 np) {
+  for (long32 h = 0; h < nprev; h++) {
+    const float* row = w + (size_t)h * np;
+    float acc = 0.0f;
+    for (long32 r = 0; r < n; r++) acc = acc + fd[h] * row[r] * dr[r];
+    d[h] = acc;
+  }
+}
+
+struct Kerneltype {
+  void (*accum)(float*, const float*, const float*, long32, long32);
+  void (*fused)(float*, float*, const float*, const float*, const float*, long32, long32);
+  void (*step)(float*, const float*, const float*, long32, long32);
+  void (*back)(float*, const float*, const float*, const float*, long32, long32, long32);
+};
+
+#define FASTKERNELS(NAME, ATTR, BACK)                                                             \
+  ATTR void fnaccum##NAME(float* s, const float* w, const float* x, long32 nprev, long32 np) { \
+    fnkaccum(s, w, x, nprev, np);                                                             \
+  }                                                                                           \
+  ATTR void fnfused##NAME(float* w, float* s, const float* e, const float* xold,              \
+                          const float* xnew, long32 nprev, long32 np) {                       \
+    fnkfused(w, s, e, xold, xnew, nprev, np);                                                 \
+  }                                                                                           \
+  ATTR void fnstep##NAME(float* w, const float* e, const float* x, long32 nprev, long32 np) {  \
+    fnkstep(w, e, x, nprev, np);                                                              \
+  }                                                                                           \
+  const Kerneltype kernels##NAME = {fnaccum##NAME, fnfused##NAME, fnstep##NAME, BACK};
+
+void fnbackbase(float* d, const float* fd, const float* w, const float* dr, long32 nprev,
+                long32 n, long32 np) {
+  fnkback(d, fd, w, dr, nprev, n, np);
+}
+
+FASTKERNELS(base, , fnbackbase)
+#if FASTX86
+FASTKERNELS(avx2, FASTAVX2, fnbackavx2t)
+#endif
+
+Boolean fnhasavx2() {
+#if FASTX86
+  return __builtin_cpu_supports("avx2") ? T : F;
+#else
+  return F;
+#endif
+}
+
+const Kerneltype* fnbestkernels() {
+#if FASTX86
+  if (fnhasavx2()) return &kernelsavx2;
+#endif
+  return &kernelsbase;
+}
+
+const Kerneltype* kern = fnbestkernels();
+
+// ---- shape -------------------------------------------------------------------
+
 int64_t fnround32(int64_t b) { return (b + 31) & ~int64_t(31); }
+long32 fnpad8(long32 n) { return (n + 7) & ~long32(7); }
 
 long32 fnchainlen(Neulisttype* e) {
   long32 n = 0;
@@ -79,142 +386,6 @@ Boolean fnshapeok(Netbasclass* net) {
   return T;
 }
 
-// Bytes of the layout of a net with the given layer sizes.
-int64_t fnlayoutbytes(Netbasclass* net) {
-  long32 nl = net->nhidlay + 2;
-  int64_t b = fnround32((int64_t)nl * sizeof(Fastlaytype)) + 64;  // head, alignment
-  for (long32 k = 0; k < nl; k++) {
-    int64_t n = fnchainlen(fnlay(net, k));
-    if (k > 0) b += fnround32(fnchainlen(fnlay(net, k - 1)) * n * (int64_t)sizeof(float));
-    b += 5 * fnround32(n * (int64_t)sizeof(float)) + 2 * fnround32(n);
-    b += fnround32(n * (int64_t)sizeof(Neurontype*));
-  }
-  return b;
-}
-
-Boolean fnlayoutfits(Fastnettype* fast, Netbasclass* net) {
-  if (fast->nlay != net->nhidlay + 2) return F;
-  for (long32 k = 0; k < fast->nlay; k++)
-    if (fast->lay[k].n != fnchainlen(fnlay(net, k))) return F;
-  return T;
-}
-
-Fastnettype* fnfastalloc(Netbasclass* net, int64_t bytes) {
-  if (bytes > INT32_MAX) return nullptr;
-  char* block = Memclass::fnsysalloc(static_cast<long32>(bytes));
-  if (!block) return nullptr;
-  // The head at the start of the block; the arrays follow from the next
-  // 32-byte boundary after it.
-  Fastnettype* head = reinterpret_cast<Fastnettype*>(block);
-  static_assert(sizeof(Fastnettype) <= 32, "head fits in 32 bytes");
-  char* p = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(block) + 63) & ~uintptr_t(31));
-  long32 nl = net->nhidlay + 2;
-  head->nlay = nl;
-  head->bytes = bytes;
-  head->lay = reinterpret_cast<Fastlaytype*>(p);
-  p += fnround32((int64_t)nl * sizeof(Fastlaytype));
-  auto take = [&p](int64_t b) {
-    char* r = p;
-    p += fnround32(b);
-    return r;
-  };
-  long32 prevn = 0;
-  for (long32 k = 0; k < nl; k++) {
-    Fastlaytype* l = &head->lay[k];
-    long32 n = fnchainlen(fnlay(net, k));
-    l->n = n;
-    l->w = k > 0 ? reinterpret_cast<float*>(take((int64_t)prevn * n * sizeof(float))) : nullptr;
-    l->th = reinterpret_cast<float*>(take(n * (int64_t)sizeof(float)));
-    l->o = reinterpret_cast<float*>(take(n * (int64_t)sizeof(float)));
-    l->s = reinterpret_cast<float*>(take(n * (int64_t)sizeof(float)));
-    l->d = reinterpret_cast<float*>(take(n * (int64_t)sizeof(float)));
-    l->ed = reinterpret_cast<float*>(take(n * (int64_t)sizeof(float)));
-    l->uni = reinterpret_cast<unsigned char*>(take(n));
-    l->fn = reinterpret_cast<unsigned char*>(take(n));
-    l->neu = reinterpret_cast<Neurontype**>(take(n * (int64_t)sizeof(Neurontype*)));
-    prevn = n;
-  }
-  return head;
-}
-
-// ---- kernels: the loops over r vectorise; the order per neuron is kept ----
-
-FASTCLONES void fnaccum(float* __restrict s, const float* __restrict w, const float* __restrict x,
-                        long32 nprev, long32 n) {
-  for (long32 r = 0; r < n; r++) s[r] = 0.0f;
-  for (long32 j = 0; j < nprev; j++) {
-    const float xj = x[j];
-    const float* __restrict row = w + (size_t)j * n;
-    for (long32 r = 0; r < n; r++) s[r] += row[r] * xj;
-  }
-}
-
-// w[j][r] += e[r] * x[j]: the weight step (learning rate x error term, or the
-// perceptron step, times the sender's output).
-FASTCLONES void fnstep(float* __restrict w, const float* __restrict e, const float* __restrict x,
-                       long32 nprev, long32 n) {
-  for (long32 j = 0; j < nprev; j++) {
-    const float xj = x[j];
-    float* __restrict row = w + (size_t)j * n;
-    for (long32 r = 0; r < n; r++) row[r] = row[r] + e[r] * xj;
-  }
-}
-
-// Error terms of the senders h: d[h] = 0 + sum over r in order of
-// (f'(o[h]) * w[h][r]) * dr[r].
-FASTCLONES void fnbackterms(float* __restrict d, const float* __restrict fd,
-                            const float* __restrict w, const float* __restrict dr, long32 nprev,
-                            long32 n) {
-  for (long32 h = 0; h < nprev; h++) {
-    const float* __restrict row = w + (size_t)h * n;
-    const float f = fd[h];
-    float acc = 0.0f;
-    for (long32 r = 0; r < n; r++) acc += f * row[r] * dr[r];
-    d[h] = acc;
-  }
-}
-
-void fnforward(Fastnettype* fast, const float* input) {
-  Fastlaytype* lay = fast->lay;
-  std::memcpy(lay[0].o, input, (size_t)lay[0].n * sizeof(float));
-  for (long32 k = 1; k < fast->nlay; k++) {
-    Fastlaytype* l = &lay[k];
-    fnaccum(l->s, l->w, lay[k - 1].o, lay[k - 1].n, l->n);
-    for (long32 r = 0; r < l->n; r++)
-      l->o[r] = fnfuncval(l->fn[r], l->uni[r], l->s[r] - l->th[r], l->o[r], 0.0f);
-  }
-}
-
-void fnperlearn(Fastnettype* fast, const float* target, float eta) {
-  Fastlaytype* l = &fast->lay[1];
-  for (long32 r = 0; r < l->n; r++) {
-    fnperstep(l->fn[r], l->uni[r], target[r], l->o[r], eta, &l->ed[r]);
-    l->th[r] = l->th[r] - l->ed[r];
-  }
-  fnstep(l->w, l->ed, fast->lay[0].o, fast->lay[0].n, l->n);
-}
-
-void fnbacklearn(Fastnettype* fast, const float* target, float eta) {
-  long32 last = fast->nlay - 1;
-  Fastlaytype* lay = fast->lay;
-  Fastlaytype* lo = &lay[last];
-  for (long32 r = 0; r < lo->n; r++) lo->d[r] = 0.0f + fnoutdelta(lo->uni[r], target[r], lo->o[r]);
-  for (long32 k = last; k >= 2; k--) {
-    Fastlaytype* lp = &lay[k - 1];
-    // The derivative factors go into the senders' ed, which is free here.
-    for (long32 h = 0; h < lp->n; h++) lp->ed[h] = fnderiv(lp->uni[h], lp->o[h]);
-    fnbackterms(lp->d, lp->ed, lay[k].w, lay[k].d, lp->n, lay[k].n);
-  }
-  for (long32 k = 1; k <= last; k++) {
-    Fastlaytype* l = &lay[k];
-    for (long32 r = 0; r < l->n; r++) {
-      l->ed[r] = eta * l->d[r];
-      l->th[r] = l->th[r] - l->ed[r];
-    }
-    fnstep(l->w, l->ed, lay[k - 1].o, lay[k - 1].n, l->n);
-  }
-}
-
 // The outgoing lists are the builders' too (each layer feeds the whole next
 // one in order, the output layer feeds nothing) and all marks agree: then
 // every neuron takes part in every sweep without a walk to prove it.
@@ -234,11 +405,223 @@ Boolean fnoutgoingok(Netbasclass* net) {
   return T;
 }
 
+// ---- the layout --------------------------------------------------------------
+
+const long32 NVECS = 9;  // th, o, oprev, s, d, ed, fd, ex (two floats a neuron)
+
+// Bytes of the layout of the net's layer sizes; -1 when too large.
+int64_t fnlayoutbytes(Netbasclass* net) {
+  long32 nl = net->nhidlay + 2;
+  int64_t b = fnround32(sizeof(Fastnettype)) + fnround32((int64_t)nl * sizeof(Fastlaytype)) + 32;
+  int64_t prevnp = 0, nneu = 0;
+  for (long32 k = 0; k < nl; k++) {
+    nneu += fnchainlen(fnlay(net, k));
+    int64_t np = fnpad8(fnchainlen(fnlay(net, k)));
+    if (k > 0) b += fnround32(prevnp * np * (int64_t)sizeof(float));
+    b += NVECS * fnround32(np * (int64_t)sizeof(float)) + 2 * fnround32(np);
+    prevnp = np;
+    if (b > INT32_MAX) return -1;
+  }
+  b += fnround32(nneu * (int64_t)sizeof(Neurontype*));
+  return b > INT32_MAX ? -1 : b;
+}
+
+Boolean fnlayoutfits(Fastnettype* fast, Netbasclass* net) {
+  if (fast->nlay != net->nhidlay + 2) return F;
+  for (long32 k = 0; k < fast->nlay; k++)
+    if (fast->lay[k].n != fnchainlen(fnlay(net, k))) return F;
+  return T;
+}
+
+Fastnettype* fnfastalloc(Netbasclass* net, int64_t bytes) {
+  if (bytes < 0 || bytes > INT32_MAX) return nullptr;
+  char* block = Memclass::fnsysalloc(static_cast<long32>(bytes));
+  if (!block) return nullptr;
+  std::memset(block, 0, static_cast<size_t>(bytes));  // the padding stays zero
+  Fastnettype* head = reinterpret_cast<Fastnettype*>(block);
+  char* p = reinterpret_cast<char*>(
+      (reinterpret_cast<uintptr_t>(block) + fnround32(sizeof(Fastnettype)) + 31) & ~uintptr_t(31));
+  long32 nl = net->nhidlay + 2;
+  head->nlay = nl;
+  head->bytes = bytes;
+  head->lay = reinterpret_cast<Fastlaytype*>(p);
+  p += fnround32((int64_t)nl * sizeof(Fastlaytype));
+  auto take = [&p](int64_t b) {
+    char* r = p;
+    p += fnround32(b);
+    return r;
+  };
+  auto vec = [&take](long32 np) { return reinterpret_cast<float*>(take(np * (int64_t)sizeof(float))); };
+  // The neurons of all layers in one run, for the check of the marks.
+  long32 nneu = 0;
+  for (long32 k = 0; k < nl; k++) nneu += fnchainlen(fnlay(net, k));
+  head->nneu = nneu;
+  head->allneu = reinterpret_cast<Neurontype**>(take(nneu * (int64_t)sizeof(Neurontype*)));
+  Neurontype** nextneu = head->allneu;
+  long32 prevnp = 0;
+  for (long32 k = 0; k < nl; k++) {
+    Fastlaytype* l = &head->lay[k];
+    l->n = fnchainlen(fnlay(net, k));
+    l->np = fnpad8(l->n);
+    long32 np = l->np;
+    l->w = k > 0 ? reinterpret_cast<float*>(take((int64_t)prevnp * np * sizeof(float))) : nullptr;
+    l->th = vec(np);
+    l->o = vec(np);
+    l->oprev = vec(np);
+    l->s = vec(np);
+    l->d = vec(np);
+    l->ed = vec(np);
+    l->fd = vec(np);
+    l->ex = reinterpret_cast<double*>(take(np * (int64_t)sizeof(double)));
+    l->uni = reinterpret_cast<unsigned char*>(take(np));
+    l->fn = reinterpret_cast<unsigned char*>(take(np));
+    l->neu = nextneu;
+    nextneu += l->n;
+    prevnp = np;
+  }
+  return head;
+}
+
+long32 fnsigmkind(Fastlaytype* l) {
+  for (long32 r = 0; r < l->n; r++)
+    if (l->fn[r] != SIGM || l->uni[r] != l->uni[0]) return SIGMMIXED;
+  return l->uni[0] ? SIGMUNI : SIGMBI;
+}
+
+// Copies between the incoming lists of layer l and its matrix, eight
+// receivers at a time, so that each row of the matrix is visited once per
+// eight lists (to T: into the records).
+void fncopyweights(Fastlaytype* l, long32 nprev, Boolean torecords) {
+  if (l->n <= SMALL && torecords) {
+    for (long32 r = 0; r < l->n; r++) {
+      const float* col = l->w + r;
+      for (Neurontype::Ilisttype* in = l->neu[r]->neuinlist; in; in = in->next, col += l->np)
+        in->weight = *col;
+    }
+    return;
+  }
+  Neurontype::Ilisttype* in[8];
+  for (long32 r0 = 0; r0 < l->n; r0 += 8) {
+    long32 m = l->n - r0 < 8 ? l->n - r0 : 8;
+    for (long32 q = 0; q < m; q++) in[q] = l->neu[r0 + q]->neuinlist;
+    for (long32 j = 0; j < nprev; j++) {
+      float* row = l->w + (size_t)j * l->np + r0;
+      if (torecords)
+        for (long32 q = 0; q < m; q++) in[q]->weight = row[q];
+      else
+        for (long32 q = 0; q < m; q++) row[q] = in[q]->weight;
+      for (long32 q = 0; q < m; q++) in[q] = in[q]->next;
+    }
+  }
+}
+
+// ---- passes ------------------------------------------------------------------
+
+// The outputs of a layer of sigmoids of one polarity, as fnfuncval gives
+// them: the exponentials first, then the divisions, which vectorise.
+void fnsigmoids(Fastlaytype* l, float* o) {
+  double* e = l->ex;
+  for (long32 r = 0; r < l->n; r++) e[r] = std::exp(-static_cast<double>(l->s[r] - l->th[r]));
+  if (l->sigm == SIGMUNI)
+    for (long32 r = 0; r < l->n; r++) o[r] = static_cast<float>(1.0 / (1.0 + e[r]));
+  else
+    for (long32 r = 0; r < l->n; r++) o[r] = static_cast<float>(2.0 / (1.0 + e[r]) - 1.0);
+}
+
+// The outputs of the present pattern; the sums of layer 1 onward are formed
+// together with the weight step still owed.
+void fnforward(Fastnettype* fast, const float* input) {
+  Fastlaytype* lay = fast->lay;
+  fast->inprev = fast->in;
+  fast->in = input;
+  const float* xnew = input;
+  const float* xold = fast->inprev;
+  for (long32 k = 1; k < fast->nlay; k++) {
+    Fastlaytype* l = &lay[k];
+    long32 nprev = lay[k - 1].n;
+    // The outputs of the pattern before stay for the next layer's step.
+    float* o = l->oprev;
+    if (l->n <= SMALL && nprev <= SMALLROWS) {
+      fnsmallforward(l, xold, xnew, nprev, fast->owed, o);
+    } else {
+      if (fast->owed)
+        kern->fused(l->w, l->s, l->ed, xold, xnew, nprev, l->np);
+      else
+        kern->accum(l->s, l->w, xnew, nprev, l->np);
+      if (l->sigm)
+        fnsigmoids(l, o);
+      else
+        for (long32 r = 0; r < l->n; r++)
+          o[r] = fnfuncval(l->fn[r], l->uni[r], l->s[r] - l->th[r], 0.0f, 0.0f);
+    }
+    l->oprev = l->o;
+    l->o = o;
+    xnew = l->o;
+    xold = l->oprev;
+  }
+  fast->owed = F;
+}
+
+// Makes the weight step owed by the last pattern.
+void fnpaystep(Fastnettype* fast) {
+  if (!fast->owed) return;
+  const float* x = fast->in;
+  for (long32 k = 1; k < fast->nlay; k++) {
+    Fastlaytype* l = &fast->lay[k];
+    if (l->n <= SMALL)
+      fnsmallstep(l->w, l->ed, x, fast->lay[k - 1].n, l->n, l->np);
+    else
+      kern->step(l->w, l->ed, x, fast->lay[k - 1].n, l->np);
+    x = l->o;
+  }
+  fast->owed = F;
+}
+
+void fnperlearn(Fastnettype* fast, const float* target, float eta) {
+  Fastlaytype* l = &fast->lay[1];
+  for (long32 r = 0; r < l->n; r++) {
+    fnperstep(l->fn[r], l->uni[r], target[r], l->o[r], eta, &l->ed[r]);
+    l->th[r] = l->th[r] - l->ed[r];
+  }
+  fast->owed = T;
+}
+
+void fnbacklearn(Fastnettype* fast, const float* target, float eta) {
+  long32 last = fast->nlay - 1;
+  Fastlaytype* lay = fast->lay;
+  Fastlaytype* lo = &lay[last];
+  for (long32 r = 0; r < lo->n; r++) lo->d[r] = 0.0f + fnoutdelta(lo->uni[r], target[r], lo->o[r]);
+  for (long32 k = last; k >= 2; k--) {
+    Fastlaytype* lp = &lay[k - 1];
+    for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(lp->uni[h], lp->o[h]);
+    if (lp->n <= SMALL && lay[k].n <= SMALL)
+      fnsmallback(lp->d, lp->fd, lay[k].w, lay[k].d, lp->n, lay[k].n, lay[k].np);
+    else
+      kern->back(lp->d, lp->fd, lay[k].w, lay[k].d, lp->n, lay[k].n, lay[k].np);
+  }
+  for (long32 k = 1; k <= last; k++) {
+    Fastlaytype* l = &lay[k];
+    for (long32 r = 0; r < l->n; r++) {
+      l->ed[r] = eta * l->d[r];
+      l->th[r] = l->th[r] - l->ed[r];
+    }
+  }
+  fast->owed = T;
+}
+
 }  // namespace
 
 Fastshapetype fnfastshape(Netbasclass* net) {
   if (!fnshapeok(net)) return FASTNONE;
   return fnoutgoingok(net) ? FASTFULL : FASTINCOMING;
+}
+
+Boolean fnfastcurrent(Netbasclass* net, Fastnettype* fast) {
+  if (!fast || fast->stamp != net->nchange) return F;
+  Boolean mark = fast->allneu[0]->updated;
+  Boolean same = T;
+  for (long32 k = 1; k < fast->nneu; k++) same &= fast->allneu[k]->updated == mark;
+  return same;
 }
 
 Boolean fnfastload(Netbasclass* net, Fastnettype** fast) {
@@ -258,69 +641,74 @@ Boolean fnfastload(Netbasclass* net, Fastnettype** fast) {
       Neurontype* neu = e->neu;
       l->neu[r] = neu;
       l->th[r] = neu->thres;
-      l->o[r] = neu->outval;
       l->uni[r] = neu->unipol ? 1 : 0;
       l->fn[r] = static_cast<unsigned char>(neu->func);
-      if (k == 0) continue;
-      long32 j = 0;
-      for (Neurontype::Ilisttype* in = neu->neuinlist; in; in = in->next, j++)
-        l->w[(size_t)j * l->n + r] = in->weight;
     }
+    l->sigm = k > 0 ? fnsigmkind(l) : SIGMMIXED;
+    if (k > 0) fncopyweights(l, f->lay[k - 1].n, F);
   }
+  f->owed = F;
+  f->stamp = net->nchange;
   return T;
 }
 
-void fnfastepochs(Netbasclass* net, Fastnettype* fast, long32 limit, Boolean mulper) {
+float fnfastpatterns(Netbasclass* net, Fastnettype* fast, long32 first, long32 last,
+                     Boolean mulper, float er) {
   Fastlaytype* lo = &fast->lay[fast->nlay - 1];
   long32 nin = net->ninneu;
   long32 nout = net->noutneu;
   float eta = net->lrnrte;
-  while (net->nit < limit && net->er > net->errte) {
-    float er = 0.0f;
-    for (long32 p = 0; p < net->npat; p++) {
-      const float* target = net->outpat + (size_t)p * nout;
-      fnforward(fast, net->inpat + (size_t)p * nin);
-      for (long32 k = 0; k < nout; k++) {
-        float d = target[k] - lo->o[k];
-        er = er + 0.5f * d * d;
-      }
-      if (mulper)
-        fnbacklearn(fast, target, eta);
-      else
-        fnperlearn(fast, target, eta);
+  for (long32 p = first; p < last; p++) {
+    const float* target = net->outpat + (size_t)p * nout;
+    fnforward(fast, net->inpat + (size_t)p * nin);
+    for (long32 k = 0; k < nout; k++) {
+      float d = target[k] - lo->o[k];
+      er = er + 0.5f * d * d;
     }
-    net->er = er;
-    net->nit++;
+    if (mulper)
+      fnbacklearn(fast, target, eta);
+    else
+      fnperlearn(fast, target, eta);
   }
+  return er;
 }
 
-void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper) {
-  // Without an evaluated pattern the records were not touched.
-  Boolean ran = net->nit > 0 && net->npat > 0 ? T : F;
+void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper, Boolean ran) {
+  fnpaystep(fast);
   for (long32 k = 0; k < fast->nlay; k++) {
     Fastlaytype* l = &fast->lay[k];
     for (long32 r = 0; r < l->n; r++) {
       Neurontype* neu = l->neu[r];
       if (ran) {
-        neu->outval = l->o[r];
+        float o = k == 0 ? fast->in[r] : l->o[r];
+        neu->outval = o;
         // Inputs keep the clamped value; the others hold the last error term
         // (backpropagation) or the consumed net input.
-        neu->inval = k == 0 ? l->o[r] : (mulper ? l->d[r] : 0.0f);
+        neu->inval = k == 0 ? o : (mulper ? l->d[r] : 0.0f);
         neu->updated = F;
       }
-      if (k == 0) continue;
-      neu->thres = l->th[r];
-      long32 j = 0;
-      for (Neurontype::Ilisttype* in = neu->neuinlist; in; in = in->next, j++)
-        in->weight = l->w[(size_t)j * l->n + r];
+      if (k > 0) neu->thres = l->th[r];
     }
+    if (k > 0) fncopyweights(l, fast->lay[k - 1].n, T);
   }
   if (ran && net->out) std::memcpy(net->out, fast->lay[fast->nlay - 1].o, (size_t)net->noutneu * sizeof(float));
 }
 
 void fnfastfree(Fastnettype* fast) { Memclass::fnsysfree(reinterpret_cast<char*>(fast)); }
 
+Boolean fnfastvector(Boolean on) {
+#if FASTX86
+  kern = on && fnhasavx2() ? &kernelsavx2 : &kernelsbase;
+  return kern == &kernelsavx2 ? T : F;
+#else
+  (void)on;
+  return F;
+#endif
+}
+
 void Netbasclass::fnfreefast() {
   fnfastfree(fast);
   fast = nullptr;
 }
+
+void Netbasclass::fnchanged() { nchange++; }

@@ -66,6 +66,7 @@ int16* Netbasclass::fnhopweight() {
 Boolean Netbasclass::fntrainhop() {
   int16* w = fnhopweight();
   if (!w) return F;
+  fnchanged();
   long32 i = 0;
   for (Neulisttype* e = outlist; e && i < noutneu; e = e->next, i++)
     fnaddweights(e->neu, w + i, noutneu, noutneu);  // W(i, j), j = 1..n
@@ -81,6 +82,7 @@ int16* Netbasclass::fnbamweight() {
 Boolean Netbasclass::fntrainbam() {
   int16* w = fnbamweight();
   if (!w) return F;
+  fnchanged();
   long32 i = 0;
   for (Neulisttype* e = outlist; e && i < noutneu; e = e->next, i++)
     fnaddweights(e->neu, w + (size_t)i * ninneu, ninneu, 1);
@@ -116,44 +118,101 @@ Boolean Netbasclass::fntrainmulper(Netdattype* netdat) {
   return T;
 }
 
-// The epoch loop of both perceptron kinds, on the contiguous layout when the
-// net has the builders' shape, else on the records.
+// The epoch loop of both perceptron kinds.
 void Netbasclass::fnepochs(Netdattype* netdat, Boolean mulper) {
   long32 limit = netdat->nit;
   nit = 0;
   er = errte + 1.0f;
-  Boolean patsok = npat <= 0 || (inpat && outpat) ? T : F;
-  Fastshapetype shape = patsok && limit > 0 && usefast ? fnfastshape(this) : FASTNONE;
-  if (shape == FASTINCOMING && !fnlayered()) shape = FASTNONE;
-  if (shape != FASTNONE && fnfastload(this, &fast)) {
-    fnfastepochs(this, fast, limit, mulper);
-    fnfaststore(this, fast, mulper);
-  } else if (patsok) {
-    float* scratch = out;
-    if (!scratch && noutneu > 0 && limit > 0)
-      scratch = reinterpret_cast<float*>(fnsysalloc(noutneu * (long32)sizeof(float)));
-    if (scratch || noutneu == 0) {
-      while (nit < limit && er > errte) {
-        er = 0.0f;
-        for (long32 p = 0; p < npat; p++) {
-          const float* target = outpat + (size_t)p * noutneu;
-          fnpereval(inpat + (size_t)p * ninneu, scratch);
-          for (long32 k = 0; k < noutneu; k++) {
-            float d = target[k] - scratch[k];
-            er = er + 0.5f * d * d;
-          }
-          if (mulper)
-            fnbackprop(target);
-          else
-            fnperrule(target);
-        }
-        nit++;
-      }
+  slicenext = 0;  // a whole-epoch call ends an epoch trained in slices
+  Boolean onfast;
+  float* scratch;
+  if (limit > 0 && fntrainbegin(&onfast, &scratch)) {
+    while (nit < limit && er > errte) {
+      er = fnpatterns(0, npat, mulper, 0.0f, onfast, scratch);
+      nit++;
     }
-    if (scratch != out) fnsysfree(reinterpret_cast<char*>(scratch));
+    fntrainend(onfast, scratch, mulper, npat > 0 ? T : F);
   }
   netdat->nit = nit;
   netdat->er = er;
+}
+
+Boolean Netbasclass::fntrainslice(Netdattype* netdat, long32 first, long32 count) {
+  Boolean mulper = nettp == MULPER ? T : F;
+  Boolean ok = nettp == PER || mulper ? T : F;
+  // An epoch begins at pattern 0 and goes on where its last slice ended.
+  if (first < 0 || count < 0 || first > npat || (first > 0 && first != slicenext)) ok = F;
+  long32 last = count > npat - first ? npat : first + count;
+  Boolean onfast;
+  float* scratch;
+  if (ok && fntrainbegin(&onfast, &scratch)) {
+    if (first == 0) sliceer = 0.0f;
+    sliceer = fnpatterns(first, last, mulper, sliceer, onfast, scratch);
+    fntrainend(onfast, scratch, mulper, last > first ? T : F);
+    slicenext = last;
+    nit = 0;
+    if (last == npat) {
+      nit = 1;
+      er = sliceer;
+      slicenext = 0;
+    }
+  } else {
+    ok = F;
+  }
+  netdat->nit = nit;
+  netdat->er = er;
+  netdat->trained = ok;
+  return ok;
+}
+
+// Readies a training call: the contiguous layout (onfast T) when the net has
+// the builders' shape, else the record walk with a vector for its outputs.
+// F when the patterns are missing or nothing could be allocated.
+Boolean Netbasclass::fntrainbegin(Boolean* onfast, float** scratch) {
+  *onfast = F;
+  *scratch = nullptr;
+  if (npat > 0 && (!inpat || !outpat)) return F;
+  if (usefast && fnfastcurrent(this, fast)) {
+    *onfast = T;
+    return T;
+  }
+  Fastshapetype shape = usefast ? fnfastshape(this) : FASTNONE;
+  if (shape == FASTINCOMING && !fnlayered()) shape = FASTNONE;
+  if (shape != FASTNONE && fnfastload(this, &fast)) {
+    *onfast = T;
+    return T;
+  }
+  *scratch = out;
+  if (!out && noutneu > 0)
+    *scratch = reinterpret_cast<float*>(fnsysalloc(noutneu * (long32)sizeof(float)));
+  return *scratch || noutneu == 0 ? T : F;
+}
+
+void Netbasclass::fntrainend(Boolean onfast, float* scratch, Boolean mulper, Boolean ran) {
+  if (onfast)
+    fnfaststore(this, fast, mulper, ran);
+  else
+    fnchanged();  // the records moved away from any layout
+  if (scratch != out) fnsysfree(reinterpret_cast<char*>(scratch));
+}
+
+// Trains patterns [first, last) once, online; returns er plus their errors.
+float Netbasclass::fnpatterns(long32 first, long32 last, Boolean mulper, float er,
+                              Boolean onfast, float* scratch) {
+  if (onfast) return fnfastpatterns(this, fast, first, last, mulper, er);
+  for (long32 p = first; p < last; p++) {
+    const float* target = outpat + (size_t)p * noutneu;
+    fnpereval(inpat + (size_t)p * ninneu, scratch);
+    for (long32 k = 0; k < noutneu; k++) {
+      float d = target[k] - scratch[k];
+      er = er + 0.5f * d * d;
+    }
+    if (mulper)
+      fnbackprop(target);
+    else
+      fnperrule(target);
+  }
+  return er;
 }
 
 // ---- the rules on the records ----------------------------------------------

@@ -13,15 +13,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "panels/qtdlgbase.h"
 #include "panels/traindlgs.h"
 #include "plots/plottypes.h"
 
 QSpinBox* fncellspin(QWidget* parent, const QString& name, long32 lo, long32 hi, long32 value) {
-  auto* s = new QSpinBox(parent);
-  s->setObjectName(name);
-  s->setRange((int)lo, (int)hi);
-  s->setValue((int)(value < lo ? lo : value > hi ? hi : value));
-  return s;
+  return fnnumberspin(parent, name, (int)lo, (int)hi, (int)(value < lo ? lo : value > hi ? hi : value));
 }
 
 void fncelllines(QWidget* page, QVBoxLayout* lay, const QString& p, const Trcntrltype* trc,
@@ -58,8 +55,8 @@ void fncelllines(QWidget* page, QVBoxLayout* lay, const QString& p, const Trcntr
   w->lines->setObjectName(p + "lines");
   w->lines->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   w->lines->setMinimumHeight(120);
-  w->lines->setRowCount(w->nln->value());
-  for (int r = 0; r < w->nln->value(); r++)
+  w->lines->setRowCount(fnspinvalue(w->nln));
+  for (int r = 0; r < fnspinvalue(w->nln); r++)
     for (int c = 0; c < 3; c++)
       w->lines->setItem(r, c, new QTableWidgetItem(QString::number((long)cd->inout[3 * r + c])));
   lay->addWidget(w->lines);
@@ -78,7 +75,7 @@ void fncelllines(QWidget* page, QVBoxLayout* lay, const QString& p, const Trcntr
 namespace {
 
 void fnlinerows(Celllinestype* w) {
-  int old = w->lines->rowCount(), n = w->nln->value();
+  int old = w->lines->rowCount(), n = fnspinvalue(w->nln);
   w->lines->setRowCount(n);
   for (int r = old; r < n; r++) {
     const int dflt[3] = {1, 2, r + 1};
@@ -95,7 +92,7 @@ void fncelllinesconnect(QWidget* page, Celllinestype* w, const std::function<voi
   QObject::connect(w->nln, QOverload<int>::of(&QSpinBox::valueChanged), page, [w]() { fnlinerows(w); });
 }
 
-long32 fncelllinesnlay(const Celllinestype& w) { return w.hidlay->isChecked() ? w.hidnr->value() : 0; }
+long32 fncelllinesnlay(const Celllinestype& w) { return w.hidlay->isChecked() ? fnspinvalue(w.hidnr) : 0; }
 
 void fncelllinesheadings(const Trcntrltype* trc, Celllinestype* w) {
   long32 nlay = fncelllinesnlay(*w);
@@ -120,10 +117,10 @@ void fncelllinesenable(const Trcntrltype* trc, Celllinestype* w, bool line) {
 bool fncelllinesread(const Celllinestype& w, Celldattype* cd) {
   cd->nlay = fncelllinesnlay(w);
   cd->pat = w.pat->isChecked() ? T : F;
-  cd->in1 = w.in1->value();
-  cd->in2 = w.in2->value();
-  cd->out = w.out->value();
-  cd->nln = w.nln->value();
+  cd->in1 = fnspinvalue(w.in1);
+  cd->in2 = fnspinvalue(w.in2);
+  cd->out = fnspinvalue(w.out);
+  cd->nln = fnspinvalue(w.nln);
   for (int r = 0; r < cd->nln; r++) {
     for (int c = 0; c < 3; c++) {
       QTableWidgetItem* item = w.lines->item(r, c);

@@ -81,6 +81,7 @@ const Texttype questions[] = {
     {3, "A pattern file \"%1\" exists already.\nOverwrite it?"},
     {4, "The net file \"%1\" exists already.\nOverwrite it?"},
     {5, "This net has been trained already.\nTrain it again?"},
+    {6, "The net \"%1\" could not be saved.\nEnd Talven anyway, losing its changes?"},
     {7, "The net \"%1\" has not been saved.\nSave it before Talven ends?"},
     {8, "%1 pattern file \"%2\" is open in a table.\n"
         "Close the table, dropping its changes, and delete the file?"},
@@ -103,6 +104,12 @@ const char* fnfind(const Texttype* table, size_t count, int n) {
 
 Boolean fnismsg(int n) {
   return fnfind(messages, sizeof messages / sizeof *messages, n) ? T : F;
+}
+
+Boolean fnquestiondefaultno(int n) {
+  // Yes deletes a file, drops a net or a table's changes, or ends with a
+  // net unsaved.
+  return n == 1 || n == 6 || n == 8 || n == 9 || n == 13 ? T : F;
 }
 
 Boolean fnisquestion(int n) {

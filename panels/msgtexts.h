@@ -19,5 +19,7 @@ std::string fnquestiontext(int n, const char* s1, const char* s2);
 // T when n is a message (question) number that the program uses.
 Boolean fnismsg(int n);
 Boolean fnisquestion(int n);
+// T when question n destroys on Yes, so that Return answers No.
+Boolean fnquestiondefaultno(int n);
 
 #endif

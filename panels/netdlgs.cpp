@@ -27,160 +27,6 @@
 #include "engine/netbas.h"
 #include "panels/qtdlgbase.h"
 
-// ---------------------------------------------------------------------------
-// Checks (no Qt)
-
-const char* fnnetnameerror(const char* name) {
-  size_t len = std::strlen(name);
-  if (len == 0) return "Enter a name.";
-  if (len > 8) return "A name has at most 8 characters.";
-  for (size_t i = 0; i < len; i++) {
-    char c = name[i];
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-              c == '_' || c == '-';
-    if (!ok) return "A name holds only letters, digits, '_' and '-'.";
-  }
-  return nullptr;
-}
-
-namespace {
-
-// The bump allocator of the net's pool, replayed on sizes alone.
-struct Poolsimtype {
-  long long blocks = 1;  // block 0 is taken when the net is initialised
-  long long rest = 16384;
-};
-
-const long long BLOCKSIZE = 16384;
-
-long long fnrecsize(size_t size) { return (static_cast<long long>(size) + 7) / 8 * 8; }
-
-// count allocations of size bytes each; stops once the limit is passed.
-void fnpoolrun(Poolsimtype* p, long long count, long long size) {
-  while (count > 0 && p->blocks <= POOLBLOCKS) {
-    if (p->rest < size) {
-      p->blocks++;
-      p->rest = BLOCKSIZE;
-    }
-    long long k = p->rest / size;
-    if (k > count) k = count;
-    p->rest -= k * size;
-    count -= k;
-  }
-}
-
-// A layer of n neurons: one layer element and one neuron each.
-void fnpoollayer(Poolsimtype* p, long long n) {
-  for (long long i = 0; i < n && p->blocks <= POOLBLOCKS; i++) {
-    fnpoolrun(p, 1, fnrecsize(sizeof(Neulisttype)));
-    fnpoolrun(p, 1, fnrecsize(sizeof(Neurontype)));
-  }
-}
-
-// Full wiring of a layer of a neurons to one of b: first every sender's
-// outgoing list, then every receiver's incoming list.
-void fnpoolfull(Poolsimtype* p, long long a, long long b) {
-  for (long long i = 0; i < a && p->blocks <= POOLBLOCKS; i++)
-    fnpoolrun(p, b, fnrecsize(sizeof(Neurontype::Olisttype)));
-  for (long long i = 0; i < b && p->blocks <= POOLBLOCKS; i++)
-    fnpoolrun(p, a, fnrecsize(sizeof(Neurontype::Ilisttype)));
-}
-
-// Direct wiring of n pairs: one outgoing and one incoming element per pair.
-void fnpooldirect(Poolsimtype* p, long long n) {
-  for (long long i = 0; i < n && p->blocks <= POOLBLOCKS; i++) {
-    fnpoolrun(p, 1, fnrecsize(sizeof(Neurontype::Olisttype)));
-    fnpoolrun(p, 1, fnrecsize(sizeof(Neurontype::Ilisttype)));
-  }
-}
-
-char reasonbuf[200];
-
-}  // namespace
-
-long32 fnpoolblocks(const Netdattype* netdat) {
-  Poolsimtype p;
-  long long nin = netdat->ninneu, nout = netdat->noutneu;
-  switch (netdat->nettp) {
-    case HOP:
-      fnpoollayer(&p, nout);
-      fnpoollayer(&p, nout);
-      fnpoolfull(&p, nout, nout);
-      fnpooldirect(&p, nout);
-      break;
-    case BAM:
-      fnpoollayer(&p, nin);
-      fnpoollayer(&p, nin);
-      fnpoollayer(&p, nout);
-      fnpoolfull(&p, nout, nin);
-      fnpoolfull(&p, nin, nout);
-      fnpooldirect(&p, nin);
-      break;
-    case PER:
-      fnpoollayer(&p, nin);
-      fnpoollayer(&p, nout);
-      fnpoolfull(&p, nin, nout);
-      break;
-    case MULPER: {
-      long long nlay = netdat->nhidlay < 0 ? 0 : (netdat->nhidlay > 999 ? 999 : netdat->nhidlay);
-      fnpoollayer(&p, nin);
-      for (long long k = 0; k < nlay; k++) fnpoollayer(&p, netdat->nhidneu[k]);
-      fnpoollayer(&p, nout);
-      long long prev = nin;
-      for (long long k = 0; k < nlay; k++) {
-        fnpoolfull(&p, prev, netdat->nhidneu[k]);
-        prev = netdat->nhidneu[k];
-      }
-      fnpoolfull(&p, prev, nout);
-      break;
-    }
-    default:
-      break;
-  }
-  return p.blocks > POOLBLOCKS ? POOLBLOCKS + 1 : static_cast<long32>(p.blocks);
-}
-
-const char* fnnetheaderror(const Netdattype* netdat) {
-  const char* what = nullptr;
-  switch (netdat->nettp) {
-    case HOP:
-      if (netdat->noutneu < 1) what = "The net needs at least 1 neuron.";
-      break;
-    case BAM:
-    case PER:
-      if (netdat->ninneu < 1) what = "The net needs at least 1 input neuron.";
-      else if (netdat->noutneu < 1) what = "The net needs at least 1 output neuron.";
-      break;
-    case MULPER:
-      if (netdat->ninneu < 1) what = "The net needs at least 1 input neuron.";
-      else if (netdat->noutneu < 1) what = "The net needs at least 1 output neuron.";
-      else if (netdat->nhidlay < 0 || netdat->nhidlay > 999)
-        what = "A net has 0 to 999 hidden layers.";
-      else
-        for (long32 k = 0; k < netdat->nhidlay; k++)
-          if (netdat->nhidneu[k] < 1) {
-            std::snprintf(reasonbuf, sizeof reasonbuf,
-                          "Hidden layer %ld needs at least 1 neuron.", static_cast<long>(k + 1));
-            return reasonbuf;
-          }
-      break;
-    case HAM:
-    case CARGROS:
-    case KOHONEN:
-      return nullptr;
-    default:
-      return "Choose the kind of the net.";
-  }
-  if (what) return what;
-  long32 blocks = fnpoolblocks(netdat);
-  if (blocks > POOLBLOCKS) {
-    std::snprintf(reasonbuf, sizeof reasonbuf,
-                  "Too large: a net has at most %ld blocks of 16384 bytes. Make it smaller.",
-                  static_cast<long>(POOLBLOCKS));
-    return reasonbuf;
-  }
-  return nullptr;
-}
 
 // ---------------------------------------------------------------------------
 // Qt helpers
@@ -256,6 +102,7 @@ QLineEdit* fnaddfilepicker(Qtdlgclass* d, const QString& caption, const char* st
   auto* edit = new QLineEdit(QString::fromLatin1(start), &d->dlg);
   edit->setObjectName(objname);
   edit->setMaxLength(8);
+  fnuppernames(edit);
   auto* form = new QFormLayout;
   form->addRow(label, edit);
   if (formout) *formout = form;
@@ -272,8 +119,8 @@ QLineEdit* fnaddfilepicker(Qtdlgclass* d, const QString& caption, const char* st
                    [edit](QListWidgetItem* it) { edit->setText(it->text()); });
   QObject::connect(edit, &QLineEdit::textEdited, d->reason, &QLabel::clear);
   // A typed name that is a listed file becomes the current one.
-  QObject::connect(edit, &QLineEdit::textEdited, list, [list](const QString& text) {
-    const QList<QListWidgetItem*> hits = list->findItems(text.trimmed(), Qt::MatchExactly);
+  QObject::connect(edit, &QLineEdit::textEdited, list, [list, edit] {
+    const QList<QListWidgetItem*> hits = list->findItems(edit->text().trimmed(), Qt::MatchExactly);
     QSignalBlocker block(list);
     list->setCurrentItem(hits.isEmpty() ? nullptr : hits.first());
   });
@@ -392,6 +239,7 @@ Boolean fnqtcopydlg(Netdattype* netdat) {
   auto* dst = new QLineEdit(QString::fromLatin1(netdat->newname), &d.dlg);
   dst->setObjectName("newname");
   dst->setMaxLength(8);
+  fnuppernames(dst);
   form->addRow("Copy &to:", dst);  // in the same form: the fields line up
   d.check = [src, dst] {
     QString why = fnfilenamecheck(src->text(), true, "Copy from");
@@ -468,6 +316,7 @@ Boolean fnqtnetinfdlg(Netdattype* netdat) {
   auto* name = new QLineEdit(QString::fromLatin1(netdat->netname), &d.dlg);
   name->setObjectName("name");
   name->setMaxLength(8);
+  fnuppernames(name);
   name->setPlaceholderText("1 to 8 letters, digits, _ or -");
   auto* kind = new QComboBox(&d.dlg);
   kind->setObjectName("kind");
@@ -500,10 +349,7 @@ namespace {
 
 QSpinBox* fnaddcount(QDialog* dlg, QFormLayout* form, const QString& label, long32 value,
                      long32 dflt, const QString& objname) {
-  auto* spin = new QSpinBox(dlg);
-  spin->setObjectName(objname);
-  spin->setRange(1, 999999);
-  spin->setValue(value >= 1 && value <= 999999 ? value : dflt);
+  auto* spin = fnnumberspin(dlg, objname, 1, 999999, value >= 1 && value <= 999999 ? value : dflt);
   form->addRow(label, spin);
   return spin;
 }
@@ -550,11 +396,9 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
                   "in the table, the neurons of each (type a size to change it).");
       nin = fnaddcount(&d.dlg, form, "&Inputs:", netdat->ninneu, 2, "ninneu");
       if (netdat->nettp == MULPER) {
-        nlay = new QSpinBox(&d.dlg);
-        nlay->setObjectName("nhidlay");
-        nlay->setRange(0, 999);
         bool fresh = netdat->ninneu == 0 && netdat->noutneu == 0;
-        nlay->setValue(fresh ? 1 : (netdat->nhidlay >= 0 && netdat->nhidlay <= 999 ? netdat->nhidlay : 1));
+        nlay = fnnumberspin(&d.dlg, "nhidlay", 0, 999,
+                            fresh ? 1 : (netdat->nhidlay >= 0 && netdat->nhidlay <= 999 ? netdat->nhidlay : 1));
         form->addRow("&Hidden layers:", nlay);
         hid = new QTableWidget(0, 1, &d.dlg);
         hid->setObjectName("nhidneu");
@@ -563,8 +407,8 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
         hid->setMaximumHeight(150);
         hid->setTabKeyNavigation(false);  // Tab leaves the table for the next field
         form->addRow("Hidden layer si&zes:", hid);
-        auto resize = [hid, netdat, fresh](int n) {
-          int old = hid->rowCount();
+        auto resize = [hid, netdat, fresh, nlay] {
+          int old = hid->rowCount(), n = fnspinvalue(nlay);
           hid->setRowCount(n);
           for (int r = old; r < n; r++) {
             long32 v = (!fresh && r < 999 && netdat->nhidneu[r] >= 1) ? netdat->nhidneu[r] : 2;
@@ -573,7 +417,7 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
           }
         };
         QObject::connect(nlay, QOverload<int>::of(&QSpinBox::valueChanged), &d.dlg, resize);
-        resize(nlay->value());
+        resize();
       }
       nout = fnaddcount(&d.dlg, form, "&Outputs:", netdat->noutneu, 1, "noutneu");
       pol = new QComboBox(&d.dlg);
@@ -606,11 +450,11 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
   auto gather = [=](QString* why) {
     Netdattype& r = *std_record;
     r = *netdat;
-    if (nin) r.ninneu = nin->value();
-    if (nout) r.noutneu = nout->value();
+    if (nin) r.ninneu = fnspinvalue(nin);
+    if (nout) r.noutneu = fnspinvalue(nout);
     if (netdat->nettp == HOP) r.ninneu = r.noutneu;
     if (nlay) {
-      r.nhidlay = nlay->value();
+      r.nhidlay = fnspinvalue(nlay);
       for (int k = 0; k < r.nhidlay; k++) {
         bool ok = false;
         QTableWidgetItem* it = hid->item(k, 0);

@@ -7,6 +7,7 @@
 #define PANELS_NETDLGS_H
 
 #include "app/talven.h"
+#include "panels/netcheck.h"
 
 struct Netdattype;
 struct Listdattype;
@@ -22,15 +23,6 @@ Boolean fnqtdelnetdlg(Listdattype* listdat);
 Boolean fnqtnetinfdlg(Netdattype* netdat);
 Boolean fnqtnetheaddatdlg(Netdattype* netdat);
 
-// Qt-free checks the dialogs use (also for tests). Each returns null when the
-// entry is acceptable, else the reason shown to the user.
-const char* fnnetnameerror(const char* name);       // 1-8 of A-Z a-z 0-9 _ -
-const char* fnnetheaderror(const Netdattype* netdat);  // sizes, flags and pool
-
-// Pool blocks of 16384 bytes the engine takes to build the net the record
-// describes (the first block included); stops counting past the limit, so
-// any result above 2048 means "does not fit".
-long32 fnpoolblocks(const Netdattype* netdat);
-const long32 POOLBLOCKS = 2048;
+// The Qt-free checks these dialogs use are in panels/netcheck.h.
 
 #endif

@@ -4,9 +4,12 @@
 // without touching anything.
 #include "panels/panels.h"
 
+#include <string>
+
 namespace {
 
 const Panelsimpltype* impl = nullptr;
+std::string note;
 
 const int ANSWERCANCEL = 2;
 
@@ -51,6 +54,14 @@ Boolean fnnoisedlg(Noisedattype* noise) { PANELSFORWARD(noisedlg, F, noise); }
 void fnprintmsg(int n) {
   if (impl && impl->printmsg) impl->printmsg(n);
 }
+
+void fnprintmsgnote(int n, const char* note_) {
+  note = note_ ? note_ : "";
+  fnprintmsg(n);
+  note.clear();
+}
+
+const char* fnmsgnote() { return note.c_str(); }
 
 int fngetmsg(int n, const char* s1, const char* s2) {
   if (!s1) s1 = "";

@@ -71,6 +71,11 @@ Boolean fnpatdeldlg(Netpattype* netpat);
 Boolean fnerrte(Handle hwnd, float* rate);
 Boolean fnlrnrte(Handle hwnd, float* rate);
 void fnprintmsg(int n);
+// Message n with a note beneath its text (what a lower layer found there);
+// with an empty note, message n alone.
+void fnprintmsgnote(int n, const char* note);
+// The note of the message being shown; empty when it has none.
+const char* fnmsgnote();
 int fngetmsg(int n, const char* s1, const char* s2);  // 2 Cancel, 6 Yes, 7 No
 // Pattern Add Noise: source file, new name, percentage, seed. T and an
 // empty fname when cancelled.

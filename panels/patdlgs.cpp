@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -31,8 +32,18 @@
 // ---------------------------------------------------------------------------
 // Checks (no Qt)
 
+const char* fnpatnameerror(const char* name) {
+  if (const char* why = fnnetnameerror(name)) return why;
+  const char* reserved = "TFILE";
+  size_t i = 0;
+  while (reserved[i] && std::toupper((unsigned char)name[i]) == reserved[i]) i++;
+  if (!reserved[i] && !name[i])
+    return "TFILE is the name of the tables' temporary files: choose another name.";
+  return nullptr;
+}
+
 const char* fnpatdaterror(const Netpattype* p) {
-  if (const char* why = fnnetnameerror(p->fname)) return why;
+  if (const char* why = fnpatnameerror(p->fname)) return why;
   if (p->ninneu < 0 || p->noutneu < 0) return "Sizes cannot be negative.";
   if (p->test && p->ninneu < 1) return "Test patterns need at least 1 input value.";
   if (p->test && p->noutneu != 0) return "Test patterns have no output values.";
@@ -64,7 +75,7 @@ QStringList fnpatfiles(int k) {
                                           QDir::Name);
   for (const QString& f : files) {
     QByteArray b = f.left(f.size() - 4).toLatin1();
-    if (f.endsWith(ext) && !fnnetnameerror(b.constData())) names << QString::fromLatin1(b);
+    if (f.endsWith(ext) && !fnpatnameerror(b.constData())) names << QString::fromLatin1(b);
   }
   return names;
 }
@@ -81,7 +92,7 @@ void fncopyname(char* dst, const QString& text) {
 QString fnnamecheck(const QString& text, const QString& what) {
   QByteArray b = text.trimmed().toLatin1();
   if (text.trimmed().size() > 8) return what + ": a name has at most 8 characters.";
-  if (const char* why = fnnetnameerror(b.constData())) return what + ": " + why;
+  if (const char* why = fnpatnameerror(b.constData())) return what + ": " + why;
   return QString();
 }
 
@@ -105,6 +116,7 @@ QLineEdit* fnaddpicker(Qtdlgclass* d, QButtonGroup* kinds, const QString& objnam
   auto* edit = new QLineEdit(&d->dlg);
   edit->setObjectName(objname);
   edit->setMaxLength(8);
+  fnuppernames(edit);
   auto fill = [list, kinds] {
     list->clear();
     const QStringList names = fnpatfiles(kinds->checkedId() < 0 ? 0 : kinds->checkedId());
@@ -204,14 +216,9 @@ Boolean fnqtpatdatdlg(Netpattype* p) {
   auto* name = new QLineEdit(&d.dlg);
   name->setObjectName("name");
   name->setMaxLength(8);
-  auto* nin = new QSpinBox(&d.dlg);
-  nin->setObjectName("ninneu");
-  nin->setRange(0, PATMAXVALUES);
-  nin->setValue(p->test ? 1 : 0);
-  auto* nout = new QSpinBox(&d.dlg);
-  nout->setObjectName("noutneu");
-  nout->setRange(0, PATMAXVALUES);
-  nout->setValue(p->test ? 0 : 1);
+  fnuppernames(name);
+  QSpinBox* nin = fnnumberspin(&d.dlg, "ninneu", 0, PATMAXVALUES, p->test ? 1 : 0);
+  QSpinBox* nout = fnnumberspin(&d.dlg, "noutneu", 0, PATMAXVALUES, p->test ? 0 : 1);
   nout->setEnabled(!p->test);
   auto* inbin = new QCheckBox("Input values binary", &d.dlg);
   inbin->setObjectName("inbin");
@@ -230,16 +237,16 @@ Boolean fnqtpatdatdlg(Netpattype* p) {
   Netpattype trial = *p;
   d.check = [&] {
     fncopyname(trial.fname, name->text());
-    trial.ninneu = nin->value();
-    trial.noutneu = nout->value();
+    trial.ninneu = fnspinvalue(nin);
+    trial.noutneu = fnspinvalue(nout);
     if (name->text().trimmed().size() > 8) return QString("A name has at most 8 characters.");
     const char* why = fnpatdaterror(&trial);
     return why ? QString(why) : QString();
   };
   if (!d.fnrun()) return F;
   fncopyname(p->fname, name->text());
-  p->ninneu = nin->value();
-  p->noutneu = p->test ? 0 : nout->value();
+  p->ninneu = fnspinvalue(nin);
+  p->noutneu = p->test ? 0 : fnspinvalue(nout);
   p->inbin = inbin->isChecked() ? T : F;
   p->outbin = outbin->isChecked() ? T : F;
   p->unipol = unipol->isChecked() ? T : F;
@@ -256,6 +263,7 @@ Boolean fnqtpatcopydlg(Netpattype* p) {
   auto* target = new QLineEdit(&d.dlg);
   target->setObjectName("newname");
   target->setMaxLength(8);
+  fnuppernames(target);
   auto* form = new QFormLayout;
   form->addRow("Copy to:", target);
   d.lay->addLayout(form);

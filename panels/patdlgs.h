@@ -25,7 +25,9 @@ Boolean fnqtpatdeldlg(Netpattype* netpat);
 Boolean fnqtnoisedlg(Noisedattype* noise);
 
 // Qt-free checks (also for tests): null when acceptable, else the reason.
-// File names are checked as net names (fnnetnameerror, panels/netdlgs.h).
+// A pattern file name is checked as a net name (fnnetnameerror,
+// panels/netdlgs.h) and is not TFILE in any case (the tables' temporary files).
+const char* fnpatnameerror(const char* name);
 // Sizes of a new free file: a test file has inputs and no outputs, a
 // training file at least one output; at most PATMAXVALUES values a row.
 const char* fnpatdaterror(const Netpattype* netpat);

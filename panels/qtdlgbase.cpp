@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "panels/qtpanels.h"
@@ -19,7 +22,66 @@ QWidget* fnowner() {
   return w;
 }
 
+// The label of a field in one of the dialog's forms, without '&' and ':'.
+QString fnfieldlabel(QDialog* dlg, QWidget* field) {
+  for (QFormLayout* form : dlg->findChildren<QFormLayout*>()) {
+    auto* label = qobject_cast<QLabel*>(form->labelForField(field));
+    if (!label) continue;
+    QString t = label->text().remove('&').trimmed();
+    if (t.endsWith(':')) t.chop(1);
+    return t;
+  }
+  return field->objectName();
+}
+
+// The first number field whose value is out of its range, with the reason.
+QString fnspinsreason(QDialog* dlg) {
+  for (QSpinBox* spin : dlg->findChildren<QSpinBox*>()) {
+    if (!spin->isEnabled() || !spin->property("lo").isValid()) continue;
+    int lo = spin->property("lo").toInt(), hi = spin->property("hi").toInt();
+    if (spin->value() >= lo && spin->value() <= hi) continue;
+    spin->setFocus();
+    spin->selectAll();
+    return QString("%1: %2 is out of range; enter a whole number from %3 to %4.")
+        .arg(fnfieldlabel(dlg, spin))
+        .arg(spin->value())
+        .arg(lo)
+        .arg(hi);
+  }
+  return QString();
+}
+
 }  // namespace
+
+QSpinBox* fnnumberspin(QWidget* parent, const QString& name, int lo, int hi, int value) {
+  auto* spin = new QSpinBox(parent);
+  spin->setObjectName(name);
+  long long wide = 10LL * (hi > 0 ? hi : 1) + 9;
+  if (wide > 2000000000LL) wide = 2000000000LL;
+  spin->setRange(int(lo < -wide ? lo : -wide), int(hi > wide ? hi : wide));
+  spin->setProperty("lo", lo);
+  spin->setProperty("hi", hi);
+  spin->setValue(value < lo ? lo : value > hi ? hi : value);
+  return spin;
+}
+
+int fnspinvalue(const QSpinBox* spin) {
+  int v = spin->value();
+  QVariant lo = spin->property("lo"), hi = spin->property("hi");
+  if (lo.isValid() && v < lo.toInt()) return lo.toInt();
+  if (hi.isValid() && v > hi.toInt()) return hi.toInt();
+  return v;
+}
+
+void fnuppernames(QLineEdit* edit) {
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+    QString up = text.toUpper();
+    if (up == text) return;
+    int pos = edit->cursorPosition();
+    edit->setText(up);
+    edit->setCursorPosition(pos);
+  });
+}
 
 Qtdlgclass::Qtdlgclass(const QString& title, const QString& name)
     : dlg(fnowner()) {
@@ -42,7 +104,8 @@ Qtdlgclass::~Qtdlgclass() {
 }
 
 void Qtdlgclass::fntryaccept() {
-  QString why = check ? check() : QString();
+  QString why = fnspinsreason(&dlg);
+  if (why.isEmpty() && check) why = check();
   if (why.isEmpty()) {
     dlg.accept();
   } else {

@@ -12,6 +12,9 @@
 class QVBoxLayout;
 class QLabel;
 class QDialogButtonBox;
+class QLineEdit;
+class QSpinBox;
+class QWidget;
 
 class Qtdlgclass {
  public:
@@ -33,5 +36,16 @@ class Qtdlgclass {
   Qtdlgclass& operator=(const Qtdlgclass&) = delete;
   void fntryaccept();
 };
+
+// A whole-number field for lo..hi. It also takes what is typed beyond that
+// (down to minus ten times hi, up to ten times hi), so that a typed number is
+// never dropped or replaced; OK refuses a value outside lo..hi and names the
+// range.
+QSpinBox* fnnumberspin(QWidget* parent, const QString& name, int lo, int hi, int value);
+// The field's value brought into lo..hi: for what follows the field while
+// it is edited.
+int fnspinvalue(const QSpinBox* spin);
+// Names typed in lower case are taken in upper case: one name, one file.
+void fnuppernames(QLineEdit* edit);
 
 #endif

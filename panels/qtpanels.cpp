@@ -35,14 +35,16 @@ Boolean fnqtaboutdlg() {
 
 void fnqtprintmsg(int n) {
   std::string text = fnmsgtext(n);
+  if (fnmsgnote()[0]) text += std::string("\n\n") + fnmsgnote();
   wsys::fnmessagebeep(wsys::MBICONEXCLAMATION);
   wsys::fnmessagebox(owner, text.c_str(), MSGCAPTION, wsys::MBOK | wsys::MBICONEXCLAMATION);
 }
 
 int fnqtgetmsg(int n, const char* s1, const char* s2) {
   std::string text = fnquestiontext(n, s1, s2);
-  int ans = wsys::fnmessagebox(owner, text.c_str(), QUESTIONCAPTION,
-                               wsys::MBYESNOCANCEL | wsys::MBICONQUESTION);
+  unsigned style = wsys::MBYESNOCANCEL | wsys::MBICONQUESTION;
+  if (fnquestiondefaultno(n)) style |= wsys::MBDEFBUTTON2;
+  int ans = wsys::fnmessagebox(owner, text.c_str(), QUESTIONCAPTION, style);
   if (ans == wsys::IDYES || ans == wsys::IDNO) return ans;
   return wsys::IDCANCEL;  // closing the box, and anything else, is Cancel
 }

@@ -52,7 +52,7 @@ Boolean fnsabout() {
   fnrecord("fnaboutdlg", 0, "", "");
   return T;
 }
-void fnsprintmsg(int n) { fnrecord("fnprintmsg", n, "", ""); }
+void fnsprintmsg(int n) { fnrecord("fnprintmsg", n, fnmsgnote(), ""); }
 int fnsgetmsg(int n, const char* s1, const char* s2) {
   fnrecord("fngetmsg", n, s1, s2);
   Answertype a;

@@ -25,7 +25,7 @@
 struct Panelscalltype {
   std::string fn;  // "fnloaddlg", "fnprintmsg", "fngetmsg", ...
   int n;           // message or question number; 0 for the dialogs
-  std::string s1;  // a question's strings
+  std::string s1;  // a question's strings; a message's note
   std::string s2;
 };
 

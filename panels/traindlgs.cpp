@@ -288,7 +288,7 @@ QWidget* fncellpage(const Trcntrltype* trc, const Celldattype* cd, int k, Cellwi
 // The widgets' values into a cell record; F when a line entry is no number.
 bool fnreadcell(const Cellwidgetstype& w, Celldattype* cd) {
   cd->cell = (Celltype)w.kind->checkedId();
-  cd->updtrate = w.updtrate->value();
+  cd->updtrate = fnspinvalue(w.updtrate);
   return fncelllinesread(w.ln, cd);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/userdlg.h"
 #include "engine/netbas.h"
+#include "engine/trainrun.h"
 #include "plots/lnplot.h"
 #include "panels/panels.h"
 #include "wsys/qt/draw.h"
@@ -20,6 +21,20 @@ namespace {
 const char* const MSGCAPTION = "Talven Training Message!";
 const wsys::Colourtype BLACK = wsys::fnrgb(0, 0, 0);
 const wsys::Colourtype WHITE = wsys::fnrgb(255, 255, 255);
+
+// The window's training state as the run of the engine sees it, and back.
+Trainruntype fngetrun(const Trainwndclass* wnd) {
+  return {wnd->training, wnd->trained, wnd->nit, wnd->er, wnd->errte, wnd->lrnrte};
+}
+
+void fnputrun(Trainwndclass* wnd, const Trainruntype& run) {
+  wnd->training = run.training;
+  wnd->trained = run.trained;
+  wnd->nit = run.nit;
+  wnd->er = run.er;
+  wnd->errte = run.errte;
+  wnd->lrnrte = run.lrnrte;
+}
 
 }  // namespace
 
@@ -39,6 +54,7 @@ Trainwndclass::Trainwndclass() {
   firstok = F;
   stepdc = 0;
   stepdcat = 0;
+  statusdue = F;
 }
 
 // ---------------------------------------------------------------- creation
@@ -47,31 +63,19 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
   firstok = F;
   if (!wnddat || !trc || !trn) return F;
   net = trn;
-  net->fnseterrte(trc->errte);
-  net->fnsetlrnrte(trc->lrnrte);
-
-  // The first epoch.
-  Netdattype rec;
-  net->fngetdat(&rec);
-  rec.nit = 1;
-  net->fntrain(&rec);
-  net->fngetdat(&rec);
-  training = T;
+  Trainruntype run;
+  fntrainrunstart(&run, net, trc->errte, trc->lrnrte);
+  fnputrun(this, run);
   suspend = F;
   active = F;
-  trained = F;
-  errte = rec.errte;
-  lrnrte = rec.lrnrte;
-  nit = rec.nit;
-  er = rec.er;
+  Netdattype rec;
+  net->fngetdat(&rec);
   std::memcpy(netname, rec.netname, sizeof netname);
   netname[sizeof netname - 1] = 0;
   // The handles (needed for the box of a net trained at once, too).
   fntakehandles(wnddat, wnddat->htrmenu, wnddat->htrdocmenu);
-  if (!(er > errte)) {
+  if (!training) {
     // Already good enough: no window; the net keeps that epoch's weights.
-    trained = T;
-    training = F;
     firstok = T;
     return F;
   }
@@ -125,6 +129,8 @@ Boolean Trainwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
 }
 
 Boolean Trainwndclass::fnstopquery() { return fnprintmsg(3) != wsys::IDNO ? T : F; }
+
+Boolean Trainwndclass::fnmayend() { return !training || fnstopquery() ? T : F; }
 
 Boolean Trainwndclass::fncommand(uint16_t command) {
   fnshow();
@@ -247,25 +253,13 @@ Boolean Trainwndclass::fntrainses() {
       fnprintmsg(2);
     return T;
   }
-  Netdattype rec;
-  net->fngetdat(&rec);
-  if (!(rec.er > rec.errte)) {
-    trained = T;
-    training = F;
+  Trainruntype run = fngetrun(this);
+  Trainsteptype st = fntrainrunstep(&run, net, MAXIT);
+  fnputrun(this, run);
+  if (st == TRSTEPEPOCH)
+    fnstep();
+  else
     fnfinalupdate();
-    return F;
-  }
-  if (nit >= MAXIT) {
-    trained = F;
-    training = F;
-    fnfinalupdate();
-    return F;
-  }
-  rec.nit = 1;  // the smaller of 1 and the iterations left
-  net->fntrain(&rec);
-  nit += rec.nit;
-  er = rec.er;
-  fnstep();
   return F;
 }
 
@@ -291,6 +285,13 @@ void Trainwndclass::fnneeddc() {
 }
 
 void Trainwndclass::fnshow() {
+  if (stepdc && statusdue) {
+    // The counters are written once per showing, not at every step.
+    hdc = stepdc;
+    fnstatusline();
+    hdc = 0;
+  }
+  statusdue = F;
   if (stepdc) wsys::fnreleasedc(hwnd, stepdc);
   stepdc = 0;
 }
@@ -365,18 +366,11 @@ void Trainwndclass::fnrecord(Erplottype* ep) {
 Boolean Trainwndclass::fnclose(Boolean shutdown) {
   if (!net) return T;  // never created: nothing to store or destroy
   fnshow();
-  if (!shutdown && training) {
-    if (!fnstopquery()) return F;
-  }
-  Netdattype rec;
-  net->fngetdat(&rec);
-  rec.trained = trained;
-  rec.er = er;
-  rec.nit = nit;
-  net->fnputtrainres(&rec);
+  if (!shutdown && !fnmayend()) return F;
   // Every window ran at least its first epoch, so the weights differ from the
   // file whatever the verdict; a stopped or exhausted net must stay savable.
-  net->fnsetsaved(F);
+  Trainruntype run = fngetrun(this);
+  fntrainrunend(&run, net);
   fndeleteobjects();
   if (hwnd) {
     // The frame gets its own menu back; another child that becomes active sets its own.
@@ -660,7 +654,7 @@ void Trainwndclass::fnupdtpl2() {
   } else {
     fnupdtpl(&erplot2);
   }
-  fnstatusline();
+  statusdue = T;
 }
 
 void Trainwndclass::fnupdter2() {

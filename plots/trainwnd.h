@@ -59,6 +59,8 @@ class Trainwndclass : public lnplot::Plotwndclass {
   // the outcome). With shutdown F a running training asks box 3 first;
   // F = the user kept training, nothing was closed.
   Boolean fnclose(Boolean shutdown);
+  // T when the window may close: no training runs, or box 3 was answered Yes.
+  Boolean fnmayend();
   // Commands 144 Stop, 145 Suspend, 146 Error rate, 147 Learning rate; T for these.
   Boolean fncommand(uint16_t command);
   // 1 = activated (training menu), 0 = deactivated (frame menu).
@@ -138,6 +140,7 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean firstok;    // the first epoch met the required error
   Handle stepdc;      // device context kept by the training steps (0 = none)
   int64_t stepdcat;   // when it was taken, in milliseconds of a steady clock
+  Boolean statusdue;  // the status line is written when the steps' drawing is shown
 };
 
 #endif

@@ -4,8 +4,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "store/failure.h"
 #include "wsys/files.h"
 #include "wsys/queue.h"
 
@@ -16,6 +19,13 @@ const int MAXMSG = 80;  // characters a line or word buffer takes before it over
 
 bool fnisblank(char c) { return c == ' ' || c == '\t'; }
 bool fnislineend(char c) { return c == '\r' || c == '\n'; }
+
+// A value in the fewest digits, for failure reasons: 0.5, -1, 1e+35.
+std::string fnshort(double v) {
+  char s[32];
+  snprintf(s, sizeof s, "%g", v);
+  return s;
+}
 
 // A plain file name: 1 to 8 characters, none of them a path separator, a
 // dot or a control character. Nothing that could leave its directory, name a
@@ -33,15 +43,21 @@ bool fnplainname(const char* name) {
 }  // namespace
 
 Fileclass::Fileclass()
-    : hfile(-1), fbuf(), fbufpos(0), fnowpos(0), fwriting(F), freaderr(F) {}
+    : hfile(-1), fbuf(), fbufpos(0), fnowpos(0), fwriting(F), freaderr(F), fpath(), fline(1),
+      ftokline(1), fiofail(F) {}
 
 Fileclass::~Fileclass() { fnfclose(F); }
 
 // ---------------------------------------------------------------- paths
 
+namespace {
+
+const char* const dirs[] = {"NET\\", "PATTERN\\", "INPUT\\", "OUTPUT\\"};
+const char* const exts[] = {".NET", ".PAT", ".INP", ".OUT"};
+
+}  // namespace
+
 void Fileclass::fnfgetpath(char* path, Filetype ftp, const char* name) {
-  static const char* const dirs[] = {"NET\\", "PATTERN\\", "INPUT\\", "OUTPUT\\"};
-  static const char* const exts[] = {".NET", ".PAT", ".INP", ".OUT"};
   path[0] = 0;
   if (ftp < FNET || ftp > FOUT || !fnplainname(name)) return;
   strcpy(path, dirs[ftp]);
@@ -49,19 +65,31 @@ void Fileclass::fnfgetpath(char* path, Filetype ftp, const char* name) {
   strcat(path, exts[ftp]);
 }
 
+long32 Fileclass::fnfclean() {
+  long32 n = 0;
+  for (int k = FNET; k <= FOUT; k++) n += wsys::fnremovestale(dirs[k], exts[k]);
+  return n;
+}
+
+// A question, not a failure: no reason is left behind.
 Boolean Fileclass::fnfileexists(Filetype ftp, const char* name) {
   char path[81];
   fnfgetpath(path, ftp, name);
-  if (!path[0] || !fnfopen(path, F)) return F;
+  Boolean ok = path[0] && fnfopen(path, F) ? T : F;
   fnfclose(F);
-  return T;
+  fnclearfailure();
+  return ok;
 }
 
 Boolean Fileclass::fnfdel(Filetype ftp, const char* name) {
   char path[81];
+  fnclearfailure();
   fnfgetpath(path, ftp, name);
-  if (!path[0]) return F;
-  return wsys::fndelete(path);
+  if (!path[0]) return fnfailat(0, "not a valid file name");
+  if (wsys::fndelete(path)) return T;
+  std::string what = std::string("cannot be deleted: ") + wsys::fnlasterror();
+  fnsetfailure(path, 0, what.c_str());
+  return F;
 }
 
 // The target is written beside itself and replaces the old file only when
@@ -69,11 +97,12 @@ Boolean Fileclass::fnfdel(Filetype ftp, const char* name) {
 // (or none) as it was.
 Boolean Fileclass::fnfcopy(Filetype ftp, const char* newname, const char* name) {
   char src[81], dst[81];
+  fnclearfailure();
   fnfgetpath(src, ftp, name);
   fnfgetpath(dst, ftp, newname);
-  if (!src[0] || !dst[0]) return F;
+  if (!src[0] || !dst[0]) return fnfailat(0, "not a valid file name");
   int16 hsrc = wsys::fnopenread(src);
-  if (hsrc < 0) return F;
+  if (hsrc < 0) return fnfailopen(src);
   if (!fnfopen(dst, T)) {
     wsys::fnclose(hsrc, F);
     return F;
@@ -83,9 +112,13 @@ Boolean Fileclass::fnfcopy(Filetype ftp, const char* newname, const char* name) 
   long32 n;
   do {
     n = wsys::fnreadblock(hsrc, block, FBUFSIZE);
-    if (n < 0) ok = F;
+    if (n < 0) {
+      std::string what = std::string("reading failed: ") + wsys::fnlasterror();
+      fnnotefailure(src, 0, what.c_str());
+      ok = F;
+    }
     if (ok && n > 0) ok = fnfwriteblock(block, n);
-    if (ok) ok = fnabort();
+    if (ok && !fnabort()) ok = fnfailat(0, "stopped by Suspend");
   } while (ok && n > 0);
   ok = ok ? fnfclose(T) : (fnfclose(F), F);
   wsys::fnclose(hsrc, F);
@@ -96,18 +129,51 @@ Boolean Fileclass::fnfcopy(Filetype ftp, const char* newname, const char* name) 
 
 Boolean Fileclass::fnfopen(const char* name, Boolean create) {
   fnfclose(F);
+  snprintf(fpath, sizeof fpath, "%s", name ? name : "");
+  fline = ftokline = 1;
+  fiofail = F;
   hfile = create ? wsys::fncreate(name) : wsys::fnopenread(name);
   fwriting = create && hfile >= 0 ? T : F;
   freaderr = F;
-  return hfile >= 0 ? T : F;
+  if (hfile >= 0) return T;
+  std::string what = std::string(create ? "cannot be written: " : "cannot be read: ") +
+                     wsys::fnlasterror();
+  return fnfailat(0, what.c_str());
+}
+
+// Why a file could not be opened for reading.
+Boolean Fileclass::fnfailopen(const char* path) {
+  std::string what = std::string("cannot be read: ") + wsys::fnlasterror();
+  fnnotefailure(path, 0, what.c_str());
+  return F;
+}
+
+// A failure of the file itself (error, Suspend): no context is put before it.
+Boolean Fileclass::fnfailio(long32 line, const std::string& what) {
+  fnfailat(line, what.c_str());
+  fiofail = T;
+  return F;
+}
+
+Boolean Fileclass::fnfail(const char* what) { return fnfailat(fwriting ? 0 : ftokline, what); }
+
+Boolean Fileclass::fnfailat(long32 line, const char* what) {
+  fnnotefailure(fpath, line, what);
+  return F;
 }
 
 Boolean Fileclass::fnfclose(Boolean flush) {
   Boolean ok = T;
   if (hfile >= 0) {
     Boolean commit = flush && fwriting ? T : F;
-    if (commit && fbufpos > 0 && wsys::fnwriteblock(hfile, fbuf, fbufpos) != fbufpos) commit = ok = F;
-    if (!wsys::fnclose(hfile, commit) && commit) ok = F;
+    if (commit && fbufpos > 0 && wsys::fnwriteblock(hfile, fbuf, fbufpos) != fbufpos) {
+      fnfailio(0, std::string("writing failed: ") + wsys::fnlasterror());
+      commit = ok = F;
+    }
+    if (!wsys::fnclose(hfile, commit) && commit) {
+      fnfailio(0, std::string("the file could not be replaced: ") + wsys::fnlasterror());
+      ok = F;
+    }
   }
   hfile = -1;
   fbufpos = fnowpos = 0;
@@ -121,7 +187,9 @@ Boolean Fileclass::fnfread(char* data, long32 len) {
   while (done < len) {
     if (fnowpos >= fbufpos) {
       long32 n = -1;
-      if (fnabort()) n = wsys::fnreadblock(hfile, fbuf, FBUFSIZE);
+      if (!fnabort()) fnfailio(fline, "stopped by Suspend");
+      else if ((n = wsys::fnreadblock(hfile, fbuf, FBUFSIZE)) < 0)
+        fnfailio(fline, std::string("reading failed: ") + wsys::fnlasterror());
       if (n <= 0) {
         freaderr = n < 0 ? T : F;  // 0: the end of the file
         fnfclose(F);
@@ -146,7 +214,9 @@ Boolean Fileclass::fnfwriteblock(const char* data, long32 len) {
   while (done < len) {
     if (fbufpos >= FBUFSIZE) {
       Boolean ok = fnabort();
-      if (ok) ok = wsys::fnwriteblock(hfile, fbuf, FBUFSIZE) == FBUFSIZE ? T : F;
+      if (!ok) fnfailio(0, "stopped by Suspend");
+      if (ok && wsys::fnwriteblock(hfile, fbuf, FBUFSIZE) != FBUFSIZE)
+        ok = fnfailio(0, std::string("writing failed: ") + wsys::fnlasterror());
       fbufpos = 0;
       if (!ok) {
         fnfclose(F);
@@ -163,6 +233,7 @@ Boolean Fileclass::fnfwriteblock(const char* data, long32 len) {
 
 Boolean Fileclass::fnfdec(long32 dec) {
   if (hfile < 0 || dec < 0 || fnowpos < dec) return F;
+  for (long32 k = 1; k <= dec; k++) fline -= fbuf[fnowpos - k] == '\n';
   fnowpos -= dec;
   return T;
 }
@@ -183,6 +254,7 @@ Boolean Fileclass::fnskiplineends() {
 
 Boolean Fileclass::fnfgetline(char* msg) {
   msg[0] = 0;
+  ftokline = fline;
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -199,7 +271,7 @@ Boolean Fileclass::fnfgetline(char* msg) {
   }
   if (n == MAXMSG) {  // the line is too long; the position stays inside it
     msg[n] = 0;
-    return F;
+    return fnfail("a line longer than 78 characters");
   }
   if (fnislineend(c)) {
     msg[n - 1] = 0;
@@ -212,6 +284,7 @@ Boolean Fileclass::fnfgetline(char* msg) {
 
 Boolean Fileclass::fnfgetword(char* msg) {
   msg[0] = 0;
+  ftokline = fline;
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -222,7 +295,7 @@ Boolean Fileclass::fnfgetword(char* msg) {
     if (fnisblank(c) || fnislineend(c)) break;
     if (n == MAXMSG) {
       msg[0] = 0;
-      return F;
+      return fnfail("a word longer than 79 characters");
     }
     if (!fngetc(&c)) {  // the file ended: the word stays in msg
       msg[freaderr ? 0 : n] = 0;
@@ -239,18 +312,52 @@ Boolean Fileclass::fnfgetword(char* msg) {
 // (more words follow on the line); with last T it must close its line, only
 // blanks following it up to the line end or the end of the file.
 Boolean Fileclass::fngetplaced(char* msg, Boolean last) {
-  Boolean more = fnfgetword(msg);
-  if (!msg[0]) return F;
-  if (!last) return more;
-  if (!more) return T;
   char rest[MAXMSG + 1];
-  return !fnfgetword(rest) && !rest[0] && !freaderr ? T : F;
+  return fnfailplace(fnplace(msg, rest, last), msg, rest);
+}
+
+int Fileclass::fnplace(char* msg, char* rest, Boolean last) {
+  rest[0] = 0;
+  Boolean more = fnfgetword(msg);
+  if (!msg[0]) return 1;
+  if (!last) return more ? 0 : 2;
+  if (!more) return 0;
+  return !fnfgetword(rest) && !rest[0] && !freaderr ? 0 : 3;
+}
+
+Boolean Fileclass::fnfailplace(int place, const char* msg, const char* rest) {
+  // At the end of the file the last line is meant, not the one after it.
+  long32 last = fline > 1 && hfile < 0 ? fline - 1 : fline;
+  switch (place) {
+    case 0: return T;
+    case 1: return hfile < 0 ? fnfailat(last, "the file ends") : fnfail("the line ends");
+    case 2: return fnfail(((fline > ftokline ? "the line ends after \"" : "the file ends after \"") +
+                           std::string(msg) + "\"").c_str());
+    default: return fnfail(("\"" + std::string(rest) + "\" follows where the line should end").c_str());
+  }
+}
+
+// Why msg is no number of the kind asked for.
+Boolean Fileclass::fnfailnumber(const char* msg, const char* kind) {
+  return fnfail(("\"" + std::string(msg) + "\" is not " + kind).c_str());
 }
 
 Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last) {
-  char msg[MAXMSG + 1];
-  if (!fngetplaced(msg, last) || !fnatof(flval, msg)) return F;
+  char msg[MAXMSG + 1], rest[MAXMSG + 1];
+  int place = fnplace(msg, rest, last);
+  if (place != 1 && !fnatof(flval, msg)) return fnfailnumber(msg, "a number");
+  if (!fnfailplace(place, msg, rest)) return F;
   float v = *flval;
+  std::string lo = fnshort(min), hi = fnshort(max), mid = fnshort((min + max) / 2);
+  if (bin) {
+    if (v == min || v == max || (test && v == (min + max) / 2)) return T;
+    return fnfail((msg + std::string(" is not ") + lo + (test ? ", " + mid + " or " : " or ") + hi).c_str());
+  }
+  if (min <= v && v <= max) return T;
+  return fnfail((msg + std::string(" is outside ") + lo + " to " + hi).c_str());
+}
+
+Boolean Fileclass::fnvalueok(float v, float min, float max, Boolean bin, Boolean test) {
   if (bin) return v == min || v == max || (test && v == (min + max) / 2) ? T : F;
   return min <= v && v <= max ? T : F;
 }
@@ -374,7 +481,13 @@ Boolean Fileclass::fnfmtfloat(char* out, float val, int prec) {
 
 Boolean Fileclass::fnwritefloat(float val, int prec) {
   char s[64];
-  return fnfmtfloat(s, val, prec) && fnfwrite(s) ? T : F;
+  if (!fnfmtfloat(s, val, prec)) return fnfailvalue(val, prec);
+  return fnfwrite(s);
+}
+
+Boolean Fileclass::fnfailvalue(float val, int prec) {
+  std::string how = prec > 0 ? "with " + std::to_string(prec) + " decimals" : "as a whole number";
+  return fnfailat(0, ("value " + fnshort(val) + " cannot be written " + how).c_str());
 }
 
 // ---------------------------------------------------------------- helpers of the formats
@@ -382,6 +495,7 @@ Boolean Fileclass::fnwritefloat(float val, int prec) {
 // Skips one line whatever its length; F at the end of the file or on a
 // line of blanks only, as fnfgetline.
 Boolean Fileclass::fnskipline() {
+  ftokline = fline;
   char c;
   do {
     if (!fngetc(&c)) return F;
@@ -393,17 +507,36 @@ Boolean Fileclass::fnskipline() {
   return fnskiplineends() && content ? T : F;
 }
 
+// A line that must be there: why it is not, when it is not.
+Boolean Fileclass::fngetlinemust(char* msg) {
+  if (fnfgetline(msg)) return T;
+  return fnfail(hfile < 0 && !msg[0] ? "the file ends" : "a line of blanks only");
+}
+
+// Why msg is not the word expected.
+Boolean Fileclass::fnfailword(const char* expected, const char* msg) {
+  return fnfail((std::string(expected) + " expected, found \"" + msg + "\"").c_str());
+}
+
 Boolean Fileclass::fngetlong(long32* val, Boolean last) {
-  char msg[MAXMSG + 1];
-  return fngetplaced(msg, last) && fnatoi(val, msg) ? T : F;
+  char msg[MAXMSG + 1], rest[MAXMSG + 1];
+  int place = fnplace(msg, rest, last);
+  if (place != 1 && !fnatoi(val, msg)) return fnfailnumber(msg, "a whole number");
+  return fnfailplace(place, msg, rest);
 }
 
 // One of the flag words "T" or "F", followed by a blank.
 Boolean Fileclass::fngetflag(Boolean* flag) {
-  char msg[MAXMSG + 1];
-  if (!fngetplaced(msg, F)) return F;
-  if (strcmp(msg, "T") == 0) *flag = T;
-  else if (strcmp(msg, "F") == 0) *flag = F;
-  else return F;
+  char msg[MAXMSG + 1], rest[MAXMSG + 1];
+  int place = fnplace(msg, rest, F);
+  if (place != 1 && strcmp(msg, "T") != 0 && strcmp(msg, "F") != 0) return fnfailword("T or F", msg);
+  if (!fnfailplace(place, msg, rest)) return F;
+  *flag = msg[0] == 'T' ? T : F;
   return T;
+}
+
+// Puts context before the reason just recorded: "pattern 3, value 2: ...".
+Boolean Fileclass::fnframe(const std::string& context) {
+  if (!fiofail) fnframefailure(context.c_str());
+  return F;
 }

@@ -4,6 +4,7 @@
 #ifndef STORE_FILE_H
 #define STORE_FILE_H
 
+#include <string>
 #include <vector>
 
 #include "app/talven.h"
@@ -22,7 +23,7 @@ enum Filetype : int16 {
 // is table[i * width + k].
 struct Netpattype {
   Boolean owned;     // the new file is made for a loaded net
-  char fname[9];     // file name; "TFILE" selects the temporary file
+  char fname[9];     // file name
   char fnewname[9];  // target name of a copy
   long32 ninneu;     // input values per pattern
   long32 noutneu;    // output values per pattern
@@ -49,6 +50,9 @@ class Fileclass {
   // unknown kind or a name that is not a plain name (1 to 8 characters, no
   // separator, dot or control character).
   void fnfgetpath(char* path, Filetype ftp, const char* name);
+  // Removes the temporary files that writes killed midway left in the four
+  // folders (none that a running writer holds); how many were removed.
+  long32 fnfclean();
   // T if the file can be opened for reading; closed again at once.
   Boolean fnfileexists(Filetype ftp, const char* name);
   // Deletes the file; F if that fails (also when it does not exist).
@@ -79,6 +83,12 @@ class Fileclass {
   Boolean fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last);
   Boolean fnatoi(long32* val, const char* str);
   Boolean fnatof(float* val, const char* str);
+  // The check of one pattern value in [min, max]: binary values are min or
+  // max, in input files also the middle.
+  static Boolean fnvalueok(float v, float min, float max, Boolean bin, Boolean test);
+  // val as the files write it with prec decimals (1..5) into out (char[64]);
+  // F for a value that is not finite.
+  Boolean fnfmtfloat(char* out, float val, int prec);
 
   // ---- Net file ("NET\" netname ".NET") ----
   // Writes the net the record describes (valid layer heads); replaces the
@@ -105,13 +115,22 @@ class Fileclass {
   Boolean fnloadinppat(Netdattype* netdat);
   // The info line of the file netpat chooses; counts a table can be made of.
   Boolean fnfgetpatdim(Netpattype* netpat);
-  // The values into netpat's table (npat rows); "TFILE" is deleted after.
+  // The values into netpat's table (npat rows).
   Boolean fnfgetpat(Netpattype* netpat);
-  // Writes the table as training or input file, or "TFILE".
+  // Writes the table as training or input file.
   Boolean fnfputpat(Netpattype* netpat);
+  // A table's values parked in its own temporary file tmppath (a name in
+  // the workspace folder, chosen by the table) while it grows; the read
+  // deletes the file (F also when that fails).
+  Boolean fnfputtmppat(Netpattype* netpat, const char* tmppath);
+  Boolean fnfgettmppat(Netpattype* netpat, const char* tmppath);
   Boolean fnfget(const char* name, long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
   Boolean fnfgetsize(long32 ninneu, long32 noutneu, Netdattype* netdat);
   Boolean fnalcpat(long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
+  // The value a pattern file gives back for *val once written (continuous
+  // values keep three decimals; mid as for the file's binary columns); F
+  // when no text of it can be written.
+  Boolean fnpatstored(float* val, Boolean bin, Boolean mid);
   Boolean fnfputpatinf(long32 ninneu, long32 noutneu, Boolean asinp, Boolean inbin, Boolean outbin,
                        Boolean unipol, long32 npat);
 
@@ -129,13 +148,41 @@ class Fileclass {
   Boolean fwriting;                   // the open file is being written
   Boolean freaderr;                   // a read failed by an error or Suspend, not the end
   std::vector<Neurontype*> neuindex;  // while fnloadnet runs: neuron by number
+  char fpath[81];                     // the file last opened, for failure reasons
+  long32 fline;                       // reading: the line of the next character
+  long32 ftokline;                    // reading: the line of the last word or line begun
+  Boolean fiofail;                    // the reason is the file's own (error, Suspend), no context
 
   // The next character read: fnfread(c, 1) without a call while the buffer lasts.
   Boolean fngetc(char* c) {
-    if (fwriting || fnowpos >= fbufpos) return fnfread(c, 1);
-    *c = fbuf[fnowpos++];
+    if (fwriting || fnowpos >= fbufpos) {
+      if (!fnfread(c, 1)) return F;
+    } else {
+      *c = fbuf[fnowpos++];
+    }
+    fline += *c == '\n';
     return T;
   }
+  Boolean fngetpatat(Netpattype* netpat, const char* path);
+  Boolean fnputpatat(Netpattype* netpat, const char* path);
+  // Failure reasons (store/failure.h), for the file last opened: fnfail at
+  // the line of the last word read (none while writing), fnfailat at a
+  // line given (0: none). Both return F; the first reason of an operation
+  // is kept.
+  Boolean fnfail(const char* what);
+  Boolean fnfailat(long32 line, const char* what);
+  Boolean fnfailopen(const char* path);
+  Boolean fnfailnumber(const char* msg, const char* kind);
+  Boolean fnfailio(long32 line, const std::string& what);
+  // A word and its place on the line (see fngetplaced), the failure not yet
+  // recorded: 0 in place, 1 no word, 2 the line ends after it, 3 more follow
+  // (the next word in rest).
+  int fnplace(char* msg, char* rest, Boolean last);
+  Boolean fnfailplace(int place, const char* msg, const char* rest);
+  Boolean fnframe(const std::string& context);
+  Boolean fngetlinemust(char* msg);
+  Boolean fnfailword(const char* expected, const char* msg);
+  Boolean fnfailvalue(float val, int prec);
   Boolean fnfwriteblock(const char* data, long32 len);
   Boolean fnskiplineends();
   Boolean fnskipline();
@@ -143,7 +190,6 @@ class Fileclass {
   Boolean fngetlong(long32* val, Boolean last);
   Boolean fngetflag(Boolean* flag);
   Boolean fnwritelong(long32 val);
-  Boolean fnfmtfloat(char* out, float val, int prec);
   Boolean fnwritefloat(float val, int prec);
   // Net file.
   Boolean fnreadhead(Netdattype* netdat);
@@ -156,9 +202,15 @@ class Fileclass {
   Boolean fnputlayer(Neulisttype* list, long32 n, long32 first);
   void fnbuildindex(Netdattype* netdat);
   // Pattern files.
+  // n values of a row, the first being value first + 1 of the row.
   Boolean fngetvals(float* vals, long32 n, float min, float max, Boolean bin, Boolean test,
-                    Boolean endsrow);
-  Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin);
+                    Boolean endsrow, long32 first);
+  Boolean fngetnpat(long32* npat);
+  Boolean fngetflags(Boolean* asinp, Boolean* inbin, Boolean* outbin, Boolean* unipol,
+                     const Boolean* checked);
+  // mid T: the mid value 0.5 of a binary column is written as "0.5".
+  Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin, Boolean mid = F);
+  Boolean fnpatvaltext(char* text, float v, Boolean bin, Boolean mid);
   Boolean fnputheads(const char* prefix, long32 n, int width);
   Boolean fnplausible(int64_t nvalues);
   Boolean fnskiphead(Boolean novalues);

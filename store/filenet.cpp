@@ -1,6 +1,8 @@
 // The net file: writer, head reader and body reader.
 #include <cstring>
+#include <string>
 
+#include "store/failure.h"
 #include "store/file.h"
 
 namespace {
@@ -11,19 +13,31 @@ const int MAXMSG = 80;
 
 bool fnemptykind(Nettype tp) { return tp == HAM || tp == CARGROS || tp == KOHONEN; }
 
+std::string fnneuname(long32 nr) { return "neuron " + std::to_string(nr); }
+
+// Why a name gives no path.
+Boolean fnfailname(const char* name) {
+  fnsetfailure("", 0, ("\"" + std::string(name) + "\" is not a valid file name").c_str());
+  return F;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- writing
 
 Boolean Fileclass::fnsavenet(Netdattype* netdat) {
   char path[81];
+  fnclearfailure();
   fnfgetpath(path, FNET, netdat->netname);
+  if (!path[0]) return fnfailname(netdat->netname);
   // A record the reader could not take back is refused before the old file
   // is touched.
-  if (!path[0] || netdat->nettp < HOP || netdat->nettp > KOHONEN || netdat->ninneu < 0 ||
+  if (netdat->nettp < HOP || netdat->nettp > KOHONEN || netdat->ninneu < 0 ||
       netdat->noutneu < 0 || netdat->nhidlay < 0 || netdat->nhidlay > MAXHIDLAY ||
-      (netdat->nhidlay > 0 && !netdat->hidlist))
+      (netdat->nhidlay > 0 && !netdat->hidlist)) {
+    fnsetfailure(path, 0, "the net's kind or layer counts cannot be written");
     return F;
+  }
   if (!fnfopen(path, T)) return F;
   Boolean ok = fnfwrite(kindwords[netdat->nettp]) && fnfwrite("\n") &&
                fnfwrite(netdat->unipol ? "UNIPOL\n" : "BIPOL\n") &&
@@ -61,26 +75,28 @@ Boolean Fileclass::fnsavenet(Netdattype* netdat) {
 // in the net could not be found again by the reader: the save fails.
 Boolean Fileclass::fnputlayer(Neulisttype* list, long32 n, long32 first) {
   for (long32 j = 0; j < n; j++, list = list->next) {
-    if (!list || !list->neu || list->neu->nr != first + j) return F;
-    if (!fnwriteneu(list->neu)) return F;
+    if (!list || !list->neu || list->neu->nr != first + j)
+      return fnfailat(0, (fnneuname(first + j) + " is missing from its layer").c_str());
+    if (!fnwriteneu(list->neu)) return fnframe(fnneuname(first + j));
   }
   return T;
 }
 
 Boolean Fileclass::fnwriteneu(Neurontype* tneu) {
-  if (tneu->func < HLIM || tneu->func > INP) return F;  // no keyword: unreadable
+  if (tneu->func < HLIM || tneu->func > INP) return fnfailat(0, "no transfer function");
   Boolean ok = fnwritelong(tneu->nr) && fnfwrite(tneu->unipol ? " 1 " : " 0 ") &&
                fnfwrite(funcwords[tneu->func]) && fnfwrite(" ") && fnwritefloat(tneu->thres, 4);
   if (ok && tneu->neuinlist) {
     ok = fnfwrite(" IN");
     for (Neurontype::Ilisttype* in = tneu->neuinlist; ok && in; in = in->next)
-      ok = in->prevneu && fnfwrite(" ") && fnwritelong(in->prevneu->nr) && fnfwrite(" ") &&
-           fnwritefloat(in->weight, 4);
+      ok = (in->prevneu || fnfailat(0, "a connection without source")) && fnfwrite(" ") &&
+           fnwritelong(in->prevneu->nr) && fnfwrite(" ") && fnwritefloat(in->weight, 4);
   }
   if (ok && tneu->neuoutlist) {
     ok = fnfwrite(" OUT");
     for (Neurontype::Olisttype* out = tneu->neuoutlist; ok && out; out = out->next)
-      ok = out->nextneu && fnfwrite(" ") && fnwritelong(out->nextneu->nr);
+      ok = (out->nextneu || fnfailat(0, "a connection without target")) && fnfwrite(" ") &&
+           fnwritelong(out->nextneu->nr);
   }
   return ok && fnfwrite("\n") ? T : F;
 }
@@ -89,8 +105,10 @@ Boolean Fileclass::fnwriteneu(Neurontype* tneu) {
 
 Boolean Fileclass::fnloadnethead(Netdattype* netdat) {
   char path[81];
+  fnclearfailure();
   fnfgetpath(path, FNET, netdat->netname);
-  if (!path[0] || !fnfopen(path, F)) return F;
+  if (!path[0]) return fnfailname(netdat->netname);
+  if (!fnfopen(path, F)) return F;
   Boolean ok = fnreadhead(netdat) && !freaderr;
   fnfclose(F);
   return ok;
@@ -98,26 +116,35 @@ Boolean Fileclass::fnloadnethead(Netdattype* netdat) {
 
 Boolean Fileclass::fnreadhead(Netdattype* netdat) {
   char msg[MAXMSG + 1];
-  if (!fnfgetline(msg)) return F;
+  if (!fngetlinemust(msg)) return F;
   int kind = 0;
   while (kind < 7 && strcmp(msg, kindwords[kind]) != 0) kind++;
-  if (kind == 7) return F;
+  if (kind == 7) return fnfailword("a net kind (HOP, HAM, BAM, CARGROS, PER, MULPER or KOHONEN)", msg);
   netdat->nettp = Nettype(kind);
   static const char* const words[3][2] = {{"UNIPOL", "BIPOL"}, {"INBIN", "INCON"}, {"OUTBIN", "OUTCON"}};
   Boolean* flags[3] = {&netdat->unipol, &netdat->inbin, &netdat->outbin};
   for (int i = 0; i < 3; i++) {
-    if (!fnfgetline(msg)) return F;
+    if (!fngetlinemust(msg)) return F;
     if (strcmp(msg, words[i][0]) == 0) *flags[i] = T;
     else if (strcmp(msg, words[i][1]) == 0) *flags[i] = F;
-    else return F;
+    else return fnfailword((std::string(words[i][0]) + " or " + words[i][1]).c_str(), msg);
   }
   long32* counts[3] = {&netdat->ninneu, &netdat->noutneu, &netdat->nhidlay};
-  for (int i = 0; i < 3; i++)
-    if (!fnfgetline(msg) || !fnatoi(counts[i], msg)) return F;
+  static const char* const countnames[3] = {"input neurons", "output neurons", "hidden layers"};
+  for (int i = 0; i < 3; i++) {
+    if (!fngetlinemust(msg)) return F;
+    if (!fnatoi(counts[i], msg))
+      return fnfail(("the number of " + std::string(countnames[i]) + " expected, found \"" + msg +
+                     "\"").c_str());
+  }
   // The records hold 999 sizes; a built kind needs both outer layers. What
   // else the builder cannot make, it refuses itself.
-  if (netdat->nhidlay > MAXHIDLAY) return F;
-  if (!fnemptykind(netdat->nettp) && (netdat->ninneu < 1 || netdat->noutneu < 1)) return F;
+  if (netdat->nhidlay > MAXHIDLAY)
+    return fnfail(("at most 999 hidden layers, the file has " + std::to_string(netdat->nhidlay)).c_str());
+  if (!fnemptykind(netdat->nettp) && (netdat->ninneu < 1 || netdat->noutneu < 1))
+    return fnfailat(netdat->ninneu < 1 ? 5 : 6, (std::string("a ") + kindwords[netdat->nettp] +
+                                               " net needs at least 1 input and 1 output neuron")
+                                                  .c_str());
   return netdat->nhidlay == 0 || fngetsizes(netdat) ? T : F;
 }
 
@@ -125,10 +152,11 @@ Boolean Fileclass::fnreadhead(Netdattype* netdat) {
 // items after them are ignored (all of them for a negative count). Read in
 // a stream, so the line may be as long as 999 sizes make it.
 Boolean Fileclass::fngetsizes(Netdattype* netdat) {
-  if (netdat->nhidlay < 0) return fnskipline();
+  if (netdat->nhidlay < 0) return fnskipline() ? T : fnfail("the sizes of the hidden layers expected");
+  ftokline = fline;
   char c;
   do {
-    if (!fngetc(&c)) return F;
+    if (!fngetc(&c)) return fnfail("the sizes of the hidden layers expected, the file ends");
   } while (c == ' ' || c == '\t');
   bool ended = false;  // the line (or the file) has ended
   for (long32 j = 0; j < netdat->nhidlay; j++) {
@@ -136,13 +164,15 @@ Boolean Fileclass::fngetsizes(Netdattype* netdat) {
     int n = 0;
     if (j > 0 && !ended && !fngetc(&c)) ended = true;
     while (!ended && c != ' ' && c != '\r' && c != '\n') {
-      if (n == MAXMSG) return F;
+      if (n == MAXMSG) return fnfail("a word longer than 79 characters");
       item[n++] = c;
       if (!fngetc(&c)) ended = true;
     }
     if (c == '\r' || c == '\n') ended = true;
     item[n] = 0;
-    if (n == 0 || !fnatoi(&netdat->nhidneu[j], item) || netdat->nhidneu[j] < 1) return F;
+    if (n == 0 || !fnatoi(&netdat->nhidneu[j], item) || netdat->nhidneu[j] < 1)
+      return fnfail(("the size of hidden layer " + std::to_string(j + 1) + " (at least 1) expected, found \"" +
+                     item + "\"").c_str());
   }
   if (freaderr) return F;
   if (hfile < 0) return T;  // the file ended with the line
@@ -155,8 +185,10 @@ Boolean Fileclass::fngetsizes(Netdattype* netdat) {
 
 Boolean Fileclass::fnloadnet(Netdattype* netdat) {
   char path[81];
+  fnclearfailure();
   fnfgetpath(path, FNET, netdat->netname);
-  if (!path[0] || !fnfopen(path, F)) return F;
+  if (!path[0]) return fnfailname(netdat->netname);
+  if (!fnfopen(path, F)) return F;
   fnbuildindex(netdat);
   Boolean ok = fnreadbody(netdat) && !freaderr;
   neuindex.clear();
@@ -169,7 +201,7 @@ Boolean Fileclass::fnreadbody(Netdattype* netdat) {
   // The head was read by fnloadnethead; the record now is the built net's.
   long32 skip = netdat->nhidlay != 0 ? 8 : 7;
   for (long32 i = 0; i < skip; i++)
-    if (!fnskipline()) return F;
+    if (!fnskipline()) return fnfail(hfile < 0 ? "the file ends within the head" : "a line of blanks only");
   if (!fngettrained(netdat)) return F;
   if (netdat->ninneu == 0 && netdat->noutneu == 0) return T;  // an empty kind ends here
   return fnfgetinlist(netdat) && fnfgethidlists(netdat) && fnfgetoutlist(netdat) ? T : F;
@@ -181,21 +213,27 @@ Boolean Fileclass::fnreadbody(Netdattype* netdat) {
 Boolean Fileclass::fngettrained(Netdattype* netdat) {
   char msg[MAXMSG + 1];
   bool empty = netdat->ninneu == 0 && netdat->noutneu == 0;
-  if (!fnfgetline(msg)) return F;
+  if (!fngetlinemust(msg)) return F;
   if (strcmp(msg, "1") == 0) netdat->trained = T;
   else if (strcmp(msg, "0") == 0) netdat->trained = F;
-  else return F;
+  else return fnfailword("1 (trained) or 0", msg);
   if (empty && !netdat->trained) return T;
-  if (!fnfgetline(msg)) return empty && hfile < 0 && !freaderr ? T : F;
-  if (netdat->trained && strcmp(msg, "INPUT") != 0) {
-    if (!fnatoi(&netdat->nit, msg)) return F;
-    float* rates[3] = {&netdat->lrnrte, &netdat->errte, &netdat->er};
-    for (int i = 0; i < 3; i++)
-      if (!fnfgetline(msg) || !fnatof(rates[i], msg)) return F;
-    if (empty) return T;
-    if (!fnfgetline(msg)) return F;
+  if (!fnfgetline(msg)) {
+    if (empty && hfile < 0 && !freaderr) return T;
+    return fnfail(hfile < 0 && !msg[0] ? "INPUT expected, the file ends" : "a line of blanks only");
   }
-  return empty || strcmp(msg, "INPUT") == 0 ? T : F;
+  if (netdat->trained && strcmp(msg, "INPUT") != 0) {
+    if (!fnatoi(&netdat->nit, msg)) return fnfailword("the number of training iterations or INPUT", msg);
+    float* rates[3] = {&netdat->lrnrte, &netdat->errte, &netdat->er};
+    static const char* const ratenames[3] = {"the learning rate", "the error rate", "the error reached"};
+    for (int i = 0; i < 3; i++) {
+      if (!fngetlinemust(msg)) return fnframe(ratenames[i]);
+      if (!fnatof(rates[i], msg)) return fnfailword(ratenames[i], msg);
+    }
+    if (empty) return T;
+    if (!fngetlinemust(msg)) return fnframe("INPUT");
+  }
+  return empty || strcmp(msg, "INPUT") == 0 ? T : fnfailword("INPUT", msg);
 }
 
 Boolean Fileclass::fnfgetinlist(Netdattype* netdat) {
@@ -207,8 +245,11 @@ Boolean Fileclass::fnfgethidlists(Netdattype* netdat) {
   long32 offset = netdat->ninneu;
   for (long32 i = 0; i < netdat->nhidlay; i++) {
     long32 k;
-    if (!fngetplaced(msg, F) || strcmp(msg, "HIDDEN") != 0) return F;
-    if (!fnfgetline(msg) || !fnatoi(&k, msg) || k != i + 1) return F;
+    std::string head = "HIDDEN " + std::to_string(i + 1);
+    if (!fngetplaced(msg, F)) return fnframe(head);
+    if (strcmp(msg, "HIDDEN") != 0) return fnfailword(head.c_str(), msg);
+    if (!fngetlinemust(msg)) return fnframe(head);
+    if (!fnatoi(&k, msg) || k != i + 1) return fnfailword(head.c_str(), ("HIDDEN " + std::string(msg)).c_str());
     if (!fngetlayer(netdat, netdat->hidlist[i], netdat->nhidneu[i], offset, F)) return F;
     offset += netdat->nhidneu[i];
   }
@@ -219,7 +260,9 @@ Boolean Fileclass::fnfgetoutlist(Netdattype* netdat) {
   char msg[MAXMSG + 1];
   int64_t offset = netdat->ninneu;
   for (long32 i = 0; i < netdat->nhidlay; i++) offset += netdat->nhidneu[i];
-  if (offset > INT32_MAX || !fnfgetline(msg) || strcmp(msg, "OUTPUT") != 0) return F;
+  if (offset > INT32_MAX) return fnfail("more neurons than a net can number");
+  if (!fngetlinemust(msg)) return fnframe("OUTPUT");
+  if (strcmp(msg, "OUTPUT") != 0) return fnfailword("OUTPUT", msg);
   return fngetlayer(netdat, netdat->outlist, netdat->noutneu, long32(offset), F);
 }
 
@@ -227,8 +270,9 @@ Boolean Fileclass::fnfgetoutlist(Netdattype* netdat) {
 Boolean Fileclass::fngetlayer(Netdattype* netdat, Neulisttype* list, long32 n, long32 offset,
                               Boolean input) {
   for (long32 j = 1; j <= n; j++, list = list->next) {
-    if (!list || !list->neu || int64_t(offset) + j > INT32_MAX) return F;
-    if (!fngetneu(netdat, list->neu, offset + j, input)) return F;
+    if (!list || !list->neu || int64_t(offset) + j > INT32_MAX)
+      return fnfail("the built net does not match its head");
+    if (!fngetneu(netdat, list->neu, offset + j, input)) return fnframe(fnneuname(offset + j));
   }
   return T;
 }
@@ -239,29 +283,41 @@ Boolean Fileclass::fngetlayer(Netdattype* netdat, Neulisttype* list, long32 n, l
 Boolean Fileclass::fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Boolean input) {
   char msg[MAXMSG + 1];
   long32 v;
-  if (!fngetlong(&v, F) || v != nr) return F;
-  if (!fngetlong(&v, F) || (v != 0 && v != 1)) return F;
+  if (!fngetplaced(msg, F)) return F;
+  if (!fnatoi(&v, msg) || v != nr) return fnfailword("the neuron's number", msg);
+  if (!fngetplaced(msg, F)) return F;
+  if (!fnatoi(&v, msg) || (v != 0 && v != 1)) return fnfailword("1 (unipolar) or 0", msg);
   neu->unipol = v ? T : F;
   if (!fngetplaced(msg, F)) return F;
   int func = input ? INP : HLIM;
   int lastfunc = input ? INP : SIGM;
   while (func <= lastfunc && strcmp(msg, funcwords[func]) != 0) func++;
-  if (func > lastfunc) return F;
+  if (func > lastfunc) return fnfailword(input ? "INP" : "HLIM, THRES or SIGM", msg);
   neu->func = Functype(func);
   Boolean hasin = neu->neuinlist ? T : F;
   Boolean hasout = neu->neuoutlist ? T : F;
-  if (!fngetplaced(msg, !hasin && !hasout) || !fnatof(&neu->thres, msg)) return F;
+  if (!fngetplaced(msg, !hasin && !hasout)) return fnframe("the threshold");
+  if (!fnatof(&neu->thres, msg)) return fnfailword("the threshold", msg);
   if (hasin) {
-    if (!fngetplaced(msg, F) || strcmp(msg, "IN") != 0) return F;
-    for (Neurontype::Ilisttype* in = neu->neuinlist; in; in = in->next) {
-      if (!fngetlink(netdat, &in->prevneu, F)) return F;
-      if (!fngetplaced(msg, !in->next && !hasout) || !fnatof(&in->weight, msg)) return F;
+    if (!fngetplaced(msg, F)) return fnframe("IN");
+    if (strcmp(msg, "IN") != 0) return fnfailword("IN", msg);
+    long32 k = 1;
+    for (Neurontype::Ilisttype* in = neu->neuinlist; in; in = in->next, k++) {
+      std::string link = "input " + std::to_string(k);
+      if (!fngetlink(netdat, &in->prevneu, F)) return fnframe(link);
+      if (!fngetplaced(msg, !in->next && !hasout) || !fnatof(&in->weight, msg)) {
+        if (msg[0]) fnfailword("the weight", msg);
+        return fnframe(link);
+      }
     }
   }
   if (hasout) {
-    if (!fngetplaced(msg, F) || strcmp(msg, "OUT") != 0) return F;
-    for (Neurontype::Olisttype* out = neu->neuoutlist; out; out = out->next)
-      if (!fngetlink(netdat, &out->nextneu, out->next ? F : T)) return F;
+    if (!fngetplaced(msg, F)) return fnframe("OUT");
+    if (strcmp(msg, "OUT") != 0) return fnfailword("OUT", msg);
+    long32 k = 1;
+    for (Neurontype::Olisttype* out = neu->neuoutlist; out; out = out->next, k++)
+      if (!fngetlink(netdat, &out->nextneu, out->next ? F : T))
+        return fnframe("output " + std::to_string(k));
   }
   return T;
 }
@@ -273,7 +329,7 @@ Boolean Fileclass::fngetlink(Netdattype* netdat, Neurontype** neu, Boolean last)
   long32 v;
   if (!fngetlong(&v, last)) return F;
   Neurontype* found = getneuadr(netdat, v);
-  if (!found) return F;
+  if (!found) return fnfail(("no neuron " + std::to_string(v) + " in this net").c_str());
   *neu = found;
   return T;
 }

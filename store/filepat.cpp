@@ -1,13 +1,14 @@
 // Pattern files (training, input, table, temporary) and the result file.
 #include <charconv>
 #include <cstring>
+#include <string>
 
+#include "store/failure.h"
 #include "store/file.h"
 #include "wsys/files.h"
 
 namespace {
 
-const char* const TFILENAME = "TFILE";
 const int MAXMSG = 80;
 
 // Pattern arrays handed to the engine come from its counted allocator, so
@@ -68,6 +69,19 @@ void fnsetrange(Boolean unipol, float* min, float* max) {
   *max = 1.0f;
 }
 
+std::string fnpatname(int64_t i) { return "pattern " + std::to_string(i + 1); }
+
+// Why a name gives no path.
+Boolean fnfailname(const char* name) {
+  fnsetfailure("", 0, ("\"" + std::string(name) + "\" is not a valid file name").c_str());
+  return F;
+}
+
+// "3 inputs" / "1 output".
+std::string fncount(long32 n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- helpers
@@ -76,38 +90,55 @@ void fnsetrange(Boolean unipol, float* min, float* max) {
 // is empty and went with the info line's end: then the file may end here.
 Boolean Fileclass::fnskiphead(Boolean novalues) {
   char c;
-  if (!fngetc(&c)) return novalues && !freaderr ? T : F;
-  return fnfdec(1) && fnskipline() ? T : F;
+  ftokline = fline;
+  if (!fngetc(&c)) return novalues && !freaderr ? T : fnfail("the heading line expected, the file ends");
+  if (fnfdec(1) && fnskipline()) return T;
+  return fnfail(hfile < 0 ? "the file ends after the heading line" : "the heading line is empty");
 }
 
 // Can the open file hold n values at all? Each takes a character and a blank
 // or line end after it (the very last may end with the file).
 Boolean Fileclass::fnplausible(int64_t nvalues) {
-  if (nvalues < 0 || nvalues > INT32_MAX) return F;
-  if (hfile < 0) return nvalues == 0 ? T : F;  // the file has ended: nothing follows
+  std::string says = "the info line asks for " + std::to_string(nvalues) + " values";
+  if (nvalues < 0 || nvalues > INT32_MAX) return fnfailat(1, (says + ", more than a file can hold").c_str());
+  if (hfile < 0) return nvalues == 0 ? T : fnfailat(1, (says + ", the file ends after it").c_str());
   int64_t size = wsys::fnfilesize(hfile);
-  return size >= 0 && 2 * nvalues - 1 <= size ? T : F;
+  if (size >= 0 && 2 * nvalues - 1 <= size) return T;
+  return fnfailat(1, (says + ", the file is too short for them").c_str());
 }
 
 Boolean Fileclass::fngetvals(float* vals, long32 n, float min, float max, Boolean bin, Boolean test,
-                             Boolean endsrow) {
+                             Boolean endsrow, long32 first) {
   for (long32 j = 0; j < n; j++)
-    if (!fnfgetfloat(&vals[j], min, max, bin, test, endsrow && j == n - 1)) return F;
+    if (!fnfgetfloat(&vals[j], min, max, bin, test, endsrow && j == n - 1))
+      return fnframe("value " + std::to_string(first + j + 1));
   return T;
 }
 
-// One cell per value: two blanks and the value right-aligned in width;
-// binary values as integers (truncated toward zero), others "%1.3f".
-Boolean Fileclass::fnputcells(const float* vals, long32 n, int width, Boolean bin) {
+// The text of one value: binary values as integers (truncated toward
+// zero) but the mid value 0.5 as "0.5" where it is allowed (mid), others
+// "%1.3f". F (no reason recorded) when the value has no such text.
+Boolean Fileclass::fnpatvaltext(char* text, float v, Boolean bin, Boolean mid) {
+  if (!bin) return fnfmtfloat(text, v, 3);
+  if (mid && v == 0.5f) {
+    strcpy(text, "0.5");
+    return T;
+  }
+  if (!(v > -2147483649.0f && v < 2147483648.0f)) return F;  // no integer; also NaN
+  *std::to_chars(text, text + 63, long32(v)).ptr = 0;
+  return T;
+}
+
+Boolean Fileclass::fnpatstored(float* val, Boolean bin, Boolean mid) {
+  char text[64];
+  return fnpatvaltext(text, *val, bin, mid) && fnatof(val, text) ? T : F;
+}
+
+// One cell per value: two blanks and the value's text right-aligned in width.
+Boolean Fileclass::fnputcells(const float* vals, long32 n, int width, Boolean bin, Boolean mid) {
   char text[64], cell[128];
   for (long32 j = 0; j < n; j++) {
-    float v = vals[j];
-    if (bin) {
-      if (!(v > -2147483649.0f && v < 2147483648.0f)) return F;  // no integer; also NaN
-      *std::to_chars(text, text + sizeof text - 1, long32(v)).ptr = 0;
-    } else if (!fnfmtfloat(text, v, 3)) {
-      return F;
-    }
+    if (!fnpatvaltext(text, vals[j], bin, mid)) return fnfailvalue(vals[j], bin ? 0 : 3);
     int len = int(strlen(text));
     int pad = width > len ? width - len : 0;
     memset(cell, ' ', size_t(2 + pad));
@@ -140,18 +171,23 @@ Boolean Fileclass::fnputheads(const char* prefix, long32 n, int width) {
 
 Boolean Fileclass::fnloadtrainpat(Netdattype* netdat) {
   char path[81];
+  fnclearfailure();
   fnfgetpath(path, FPAT, netdat->netname);
-  if (!path[0]) return F;
+  if (!path[0]) return fnfailname(netdat->netname);
   return fnfget(path, netdat->nettp == HOP ? 0 : netdat->ninneu, netdat->noutneu, F, netdat);
 }
 
 Boolean Fileclass::fnloadinppat(Netdattype* netdat) {
   char path[81];
+  fnclearfailure();
   fnfgetpath(path, FINP, netdat->netname);
-  if (!path[0] || netdat->noutneu < 0) return F;
+  if (!path[0]) return fnfailname(netdat->netname);
+  if (netdat->noutneu < 0) return F;
   if (!fnfget(path, netdat->ninneu, 0, T, netdat)) return F;
   netdat->outpat = fnallocfloats(int64_t(netdat->npat) * netdat->noutneu);
   if (netdat->outpat) return T;
+  fnsetfailure(path, 0, ("no memory for the " + std::to_string(int64_t(netdat->npat) * netdat->noutneu) +
+                         " outputs of the test").c_str());
   fnfreefloats(netdat->inpat);
   netdat->npat = 0;
   return F;
@@ -174,9 +210,10 @@ Boolean Fileclass::fnfget(const char* name, long32 ninneu, long32 noutneu, Boole
   Boolean ok = fnskiphead(ninneu == 0 && noutneu == 0 ? T : F);
   for (long32 i = 0; ok && ninneu + int64_t(noutneu) > 0 && i < netdat->npat; i++) {
     ok = fngetvals(fnat(netdat->inpat, int64_t(i) * ninneu), ninneu, min, max, netdat->inbin, test,
-                   noutneu == 0);
+                   noutneu == 0, 0);
     if (ok) ok = fngetvals(fnat(netdat->outpat, int64_t(i) * noutneu), noutneu, min, max,
-                           netdat->outbin, test, T);
+                           netdat->outbin, test, T, ninneu);
+    if (!ok) fnframe(fnpatname(i));
   }
   if (freaderr) ok = F;
   fnfclose(F);
@@ -192,15 +229,50 @@ Boolean Fileclass::fnfget(const char* name, long32 ninneu, long32 noutneu, Boole
 Boolean Fileclass::fnfgetsize(long32 ninneu, long32 noutneu, Netdattype* netdat) {
   long32 v;
   Boolean asinp, inbin, outbin, unipol;
-  if (!fngetlong(&v, F) || v != ninneu || !fngetlong(&v, F) || v != noutneu) return F;
-  if (!fngetflag(&asinp) || !fngetflag(&inbin) || !fngetflag(&outbin) || !fngetflag(&unipol)) return F;
-  if (ninneu > 0 && inbin != (netdat->inbin ? T : F)) return F;
-  if (noutneu > 0 && outbin != (netdat->outbin ? T : F)) return F;
-  if (unipol != (netdat->unipol ? T : F)) return F;
+  // What the net has, or what is expected when that differs (a Hopfield
+  // net's training file has no inputs).
+  auto against = [](long32 want, long32 has) {
+    return want == has ? ", the net has " + std::to_string(has) : ", " + std::to_string(want) + " expected";
+  };
+  if (!fngetlong(&v, F)) return fnframe("the number of inputs");
+  if (v != ninneu) return fnfail((fncount(v, "input") + against(ninneu, netdat->ninneu)).c_str());
+  if (!fngetlong(&v, F)) return fnframe("the number of outputs");
+  if (v != noutneu) return fnfail((fncount(v, "output") + against(noutneu, netdat->noutneu)).c_str());
+  // Field 3 is a flag of no use here; fields 4 and 5 count only for the
+  // values the file has for the net, and may hold anything else otherwise.
+  const Boolean checked[4] = {T, ninneu > 0 ? T : F, noutneu > 0 ? T : F, T};
+  if (!fngetflags(&asinp, &inbin, &outbin, &unipol, checked)) return F;
+  if (ninneu > 0 && inbin != (netdat->inbin ? T : F))
+    return fnfail(inbin ? "binary inputs, the net's are continuous" : "continuous inputs, the net's are binary");
+  if (noutneu > 0 && outbin != (netdat->outbin ? T : F))
+    return fnfail(outbin ? "binary outputs, the net's are continuous" : "continuous outputs, the net's are binary");
+  if (unipol != (netdat->unipol ? T : F))
+    return fnfail(unipol ? "unipolar values, the net is bipolar" : "bipolar values, the net is unipolar");
+  return fngetnpat(&netdat->npat);
+}
+
+// Fields 3 to 6 of the info line: asinp, inbin, outbin, unipol. A field
+// not checked may be any word (its flag is then F).
+Boolean Fileclass::fngetflags(Boolean* asinp, Boolean* inbin, Boolean* outbin, Boolean* unipol,
+                              const Boolean* checked) {
+  Boolean* flags[4] = {asinp, inbin, outbin, unipol};
   char msg[MAXMSG + 1];
-  // The count closes the line: no blank after it.
-  if (fnfgetword(msg) || !msg[0] || !fnatoi(&v, msg) || v < 0) return F;
-  netdat->npat = v;
+  for (int k = 0; k < 4; k++) {
+    *flags[k] = F;
+    Boolean ok = !checked || checked[k] ? fngetflag(flags[k]) : fngetplaced(msg, F);
+    if (!ok) return fnframe("field " + std::to_string(k + 3));
+  }
+  return T;
+}
+
+// The pattern count, which closes the info line: no blank after it.
+Boolean Fileclass::fngetnpat(long32* npat) {
+  char msg[MAXMSG + 1];
+  long32 v;
+  if (fnfgetword(msg)) return fnfail("the number of patterns must end the line");
+  if (!msg[0]) return fnfail("the number of patterns expected");
+  if (!fnatoi(&v, msg) || v < 0) return fnfailword("the number of patterns", msg);
+  *npat = v;
   return T;
 }
 
@@ -212,15 +284,16 @@ Boolean Fileclass::fnalcpat(long32 ninneu, long32 noutneu, Boolean test, Netdatt
   int64_t nout = int64_t(netdat->npat) * noutneu;
   // Rows without any value need no array at all.
   if (netdat->npat < 0 || !fnplausible(nin + nout)) return F;
+  if (netdat->npat == 0) return fnfailat(1, "the file holds no patterns");
   if (ninneu > 0) {
     netdat->inpat = fnallocfloats(netdat->nettp == BAM && test ? 2 * nin : nin);
-    if (!netdat->inpat) return F;
+    if (!netdat->inpat) return fnfailat(0, ("no memory for " + std::to_string(nin) + " input values").c_str());
   }
   if (noutneu > 0) {
     netdat->outpat = fnallocfloats(nout);
     if (!netdat->outpat) {
       fnfreefloats(netdat->inpat);
-      return F;
+      return fnfailat(0, ("no memory for " + std::to_string(nout) + " output values").c_str());
     }
   }
   return T;
@@ -230,18 +303,21 @@ Boolean Fileclass::fnalcpat(long32 ninneu, long32 noutneu, Boolean test, Netdatt
 
 Boolean Fileclass::fnfgetpatdim(Netpattype* netpat) {
   char path[81];
+  fnclearfailure();
   fnfgetpath(path, netpat->output ? FOUT : netpat->test ? FINP : FPAT, netpat->fname);
-  if (!path[0] || !fnfopen(path, F)) return F;
-  char msg[MAXMSG + 1];
+  if (!path[0]) return fnfailname(netpat->fname);
+  if (!fnfopen(path, F)) return F;
   long32 v;
-  Boolean ok = fngetlong(&netpat->ninneu, F) && fngetlong(&netpat->noutneu, F) &&
-               fngetflag(&netpat->asinp) && fngetflag(&netpat->inbin) && fngetflag(&netpat->outbin) &&
-               fngetflag(&netpat->unipol) && !fnfgetword(msg) && msg[0] && fnatoi(&v, msg);
+  Boolean ok = (fngetlong(&netpat->ninneu, F) || fnframe("the number of inputs")) &&
+               (fngetlong(&netpat->noutneu, F) || fnframe("the number of outputs")) &&
+               fngetflags(&netpat->asinp, &netpat->inbin, &netpat->outbin, &netpat->unipol, nullptr) &&
+               fngetnpat(&v);
   if (ok) netpat->npat = v;
   // The table allocates from these counts: they must be ones this file can
   // hold.
-  int64_t nvalues;
-  if (ok) ok = fnvaluecount(netpat, &nvalues) && fnplausible(nvalues) ? T : F;
+  int64_t nvalues = 0;
+  if (ok && !fnvaluecount(netpat, &nvalues)) ok = fnfailat(1, "counts no table can hold");
+  if (ok) ok = fnplausible(nvalues);
   if (freaderr) ok = F;
   fnfclose(F);
   return ok;
@@ -249,35 +325,68 @@ Boolean Fileclass::fnfgetpatdim(Netpattype* netpat) {
 
 Boolean Fileclass::fnfgetpat(Netpattype* netpat) {
   char path[81];
-  Boolean tfile = strcmp(netpat->fname, TFILENAME) == 0 ? T : F;
-  if (tfile) strcpy(path, TFILENAME);
-  else fnfgetpath(path, netpat->output ? FOUT : netpat->test ? FINP : FPAT, netpat->fname);
+  fnclearfailure();
+  fnfgetpath(path, netpat->output ? FOUT : netpat->test ? FINP : FPAT, netpat->fname);
+  return fngetpatat(netpat, path);
+}
+
+Boolean Fileclass::fnfgettmppat(Netpattype* netpat, const char* tmppath) {
+  fnclearfailure();
+  Boolean ok = fngetpatat(netpat, tmppath);
+  if (!wsys::fndelete(tmppath)) {
+    fnnotefailure(tmppath, 0, (std::string("cannot be deleted: ") + wsys::fnlasterror()).c_str());
+    ok = F;
+  }
+  return ok;
+}
+
+Boolean Fileclass::fnfputtmppat(Netpattype* netpat, const char* tmppath) {
+  fnclearfailure();
+  return fnputpatat(netpat, tmppath);
+}
+
+Boolean Fileclass::fngetpatat(Netpattype* netpat, const char* path) {
   int64_t nvalues;
-  Boolean ok = path[0] && fntablesize(netpat, &nvalues) && fnfopen(path, F) ? T : F;
-  if (ok) ok = fnskipline() && fnskiphead(fnrowwidth(netpat) == 0 ? T : F);
+  Boolean ok = path[0] ? T : fnfailname(netpat->fname);
+  if (ok && !fntablesize(netpat, &nvalues)) {
+    fnsetfailure(path, 0, "the table cannot hold the file's counts");
+    ok = F;
+  }
+  if (ok) ok = fnfopen(path, F);
+  if (ok && !fnskipline()) ok = fnfail("the info line expected");
+  if (ok) ok = fnskiphead(fnrowwidth(netpat) == 0 ? T : F);
   float min, max;
   fnsetrange(netpat->unipol, &min, &max);
   long32 nin = netpat->ninneu, nout = netpat->noutneu;
   long32 width = long32(fnrowwidth(netpat));
   for (long32 i = 0; ok && width > 0 && i < netpat->npat; i++) {
     float* row = netpat->table + int64_t(i) * width;
-    ok = fngetvals(row, nin, min, max, netpat->inbin, netpat->test, !netpat->asinp && nout == 0);
+    ok = fngetvals(row, nin, min, max, netpat->inbin, netpat->test, !netpat->asinp && nout == 0, 0);
     if (ok && netpat->asinp)
-      ok = fngetvals(row + nin, nin, min, max, netpat->inbin, netpat->test, nout == 0);
-    if (ok) ok = fngetvals(row + width - nout, nout, min, max, netpat->outbin, netpat->test, T);
+      ok = fngetvals(row + nin, nin, min, max, netpat->inbin, netpat->test, nout == 0, nin);
+    if (ok)
+      ok = fngetvals(row + width - nout, nout, min, max, netpat->outbin, netpat->test, T, width - nout);
+    if (!ok) fnframe(fnpatname(i));
   }
   if (freaderr) ok = F;
   fnfclose(F);
-  if (tfile && !wsys::fndelete(TFILENAME)) ok = F;
   return ok;
 }
 
 Boolean Fileclass::fnfputpat(Netpattype* netpat) {
   char path[81];
-  if (strcmp(netpat->fname, TFILENAME) == 0) strcpy(path, TFILENAME);
-  else fnfgetpath(path, netpat->test ? FINP : FPAT, netpat->fname);
+  fnclearfailure();
+  fnfgetpath(path, netpat->test ? FINP : FPAT, netpat->fname);
+  return fnputpatat(netpat, path);
+}
+
+Boolean Fileclass::fnputpatat(Netpattype* netpat, const char* path) {
   int64_t nvalues;
-  if (!path[0] || !fntablesize(netpat, &nvalues)) return F;
+  if (!path[0]) return fnfailname(netpat->fname);
+  if (!fntablesize(netpat, &nvalues)) {
+    fnsetfailure(path, 0, "the table's counts cannot be written");
+    return F;
+  }
   if (!fnfopen(path, T)) return F;
   long32 nin = netpat->ninneu, nout = netpat->noutneu;
   long32 width = long32(fnrowwidth(netpat));
@@ -289,9 +398,11 @@ Boolean Fileclass::fnfputpat(Netpattype* netpat) {
                fnputheads("O", nout, wout) && fnfwrite("\n");
   for (long32 i = 0; ok && i < netpat->npat; i++) {
     const float* row = netpat->table + int64_t(i) * width;
-    ok = fnputcells(row, nin, win, netpat->inbin) &&
-         (!netpat->asinp || fnputcells(row + nin, nin, win, netpat->inbin)) &&
-         fnputcells(row + width - nout, nout, wout, netpat->outbin) && fnfwrite("\n");
+    ok = fnputcells(row, nin, win, netpat->inbin, netpat->test) &&
+         (!netpat->asinp || fnputcells(row + nin, nin, win, netpat->inbin, netpat->test)) &&
+         fnputcells(row + width - nout, nout, wout, netpat->outbin, netpat->test) &&
+         fnfwrite("\n");
+    if (!ok) fnframe(fnpatname(i));
   }
   if (!ok) {
     fnfclose(F);
@@ -313,6 +424,7 @@ Boolean Fileclass::fnfputpatinf(long32 ninneu, long32 noutneu, Boolean asinp, Bo
 
 Boolean Fileclass::fnsaveoutpat(Netdattype* netdat) {
   char path[81];
+  fnclearfailure();
   fnfgetpath(path, FOUT, netdat->netname);
   long32 nin = netdat->ninneu, nout = netdat->noutneu, npat = netdat->npat;
   Boolean bam = netdat->nettp == BAM ? T : F;
@@ -322,6 +434,8 @@ Boolean Fileclass::fnsaveoutpat(Netdattype* netdat) {
                        (nvout == 0 || netdat->outpat)
                    ? T
                    : F;
+  if (!path[0]) fnfailname(netdat->netname);
+  else if (!ok) fnsetfailure(path, 0, "the test run's counts cannot be written");
   if (ok) ok = fnfopen(path, T);
   if (ok) {
     int win = fnwidth("I", nin, netdat->inbin);
@@ -330,12 +444,14 @@ Boolean Fileclass::fnsaveoutpat(Netdattype* netdat) {
     ok = fnfputpatinf(nin, nout, bam, netdat->inbin, netdat->outbin, netdat->unipol, npat) &&
          fnputheads("I", nin, win) && (!bam || fnputheads("AI", nin, wai)) &&
          fnputheads("O", nout, wout) && fnfwrite("\n");
-    for (long32 i = 0; ok && i < npat; i++)
+    for (long32 i = 0; ok && i < npat; i++) {
       ok = fnputcells(fnat(netdat->inpat, int64_t(i) * nin), nin, win, netdat->inbin) &&
            (!bam || fnputcells(fnat(netdat->inpat, (int64_t(npat) + i) * nin), nin, wai,
                                netdat->inbin)) &&
            fnputcells(fnat(netdat->outpat, int64_t(i) * nout), nout, wout, netdat->outbin) &&
            fnfwrite("\n");
+      if (!ok) fnframe(fnpatname(i));
+    }
     ok = ok ? fnfclose(T) : (fnfclose(F), F);
   }
   fnfreefloats(netdat->inpat);

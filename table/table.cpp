@@ -6,6 +6,7 @@
 #include <new>
 
 #include "app/userdlg.h"
+#include "store/failure.h"
 #include "wsys/files.h"
 #include "wsys/qt/caret.h"
 #include "wsys/qt/draw.h"
@@ -18,7 +19,9 @@
 
 namespace {
 
+// Tables park their values in "TFILE.1", "TFILE.2", ...: one file each.
 const char* const TMPNAME = "TFILE";
+long32 lasttmpnr = 0;
 // Values one table may hold; beyond this the storage counts as unavailable.
 const int64_t MAXVALUES = int64_t(1) << 26;
 
@@ -40,12 +43,18 @@ int fnnrwidth(int64_t rows) {
   return fnmaxi(4, fndigits(rows > INT32_MAX ? INT32_MAX : (long32)rows) + 1);
 }
 
+// Test seam: the n-th value allocation from now fails (0 none).
+long32 allocfault = 0;
+
 float* fnnewfloats(int64_t n) {
+  if (allocfault > 0 && --allocfault == 0) return nullptr;
   if (n <= 0 || n > MAXVALUES) return nullptr;
   return new (std::nothrow) float[size_t(n)]();
 }
 
 }  // namespace
+
+void fntableallocfault(long32 n) { allocfault = n; }
 
 // ---------------------------------------------------------------- scroll bars
 
@@ -106,6 +115,7 @@ Tableclass::Tableclass() {
   nrheadlen = nrheadsz = headsz = subheadsz = 0;
   vscrollbar.fninit(0);
   hscrollbar.fninit(1);
+  std::snprintf(tmppath, sizeof tmppath, "%s.%ld", TMPNAME, (long)++lasttmpnr);
 }
 
 Tableclass::~Tableclass() { fnfree(); }
@@ -113,6 +123,8 @@ Tableclass::~Tableclass() { fnfree(); }
 void Tableclass::fnfree() {
   delete[] netpat.table;
   netpat.table = nullptr;
+  // Only a failed growth can leave it; nothing there is the usual case.
+  wsys::fndelete(tmppath);
   if (hpen) wsys::fndeleteobject(hpen);
   if (hcaretbtmp) wsys::fndeleteobject(hcaretbtmp);
   hpen = hcaretbtmp = 0;
@@ -230,6 +242,26 @@ void Tableclass::fnsetpaintdat() {
   paint = F;
 }
 
+// Why the table's values cannot be had: too many, or no memory for them.
+Boolean Tableclass::fnfailsize(int64_t nvalues) {
+  char path[81], what[160];
+  Fileclass file;
+  file.fnfgetpath(path, netpat.output ? FOUT : netpat.test ? FINP : FPAT, netpat.fname);
+  int64_t infile = int64_t(netpat.npat) * patsz;
+  if (infile > MAXVALUES)
+    std::snprintf(what, sizeof what, "the file has %lld values and a table holds at most 2^26 (%lld)",
+                  (long long)infile, (long long)MAXVALUES);
+  else if (nvalues > MAXVALUES)
+    std::snprintf(what, sizeof what,
+                  "the file has %lld values; with room for new rows the table needs %lld, and a "
+                  "table holds at most 2^26 (%lld)",
+                  (long long)infile, (long long)nvalues, (long long)MAXVALUES);
+  else
+    std::snprintf(what, sizeof what, "no memory for a table of %lld values", (long long)nvalues);
+  fnsetfailure(path, 0, what);
+  return F;
+}
+
 Boolean Tableclass::fnsettabdat() {
   nrheadlen = 4;
   nrheadsz = 4;
@@ -242,7 +274,8 @@ Boolean Tableclass::fnsettabdat() {
   // patterns could not be extended otherwise.
   if (!netpat.view && maxpat == netpat.npat) maxpat += 10;
   int64_t nvalues = int64_t(maxpat) * patsz;
-  if (maxpat < netpat.npat || !(netpat.table = fnnewfloats(nvalues))) return F;
+  if (maxpat < netpat.npat || nvalues > MAXVALUES) return fnfailsize(nvalues);
+  if (!(netpat.table = fnnewfloats(nvalues))) return fnfailsize(nvalues);
   if (netpat.npat > 0 && !fnfileop(F)) {
     fnprintmsg(1);
     return F;
@@ -291,7 +324,10 @@ long32 Tableclass::fncolx(long32 c) {
   return x;
 }
 
-int Tableclass::fnfield(int g) { return bintp[g] ? 2 : 6; }
+// A binary column of a unipolar input file also holds its mid value "0.5".
+int Tableclass::fnfield(int g) { return bintp[g] ? (fnmidpoint() ? 3 : 2) : 6; }
+
+Boolean Tableclass::fnmidpoint() { return netpat.test && min == 0.0f ? T : F; }
 
 float* Tableclass::fnval(Tpointtype cell) {
   return netpat.table + (int64_t(cell.y) - 1) * patsz + (cell.x - 1);
@@ -414,9 +450,11 @@ void Tableclass::fndrawcell(int g, long32 j, long32 c, long32 r, int x0, int y0)
 }
 
 // The text of a value as the table shows it: "%2i" of the truncated value
-// in a binary group, four decimals unipolar and three bipolar in a real one.
+// in a binary group (the mid value "0.5"), four decimals unipolar and three
+// bipolar in a real one.
 void Tableclass::fnformat(int g, float value, char* t, size_t size) {
-  if (bintp[g]) std::snprintf(t, size, "%2i", (int)value);
+  if (bintp[g] && fnmidpoint() && value == 0.5f) std::snprintf(t, size, "0.5");
+  else if (bintp[g]) std::snprintf(t, size, "%2i", (int)value);
   else std::snprintf(t, size, netpat.unipol ? "%6.4f" : "%6.3f", (double)value);
 }
 
@@ -729,7 +767,12 @@ int Tableclass::fnprintmsg(int msgnr) {
       style = wsys::MBYESNOCANCEL | wsys::MBICONQUESTION;
       break;
     case 4: std::snprintf(text, sizeof text, "Could not save patterns in table %s!", n); break;
-    case 6: std::snprintf(text, sizeof text, "Value not valid in table %s!", n); break;
+    case 6: {
+      char allowed[64];
+      fnallowed(allowed, sizeof allowed);
+      std::snprintf(text, sizeof text, "Value not valid in table %s!\nAllowed: %s.", n, allowed);
+      break;
+    }
     case 7:
       std::snprintf(text, sizeof text,
                     "Could not temporary save patterns in table %s.\nNo further patterns can be "
@@ -750,6 +793,17 @@ int Tableclass::fnprintmsg(int msgnr) {
   }
   wsys::fnmessagebeep(style & wsys::MBICONMASK);
   return wsys::fnmessagebox(hwnd, text, caption_, style);
+}
+
+// What the current cell takes, in words.
+void Tableclass::fnallowed(char* text, size_t size) {
+  Boolean bipolar = min < 0.0f ? T : F;
+  if (!bintp[fngroupof(tabpl.x, nullptr)])
+    std::snprintf(text, size, "a number from %s to 1", bipolar ? "-1" : "0");
+  else if (netpat.test)
+    std::snprintf(text, size, "%s", bipolar ? "-1, 0 or 1" : "0, 0.5 or 1");
+  else
+    std::snprintf(text, size, "%s", bipolar ? "-1 or 1" : "0 or 1");
 }
 
 // ---------------------------------------------------------------- keys
@@ -782,9 +836,11 @@ Boolean Tableclass::fnchar(uint16_t wprm, int32_t lprm) {
       if (tabpl.x != 1 || tabpl.y != 1) fnprevcell();
     } else if (wprm == 13) {
       fnnextcell();
-    } else {
-      fnhandlekey(0, (char)(wprm & 0xff));
-    }
+    } else if (wprm == wsys::KEYESCAPE) {
+      fnreseteditor();  // the edit is dropped: the cell shows its value again
+    } else if (wprm >= 32 && wprm < 127) {
+      fnhandlekey(0, (char)wprm);
+    }  // other control characters never enter a cell
   }
   if (wprm == 9) tabshift = F;
   wsys::fnshowcaret(hwnd);
@@ -909,7 +965,9 @@ Boolean Tableclass::fnstoretableval(float* val) {
   buf[bufpos] = 0;
   int g = fngroupof(tabpl.x, nullptr);
   float v;
-  if (!fnparse(&v, buf, bintp[g] ? F : T)) {
+  // The value kept is the one the file gives back: three decimals.
+  Fileclass file;
+  if (!fnparse(&v, buf, bintp[g] ? F : T) || !file.fnpatstored(&v, bintp[g], netpat.test)) {
     fnprintmsg(6);
     return F;
   }
@@ -949,7 +1007,7 @@ Boolean Tableclass::fnparse(float* val, const char* str, Boolean real) {
         after++;
         scale *= 10.0;
       }
-    } else if (c == '.' && real && !point) {
+    } else if (c == '.' && (real || fnmidpoint()) && !point) {
       point = T;
     } else {
       return F;
@@ -959,10 +1017,10 @@ Boolean Tableclass::fnparse(float* val, const char* str, Boolean real) {
   num /= scale;
   if (neg && num == 0.0) return F;
   float v = (float)(neg ? -num : num);
-  if (real || netpat.test) {
+  if (real) {
     if (v < min || v > max) return F;
-  } else if (v != min && v != max) {
-    return F;
+  } else if (v != min && v != max && !(netpat.test && v == (min + max) / 2)) {
+    return F;  // an input file's binary columns take the mid value too
   }
   *val = v;
   return T;
@@ -1070,12 +1128,8 @@ Boolean Tableclass::fnlbuttondown(int xpos, int ypos) {
 
 Boolean Tableclass::fnalloctable() {
   if (maxtabpl.x != patsz || maxtabpl.y != maxpat) return F;
-  char keep[sizeof netpat.fname];
-  std::memcpy(keep, netpat.fname, sizeof keep);
   netpat.npat = maxpat;
-  std::snprintf(netpat.fname, sizeof netpat.fname, "%s", TMPNAME);
-  Boolean wrote = fnfileop(T);
-  std::memcpy(netpat.fname, keep, sizeof keep);
+  Boolean wrote = fnfileop(T, T);
   if (!wrote) {
     fnprintmsg(7);
     return F;
@@ -1083,18 +1137,16 @@ Boolean Tableclass::fnalloctable() {
   float* old = netpat.table;
   float* fresh = fnnewfloats((int64_t(maxpat) + 10) * patsz);
   if (!fresh) {
-    wsys::fndelete(TMPNAME);
+    wsys::fndelete(tmppath);
     fnprintmsg(8);
     return F;
   }
   netpat.table = fresh;
-  std::snprintf(netpat.fname, sizeof netpat.fname, "%s", TMPNAME);
-  Boolean read = fnfileop(F);
-  std::memcpy(netpat.fname, keep, sizeof keep);
+  Boolean read = fnfileop(F, T);
   if (!read) {
     netpat.table = old;
     delete[] fresh;
-    wsys::fndelete(TMPNAME);
+    wsys::fndelete(tmppath);
     fnprintmsg(9);
     return F;
   }
@@ -1103,10 +1155,12 @@ Boolean Tableclass::fnalloctable() {
   return T;
 }
 
-Boolean Tableclass::fnfileop(Boolean save) {
+Boolean Tableclass::fnfileop(Boolean save, Boolean park) {
   Fileclass file;
   filebusy = T;
-  Boolean ok = save ? file.fnfputpat(&netpat) : file.fnfgetpat(&netpat);
+  Boolean ok = park ? (save ? file.fnfputtmppat(&netpat, tmppath) : file.fnfgettmppat(&netpat, tmppath))
+               : save ? file.fnfputpat(&netpat)
+                      : file.fnfgetpat(&netpat);
   filebusy = F;
   return ok;
 }
@@ -1122,24 +1176,27 @@ Boolean Tableclass::fncommand(uint16_t command) {
   return T;
 }
 
+Boolean Tableclass::fnoffersave() {
+  if (filebusy) return F;  // asked while its file is being written: later
+  if (netpat.view) return T;
+  netpat.npat = fncomplete();
+  if (saved || netpat.npat == 0) return T;
+  int ans = fnprintmsg(2);
+  if (ans == wsys::IDCANCEL) return F;
+  if (ans != wsys::IDYES) return T;
+  if (bufpos > 0 && !fnstoretableval(fnval(tabpl))) return F;
+  // A failed save keeps the table open: closing would lose the values.
+  if (!fnfileop(T)) {
+    fnprintmsg(4);
+    return F;
+  }
+  saved = T;
+  return T;
+}
+
 Boolean Tableclass::fnclose(Boolean shutdown) {
   if (filebusy) return F;  // asked while its file is being written: later
-  if (!netpat.view && !shutdown) {
-    netpat.npat = fncomplete();
-    if (!saved && netpat.npat > 0) {
-      int ans = fnprintmsg(2);
-      if (ans == wsys::IDCANCEL) return F;
-      if (ans == wsys::IDYES) {
-        if (bufpos > 0 && !fnstoretableval(fnval(tabpl))) return F;
-        // A failed save keeps the table open: closing would lose the values.
-        if (!fnfileop(T)) {
-          fnprintmsg(4);
-          return F;
-        }
-        saved = T;
-      }
-    }
-  }
+  if (!shutdown && !fnoffersave()) return F;
   if (wsys::fngetcaretowner() == hwnd && hwnd) wsys::fndestroycaret();
   fnfree();
   Handle h = hwnd;

@@ -40,6 +40,9 @@ class Scrollbarclass {
   int fnmoveto(Handle hwnd, int pos);
 };
 
+// Test seam: the n-th allocation of a table's values from now fails; 0 none.
+void fntableallocfault(long32 n);
+
 class Tableclass {
  public:
   Tableclass();
@@ -54,6 +57,10 @@ class Tableclass {
   Boolean fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm);
   // T when this table shows that file: kind and exact name.
   Boolean fncomp(Boolean output, Boolean test, const char* name);
+  // Unsaved changes: asks whether to save them (message 2) and saves on Yes.
+  // T = the table may close (saved, or No); F = keep it open (Cancel, or
+  // the save failed).
+  Boolean fnoffersave();
   // T = closed (window destroyed). shutdown T closes without questions.
   Boolean fnclose(Boolean shutdown);
   Handle fngethwnd();
@@ -100,11 +107,13 @@ class Tableclass {
   Boolean bintp[3];
   Tpointtype tabpl, maxtabpl, locpos;
   Boolean saved;
+  char tmppath[24];  // the temporary file of this table alone, "TFILE.n"
   int16 nrheadlen, nrheadsz, headsz, subheadsz;
 
  private:
   void fnsetcoldat();
   void fnsetpaintdat();
+  Boolean fnfailsize(int64_t nvalues);
   Boolean fnsettabdat();
   void fnsizeprm();
   void fnresizeclient(int cx, int cy);
@@ -129,6 +138,8 @@ class Tableclass {
   int fngroupof(long32 c, long32* j);
   long32 fncolx(long32 c);
   int fnfield(int g);
+  Boolean fnmidpoint();  // binary columns take the mid value 0.5
+  void fnallowed(char* text, size_t size);
   float* fnval(Tpointtype cell);
   Boolean fnisappend(Tpointtype cell);
   Boolean fnisdata(long32 c, long32 r);
@@ -150,7 +161,8 @@ class Tableclass {
   void fnprevcelldelcur();
   void fnmoveback();
   Boolean fnalloctable();
-  Boolean fnfileop(Boolean save);
+  // The table's file (park F) or its own temporary file (park T).
+  Boolean fnfileop(Boolean save, Boolean park = F);
   void fnfree();
 
   // T while the file store works on the values: it lets waiting messages

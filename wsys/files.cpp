@@ -1,8 +1,15 @@
-// The file services on POSIX: open(2), flock(2), mkstemp(3), rename(2).
+// The file services on POSIX: open(2), open file description locks
+// (fcntl(2) F_OFD_*), mkstemp(3), rename(2). A writer holds an flock(2) on
+// its temporary file while it lives, which tells it from one left behind.
 #include "wsys/files.h"
 
+#include <dirent.h>
+
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <fcntl.h>
@@ -26,6 +33,15 @@ struct Openfiletype {
 Openfiletype files[MAXFILES];
 long32 writefault = 0;
 long32 readfault = 0;
+long32 syncfault = 0;
+void (*probehook)(const char*) = nullptr;
+char lasterror[96] = "";
+
+// Notes why a call failed; text null: the system's text for errno.
+void fnfailed(const char* text) {
+  std::snprintf(lasterror, sizeof lasterror, "%s", text ? text : strerror(errno));
+  if (!text && lasterror[0] >= 'A' && lasterror[0] <= 'Z') lasterror[0] = char(lasterror[0] - 'A' + 'a');
+}
 
 std::string fnposixpath(const char* path) {
   std::string p(path ? path : "");
@@ -54,9 +70,10 @@ bool fnfault(long32& counter) {
 // Opens an existing regular file without blocking on a FIFO or device.
 int fnopenregular(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
+  if (fd < 0) return fnfailed(nullptr), -1;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    fnfailed("not a regular file");
     ::close(fd);
     return -1;
   }
@@ -65,13 +82,86 @@ int fnopenregular(const std::string& path) {
   return fd;
 }
 
+// A reader's hold on its file: a shared lock on the whole file, of its open
+// file description (so that closing another descriptor of the same file
+// never drops it).
+bool fnlockshared(int fd) {
+  struct flock l = {};
+  l.l_type = F_RDLCK;
+  l.l_whence = SEEK_SET;
+  return fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
 // True when no reader holds path (or it does not exist): writers may go on.
+// The check only asks whether a lock is held and takes none, so a reader
+// opening meanwhile is never refused.
 bool fnwritable(const std::string& path) {
   int fd = fnopenregular(path);
   if (fd < 0) return true;
-  bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  struct flock l = {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  bool free = fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type == F_UNLCK;
+  if (probehook) probehook(path.c_str());
   ::close(fd);  // also drops the probing lock
+  if (!free) fnfailed("the file is open for reading");
   return free;
+}
+
+// Syncs the folder of path, so that a rename in it is on the disk.
+bool fnsyncfolder(const std::string& path) {
+  size_t cut = path.rfind('/');
+  std::string dir = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = !fnfault(syncfault) && fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// A temporary file beside target, held by this writer: its lock tells any
+// other copy that it is in use. The lock is had only once a stale-file
+// sweep lets go of the file; if the sweep removed it meanwhile, another is
+// made. -1 on failure.
+int fnmaketemp(const std::string& target, std::string* temp) {
+  size_t cut = target.rfind('/');
+  std::string dir = cut == std::string::npos ? "" : target.substr(0, cut + 1);
+  std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
+  for (int tries = 0; tries < 16; tries++) {
+    *temp = dir + "." + base + ".XXXXXX";
+    int fd = mkostemp(&(*temp)[0], O_CLOEXEC);
+    if (fd < 0) return fnfailed(nullptr), -1;
+    struct stat st;
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  return fnfailed("no temporary file could be kept"), -1;
+}
+
+// True when name is a temporary file name of a target with extension ext.
+bool fnistempname(const std::string& name, const std::string& ext) {
+  const size_t tail = 7;  // "." and the six characters mkstemp chose
+  if (name.size() < 1 + 1 + ext.size() + tail || name[0] != '.') return false;
+  size_t end = name.size() - tail;
+  if (name[end] != '.') return false;
+  for (size_t k = end + 1; k < name.size(); k++)
+    if (!isalnum(static_cast<unsigned char>(name[k]))) return false;
+  std::string base = name.substr(1, end - 1);
+  if (base.size() <= ext.size() || base.compare(base.size() - ext.size(), ext.size(), ext) != 0)
+    return false;
+  return base.substr(0, base.size() - ext.size()).find('.') == std::string::npos;
+}
+
+// Removes path if it is a regular file no writer holds.
+bool fnremoveunheld(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat held, now;
+  bool gone = fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+              lstat(path.c_str(), &now) == 0 && now.st_ino == held.st_ino &&
+              now.st_dev == held.st_dev && unlink(path.c_str()) == 0;
+  ::close(fd);
+  return gone;
 }
 
 mode_t fnnewmode(const std::string& target) {
@@ -86,10 +176,11 @@ mode_t fnnewmode(const std::string& target) {
 
 int16 fnopenread(const char* path) {
   int16 h = fnfreeslot();
-  if (h < 0) return -1;
+  if (h < 0) return fnfailed("too many open files"), -1;
   int fd = fnopenregular(fnposixpath(path));
   if (fd < 0) return -1;
-  if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+  if (!fnlockshared(fd)) {
+    fnfailed(nullptr);
     ::close(fd);
     return -1;
   }
@@ -99,16 +190,19 @@ int16 fnopenread(const char* path) {
 }
 
 int16 fncreate(const char* path) {
-  int16 h = fnfreeslot();
   std::string target = fnposixpath(path);
-  if (h < 0 || target.empty() || target.back() == '/') return -1;
+  if (fnfreeslot() < 0) return fnfailed("too many open files"), -1;
+  if (target.empty() || target.back() == '/') return fnfailed("no file name"), -1;
   if (!fnwritable(target)) return -1;
-  size_t cut = target.rfind('/');
-  std::string dir = cut == std::string::npos ? "" : target.substr(0, cut + 1);
-  std::string base = cut == std::string::npos ? target : target.substr(cut + 1);
-  std::string temp = dir + "." + base + ".XXXXXX";
-  int fd = mkostemp(&temp[0], O_CLOEXEC);
+  std::string temp;
+  int fd = fnmaketemp(target, &temp);
   if (fd < 0) return -1;
+  int16 h = fnfreeslot();  // taken only now: the check may have opened files
+  if (h < 0) {
+    ::close(fd);
+    unlink(temp.c_str());
+    return fnfailed("too many open files"), -1;
+  }
   fchmod(fd, fnnewmode(target));  // a failure only leaves the mode 0600
   files[h] = Openfiletype();
   files[h].fd = fd;
@@ -121,24 +215,28 @@ int16 fncreate(const char* path) {
 long32 fnreadblock(int16 h, void* data, long32 len) {
   Openfiletype* f = fnslot(h);
   if (!f || f->writing || len < 0) return -1;
-  if (fnfault(readfault)) return -1;
+  if (fnfault(readfault)) return fnfailed("input/output error"), -1;
   ssize_t n;
   do {
     n = ::read(f->fd, data, size_t(len));
   } while (n < 0 && errno == EINTR);
+  if (n < 0) fnfailed(nullptr);
   return n < 0 ? -1 : long32(n);
 }
 
 long32 fnwriteblock(int16 h, const void* data, long32 len) {
   Openfiletype* f = fnslot(h);
   if (!f || !f->writing || len < 0) return -1;
-  if (fnfault(writefault)) return -1;
+  if (fnfault(writefault)) return fnfailed("no space left on device"), -1;
   const char* p = static_cast<const char*>(data);
   long32 done = 0;
   while (done < len) {
     ssize_t n = ::write(f->fd, p + done, size_t(len - done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return done > 0 ? done : -1;
+    if (n <= 0) {
+      fnfailed(n < 0 ? nullptr : "nothing could be written");
+      return done > 0 ? done : -1;
+    }
     done += long32(n);
   }
   return done;
@@ -165,9 +263,16 @@ Boolean fnclose(int16 h, Boolean commit) {
   bool ok = true;
   if (f->writing) {
     // The target is replaced only by a complete file that reached the disk.
-    if (commit) ok = fsync(f->fd) == 0;
+    if (commit) ok = !fnfault(syncfault) && fsync(f->fd) == 0;
     ok = (::close(f->fd) == 0) && ok;
     if (commit && ok) ok = rename(f->temp.c_str(), f->target.c_str()) == 0;
+    if (commit && !ok) fnfailed(nullptr);
+    // Without this a power cut could bring the old file back after a
+    // commit that reported success.
+    if (commit && ok && !fnsyncfolder(f->target)) {
+      fnfailed("the folder could not be synced");
+      ok = false;
+    }
     if (!commit || !ok) unlink(f->temp.c_str());
   } else {
     ::close(f->fd);  // a reader has nothing to lose; its lock goes with it
@@ -178,15 +283,34 @@ Boolean fnclose(int16 h, Boolean commit) {
 
 Boolean fndelete(const char* path) {
   std::string p = fnposixpath(path);
-  if (p.empty()) return F;
+  if (p.empty()) return fnfailed("no file name"), F;
   struct stat st;
-  if (lstat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return F;
+  if (lstat(p.c_str(), &st) != 0) return fnfailed(nullptr), F;
+  if (S_ISDIR(st.st_mode)) return fnfailed("a folder, not a file"), F;
   if (!fnwritable(p)) return F;
-  return unlink(p.c_str()) == 0 ? T : F;
+  if (unlink(p.c_str()) != 0) return fnfailed(nullptr), F;
+  return T;
 }
+
+long32 fnremovestale(const char* dir, const char* ext) {
+  std::string d = fnposixpath(dir);
+  while (d.size() > 1 && d.back() == '/') d.pop_back();
+  DIR* dp = opendir(d.empty() ? "." : d.c_str());
+  if (!dp) return 0;
+  long32 n = 0;
+  while (dirent* e = readdir(dp))
+    if (fnistempname(e->d_name, ext ? ext : "") && fnremoveunheld((d.empty() ? "" : d + "/") + e->d_name))
+      n++;
+  closedir(dp);
+  return n;
+}
+
+const char* fnlasterror() { return lasterror; }
 
 void fnsetwritefault(long32 n) { writefault = n; }
 void fnsetreadfault(long32 n) { readfault = n; }
+void fnsetsyncfault(long32 n) { syncfault = n; }
+void fnsetprobehook(void (*hook)(const char*)) { probehook = hook; }
 
 long32 fnopenfiles() {
   long32 n = 0;

@@ -41,9 +41,24 @@ Boolean fnclose(int16 h, Boolean commit);
 // for reading.
 Boolean fndelete(const char* path);
 
+// Removes from folder dir the temporary files of writes that never ended
+// (the writer was killed): names "." + stem + ext + "." and six letters or
+// digits, with a stem of no dots, that no running writer holds. Returns
+// how many were removed.
+long32 fnremovestale(const char* dir, const char* ext);
+
+// Why the last failed call of these services failed, in a few words ("no
+// such file or directory", "the file is open for reading"); kept until the
+// next failure.
+const char* fnlasterror();
+
 // Test seams: the n-th block write (or read) from now fails; 0 turns it off.
 void fnsetwritefault(long32 n);
 void fnsetreadfault(long32 n);
+// The n-th sync (of a written file or of its folder) from now fails.
+void fnsetsyncfault(long32 n);
+// Runs hook(path) while a writer checks path for readers (null: none).
+void fnsetprobehook(void (*hook)(const char* path));
 // Number of files open through this layer (tests).
 long32 fnopenfiles();
 

@@ -1,6 +1,7 @@
 // Start-up, the four menus and their states, the routing of commands, the
 // accelerators, help and the refused second copy.
 #include <QAction>
+#include <QFile>
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
@@ -46,7 +47,7 @@ std::vector<Itemtype> fnnetitems(const char* test) {
 }
 std::vector<Itemtype> fnpatitems() {
   return {{121, "&New", 0}, {122, "&Copy", 0}, {123, "&Edit", 0}, {124, "&View", 0},
-          {125, "&Delete", 0}, {131, "Add &Noise", 0}};
+          {125, "&Delete", 0}, {120, "Add &Noise", 0}};
 }
 std::vector<Itemtype> fnwinitems(uint16_t closeactive) {
   return {{126, "&Cascade\tShift+F5", 0},
@@ -191,7 +192,7 @@ TEST_F(Frametest, TheFourMenusAreAsGiven) {
                SUSPENDPOPUP,
                {"&Training", {{145, "&Suspend", 0}, {144, "S&top", 0}, {0, "S&ettings", MFPOPUP}}},
                {"&Window", fnwinitems(144)},
-               HELPPOPUP},
+               {"\b&Help", {{130, "&Contents", 0}, {131, "&Training Window", 0}, {132, "&About", 0}}}},
               "TrainMenu");
   Handle settings = fngetsubmenu(fngetsubmenu(wd->htrmenu, 4), 2);
   fncheckpopup(settings, {"S&ettings", {{146, "&Error rate", 0}, {147, "&Learning rate", 0}}},
@@ -470,4 +471,25 @@ TEST_F(Frametest, TheMenuBarShowsEveryPopupAfterMenuChanges) {
   EXPECT_GE(rtl.x(), btl.x() + bar->actionGeometry(bar->actions().last()).right());
   EXPECT_LE(rtl.x() + right->width(), fw->width()) << "Help lies outside the frame";
   EXPECT_GT(right->width(), 0);
+}
+
+// The training window's menu reaches the help page on the training window
+// and its plot settings.
+TEST_F(Frametest, TheTrainingMenuOpensTheTrainingWindowsHelpPage) {
+  const Wnddattype* wd = maindialog.fngetwnddat();
+  EXPECT_EQ(fngetmenustate(wd->htrmenu, CMHELPTRAIN), (int)MFENABLED);
+  fncommand(CMHELPTRAIN);
+  ASSERT_EQ(helpcalls.size(), 1u);
+  EXPECT_EQ(helpcalls[0].command, (unsigned)HELPCONTEXT);
+  EXPECT_EQ(helpcalls[0].data, HELPCONTEXTTRAIN);
+  fnsethelphook(nullptr);
+  fncommand(CMHELPTRAIN);
+  EXPECT_STREQ(fnhelppage(), "trainwnd.html");
+  QFile page(":/help/trainwnd.html");
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+  QString text = QString::fromUtf8(page.readAll());
+  for (const char* topic : {"Error plot 1", "Error plot 2", "Suspend", "Stop", "Error rate",
+                            "Learning rate", "Update rate", "Number of lines", "Plot patterns"})
+    EXPECT_TRUE(text.contains(topic)) << topic;
+  fncommand(CMEXIT);
 }

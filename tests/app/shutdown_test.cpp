@@ -6,6 +6,8 @@
 #include <string>
 
 #include "appfixture.h"
+#include "table/table.h"
+#include "wsys/files.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/help.h"
 
@@ -27,6 +29,23 @@ class Shutdowntest : public Workspacetest {
     ASSERT_TRUE(maindialog.fnbuildnet(&nd));
     nd.saved = F;
     ASSERT_TRUE(maindialog.fnsetsave(&nd));
+  }
+  // Pattern New of a free training file of one input and one output,
+  // with one pattern typed and not saved.
+  Tableclass* fnchangedtable(const char* name) {
+    fnscriptdialog<Netpattype>("fnpattypedlg", T, [](Netpattype* p) { p->owned = F; });
+    fnscriptdialog<Netpattype>("fnpatdatdlg", T, [=](Netpattype* p) {
+      std::strcpy(p->fname, name);
+      p->ninneu = p->noutneu = 1;
+      p->unipol = T;
+    });
+    fncommand(CMPATNEW);
+    if (maindialog.tablelist.fnnel() != 1) return nullptr;
+    Tableclass* t = nullptr;
+    maindialog.tablelist.fngetnext(&t);
+    for (const char* c = "1\r0\r"; *c; c++) fnsend(t->fngethwnd(), WMCHAR, (uint8_t)*c, 1);
+    fnpump();
+    return t;
   }
   Boolean fnnetfile(const char* name) {
     struct stat st;
@@ -181,4 +200,123 @@ TEST_F(Shutdowntest, ABrokenListIsReportedEmptiedAndClosingGoesOn) {
   fnscriptclear();
   EXPECT_TRUE(maindialog.fncloseallMDI());
   EXPECT_EQ(fnscriptmessages(), (std::vector<int>{41, 32}));
+}
+
+// Cancel at the table's question keeps every window and net and asks nothing more.
+TEST_F(Shutdowntest, ExitCancelledAtAChangedTableKeepsEverything) {
+  fnnet("A");
+  Tableclass* t = fnchangedtable("P");
+  ASSERT_NE(t, nullptr);
+  fnscriptclear();
+  fnmsgboxclear();
+  fnmsgboxanswer(IDCANCEL);
+  fncommand(CMEXIT);
+  ASSERT_EQ(fnmsgboxrecords().size(), 2u);  // beep and box
+  EXPECT_NE(fnmsgboxrecords()[1].text.find("Save before closing?"), std::string::npos);
+  EXPECT_TRUE(fnscriptquestions().empty()) << "no net question after the Cancel";
+  EXPECT_FALSE(quit);
+  EXPECT_EQ(maindialog.tablelist.fnnel(), 1);
+  EXPECT_FALSE(t->saved);
+  EXPECT_EQ(t->maxtabpl.x, 2);  // the typed pattern is still there
+  EXPECT_EQ(t->netpat.table[0], 1.0f);
+  EXPECT_EQ(maindialog.fnnumnet(), 1);
+}
+
+// The net questions come before anything closes: Cancel there keeps the
+// changed table open with its values.
+TEST_F(Shutdowntest, ExitCancelledAtTheNetQuestionKeepsTheTables) {
+  fnnet("A");
+  Tableclass* t = fnchangedtable("P");
+  ASSERT_NE(t, nullptr);
+  fnscriptclear();
+  fnmsgboxclear();
+  fnmsgboxanswer(IDNO);  // the table: do not save
+  fnscriptbutton(2);     // the net: Cancel
+  fncommand(CMEXIT);
+  EXPECT_EQ(fnscriptquestions(), std::vector<int>{7});
+  EXPECT_FALSE(quit);
+  ASSERT_EQ(maindialog.tablelist.fnnel(), 1);
+  EXPECT_FALSE(t->saved);
+  EXPECT_EQ(t->maxtabpl.x, 2);  // the typed pattern is still there
+  EXPECT_EQ(t->netpat.table[0], 1.0f);
+  EXPECT_EQ(fnstates(CMSAVE), std::vector<int>(4, MFENABLED));
+}
+
+// A save that fails at the exit asks whether to end anyway; No keeps the
+// program with every net and table, Yes ends it.
+TEST_F(Shutdowntest, AFailedSaveAtExitAsksWhetherToEndAnyway) {
+  fnnet("A");
+  Tableclass* t = fnchangedtable("P");
+  ASSERT_NE(t, nullptr);
+  for (int round = 0; round < 2; round++) {
+    fnscriptclear();
+    fnmsgboxclear();
+    fnmsgboxanswer(IDNO);                // the table: do not save
+    fnscriptbutton(6);                   // save A
+    fnscriptbutton(round == 0 ? 7 : 6);  // end anyway?
+    wsys::fnsetwritefault(1);
+    fncommand(CMEXIT);
+    wsys::fnsetwritefault(0);
+    EXPECT_EQ(fnscriptquestions(), (std::vector<int>{7, 6})) << round;
+    EXPECT_EQ(fnscriptmessages(), std::vector<int>{4}) << round;
+    EXPECT_EQ(fnscriptcalls()[2].s1, "A");
+    EXPECT_FALSE(fnnetfile("A"));
+    if (round == 0) {
+      EXPECT_FALSE(quit);
+      EXPECT_EQ(maindialog.fnnumnet(), 1);
+      EXPECT_EQ(maindialog.tablelist.fnnel(), 1);
+      EXPECT_FALSE(t->saved);
+      EXPECT_EQ(fnstates(CMSAVE), std::vector<int>(4, MFENABLED));
+      EXPECT_EQ(fnbusywnd(), 0);
+    } else {
+      EXPECT_TRUE(quit);
+      EXPECT_EQ(exitcode, 0);
+    }
+  }
+}
+
+// Exit while a net trains: box 3 and the net question are asked first; the
+// end stops the training, then saves the net with its weights.
+TEST_F(Shutdowntest, ExitDuringTrainingSavesTheNetAfterItsTrainingEnds) {
+  Netdattype& nd = maindialog.netdat;
+  nd = Netdattype();
+  std::strcpy(nd.netname, "XOR");
+  nd.nettp = MULPER;
+  ASSERT_TRUE(maindialog.fndefnet(&nd));
+  nd.ninneu = 2;
+  nd.noutneu = 1;
+  nd.nhidlay = 1;
+  nd.nhidneu[0] = 2;
+  nd.unipol = T;
+  ASSERT_TRUE(maindialog.fnbuildnet(&nd));
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  const float in[8] = {0, 0, 0, 1, 1, 0, 1, 1}, out[4] = {0, 1, 1, 0};
+  nd.npat = 4;
+  nd.inpat = (float*)Memclass::fnsysalloc(sizeof in);
+  nd.outpat = (float*)Memclass::fnsysalloc(sizeof out);
+  std::memcpy(nd.inpat, in, sizeof in);
+  std::memcpy(nd.outpat, out, sizeof out);
+  ASSERT_TRUE(maindialog.fnputtrainpat(&nd));
+  Trcntrltype& tc = maindialog.trcntrl;
+  tc = Trcntrltype();
+  tc.ninneu = 2;
+  tc.noutneu = 1;
+  tc.nhidlay = 1;
+  tc.nhidneu[0] = 2;
+  tc.errte = 0.0f;  // never reached: the training runs until it is ended
+  tc.lrnrte = 0.5f;
+  tc.graphics = F;
+  for (Celldattype& cd : tc.celldat) cd.cell = NOPL;
+  ASSERT_TRUE(maindialog.fnperceptrainwnd());
+  ASSERT_EQ(maindialog.trainwndlist.fnnel(), 1);
+  fnscriptclear();
+  fnmsgboxclear();
+  fnmsgboxanswer(IDYES);  // end the training
+  fnscriptbutton(6);      // save XOR
+  wsys::fnpost(frame, WMCOMMAND, CMEXIT, 0);  // behind the scheduler's 133
+  fnpump();
+  EXPECT_EQ(fnscriptquestions(), std::vector<int>{7});
+  EXPECT_TRUE(fnscriptmessages().empty());
+  EXPECT_TRUE(fnnetfile("XOR"));
+  EXPECT_TRUE(quit);
 }

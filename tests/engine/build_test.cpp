@@ -308,4 +308,42 @@ TEST_F(Buildtest, ListSummary) {
   net.fnreset();
 }
 
+// The weights and thresholds of a built net, layer after layer.
+std::vector<float> fnweights(Netbasclass& net) {
+  std::vector<float> w;
+  std::vector<Neulisttype*> layers;
+  for (long32 k = 0; k < net.nhidlay; k++) layers.push_back(net.hidlist[k]);
+  layers.push_back(net.outlist);
+  for (Neulisttype* l : layers)
+    for (Neurontype* n : fnneurons(l)) {
+      w.push_back(n->thres);
+      for (auto* i : fninlist(n)) w.push_back(i->weight);
+    }
+  return w;
+}
+
+TEST_F(Buildtest, AGivenSeedStartsWhereThatTimeWould) {
+  for (long32 seed : {0L, 1L, 40313L, 65535L}) {
+    SCOPED_TRACE(seed);
+    fnfixrandomize(T, (uint32_t)seed);
+    Builtnet bytime(fnrecord(MULPER, 3, {4}, 2));
+    fnfixrandomize(F, 0);
+    fnsetbuildseed(seed);
+    Builtnet byseed(fnrecord(MULPER, 3, {4}, 2));
+    EXPECT_EQ(fnlastseed(), seed);
+    fnsetbuildseed(-1);
+    EXPECT_EQ(fnweights(bytime.net), fnweights(byseed.net));
+  }
+  // Out of range or -1: the time's low 16 bits, reported as the seed used.
+  for (long32 seed : {-1L, 65536L}) {
+    fnfixrandomize(F, 0);
+    fnsetbuildseed(seed);
+    long32 before = (long32)(std::time(nullptr) & 0xffff);
+    Builtnet b(fnrecord(PER, 2, {}, 1));
+    long32 after = (long32)(std::time(nullptr) & 0xffff);
+    EXPECT_TRUE(fnlastseed() == before || fnlastseed() == after) << fnlastseed();
+  }
+  fnsetbuildseed(-1);
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // Training: HOP and BAM outer products, the perceptron rule, backpropagation
 // (contiguous layout against the recursive form), the epoch loop.
+#include <algorithm>
 #include <cmath>
 
+#include "engine/netfast.h"
 #include "enginetest.h"
 #include "reference.h"
 
@@ -284,10 +286,20 @@ TEST_F(Traintest, FastTrainingEqualsTheRecordForms) {
       {MULPER, 6, {5, 4}, 3, T, F}, {MULPER, 4, {3, 5, 2}, 2, F, F},
       {PER, 7, {}, 3, T, F},       {PER, 7, {}, 3, F, F},      {PER, 5, {}, 2, T, T},
       {PER, 5, {}, 2, F, T},
+      // Layers of 16 and more, not multiples of 8 or 4, where the vector
+      // loops run with partial tails; 2 to 8 hidden layers.
+      {MULPER, 19, {17}, 11, T, F}, {MULPER, 37, {23, 19}, 17, F, F},
+      {MULPER, 21, {33, 17, 18}, 16, T, F}, {MULPER, 18, {25, 16, 41, 19}, 9, F, F},
+      {MULPER, 22, {17, 19, 21, 23, 18, 26, 17, 31}, 17, T, F},
+      {MULPER, 16, {24, 32, 40, 17, 16}, 24, T, F},
+      {PER, 35, {}, 17, T, F}, {PER, 41, {}, 19, F, T},
   };
+  for (Boolean vector : {T, F})
   for (const Case& c : cases) {
+    // Both kernel sets: AVX2 (where the machine has it) and the baseline.
+    Boolean avx2 = fnfastvector(vector);
     SCOPED_TRACE(testing::Message() << c.tp << " " << c.nin << "-" << c.hid.size() << "-"
-                                    << c.nout << " uni " << c.unipol);
+                                    << c.nout << " uni " << c.unipol << " avx2 " << avx2);
     std::vector<float> in, out;
     fnpatterns(13, c.nin, c.nout, c.unipol, &in, &out);
     Netdattype rd = fnrecord(c.tp, c.nin, c.hid, c.nout, c.unipol, c.outbin);
@@ -309,6 +321,7 @@ TEST_F(Traintest, FastTrainingEqualsTheRecordForms) {
     }
     for (Netbasclass* n : {&fast.net, &rec.net, &lit.net}) fndetach(*n);
   }
+  fnfastvector(T);
   expectnoleak();
 }
 
@@ -347,8 +360,10 @@ TEST_F(Traintest, RecordsHoldTheWeightsAfterEveryCall) {
   Netdattype d;
   fntrainonce(b.net, 1, &d);
   EXPECT_NE(w->weight, before);
-  // A change made between calls (a file, a test) is what the next call uses.
+  // A change made between calls (a file, a test) and announced is what the
+  // next call uses.
   w->weight = 0.0f;
+  b.net.fnchanged();
   Builtnet c(fnrecord(MULPER, 3, {4}, 2));
   c.net.fnsetfast(F);
   fnattach(c.net, in, out, 5);
@@ -440,6 +455,99 @@ TEST_F(Traintest, RedirectedOutgoingListsKeepBothFormsEqual) {
     fndetach(a.net);
     fndetach(b.net);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Epochs trained in slices of any sizes give the weights, neuron state and
+// error of whole epochs, bit for bit, on the layout and on the records.
+TEST_F(Traintest, EpochInSlicesEqualsWholeEpochs) {
+  struct Case {
+    Nettype tp;
+    long32 nin;
+    std::vector<long32> hid;
+    long32 nout;
+    Boolean fast;
+  } nets[] = {{MULPER, 5, {6, 4}, 3, T}, {MULPER, 5, {6, 4}, 3, F}, {MULPER, 3, {}, 2, T},
+              {PER, 6, {}, 3, T}, {PER, 6, {}, 3, F}};
+  const std::vector<std::vector<long32>> slicings = {
+      {1}, {2}, {3}, {4}, {11}, {50}, {1, 5, 2}, {10, 1}, {0, 4, 0, 7}};
+  const long32 npat = 11;
+  for (const Case& c : nets) {
+    for (const auto& sizes : slicings) {
+      SCOPED_TRACE(testing::Message() << c.tp << " " << c.hid.size() << " fast " << c.fast
+                                      << " first slice " << sizes[0]);
+      std::vector<float> in, out;
+      fnpatterns(npat, c.nin, c.nout, T, &in, &out);
+      Netdattype rd = fnrecord(c.tp, c.nin, c.hid, c.nout);
+      Builtnet whole(rd), sliced(rd);
+      for (Netbasclass* n : {&whole.net, &sliced.net}) {
+        n->fnsetfast(c.fast);
+        fnattach(*n, in, out, npat, 0.6f, -1.0f);
+      }
+      for (int epoch = 0; epoch < 3; epoch++) {
+        Netdattype dw, ds;
+        fntrainonce(whole.net, 1, &dw);
+        long32 first = 0;
+        size_t k = 0;
+        float erbefore = sliced.net.er;
+        do {
+          long32 count = sizes[k++ % sizes.size()];
+          sliced.net.fngetdat(&ds);
+          ASSERT_EQ(sliced.net.fntrainslice(&ds, first, count), T);
+          first = std::min(first + count, npat);
+          if (first < npat) {
+            EXPECT_EQ(ds.nit, 0);
+            EXPECT_EQ(fnbits(ds.er), fnbits(erbefore));
+          }
+        } while (first < npat);
+        EXPECT_EQ(ds.nit, 1);
+        EXPECT_EQ(fnbits(ds.er), fnbits(dw.er));
+        EXPECT_EQ(fnbits(sliced.net.er), fnbits(dw.er));
+        expectsamestate(whole.net, sliced.net);
+      }
+      fndetach(whole.net);
+      fndetach(sliced.net);
+    }
+  }
+  expectnoleak();
+}
+
+// A slice must begin an epoch or go on where the last one ended; a refused
+// slice trains nothing. A whole-epoch call ends an epoch in slices.
+TEST_F(Traintest, SlicesOutOfOrderAreRefused) {
+  std::vector<float> in, out;
+  fnpatterns(6, 3, 2, T, &in, &out);
+  Netdattype rd = fnrecord(MULPER, 3, {4}, 2);
+  Builtnet a(rd), b(rd);
+  fnattach(a.net, in, out, 6, 0.5f, -1.0f);
+  fnattach(b.net, in, out, 6, 0.5f, -1.0f);
+  Netdattype d;
+  a.net.fngetdat(&d);
+  EXPECT_EQ(a.net.fntrainslice(&d, 2, 1), F);  // no epoch in progress
+  EXPECT_EQ(a.net.fntrainslice(&d, -1, 1), F);
+  EXPECT_EQ(a.net.fntrainslice(&d, 0, -1), F);
+  EXPECT_EQ(a.net.fntrainslice(&d, 7, 1), F);
+  expectsamestate(a.net, b.net);
+  EXPECT_EQ(a.net.fntrainslice(&d, 0, 2), T);
+  EXPECT_EQ(a.net.fntrainslice(&d, 3, 1), F);  // skips pattern 2
+  EXPECT_EQ(a.net.fntrainslice(&d, 2, 4), T);
+  EXPECT_EQ(d.nit, 1);
+  fntrainonce(b.net, 1, &d);
+  expectsamestate(a.net, b.net);
+  a.net.fngetdat(&d);
+  a.net.fntrainslice(&d, 0, 3);
+  fntrainonce(a.net, 1, &d);
+  a.net.fngetdat(&d);
+  EXPECT_EQ(a.net.fntrainslice(&d, 3, 3), F);
+  // HOP and BAM nets learn in one step, not in slices.
+  Builtnet h(fnrecord(HOP, 0, {}, 3));
+  fnattach(h.net, {}, {1, -1, 1}, 1);
+  h.net.fngetdat(&d);
+  EXPECT_EQ(h.net.fntrainslice(&d, 0, 1), F);
+  for (Netbasclass* n : {&a.net, &b.net, &h.net}) fndetach(*n);
 }
 
 }  // namespace

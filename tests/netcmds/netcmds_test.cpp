@@ -345,6 +345,45 @@ TEST_F(Netcmds, ABrokenNetFileShowsItsMessageAndChangesNothingElse) {
   EXPECT_FALSE(fnenabled(CMSAVE));
 }
 
+// Messages and the notes beneath them, in order.
+std::vector<std::pair<int, std::string>> fnnotes() {
+  std::vector<std::pair<int, std::string>> v;
+  for (const Panelscalltype& c : fnscriptcalls())
+    if (c.fn == "fnprintmsg") v.push_back({c.n, c.s1});
+  return v;
+}
+
+TEST_F(Netcmds, StoreFailuresShowWhatTheStoreFoundBeneathTheirMessage) {
+  typedef std::vector<std::pair<int, std::string>> Notes;
+  // A net file that breaks off: the load message says where.
+  fnwritefile("NET/BAD.NET", "HOP\nBIPOL\nINBIN\nOUTBIN\n4\n4\n0\n0\nINPUT\n");
+  fnscriptfile("fnloaddlg", "BAD");
+  fncommand(CMLOAD);
+  EXPECT_EQ(fnnotes(), Notes({{2, "NET/BAD.NET, line 9: neuron 1: the file ends"}}));
+  fnscriptclear();
+  // A head that cannot be read: the reason goes with the first message only.
+  fnwritefile("NET/BAD.NET", "HOP\nBIPOL\nINBIN\nOUTBIN\n100000x\n");
+  fnscriptfile("fnloaddlg", "BAD");
+  fncommand(CMLOAD);
+  EXPECT_EQ(fnnotes(), Notes({{3, "NET/BAD.NET, line 5: the number of input neurons expected, found \"100000x\""},
+                              {2, ""}}));
+  fnscriptclear();
+  // A training file of another shape than the net.
+  fnscriptbuild("XOR", PER, 2, 1, {}, T, T);
+  fncommand(CMBUILD);
+  fnwritefile("PATTERN/XOR.PAT", "3 1 F T T T 1\n I1 I2 I3 O1\n 0 1 1 1\n");
+  fnscriptchoose("fntraindlg", "XOR");
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnnotes(), Notes({{21, "PATTERN/XOR.PAT, line 1: 3 inputs, the net has 2"}, {12, ""}}));
+  fnscriptclear();
+  // A weight no file can hold: the save names the value, not the folder.
+  Netdattype d = fnnet("XOR");
+  d.outlist->neu->neuinlist->weight = 1e35f;
+  fnsavenet("XOR");
+  EXPECT_EQ(fnnotes(), Notes({{4, "NET/XOR.NET: neuron 3: value 1e+35 cannot be written with 4 decimals"}}));
+  EXPECT_FALSE(fnexists("NET/XOR.NET"));
+}
+
 TEST_F(Netcmds, ALoadDialogThatFailsAndAMissingFile) {
   fnscriptdialog<Netdattype>("fnloaddlg", F);
   fncommand(CMLOAD);
@@ -533,6 +572,27 @@ TEST_F(Netcmds, PerceptronWithCancelledPlotSettingsIsLeftAsBefore) {
   EXPECT_EQ(after.er, before.er);
   EXPECT_EQ(after.inpat, nullptr);
   EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+}
+
+// The 101st training window: message 42, no plot settings asked, the net's
+// patterns given back and the net as before.
+TEST_F(Netcmds, TrainWithAHundredTrainingWindowsShowsMessage42) {
+  fnscriptbuild("AND", PER, 2, 1, {}, T, T);
+  fncommand(CMBUILD);
+  fnwritepat("AND", 2, 1, F, T, T, F, {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1});
+  for (int k = 0; k < 100; k++) ASSERT_NE(maindialog.trainwndlist.fnnew(), 0);  // no windows behind
+  ASSERT_TRUE(maindialog.trainwndlist.fnmaxnel());
+  Netdattype before = fnnet("AND");
+  fnscriptchoose("fntraindlg", "AND");
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnscriptmessages(), Ints{42});
+  EXPECT_EQ(fnscriptleft(), 0);
+  Netdattype after = fnnet("AND");
+  EXPECT_EQ(maindialog.fnistraining(after.netnr), F);
+  EXPECT_EQ(after.trained, before.trained);
+  EXPECT_EQ(after.inpat, nullptr);
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 100);
+  maindialog.trainwndlist.fnempty();
 }
 
 // ---- Test ------------------------------------------------------------------

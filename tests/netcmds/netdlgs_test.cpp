@@ -448,3 +448,77 @@ TEST_F(Qtnetdlgs, TypedNameAndListAgree) {
 }
 
 }  // namespace
+
+// Names typed in lower case are taken in upper case, as the sample files
+// are named: one name is one file whatever case is typed.
+TEST_F(Qtnetdlgs, TypedNamesAreTakenInUpperCase) {
+  fnwritefile("NET/XOR.NET", "MULPER\n");
+  Netdattype d;
+  std::memset(&d, 0, sizeof d);
+  QString shown;
+  fnwhenshown([&](QDialog* dlg) {
+    fntype(dlg, "name", "xor");
+    shown = dlg->findChild<QLineEdit*>("name")->text();
+    EXPECT_TRUE(dlg->findChild<QListWidget*>("namelist")->currentItem())
+        << "the typed name is the listed file";
+    fnclickok(dlg);
+  });
+  ASSERT_EQ(fnqtloaddlg(&d), T);
+  EXPECT_EQ(shown, "XOR");
+  EXPECT_STREQ(d.netname, "XOR");
+  fnwhenshown([&](QDialog* dlg) {
+    fntype(dlg, "name", "Xor");
+    fntype(dlg, "newname", "xor2");
+    fnclickok(dlg);
+  });
+  ASSERT_EQ(fnqtcopydlg(&d), T);
+  EXPECT_STREQ(d.netname, "XOR");
+  EXPECT_STREQ(d.newname, "XOR2");
+  fnwhenshown([&](QDialog* dlg) {
+    fntype(dlg, "name", "my_net-1");
+    fnclickok(dlg);
+  });
+  ASSERT_EQ(fnqtnetinfdlg(&d), T);
+  EXPECT_STREQ(d.netname, "MY_NET-1");
+}
+
+// A number typed outside a field's range is refused with the range, never
+// replaced: the dialog stays until the user gives a number in range.
+TEST_F(Qtnetdlgs, NumbersOutOfRangeAreRefusedWithTheRange) {
+  struct Casetype {
+    Nettype tp;
+    const char* field;
+    const char* typed;
+    const char* reason;
+  } cases[] = {
+      {HOP, "noutneu", "0", "Neurons: 0 is out of range; enter a whole number from 1 to 999999."},
+      {BAM, "noutneu", "0", "Outputs (Y layer): 0 is out of range"},
+      {MULPER, "ninneu", "0", "Inputs: 0 is out of range"},
+      {MULPER, "nhidlay", "1000", "Hidden layers: 1000 is out of range; enter a whole number from 0 to 999."},
+      {PER, "noutneu", "1000000", "from 1 to 999999"},
+  };
+  for (const Casetype& c : cases) {
+    Netdattype d = fnhead(c.tp, 0, 0);
+    QString reason, after;
+    fnwhenshown([&](QDialog* dlg) {
+      auto* spin = dlg->findChild<QSpinBox*>(c.field);
+      ASSERT_NE(spin, nullptr) << c.field;
+      spin->setFocus();
+      spin->selectAll();
+      QTest::keyClicks(spin, c.typed);
+      QTest::keyClick(spin, Qt::Key_Return);  // Return: OK, as a user would press it
+      reason = fnreason(dlg);
+      EXPECT_TRUE(dlg->isVisible()) << c.field;
+      EXPECT_EQ(spin->text(), QString(c.typed)) << "the typed number stays in the field";
+      spin->selectAll();
+      QTest::keyClicks(spin, "3");
+      fnclickok(dlg);
+    });
+    ASSERT_EQ(fnqtnetheaddatdlg(&d), T);
+    EXPECT_TRUE(reason.contains(c.reason)) << c.field << ": " << reason.toStdString();
+    long32 got = std::strcmp(c.field, "ninneu") == 0    ? d.ninneu
+                 : std::strcmp(c.field, "nhidlay") == 0 ? d.nhidlay
+                                                         : d.noutneu;
+    EXPECT_EQ(got, 3) << c.field;
+  }
+}

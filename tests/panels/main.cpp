@@ -1,13 +1,4 @@
 // The Qt dialog tests run with one QApplication on the offscreen platform.
-#include <gtest/gtest.h>
+#include "tests/common/qtmain.h"
 
-#include <cstdlib>
-
-#include "wsys/qt/app.h"
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!wsys::fninitapp(&argc, argv)) return 1;
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return fnrunqtsuite(argc, argv); }

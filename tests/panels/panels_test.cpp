@@ -18,7 +18,7 @@ struct Recordtype {
 const int MESSAGES[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                         16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 32,
                         33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45};
-const int QUESTIONS[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14};
+const int QUESTIONS[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
 }  // namespace
 
@@ -151,7 +151,7 @@ TEST(Panelstexts, EveryNumberOfTheControllerHasItsOwnText) {
     EXPECT_NE(fnmsgtext(n).find(std::to_string(n)), std::string::npos) << n;
   }
   for (int n : QUESTIONS) EXPECT_TRUE(fnisquestion(n)) << n;
-  for (int n : {0, 6, 15}) EXPECT_FALSE(fnisquestion(n)) << n;
+  for (int n : {0, 15}) EXPECT_FALSE(fnisquestion(n)) << n;
 }
 
 TEST(Panelstexts, QuestionsCarryTheirStringsAsTheyAre) {
@@ -165,6 +165,7 @@ TEST(Panelstexts, QuestionsCarryTheirStringsAsTheyAre) {
       {1, "XOR", "", {"\"XOR\"", "Delete"}},
       {2, "XOR", "", {"\"XOR\"", "Build"}},
       {4, "A%1b", "", {"\"A%1b\""}},  // a string is never read as a pattern
+      {6, "XOR", "", {"\"XOR\"", "could not be saved", "anyway"}},
       {7, "XOR", "", {"\"XOR\"", "Save"}},
       {8, "Train", "XOR", {"Train pattern file \"XOR\"", "delete"}},
       {9, "test", "IN1", {"test pattern file \"IN1\""}},

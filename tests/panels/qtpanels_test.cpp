@@ -50,6 +50,18 @@ TEST_F(Qtpanelstest, AMessageIsAnOkBoxWithItsTextOwnedByTheFrame) {
   EXPECT_EQ(fnqtpanelsowner(), 5);
 }
 
+TEST_F(Qtpanelstest, ANoteStandsBeneathTheMessageTextOnce) {
+  fnprintmsgnote(4, "NET/A.NET: neuron 3: value 1e+35 cannot be written with 4 decimals");
+  fnprintmsgnote(4, "");
+  fnprintmsg(4);
+  std::vector<Msgboxrecordtype> boxes = fnboxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].text,
+            fnmsgtext(4) + "\n\nNET/A.NET: neuron 3: value 1e+35 cannot be written with 4 decimals");
+  EXPECT_EQ(boxes[1].text, fnmsgtext(4));
+  EXPECT_EQ(boxes[2].text, fnmsgtext(4));
+}
+
 TEST_F(Qtpanelstest, QuestionsAnswerYesNoCancelAsSixSevenTwo) {
   const int answers[] = {IDYES, IDNO, IDCANCEL, IDOK};
   const int results[] = {6, 7, 2, 2};
@@ -63,6 +75,19 @@ TEST_F(Qtpanelstest, QuestionsAnswerYesNoCancelAsSixSevenTwo) {
     EXPECT_EQ(boxes[0].caption, "Talven Question!");
     EXPECT_EQ(boxes[0].style & MBBUTTONMASK, (unsigned)MBYESNOCANCEL);
     EXPECT_EQ(boxes[0].style & MBICONMASK, (unsigned)MBICONQUESTION);
+  }
+}
+
+// Questions whose Yes deletes a file or drops unsaved work take Return as No.
+TEST_F(Qtpanelstest, QuestionsThatDestroyDefaultToNo) {
+  for (int n = 1; n <= 14; n++) {
+    if (!fnisquestion(n)) continue;
+    fnmsgboxclear();
+    fngetmsg(n, "X", "Y");
+    std::vector<Msgboxrecordtype> boxes = fnboxes();
+    ASSERT_EQ(boxes.size(), 1u) << n;
+    bool destroys = n == 1 || n == 6 || n == 8 || n == 9 || n == 13;
+    EXPECT_EQ((boxes[0].style & MBDEFBUTTON2) != 0, destroys) << n;
   }
 }
 

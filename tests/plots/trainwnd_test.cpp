@@ -552,37 +552,101 @@ TEST_F(Trainwnd, StopAnsweredNoKeepsTrainingYesEndsWithoutABox) {
   EXPECT_FALSE(maindialog.fnistraining(nr));
 }
 
-// Exit while a net trains: the window asks (box 3, Yes), closes, and the end
-// of the program goes back to the main loop instead of running in the pump.
+// Exit while a net trains: the window asks (box 3, Yes), the net is offered
+// for saving, and the end of the program goes back to the main loop instead
+// of running in the pump. Nothing closes before the end itself.
 TEST_F(Trainwnd, ExitDuringTrainingLeavesTheSchedulerFirst) {
   long32 nr = fnxor("XOR");
   Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);
   ASSERT_NE(w, nullptr);
   wsys::fnmsgboxanswer(wsys::IDYES);
+  fnscriptbutton(7);  // do not save XOR
   int n = 0;
   fnschedule([&]() { return false; },
              [&]() {
                if (++n == 2) wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMEXIT, 0);
              });
-  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
   EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
                               "Training of net XOR interrupted.\nEnd training?"});
+  EXPECT_EQ(fnscriptquestions(), std::vector<int>{7}) << "a training net is unsaved at its end";
   EXPECT_EQ(endappdepths, std::vector<int>{0}) << "10203 reached the frame outside the scheduler";
   EXPECT_EQ(maindialog.train, F);
-  EXPECT_FALSE(maindialog.fnistraining(nr));
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 1) << "closed by the end, not by the questions";
 }
 
+// Exit during a training answered No at box 3: the window trains on and
+// nothing else is asked.
+TEST_F(Trainwnd, ExitDuringTrainingAnsweredNoKeepsTheProgram) {
+  long32 nr = fnxor("XOR");
+  Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  wsys::fnmsgboxanswer(wsys::IDNO);
+  int n = 0;
+  long32 nitatexit = 0;
+  fnschedule([&]() { return n >= 6; },
+             [&]() {
+               if (++n == 2) {
+                 nitatexit = w->nit;
+                 wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMEXIT, 0);
+               }
+             });
+  EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
+                              "Training of net XOR interrupted.\nEnd training?"});
+  EXPECT_TRUE(fnscriptquestions().empty());
+  EXPECT_TRUE(endappdepths.empty());
+  ASSERT_EQ(maindialog.trainwndlist.fnnel(), 1);
+  EXPECT_TRUE(w->training);
+  EXPECT_GT(w->nit, nitatexit) << "the training went on after the answer";
+  EXPECT_TRUE(maindialog.fnistraining(nr));
+}
+
+// Cancel at the net question after box 3 was answered Yes: the training was
+// not ended and goes on.
+TEST_F(Trainwnd, ExitCancelledAtTheNetQuestionKeepsTheTraining) {
+  long32 nr = fnxor("XOR");
+  Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  wsys::fnmsgboxanswer(wsys::IDYES);
+  fnscriptbutton(2);  // Cancel at "save XOR?"
+  int n = 0;
+  long32 nitatexit = 0;
+  fnschedule([&]() { return n >= 6; },
+             [&]() {
+               if (++n == 2) {
+                 nitatexit = w->nit;
+                 wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMEXIT, 0);
+               }
+             });
+  EXPECT_EQ(fnscriptquestions(), std::vector<int>{7});
+  EXPECT_TRUE(endappdepths.empty());
+  ASSERT_EQ(maindialog.trainwndlist.fnnel(), 1);
+  EXPECT_TRUE(w->training);
+  EXPECT_GT(w->nit, nitatexit);
+  EXPECT_TRUE(maindialog.fnistraining(nr));
+}
+
+// Window Close All as the user gives it: a running training asks box 3; No
+// keeps it, Yes ends it, marks the net changed and enables Save.
 TEST_F(Trainwnd, CloseAllAsksARunningTrainingFirst) {
   Trainwndclass* w = fnopen(fnxor("XOR"), {}, 0.0f, 0.5f);
   ASSERT_NE(w, nullptr);
-  wsys::fnmsgboxanswer(wsys::IDNO);
-  EXPECT_EQ(w->fnclose(F), F);
-  EXPECT_TRUE(wsys::fniswindow(w->hwnd));
-  wsys::fnmsgboxanswer(wsys::IDYES);
   Handle h = w->hwnd;
-  EXPECT_EQ(w->fnclose(F), T);
+  const Wnddattype* wd = maindialog.fngetwnddat();
+  maindialog.fnsetsavemenu();
+  EXPECT_EQ(wsys::fngetmenustate(wd->hmenu, CMSAVE) & wsys::MFGRAYED, (unsigned)wsys::MFGRAYED);
+  wsys::fnmsgboxanswer(wsys::IDNO);
+  wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMCLOSEALL, 0);
+  fnpumpnosched();
+  EXPECT_TRUE(wsys::fniswindow(h));
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 1);
+  wsys::fnmsgboxanswer(wsys::IDYES);
+  wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMCLOSEALL, 0);
+  fnpumpnosched();
   EXPECT_FALSE(wsys::fniswindow(h));
-  maindialog.trainwndlist.fnempty();
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  EXPECT_EQ(fnboxtexts().size(), 2u);
+  EXPECT_EQ(wsys::fngetmenustate(wd->hmenu, CMSAVE) & wsys::MFGRAYED, 0u)
+      << "the stopped net's weights can be saved";
 }
 
 // A rate changed during training is used from the next epoch on: the window's

@@ -277,6 +277,37 @@ TEST_F(Patfile, HopfieldTrainingFileHasNoInputs) {
   Memclass::fnsysfree(reinterpret_cast<char*>(d.outpat));
 }
 
+// Fields 4 and 5 are compared only when the file has inputs (outputs) for
+// the net; a field not compared may hold any word. Field 3 is always T/F.
+TEST_F(Patfile, FlagFieldsThatAreNotComparedAreNotChecked) {
+  struct Casetype {
+    const char* file;
+    Boolean test;  // an input file (no outputs), else a Hopfield training file (no inputs)
+    Boolean ok;
+    const char* what;
+  };
+  const Casetype cases[] = {
+      {"0 3 F X T F 1\nh\n1 -1 1\n", F, T, "Hopfield file, field 4 neither T nor F"},
+      {"0 3 F inbin T F 1\nh\n1 -1 1\n", F, T, "Hopfield file, field 4 any word"},
+      {"0 3 F T X F 1\nh\n1 -1 1\n", F, F, "Hopfield file, field 5 compared"},
+      {"0 3 X T T F 1\nh\n1 -1 1\n", F, F, "Hopfield file, field 3 neither T nor F"},
+      {"0 3 F T T X 1\nh\n1 -1 1\n", F, F, "Hopfield file, field 6 neither T nor F"},
+      {"3 0 F T X F 1\nh\n1 -1 1\n", T, T, "input file, field 5 neither T nor F"},
+      {"3 0 F X T F 1\nh\n1 -1 1\n", T, F, "input file, field 4 compared"},
+      {"3 0 F T\nX F 1\nh\n1 -1 1\n", T, F, "input file, a line end in place of a blank"},
+  };
+  for (const Casetype& c : cases) {
+    put(c.test ? "INPUT/H.INP" : "PATTERN/H.PAT", c.file);
+    Fileclass f;
+    Netdattype d;
+    fnnetrec(&d, "H", HOP, 3, 3, T, T, F);
+    EXPECT_EQ(c.test ? f.fnloadinppat(&d) : f.fnloadtrainpat(&d), c.ok) << c.what;
+    Memclass::fnsysfree(reinterpret_cast<char*>(d.inpat));
+    Memclass::fnsysfree(reinterpret_cast<char*>(d.outpat));
+    d.inpat = d.outpat = nullptr;
+  }
+}
+
 TEST_F(Patfile, SizesClaimedByAFileAreCheckedBeforeAllocating) {
   const char* claims[] = {
       "64 0 F F F T 2000000000\nh\n0\n",   // more than memory and 32-bit indices
@@ -383,7 +414,8 @@ TEST_F(Patfile, TableRoundTripEveryShapeAndFlag) {
         for (size_t k = 0; k < vals.size(); k++) {
           long32 col = long32(k % size_t(width));
           Boolean bin = col < width - nout ? inbin : outbin;
-          float expect = bin ? std::trunc(vals[k]) : vals[k];  // a binary mid value is written 0
+          // An input file's binary mid value 0.5 is kept; 0, 1 and -1 are integers.
+          float expect = bin && !(test && vals[k] == 0.5f) ? std::trunc(vals[k]) : vals[k];
           EXPECT_NEAR(back[k], expect, 0.00051f) << what << " value " << k;
         }
         ASSERT_TRUE(f.fnfputpat(&q)) << what;
@@ -407,27 +439,35 @@ TEST_F(Patfile, AssociatedInputsOfEachRowAreWritten) {
 TEST_F(Patfile, TemporaryFileLivesBetweenWriteAndRead) {
   float vals[] = {1, 0, 1, 0, 0, 1};
   Netpattype p;
-  fnpatrec(&p, "TFILE", 2, 1, 2, F, T, T, T, F, vals);
+  fnpatrec(&p, "T", 2, 1, 2, F, T, T, T, F, vals);
   Fileclass f;
-  ASSERT_TRUE(f.fnfputpat(&p));
-  EXPECT_TRUE(exists("TFILE"));
+  ASSERT_TRUE(f.fnfputtmppat(&p, "TFILE.7"));
+  EXPECT_TRUE(exists("TFILE.7"));
   EXPECT_EQ(listing("PATTERN").size(), 0u);
   float back[6] = {};
   p.table = back;
-  ASSERT_TRUE(f.fnfgetpat(&p));
+  ASSERT_TRUE(f.fnfgettmppat(&p, "TFILE.7"));
   EXPECT_EQ(std::vector<float>(back, back + 6), std::vector<float>(vals, vals + 6));
-  EXPECT_FALSE(exists("TFILE"));
+  EXPECT_FALSE(exists("TFILE.7"));
   // A read without the file fails; so does one whose deletion fails.
-  EXPECT_FALSE(f.fnfgetpat(&p));
+  EXPECT_FALSE(f.fnfgettmppat(&p, "TFILE.7"));
   p.table = vals;
-  ASSERT_TRUE(f.fnfputpat(&p));
-  int16 holder = wsys::fnopenread("TFILE");
+  ASSERT_TRUE(f.fnfputtmppat(&p, "TFILE.7"));
+  int16 holder = wsys::fnopenread("TFILE.7");
   p.table = back;
-  EXPECT_FALSE(f.fnfgetpat(&p));
+  EXPECT_FALSE(f.fnfgettmppat(&p, "TFILE.7"));
   wsys::fnclose(holder, F);
-  EXPECT_TRUE(exists("TFILE"));
-  EXPECT_TRUE(f.fnfgetpat(&p));
+  EXPECT_TRUE(exists("TFILE.7"));
+  EXPECT_TRUE(f.fnfgettmppat(&p, "TFILE.7"));
+  EXPECT_FALSE(exists("TFILE.7"));
+  // The name TFILE is a pattern file like any other.
+  fnpatrec(&p, "TFILE", 2, 1, 2, F, T, T, T, F, vals);
+  ASSERT_TRUE(f.fnfputpat(&p));
+  EXPECT_TRUE(exists("PATTERN/TFILE.PAT"));
   EXPECT_FALSE(exists("TFILE"));
+  p.table = back;
+  EXPECT_TRUE(f.fnfgetpat(&p));
+  EXPECT_TRUE(exists("PATTERN/TFILE.PAT"));
 }
 
 TEST_F(Patfile, TableReadsFilesWithoutPatterns) {
@@ -551,3 +591,19 @@ TEST_F(Patfile, FuzzFindings) {
 }
 
 }  // namespace
+
+TEST(Patvalues, AStoredValueIsTheValueTheFileGivesBack) {
+  struct Casetype {
+    float v;
+    Boolean bin, mid, ok;
+    float back;
+  } cases[] = {{0.1234f, F, F, T, 0.123f}, {0.9996f, F, F, T, 1.0f}, {-0.0004f, F, F, T, 0.0f},
+               {0.5f, T, T, T, 0.5f},      {0.5f, T, F, T, 0.0f},    {1.0f, T, T, T, 1.0f},
+               {-1.0f, T, F, T, -1.0f},    {std::nanf(""), F, F, F, 0.0f}};
+  Fileclass f;
+  for (const Casetype& c : cases) {
+    float v = c.v;
+    EXPECT_EQ(f.fnpatstored(&v, c.bin, c.mid), c.ok) << c.v;
+    if (c.ok) EXPECT_EQ(v, c.back) << c.v;
+  }
+}

@@ -337,3 +337,26 @@ TEST_F(Textfile, SuspendFailsReadingEvenAtTheLastWord) {
 }
 
 }  // namespace
+
+// At start the store sweeps the temporary files of killed writes from its
+// four folders; a save under way keeps its own.
+TEST_F(Textfile, CleanRemovesStaleTemporaryFilesOfTheFourFolders) {
+  const char* const stale[] = {"NET/.A.NET.q1w2e3", "PATTERN/.A.PAT.q1w2e3", "INPUT/.A.INP.q1w2e3",
+                               "OUTPUT/.A.OUT.q1w2e3"};
+  for (const char* p : stale) put(p, "half a file");
+  put("NET/.A.PAT.q1w2e3", "not a temporary file of NET");
+  put("TFILE", "the table's");
+  Fileclass writer;
+  ASSERT_TRUE(writer.fnfopen("PATTERN\\B.PAT", T));
+  ASSERT_TRUE(writer.fnfwrite("0 1 F F F T 0\n\n"));
+  Fileclass f;
+  EXPECT_EQ(f.fnfclean(), 4);
+  EXPECT_EQ(listing("NET"), std::set<std::string>{".A.PAT.q1w2e3"});
+  EXPECT_EQ(listing("INPUT"), std::set<std::string>{});
+  EXPECT_EQ(listing("OUTPUT"), std::set<std::string>{});
+  EXPECT_EQ(listing("PATTERN").size(), 1u);  // the save's own
+  EXPECT_TRUE(writer.fnfclose(T));
+  EXPECT_EQ(listing("PATTERN"), std::set<std::string>{"B.PAT"});
+  EXPECT_TRUE(exists("TFILE"));
+  EXPECT_EQ(f.fnfclean(), 0);
+}

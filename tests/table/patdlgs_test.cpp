@@ -55,6 +55,8 @@ TEST(Patdlgchecks, NamesAndSizesOfANewFile) {
       {"", 2, 1, F, false},       {"TOOLONGNA", 2, 1, F, false}, {"A.B", 2, 1, F, false},
       {"A/B", 2, 1, F, false},    {"X", 2, 0, F, false},    {"X", 0, 0, T, false},
       {"X", 2, 1, T, false},      {"X", -1, 1, F, false},   {"X", 9000, 1000, F, false},
+      {"TFILE", 2, 1, F, false},  {"tfile", 2, 1, F, false}, {"TfIlE", 3, 0, T, false},
+      {"TFILE1", 2, 1, F, true},  {"TFIL", 2, 1, F, true},
   };
   for (const Casetype& c : cases) {
     Netpattype p = fnblank();
@@ -95,6 +97,41 @@ TEST_F(Patdlgs, EditListsTheFilesOfTheKindAndRefusesAMissingOne) {
   fnwhenshown([](QDialog* dlg) { fnclick(dlg, QDialogButtonBox::Cancel); });
   EXPECT_TRUE(fnqtpatviewdlg(&p));
   EXPECT_STREQ(p.fname, "");
+}
+
+// TFILE, in any case, names the tables' temporary files: every pattern
+// dialog refuses it and says why.
+TEST_F(Patdlgs, EveryDialogRefusesTheNameTfile) {
+  fnwritefile("PATTERN/AND.PAT", "x");
+  fnwritefile("PATTERN/TFILE.PAT", "x");
+  struct Casetype {
+    Boolean (*dlg)(Netpattype*);
+    const char* field;  // the field typed into; "newname" after a good source
+  } cases[] = {{fnqtpatdatdlg, "name"},  {fnqtpateditdlg, "name"}, {fnqtpatviewdlg, "name"},
+               {fnqtpatdeldlg, "name"},  {fnqtpatcopydlg, "name"}, {fnqtpatcopydlg, "newname"}};
+  for (const Casetype& c : cases) {
+    for (const char* name : {"TFILE", "tfile", "Tfile"}) {
+      Netpattype p = fnblank();
+      QString reason;
+      bool listed = true;
+      fnwhenshown([&](QDialog* dlg) {
+        if (auto* list = dlg->findChild<QListWidget*>("namelist"))
+          listed = !list->findItems("TFILE", Qt::MatchExactly).isEmpty();
+        else
+          listed = false;
+        if (std::strcmp(c.field, "newname") == 0) fntype(dlg, "name", "AND");
+        fntype(dlg, c.field, name);
+        fnclick(dlg, QDialogButtonBox::Ok);
+        reason = fnreason(dlg);
+        EXPECT_TRUE(dlg->isVisible());
+        fnclick(dlg, QDialogButtonBox::Cancel);
+      });
+      c.dlg(&p);
+      EXPECT_TRUE(reason.contains("TFILE") && reason.contains("temporary"))
+          << c.field << " " << name << ": " << reason.toStdString();
+      EXPECT_FALSE(listed) << "a file named TFILE is not offered";
+    }
+  }
 }
 
 TEST_F(Patdlgs, CopyRefusesACopyOntoItself) {
@@ -147,3 +184,38 @@ TEST_F(Patdlgs, NewFileDialogsGiveKindSizesAndFlags) {
 }
 
 }  // namespace
+
+// A new pattern file's name typed in lower case is taken in upper case, and
+// so is a copy's target; a size out of range is refused with the range.
+TEST_F(Patdlgs, NamesInUpperCaseAndSizesInRange) {
+  fnwritefile("PATTERN/XOR.PAT", "x");
+  Netpattype p = fnblank();
+  QString reason;
+  fnwhenshown([&](QDialog* dlg) {
+    fntype(dlg, "name", "abc");
+    EXPECT_EQ(dlg->findChild<QLineEdit*>("name")->text(), "ABC");
+    auto* nin = dlg->findChild<QSpinBox*>("ninneu");
+    nin->setFocus();
+    nin->selectAll();
+    QTest::keyClicks(nin, "10000");
+    fnclick(dlg, QDialogButtonBox::Ok);
+    reason = fnreason(dlg);
+    EXPECT_TRUE(dlg->isVisible());
+    nin->selectAll();
+    QTest::keyClicks(nin, "2");
+    fnclick(dlg, QDialogButtonBox::Ok);
+  });
+  ASSERT_TRUE(fnqtpatdatdlg(&p));
+  EXPECT_STREQ(p.fname, "ABC");
+  EXPECT_EQ(p.ninneu, 2);
+  EXPECT_TRUE(reason.contains("10000 is out of range") && reason.contains("from 0 to 9999"))
+      << reason.toStdString();
+  fnwhenshown([](QDialog* dlg) {
+    fntype(dlg, "name", "xor");
+    fntype(dlg, "newname", "xor2");
+    fnclick(dlg, QDialogButtonBox::Ok);
+  });
+  ASSERT_TRUE(fnqtpatcopydlg(&p));
+  EXPECT_STREQ(p.fname, "XOR");
+  EXPECT_STREQ(p.fnewname, "XOR2");
+}

@@ -19,6 +19,8 @@
 
 #include "app/dialog.h"
 #include "app/winproc.h"
+#include "table/table.h"
+#include "wsys/files.h"
 #include "wsys/qt/app.h"
 #include "panels/qtpanels.h"
 #include "panels/script.h"
@@ -403,7 +405,8 @@ TEST_F(Tabletest, AWrongValueGetsTheTablesBoxAndStaysInItsCell) {
   ASSERT_NE(t, nullptr);
   fntype(t, "5.");
   fnenter(t);
-  ASSERT_EQ(fnboxes(), std::vector<std::string>{"Talven Table Error!|Value not valid in table BAD!"});
+  ASSERT_EQ(fnboxes(), std::vector<std::string>{"Talven Table Error!|Value not valid in table BAD!\n"
+                                                "Allowed: a number from 0 to 1."});
   for (const auto& r : wsys::fnmsgboxrecords())
     if (!r.beep) {
       EXPECT_EQ(r.style & wsys::MBICONMASK, wsys::MBICONEXCLAMATION);
@@ -454,6 +457,113 @@ TEST(Tablevalues, BinaryAndRealValuesAreCheckedAgainstTheRange) {
   }
 }
 
+// The invalid-value box says what the cell takes.
+TEST_F(Tabletest, TheInvalidValueBoxGivesTheAllowedValues) {
+  struct Casetype {
+    Boolean bin, unipol, test;
+    const char* allowed;
+  } cases[] = {{F, T, F, "a number from 0 to 1"}, {F, F, T, "a number from -1 to 1"},
+               {T, T, F, "0 or 1"},               {T, F, F, "-1 or 1"},
+               {T, T, T, "0, 0.5 or 1"},          {T, F, T, "-1, 0 or 1"}};
+  for (const Casetype& c : cases) {
+    Tableclass* t = fnnewfree("V", 1, c.test ? 0 : 1, c.bin, c.bin, c.unipol, c.test);
+    ASSERT_NE(t, nullptr);
+    wsys::fnmsgboxclear();
+    fntype(t, "7");
+    fnenter(t);
+    ASSERT_EQ(fnboxes().size(), 1u);
+    EXPECT_EQ(fnboxes()[0], std::string("Talven Table Error!|Value not valid in table V!\nAllowed: ") +
+                                c.allowed + ".");
+    t->saved = T;
+    fncommand(CMCLOSEACTIVE);
+    ASSERT_EQ(fnntables(), 0);
+  }
+}
+
+// Escape drops the edit of the cell; no control character enters a cell.
+TEST_F(Tabletest, EscapeCancelsTheEditAndControlCharactersStayOut) {
+  Tableclass* t = fnnewfree("ESC", 2, 1, F, T, T);
+  ASSERT_NE(t, nullptr);
+  fnenterall(t, {"0.25"});
+  fntype(t, "0.7");
+  fnsend(t, wsys::WMCHAR, wsys::KEYESCAPE, 1);
+  EXPECT_EQ(t->bufpos, 0) << "the append cell is empty again";
+  for (uint16_t c : {1, 7, 27, 31, 127}) fnsend(t, wsys::WMCHAR, c, 1);
+  EXPECT_EQ(t->bufpos, 0);
+  fntype(t, "1");
+  fnsend(t, wsys::WMCHAR, 2, 1);
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "1");
+  fnenter(t);
+  EXPECT_TRUE(fnboxes().empty());
+  EXPECT_EQ(t->maxtabpl.x, 2);
+  // A stored value comes back on Escape.
+  fnsend(t, wsys::WMLBUTTONDOWN, 0,
+         int32_t(t->nrheadlen * t->chsz.x + 2) | (int32_t(t->nrheadsz * t->chsz.y + 2) << 16));
+  ASSERT_EQ(t->tabpl.x, 1);
+  fnback(t);
+  fntype(t, "9");
+  fnsend(t, wsys::WMCHAR, wsys::KEYESCAPE, 1);
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "0.2500");
+  fnenter(t);
+  EXPECT_TRUE(fnboxes().empty());
+  EXPECT_FLOAT_EQ(t->netpat.table[0], 0.25f);
+}
+
+// A typed value is kept as the file keeps it, and shown so.
+TEST_F(Tabletest, ACellShowsTheValueTheFileKeeps) {
+  Tableclass* t = fnnewfree("FOUR", 0, 1, F, F, T);
+  ASSERT_NE(t, nullptr);
+  fnenterall(t, {"0.1234", "0.9996"});
+  EXPECT_EQ(t->netpat.table[0], 0.123f);
+  EXPECT_EQ(t->netpat.table[1], 1.0f);
+  fnsend(t, wsys::WMCHAR, 8, 1);  // back to the last value: its text as shown
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "1.0000");
+  fnenter(t);
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  EXPECT_TRUE(t->saved);
+  t->saved = F;
+  fnsend(t, wsys::WMCHAR, 8, 1);
+  fnenter(t);
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  fncommand(CMCLOSEACTIVE);
+  fnscriptopen("fnpateditdlg", "FOUR");
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  EXPECT_EQ(fntable(0)->netpat.table[0], 0.123f);
+  EXPECT_EQ(fntable(0)->netpat.table[1], 1.0f);
+}
+
+// The mid value 0.5 of a unipolar binary input file is shown, typed and
+// saved as 0.5; 0 and 1 are written as before.
+TEST_F(Tabletest, TheMidValueOfABinaryInputFileIsKept) {
+  fnwritefile("INPUT/MID.INP", "3 0 F T F T 1\n  I1  I2  I3\n  0.5   1   0\n");
+  fnscriptopen("fnpateditdlg", "MID", T);
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  Tableclass* t = fntable(0);
+  EXPECT_EQ(t->netpat.table[0], 0.5f);
+  fnsend(t, wsys::WMLBUTTONDOWN, 0,
+         int32_t(t->nrheadlen * t->chsz.x + 2) | (int32_t(t->nrheadsz * t->chsz.y + 2) << 16));
+  EXPECT_STREQ(std::string(t->buf, t->bufpos).c_str(), "0.5");
+  // A new row: 0.3 is refused, the mid value taken.
+  fnsend(t, wsys::WMLBUTTONDOWN, 0, int32_t(2) | (int32_t(t->maxtablesz.y - 2) << 16));
+  ASSERT_EQ(t->tabpl.y, 2);
+  fnenterall(t, {"0.3"});
+  EXPECT_EQ(fnboxes().size(), 1u);
+  fnsend(t, wsys::WMCHAR, wsys::KEYESCAPE, 1);
+  fnenterall(t, {"0.5", "0", "1"});
+  EXPECT_EQ(fnboxes().size(), 1u);
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  ASSERT_TRUE(t->saved);
+  std::string text = fnreadfile("INPUT/MID.INP");
+  EXPECT_NE(text.find("\n  0.5   1   0\n  0.5   0   1\n"), std::string::npos) << text;
+  fncommand(CMCLOSEACTIVE);
+  fnscriptopen("fnpateditdlg", "MID", T);
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  EXPECT_EQ(fntable(0)->netpat.table[3], 0.5f);
+}
+
 TEST_F(Tabletest, CompletingTheTenthRowGrowsTheStorageThroughTfile) {
   Tableclass* t = fnnewfree("GROW", 0, 1, F, T, T);
   ASSERT_NE(t, nullptr);
@@ -462,7 +572,7 @@ TEST_F(Tabletest, CompletingTheTenthRowGrowsTheStorageThroughTfile) {
   EXPECT_EQ(t->maxtabpl.y, 10);
   EXPECT_EQ(t->tabpl.y, 11);
   EXPECT_EQ(t->maxtablesz.y, (4 + 2 * 11) * t->chsz.y);
-  EXPECT_FALSE(fnexists("TFILE"));
+  EXPECT_FALSE(fnexists(t->tmppath));
   EXPECT_TRUE(fnboxes().empty());
   for (int r = 0; r < 10; r++) EXPECT_FLOAT_EQ(t->netpat.table[r], r % 2 ? 1.0f : 0.0f) << r;
   // Backspace on the append cell moves back to the last value; emptied,
@@ -493,7 +603,8 @@ TEST_F(Tabletest, CompletingTheTenthRowGrowsTheStorageThroughTfile) {
 TEST_F(Tabletest, AFailedGrowthKeepsTheValuesAndStopsAppending) {
   Tableclass* t = fnnewfree("FULL", 0, 1, F, T, T);
   ASSERT_NE(t, nullptr);
-  std::filesystem::create_directory("TFILE");  // the temporary file cannot be written
+  std::string tmp = t->tmppath;
+  std::filesystem::create_directory(tmp);  // the temporary file cannot be written
   for (int r = 0; r < 10; r++) fnenterall(t, {"1"});
   ASSERT_EQ(fnboxes().size(), 1u);
   EXPECT_EQ(fnboxes()[0],
@@ -505,13 +616,110 @@ TEST_F(Tabletest, AFailedGrowthKeepsTheValuesAndStopsAppending) {
   fnenterall(t, {"0"});
   EXPECT_EQ(t->tabpl.y, 10);
   EXPECT_EQ(t->maxtabpl.y, 10);
-  std::filesystem::remove("TFILE");
+  std::filesystem::remove(tmp);
   maindialog.fnhandlecom(CMTABSAVE, 0);
   Netpattype p;
   std::memset(&p, 0, sizeof p);
   std::strcpy(p.fname, "FULL");
   ASSERT_TRUE(maindialog.fnfgetpatdim(&p));
   EXPECT_EQ(p.npat, 10);
+}
+
+namespace {
+
+// Runs once in the middle of a table's growth, while its file is written.
+std::function<void()> midgrowth;
+void fnmidgrowthhook(Boolean wait) {
+  wsys::fnpumpevents(wait);
+  if (!midgrowth) return;
+  std::function<void()> act = midgrowth;
+  midgrowth = nullptr;
+  act();
+}
+
+}  // namespace
+
+// Two tables growing at once each park their values in a file of their own.
+TEST_F(Tabletest, TwoTablesGrowingAtOnceKeepTheirOwnValues) {
+  Tableclass* a = fnnewfree("A", 0, 1, F, T, T);
+  Tableclass* b = fnnewfree("B", 0, 1, F, T, T);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_STRNE(a->tmppath, b->tmppath);
+  for (int r = 0; r < 9; r++) fnenterall(a, {"1"});
+  for (int r = 0; r < 9; r++) fnenterall(b, {"0"});
+  // B completes its tenth row while A's tenth row is being parked.
+  midgrowth = [&]() { fnenterall(b, {"0"}); };
+  wsys::fnsetpumphook(fnmidgrowthhook);
+  fnenterall(a, {"1"});
+  wsys::fnsetpumphook(wsys::fnpumpevents);
+  EXPECT_FALSE(midgrowth) << "the growth let messages run";
+  EXPECT_TRUE(fnboxes().empty());
+  EXPECT_EQ(a->maxpat, 20);
+  EXPECT_EQ(b->maxpat, 20);
+  for (int r = 0; r < 10; r++) {
+    EXPECT_EQ(a->netpat.table[r], 1.0f) << r;
+    EXPECT_EQ(b->netpat.table[r], 0.0f) << r;
+  }
+  EXPECT_FALSE(fnexists(a->tmppath));
+  EXPECT_FALSE(fnexists(b->tmppath));
+}
+
+// A pattern file named TFILE is a pattern file like any other: its table
+// saves into PATTERN, and another table's growth leaves it alone.
+TEST_F(Tabletest, APatternFileNamedTfileIsNotTheTemporaryFile) {
+  Tableclass* t = fnnewfree("TFILE", 0, 1, F, T, T);
+  ASSERT_NE(t, nullptr);
+  fnenterall(t, {"1"});
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  ASSERT_TRUE(fnexists("PATTERN/TFILE.PAT"));
+  EXPECT_FALSE(fnexists("TFILE"));
+  Tableclass* g = fnnewfree("GROW", 0, 1, F, T, T);
+  ASSERT_NE(g, nullptr);
+  for (int r = 0; r < 10; r++) fnenterall(g, {"0"});
+  EXPECT_EQ(g->maxpat, 20);
+  Netpattype p;
+  std::memset(&p, 0, sizeof p);
+  std::strcpy(p.fname, "TFILE");
+  ASSERT_TRUE(maindialog.fnfgetpatdim(&p));
+  EXPECT_EQ(p.npat, 1);
+}
+
+// Table messages 8 (no memory for the grown storage) and 9 (the parked
+// values cannot be read back): the values stay, appending stops, and no
+// temporary file is left behind.
+TEST_F(Tabletest, AGrowthThatCannotAllocateOrReadBackKeepsTheValues) {
+  struct Casetype {
+    Boolean alloc;  // T: the allocation fails, F: the read back
+    const char* box;
+  } cases[] = {
+      {T, "Talven Table Warning!|Could not allocate further memory for table M.\n"
+          "No further patterns can be entered!"},
+      {F, "Talven Table Error!|Could not load temporary saved patterns for table M.\n"
+          "No further patterns can be entered!"},
+  };
+  for (const Casetype& c : cases) {
+    Tableclass* t = fnnewfree("M", 0, 1, F, T, T);
+    ASSERT_NE(t, nullptr);
+    for (int r = 0; r < 9; r++) fnenterall(t, {r % 2 ? "1" : "0"});
+    wsys::fnmsgboxclear();
+    if (c.alloc) fntableallocfault(1);
+    else wsys::fnsetreadfault(1);
+    fnenterall(t, {"1"});
+    fntableallocfault(0);
+    wsys::fnsetreadfault(0);
+    ASSERT_EQ(fnboxes().size(), 1u);
+    EXPECT_EQ(fnboxes()[0], c.box);
+    EXPECT_EQ(t->maxpat, 10);
+    for (int r = 0; r < 10; r++) EXPECT_EQ(t->netpat.table[r], r % 2 || r == 9 ? 1.0f : 0.0f) << r;
+    EXPECT_FALSE(fnexists(t->tmppath));
+    for (const auto& e : std::filesystem::directory_iterator("."))
+      EXPECT_EQ(e.path().filename().string().rfind("TFILE", 0), std::string::npos)
+          << e.path().filename().string();
+    t->saved = T;  // nothing to ask at the close
+    fncommand(CMCLOSEACTIVE);
+    EXPECT_EQ(fnntables(), 0);
+  }
 }
 
 TEST_F(Tabletest, ClosingAChangedTableAsks) {
@@ -670,6 +878,36 @@ TEST_F(Tabletest, NewFreeFileAsksBeforeReplacingOne) {
   fncommand(CMPATNEW);
   EXPECT_EQ(fnntables(), 1);
   EXPECT_EQ(fnreadfile("PATTERN/AND.PAT"), ANDPAT);  // nothing written before a save
+}
+
+// Each message after a pattern file that cannot be opened says what the
+// store (or the table) found in it.
+TEST_F(Tabletest, UnreadableFilesNameTheirReasonBeneathTheMessage) {
+  fnwritefile("PATTERN/BROKEN.PAT", "two 1 F F T T 4\n");
+  fnwritefile("PATTERN/BADVAL.PAT", "2 1 F F T T 2\n I1 I2 O1\n 0.5 0.5 1\n 7 0 1\n");
+  // 85,000 patterns of 794 values, more than a table holds; the file is
+  // sparse, of the size such a file would have.
+  fnwritefile("PATTERN/HUGE.PAT", "793 1 F F F T 85000\n");
+  std::filesystem::resize_file("PATTERN/HUGE.PAT", 135000000);
+  struct Casetype {
+    const char* name;
+    int msg;
+    const char* note;
+  };
+  const Casetype cases[] = {
+      {"NONE", 19, "PATTERN/NONE.PAT: cannot be read: no such file or directory"},
+      {"BROKEN", 19, "PATTERN/BROKEN.PAT, line 1: the number of inputs: \"two\" is not a whole number"},
+      {"BADVAL", 17, "PATTERN/BADVAL.PAT, line 4: pattern 2, value 1: 7 is outside 0 to 1"},
+      {"HUGE", 17, "PATTERN/HUGE.PAT: the file has 67490000 values and a table holds at most 2^26 (67108864)"},
+  };
+  for (const Casetype& c : cases) {
+    fnscriptclear();
+    fnscriptopen("fnpatviewdlg", c.name);
+    fncommand(CMPATVIEW);
+    ASSERT_EQ(fnscriptmessages(), Ints{c.msg}) << c.name;
+    EXPECT_EQ(fnscriptcalls().back().s1, c.note);
+  }
+  EXPECT_EQ(fnntables(), 0);
 }
 
 TEST_F(Tabletest, EditAndViewRefuseOpenAndUnreadableFiles) {

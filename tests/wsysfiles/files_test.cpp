@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,6 +30,8 @@ class Filesfixture : public ::testing::Test {
   void TearDown() override {
     wsys::fnsetwritefault(0);
     wsys::fnsetreadfault(0);
+    wsys::fnsetsyncfault(0);
+    wsys::fnsetprobehook(nullptr);
     EXPECT_EQ(wsys::fnopenfiles(), 0);
     ASSERT_EQ(chdir(old), 0);
     std::string cmd = "rm -rf " + dir;
@@ -111,6 +115,87 @@ TEST_F(Filesfixture, CommitThatCannotRenameKeepsTargetAndRemovesTemporary) {
   struct stat st;
   ASSERT_EQ(stat("NET/D.NET", &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// The folder is synced after the rename: its failure fails the commit
+// (the new file may not survive a power cut), as a failed file sync does
+// before the rename (the old file stays).
+TEST_F(Filesfixture, CommitSyncsTheFileAndThenItsFolder) {
+  put("NET/A.NET", "old");
+  wsys::fnsetsyncfault(1);
+  EXPECT_FALSE(write("NET/A.NET", "new", T));
+  EXPECT_EQ(slurp("NET/A.NET"), "old");
+  wsys::fnsetsyncfault(2);
+  EXPECT_FALSE(write("NET/A.NET", "new", T));
+  EXPECT_EQ(slurp("NET/A.NET"), "new");
+  EXPECT_STREQ(wsys::fnlasterror(), "the folder could not be synced");
+  EXPECT_TRUE(write("A.TXT", "top", T));  // a file of the current directory
+  EXPECT_TRUE(write("NET/A.NET", "newer", T));
+  EXPECT_EQ(listing("NET"), std::set<std::string>{"A.NET"});
+}
+
+// A reader that comes while a writer checks for readers is not refused:
+// it reads the complete old file.
+TEST_F(Filesfixture, ReadersAreNotRefusedWhileAWriterChecks) {
+  put("NET/A.NET", "old");
+  static int16 reader;
+  reader = -1;
+  wsys::fnsetprobehook([](const char* path) { reader = wsys::fnopenread(path); });
+  int16 w = wsys::fncreate("NET/A.NET");
+  wsys::fnsetprobehook(nullptr);
+  if (w >= 0) wsys::fnclose(w, F);
+  ASSERT_GE(reader, 0);
+  char buf[8];
+  EXPECT_EQ(wsys::fnreadblock(reader, buf, 8), 3);
+  EXPECT_EQ(std::string(buf, 3), "old");
+  EXPECT_TRUE(wsys::fnclose(reader, F));
+}
+
+// Temporary files of writers that were killed go; those of running writers
+// (here or in another process) and every other name stay.
+TEST_F(Filesfixture, StaleTemporaryFilesAreRemovedAndLiveOnesKept) {
+  const char* const kept[] = {".A.NET.abc12", ".A.NET.abc12!", "A.NET.abc123", ".A.PAT.abc123",
+                              ".A.B.NET.abc123", ".keep", ".NET.abc123", "B.NET"};
+  for (const char* n : kept) put((std::string("NET/") + n).c_str(), "x");
+  put("NET/.A.NET.abc123", "stale");
+  put("NET/.C.NET.Zz0099", "stale");
+  ASSERT_EQ(mkdir("NET/.D.NET.abc123", 0777), 0);
+  ASSERT_EQ(symlink("B.NET", "NET/.L.NET.abc123"), 0);
+  int16 live = wsys::fncreate("NET/B.NET");
+  ASSERT_GE(live, 0);
+  // Another copy of the program writing E.NET, held until it is killed.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t other = fork();
+  if (other == 0) {
+    int16 h = wsys::fncreate("NET/E.NET");
+    alarm(30);  // ends even if the test stops early
+    char c = h >= 0 ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  std::set<std::string> before = listing("NET");
+  EXPECT_EQ(wsys::fnremovestale("NET\\", ".NET"), 2);
+  before.erase(".A.NET.abc123");
+  before.erase(".C.NET.Zz0099");
+  EXPECT_EQ(listing("NET"), before);
+  // The killed copy's file is stale now.
+  kill(other, SIGKILL);
+  waitpid(other, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  EXPECT_EQ(wsys::fnremovestale("NET", ".NET"), 1);
+  EXPECT_EQ(wsys::fnwriteblock(live, "new", 3), 3);
+  EXPECT_TRUE(wsys::fnclose(live, T));
+  EXPECT_EQ(slurp("NET/B.NET"), "new");
+  std::set<std::string> after(std::begin(kept), std::end(kept));
+  after.insert(".D.NET.abc123");
+  after.insert(".L.NET.abc123");
+  EXPECT_EQ(listing("NET"), after);
 }
 
 TEST_F(Filesfixture, ReaderDeniesWritersUntilClosed) {

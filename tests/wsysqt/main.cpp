@@ -1,12 +1,9 @@
 // The Qt backend's tests run with one QApplication on the offscreen platform.
-#include <gtest/gtest.h>
-
 #include <QString>
 #include <QtGlobal>
-#include <cstdlib>
 #include <cstring>
 
-#include "wsys/qt/app.h"
+#include "tests/common/qtmain.h"
 
 namespace {
 
@@ -19,9 +16,6 @@ void fnquiet(QtMsgType type, const QMessageLogContext&, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   qInstallMessageHandler(fnquiet);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!wsys::fninitapp(&argc, argv)) return 1;
-  return RUN_ALL_TESTS();
+  return fnrunqtsuite(argc, argv);
 }

@@ -38,7 +38,7 @@ std::string fndump(Handle hmenu) {
 
 const std::string FILEPOPUP = "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n105 &Exit\n";
 const std::string PATTERNPOPUP =
-    "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n131 Add &Noise\n";
+    "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n120 Add &Noise\n";
 const std::string SUSPENDPOPUP = "30201 &Suspend\n";
 const std::string HELPPOPUP = "130 &Contents\n132 &About\n";
 std::string fnnetpopup(const char* test) {
@@ -67,7 +67,8 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
       {"TrainMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Training", "&Window", "\b&Help"},
        {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP,
-        "145 &Suspend\n144 S&top\n> S&ettings\n", fnwindowpopup(144), HELPPOPUP}},
+        "145 &Suspend\n144 S&top\n> S&ettings\n", fnwindowpopup(144),
+        "130 &Contents\n131 &Training Window\n132 &About\n"}},
       {"GrphMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
        {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP, fnwindowpopup(143), HELPPOPUP}},

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -297,4 +298,84 @@ TEST(Instancetest, SecondLockFailsUntilTheFirstIsReleased) {
   unlink((std::string(dir) + "/talventest.lock").c_str());
   unlink((std::string(dir) + "/othertest.lock").c_str());
   rmdir(dir);
+}
+
+// Return presses the default button: the first, or the second with
+// MBDEFBUTTON2 (No, Cancel), so a question that destroys is not answered
+// Yes by a hurried Return.
+TEST_F(Msgboxtest, ReturnAnswersTheDefaultButton) {
+  struct Case {
+    unsigned style;
+    int result;
+  } cases[] = {{MBYESNOCANCEL, IDYES},
+               {MBYESNOCANCEL | MBDEFBUTTON2, IDNO},
+               {MBYESNO | MBDEFBUTTON2, IDNO},
+               {MBOKCANCEL | MBDEFBUTTON2, IDCANCEL}};
+  for (const Case& c : cases) {
+    QTimer::singleShot(0, [&]() {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(fnmessagebox(frame, "Delete it?", "Cap", c.style), c.result) << c.style;
+  }
+}
+
+// A second copy's call brings the holder's frame forward, restored when it
+// was minimised; with no holder listening the call fails.
+class Instanceraisetest : public Wsysqttest {
+ protected:
+  void SetUp() override {
+    Wsysqttest::SetUp();
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const char* old = getenv("XDG_RUNTIME_DIR");
+    hadold = old != nullptr;
+    saved = old ? old : "";
+    setenv("XDG_RUNTIME_DIR", dir, 1);
+  }
+  void TearDown() override {
+    fnreleaseinstance();  // may hold nothing: the result is of no interest
+    if (hadold) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+    std::system((std::string("rm -rf '") + dir + "'").c_str());
+    Wsysqttest::TearDown();
+  }
+  char dir[32] = "/tmp/wsysqtraiseXXXXXX";
+  bool hadold = false;
+  std::string saved;
+};
+
+TEST_F(Instanceraisetest, ACallRestoresTheMinimisedFrame) {
+  EXPECT_FALSE(fnlisteninstance("raisetest"));  // no lock held: nothing to offer
+  EXPECT_FALSE(fncallprevinstance("raisetest"));
+  ASSERT_EQ(fnprevinstance("raisetest"), 0);
+  ASSERT_TRUE(fnlisteninstance("raisetest"));
+  struct stat st;
+  ASSERT_EQ(stat((std::string(dir) + "/raisetest.sock").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);  // the user's only
+  fnshowwindow(frame, SWSHOWMINIMIZED);
+  fndrain();
+  ASSERT_TRUE(fnisiconic(frame));
+  EXPECT_TRUE(fncallprevinstance("raisetest"));
+  for (int i = 0; i < 50 && fnisiconic(frame); i++) {
+    fndrain();
+    usleep(10000);
+  }
+  EXPECT_FALSE(fnisiconic(frame));
+  EXPECT_TRUE(fniswindowvisible(frame));
+  // Released: the socket is gone and calls fail.
+  EXPECT_TRUE(fnreleaseinstance());
+  EXPECT_NE(stat((std::string(dir) + "/raisetest.sock").c_str(), &st), 0);
+  EXPECT_FALSE(fncallprevinstance("raisetest"));
+}
+
+// A socket left by a copy that died is replaced by the next holder.
+TEST_F(Instanceraisetest, AStaleSocketIsReplaced) {
+  std::string sock = std::string(dir) + "/stale.sock";
+  FILE* f = fopen(sock.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  ASSERT_EQ(fnprevinstance("stale"), 0);
+  EXPECT_TRUE(fnlisteninstance("stale"));
+  EXPECT_TRUE(fncallprevinstance("stale"));
 }

@@ -28,6 +28,8 @@ Boolean fninitapp(int* argc, char** argv) {
       argv = noargv;
     }
     ownapp = new QApplication(*argc, argv);
+    // Ties the windows to the installed desktop entry (its icon, on Wayland).
+    QGuiApplication::setDesktopFileName("org.talven.Talven");
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return F;
   // Qt takes the locale from the environment; files must not depend on it.

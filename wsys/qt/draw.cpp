@@ -125,13 +125,37 @@ void fnfill(QImage* img, int l, int t, int r, int b, Colourtype c) {
   }
 }
 
-// A line of a 1-pixel solid pen, end point excluded (Bresenham).
+// A line of a 1-pixel solid pen, end point excluded (Bresenham), written
+// straight into the scan lines of the RGB32 image. Straight lines fill a
+// clipped run; others test each pixel against the image.
 void fnbresenham(QImage* img, int x0, int y0, int x1, int y1, QRgb c) {
+  const int w = img->width(), h = img->height();
+  if (w <= 0 || h <= 0) return;
+  uchar* bits = img->bits();
+  const qsizetype bpl = img->bytesPerLine();
+  if (y0 == y1) {
+    if (y0 < 0 || y0 >= h || x0 == x1) return;
+    int l = x0 < x1 ? x0 : x1 + 1, r = x0 < x1 ? x1 - 1 : x0;
+    if (l < 0) l = 0;
+    if (r >= w) r = w - 1;
+    QRgb* line = reinterpret_cast<QRgb*>(bits + y0 * bpl);
+    for (int x = l; x <= r; ++x) line[x] = c;
+    return;
+  }
+  if (x0 == x1) {
+    if (x0 < 0 || x0 >= w) return;
+    int t = y0 < y1 ? y0 : y1 + 1, b = y0 < y1 ? y1 - 1 : y0;
+    if (t < 0) t = 0;
+    if (b >= h) b = h - 1;
+    for (int y = t; y <= b; ++y) reinterpret_cast<QRgb*>(bits + y * bpl)[x0] = c;
+    return;
+  }
   int dx = x1 > x0 ? x1 - x0 : x0 - x1, sx = x0 < x1 ? 1 : -1;
   int dy = y1 > y0 ? y0 - y1 : y1 - y0, sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
   while (x0 != x1 || y0 != y1) {
-    fnplot(img, x0, y0, c);
+    if ((unsigned)x0 < (unsigned)w && (unsigned)y0 < (unsigned)h)
+      reinterpret_cast<QRgb*>(bits + y0 * bpl)[x0] = c;
     int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;

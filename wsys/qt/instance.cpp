@@ -5,14 +5,20 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
 #include <cstdlib>
 #include <string>
+
+#include "wsys/qt/wsysint.h"
 
 namespace wsys {
 namespace {
 
 int lockfd = -1;
 std::string lockpath;
+QLocalServer* server = nullptr;
 
 Boolean fngoodname(const char* name) {
   if (!name || !*name) return F;
@@ -53,7 +59,63 @@ Handle fnprevinstance(const char* name) {
   return 0;
 }
 
+namespace {
+
+// The socket's path: the lock file's with ".sock" for ".lock".
+std::string fnsocketpath(const char* name) {
+  std::string p = fninstancelockpath(name);
+  return p.empty() ? p : p.substr(0, p.size() - 5) + ".sock";
+}
+
+void fnbringframeforward() {
+  impl::Windowtype* f = impl::fnframe();
+  if (!f || !f->widget) return;
+  QWidget* w = f->widget;
+  if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  w->show();
+  w->raise();
+  w->activateWindow();
+}
+
+}  // namespace
+
+Boolean fnlisteninstance(const char* name) {
+  std::string path = fnsocketpath(name);
+  if (lockfd < 0 || path.empty()) return F;
+  delete server;
+  server = new QLocalServer;
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  // The lock is held: a socket left there is a dead copy's.
+  QLocalServer::removeServer(QString::fromLocal8Bit(path.c_str()));
+  if (!server->listen(QString::fromLocal8Bit(path.c_str()))) {
+    delete server;
+    server = nullptr;
+    return F;
+  }
+  // A connection is the whole request: nothing is read from it.
+  QObject::connect(server, &QLocalServer::newConnection, [] {
+    while (QLocalSocket* s = server->nextPendingConnection()) {
+      s->disconnectFromServer();
+      s->deleteLater();
+    }
+    fnbringframeforward();
+  });
+  return T;
+}
+
+Boolean fncallprevinstance(const char* name) {
+  std::string path = fnsocketpath(name);
+  if (path.empty()) return F;
+  QLocalSocket s;
+  s.connectToServer(QString::fromLocal8Bit(path.c_str()));
+  Boolean ok = s.waitForConnected(500) ? T : F;
+  s.abort();
+  return ok;
+}
+
 Boolean fnreleaseinstance() {
+  delete server;  // removes its socket file
+  server = nullptr;
   if (lockfd < 0) return F;
   close(lockfd);
   lockfd = -1;

@@ -49,6 +49,8 @@ int fnqtbox(Handle hwnd, const char* text, const char* caption, unsigned style) 
                                      : buttons == MBOKCANCEL ? QMessageBox::Ok | QMessageBox::Cancel
                                                              : QMessageBox::Ok;
   box.setStandardButtons(set);
+  if (style & MBDEFBUTTON2)
+    box.setDefaultButton(buttons == MBOKCANCEL ? QMessageBox::Cancel : QMessageBox::No);
   fnfitcaption(&box, box.windowTitle());
   box.setWindowModality(Qt::ApplicationModal);
   if (style & MBSYSTEMMODAL) box.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -24,6 +24,7 @@ enum Mbstyletype : unsigned {
   MBICONINFORMATION = 0x40,
   MBICONASTERISK = 0x40,
   MBICONMASK = 0xf0,
+  MBDEFBUTTON2 = 0x100,  // the second button (No, Cancel) answers Return
   MBSYSTEMMODAL = 0x1000
 };
 // Results: the button pressed.

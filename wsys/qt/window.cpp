@@ -706,7 +706,10 @@ Boolean fnmovewindow(Handle hwnd, int x, int y, int w, int h, Boolean repaint) {
 Boolean fnsetwindowtext(Handle hwnd, const char* text) {
   Windowtype* w = fnfindwindow(hwnd);
   if (!w || w->kind == WCLIENT) return F;
-  w->widget->setWindowTitle(QString::fromLatin1(text ? text : "").left(WINDOWTITLEMAX));
+  const char* t = text ? text : "";
+  // The frame's title may name a folder: UTF-8 of any length.
+  w->widget->setWindowTitle(w->kind == WFRAME ? QString::fromUtf8(t)
+                                              : QString::fromLatin1(t).left(WINDOWTITLEMAX));
   if (w->kind == WCHILD) fnupdatewindowlist(w->hclient);
   return T;
 }
@@ -735,11 +738,28 @@ int fngetwindowtext(Handle hwnd, char* buf, int size) {
   if (size <= 0) return 0;
   buf[0] = 0;
   if (!w || w->kind == WCLIENT) return 0;
-  QByteArray t = w->widget->windowTitle().toLatin1();
+  QString title = w->widget->windowTitle();
+  QByteArray t = w->kind == WFRAME ? title.toUtf8() : title.toLatin1();
   int n = t.size() < size - 1 ? (int)t.size() : size - 1;
   for (int i = 0; i < n; ++i) buf[i] = t[i];
   buf[n] = 0;
   return n;
+}
+
+std::string fngetframeplace(Handle hframe) {
+  Windowtype* w = fnfindwindow(hframe);
+  if (!w || w->kind != WFRAME) return "";
+  return w->widget->saveGeometry().toBase64().toStdString();
+}
+
+Boolean fnsetframeplace(Handle hframe, const char* place) {
+  Windowtype* w = fnfindwindow(hframe);
+  if (!w || w->kind != WFRAME || !place || !*place) return F;
+  QByteArray data =
+      QByteArray::fromBase64(QByteArray(place), QByteArray::AbortOnBase64DecodingErrors);
+  // Qt takes a cut-off place too: a whole one is as long as one made now.
+  if (data.size() != w->widget->saveGeometry().size()) return F;
+  return w->widget->restoreGeometry(data) ? T : F;
 }
 
 Boolean fnsetfocus(Handle hwnd) {

@@ -8,6 +8,8 @@
 #ifndef WSYS_QT_WINDOW_H
 #define WSYS_QT_WINDOW_H
 
+#include <string>
+
 #include "app/talven.h"
 #include "wsys/queue.h"
 
@@ -120,7 +122,8 @@ Boolean fnscreentoclient(Handle hwnd, int* x, int* y);
 // coordinates (the MDI client for a child, the screen for the frame).
 // F when unknown.
 Boolean fnmovewindow(Handle hwnd, int x, int y, int w, int h, Boolean repaint);
-// The title. fngetwindowtext copies at most size - 1 characters and
+// The title: Latin-1 of at most 80 characters for a child, UTF-8 of any
+// length for the frame. fngetwindowtext copies at most size - 1 bytes and
 // returns their number (0 when unknown).
 Boolean fnsetwindowtext(Handle hwnd, const char* text);
 int fngetwindowtext(Handle hwnd, char* buf, int size);
@@ -128,6 +131,13 @@ int fngetwindowtext(Handle hwnd, char* buf, int size);
 // F when hframe is not the frame. fngetstatustext copies as fngetwindowtext.
 Boolean fnsetstatustext(Handle hframe, const char* text);
 int fngetstatustext(Handle hframe, char* buf, int size);
+// The frame's place (position, size, maximised or not) as a text to keep
+// between runs ("" for an unknown handle), and back: fnsetframeplace gives
+// a frame not yet shown that place (shown then with fnshowwindow(SWSHOW));
+// F, with nothing done, for a text that is not a place. A place off the
+// screens of this run is moved onto one.
+std::string fngetframeplace(Handle hframe);
+Boolean fnsetframeplace(Handle hframe, const char* place);
 // Gives the keyboard focus to the window's client area; F when unknown.
 Boolean fnsetfocus(Handle hwnd);
 

@@ -1,0 +1,442 @@
+#include "cli/clicmds.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/net.h"
+#include "engine/trainrun.h"
+#include "interchange/csv.h"
+#include "interchange/onnx.h"
+#include "panels/msgtexts.h"
+#include "panels/netcheck.h"
+#include "plots/plotcalc.h"
+#include "store/failure.h"
+#include "store/file.h"
+#include "store/netops.h"
+
+namespace {
+
+const int EXITOK = 0;
+const int EXITFAIL = 1;
+const int EXITUSAGE = 2;
+
+// The messages the desktop program shows when a command fails as a whole.
+const int MSGLOADFAIL = 2;
+const int MSGSAVEFAIL = 4;
+const int MSGBUILDFAIL = 8;
+const int MSGTRAINFAIL = 12;
+const int MSGTESTFAIL = 22;
+
+// Where the numbered messages of the shared steps go.
+std::FILE* errstream = stderr;
+
+// A numbered message as the desktop program words it, on one line, and
+// beneath it what the store found when its last operation failed (shown
+// once, as the program shows it).
+void fnprintreason(int n) {
+  std::string text = fnmsgtext(n);
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  std::fprintf(errstream, "talven-cli: %s\n", text.c_str());
+  if (fnhasfailure()) std::fprintf(errstream, "talven-cli: %s\n", fnfailuretext().c_str());
+  fnclearfailure();
+}
+
+// The message the desktop program shows when the command fails as a whole.
+int fnfailmsg(int n) {
+  fnprintreason(n);
+  return EXITFAIL;
+}
+
+int fnusage(std::FILE* err, const std::string& why) {
+  std::fprintf(err, "talven-cli: %s\nTry 'talven-cli --help'.\n", why.c_str());
+  return EXITUSAGE;
+}
+
+int fnfail(std::FILE* err, const std::string& why) {
+  std::fprintf(err, "talven-cli: %s\n", why.c_str());
+  return EXITFAIL;
+}
+
+const char* const kindwords[] = {"HOP", "HAM", "BAM", "CARGROS", "PER", "MULPER", "KOHONEN"};
+
+Boolean fnparsekind(const std::string& w, Nettype* tp) {
+  struct Kindtype {
+    const char *name, *word;
+    Nettype tp;
+  } kinds[] = {{"hopfield", "HOP", HOP}, {"bam", "BAM", BAM}, {"perceptron", "PER", PER},
+               {"mlp", "MULPER", MULPER}};
+  for (const Kindtype& k : kinds)
+    if (w == k.name || w == k.word) {
+      *tp = k.tp;
+      return T;
+    }
+  return F;
+}
+
+// The net name as the dialogs take it.
+Boolean fnnameok(const std::string& name, std::FILE* err, int* status) {
+  const char* why = fnnetnameerror(name.c_str());
+  if (!why) return T;
+  *status = fnusage(err, "net name \"" + name + "\": " + why);
+  return F;
+}
+
+Boolean fncount(const Clargstype& args, const char* name, long32 min, long32 dflt, long32* val,
+                std::string* why) {
+  const std::string* v = fnoption(args, name);
+  *val = dflt;
+  if (!v) return T;
+  if (fnparselong(*v, min, 999999, val)) return T;
+  *why = std::string("--") + name + " needs a number from " + std::to_string(min) + " to 999999";
+  return F;
+}
+
+Boolean fnflag(const Clargstype& args, const char* on, const char* off, Boolean dflt) {
+  if (fnlastof(args, on, off)) return T;
+  if (fnlastof(args, off, on)) return F;
+  return dflt;
+}
+
+// The registry and the file store of one command, with the shared steps.
+class Cliclass {
+ public:
+  explicit Cliclass(std::FILE* e) : err(e) {
+    errstream = e;
+    ops = {&reg, &fs, fnprintreason, nullptr};
+  }
+  ~Cliclass() { reg.fnemptynetlist(); }
+
+  // Loads NET/NAME.NET into the registry; the record describes the net.
+  Boolean fnload(const std::string& name, Netdattype* netdat) {
+    std::memset(netdat, 0, sizeof *netdat);
+    std::snprintf(netdat->netname, sizeof netdat->netname, "%s", name.c_str());
+    netdat->seed = -1;
+    if (!fnopload(&ops, netdat)) {
+      fnfailmsg(MSGLOADFAIL);
+      return F;
+    }
+    return reg.fngetnetdat(netdat);
+  }
+
+  Netclass reg;
+  Fileclass fs;
+  Netopstype ops;
+  std::FILE* err;
+};
+
+// ---------------------------------------------------------------- build
+
+int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  const std::string& name = args.words[0];
+  if (!fnnameok(name, err, &status)) return status;
+  Netdattype netdat;
+  std::memset(&netdat, 0, sizeof netdat);
+  std::snprintf(netdat.netname, sizeof netdat.netname, "%s", name.c_str());
+  if (!fnparsekind(args.words[1], &netdat.nettp))
+    return fnusage(err, "unknown kind \"" + args.words[1] + "\" (hopfield, bam, perceptron, mlp)");
+  std::string why;
+  Boolean perc = netdat.nettp == PER || netdat.nettp == MULPER ? T : F;
+  long32 nin = 0, nout = 0;
+  if (netdat.nettp == HOP) {
+    if (!fncount(args, "neurons", 1, 25, &nout, &why)) return fnusage(err, why);
+    nin = nout;
+  } else {
+    long32 din = perc ? 2 : 4, dout = perc ? 1 : 4;
+    if (!fncount(args, "inputs", 1, din, &nin, &why) ||
+        !fncount(args, "outputs", 1, dout, &nout, &why))
+      return fnusage(err, why);
+  }
+  netdat.ninneu = nin;
+  netdat.noutneu = nout;
+  netdat.nhidlay = 0;
+  if (netdat.nettp == MULPER) {
+    netdat.nhidlay = 1;
+    netdat.nhidneu[0] = 2;
+    if (const std::string* h = fnoption(args, "hidden")) {
+      netdat.nhidlay = 0;
+      size_t pos = 0;
+      while (*h != "0" && pos <= h->size()) {
+        size_t comma = h->find(',', pos);
+        std::string part = h->substr(pos, comma == std::string::npos ? std::string::npos : comma - pos);
+        long32 v;
+        if (netdat.nhidlay >= MAXHIDLAY || !fnparselong(part, 1, 999999, &v))
+          return fnusage(err, "--hidden needs sizes from 1 to 999999, separated by commas (0: none)");
+        netdat.nhidneu[netdat.nhidlay++] = v;
+        if (comma == std::string::npos) break;
+        pos = comma + 1;
+      }
+    }
+  } else if (fnoption(args, "hidden")) {
+    return fnusage(err, "--hidden is for mlp nets");
+  }
+  netdat.unipol = fnflag(args, "unipolar", "bipolar", perc);
+  netdat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
+  netdat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
+  netdat.seed = -1;
+  if (const std::string* s = fnoption(args, "seed"))
+    if (!fnparselong(*s, 0, 65535, &netdat.seed)) return fnusage(err, "--seed needs a number from 0 to 65535");
+  if (const char* bad = fnnetheaderror(&netdat)) return fnfail(err, bad);
+
+  Cliclass cli(err);
+  if (cli.fs.fnfileexists(FNET, netdat.netname) && !fnoption(args, "force"))
+    return fnfail(err, "net file NET/" + name + ".NET exists; give --force to overwrite it");
+  if (!cli.reg.fndefnet(&netdat)) {
+    fnprintreason(6);
+    return fnfailmsg(MSGBUILDFAIL);
+  }
+  if (!fnopbuild(&cli.ops, &netdat)) return fnfailmsg(MSGBUILDFAIL);
+  long32 seed = perc ? fnlastseed() : -1;
+  cli.reg.fngetnetdat(&netdat);
+  if (!fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
+  if (seed >= 0) std::fprintf(out, "seed %ld\n", static_cast<long>(seed));
+  return EXITOK;
+}
+
+// ---------------------------------------------------------------- train
+
+// The progress line on a terminal: at most ten updates a second.
+class Progressclass {
+ public:
+  explicit Progressclass(std::FILE* e) : err(e), tty(::isatty(::fileno(e)) ? T : F) {
+    start = last = std::chrono::steady_clock::now();
+  }
+  void fnshow(const Trainruntype& run, Boolean final) {
+    if (!tty) return;
+    auto now = std::chrono::steady_clock::now();
+    if (!final && now - last < std::chrono::milliseconds(100)) return;
+    last = now;
+    double secs = std::chrono::duration<double>(now - start).count();
+    std::fprintf(err, "\repochs %ld  error %.6f  %.0f epochs/s   ", static_cast<long>(run.nit),
+                 static_cast<double>(run.er), secs > 0 ? run.nit / secs : 0.0);
+    if (final) std::fputc('\n', err);
+    std::fflush(err);
+  }
+
+ private:
+  std::FILE* err;
+  Boolean tty;
+  std::chrono::steady_clock::time_point start, last;
+};
+
+int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  if (!fnnameok(args.words[0], err, &status)) return status;
+  float lrnrte = 0, errte = 0;
+  const std::string* lr = fnoption(args, "learning-rate");
+  const std::string* er = fnoption(args, "error");
+  if (lr && (!fnparsefloat(*lr, &lrnrte) || !(lrnrte > 0)))
+    return fnusage(err, "--learning-rate needs a number above 0");
+  if (er && (!fnparsefloat(*er, &errte) || errte < 0))
+    return fnusage(err, "--error needs a number of 0 or more");
+  long32 maxit = plotcalc::MAXIT;
+  if (const std::string* m = fnoption(args, "max-epochs"))
+    if (!fnparselong(*m, 1, plotcalc::MAXIT, &maxit))
+      return fnusage(err, "--max-epochs needs a number from 1 to 9999999");
+  const std::string* curve = fnoption(args, "curve");
+
+  Cliclass cli(err);
+  Netdattype netdat;
+  if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
+  if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
+  if (netdat.nettp != PER && netdat.nettp != MULPER) {
+    if (!fnoptrainonce(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
+  } else {
+    Netbasclass* net = cli.reg.fngetnet(netdat.netnr);
+    std::vector<float> errors;
+    Trainruntype run;
+    fntrainrunstart(&run, net, er ? errte : netdat.errte, lr ? lrnrte : netdat.lrnrte);
+    errors.push_back(run.er);
+    Progressclass progress(err);
+    while (fntrainrunstep(&run, net, maxit) == TRSTEPEPOCH) {
+      if (curve) errors.push_back(run.er);
+      progress.fnshow(run, F);
+    }
+    progress.fnshow(run, T);
+    fntrainrunend(&run, net);
+    if (curve && !fncsvwritecurve(curve->c_str(), errors)) {
+      std::fprintf(err, "talven-cli: the curve could not be written to %s\n", curve->c_str());
+      return EXITFAIL;
+    }
+    std::fprintf(out, "%s after %ld epochs, error %.5f\n",
+                 run.trained ? "trained" : "not trained: the epoch limit came first",
+                 static_cast<long>(run.nit), static_cast<double>(run.er));
+  }
+  cli.reg.fngetnetdat(&netdat);
+  if (!fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
+  return EXITOK;
+}
+
+// ---------------------------------------------------------------- test, eval, info
+
+int fntest(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  if (!fnnameok(args.words[0], err, &status)) return status;
+  Cliclass cli(err);
+  Netdattype netdat;
+  if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
+  if (!fnoptest(&cli.ops, &netdat)) return fnfailmsg(MSGTESTFAIL);
+  std::fprintf(out, "OUTPUT/%s.OUT written\n", netdat.netname);
+  return EXITOK;
+}
+
+// One input recalled as Net Test recalls each input of its file.
+int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  if (!fnnameok(args.words[0], err, &status)) return status;
+  std::vector<float> in;
+  for (size_t k = 1; k < args.words.size(); k++) {
+    float v;
+    if (!fnparsefloat(args.words[k], &v)) return fnusage(err, "\"" + args.words[k] + "\" is not a number");
+    in.push_back(v);
+  }
+  Cliclass cli(err);
+  Netdattype netdat;
+  if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
+  if ((long32)in.size() != netdat.ninneu)
+    return fnfail(err, "net " + std::string(netdat.netname) + " has " + std::to_string(netdat.ninneu) +
+                           " inputs; " + std::to_string(in.size()) + " values given");
+  // The test run's layout: one row, and for BAM the recalled X row after it.
+  std::vector<float> inrows(in);
+  inrows.resize(in.size() * 2);
+  std::vector<float> outrow(netdat.noutneu > 0 ? netdat.noutneu : 1);
+  netdat.npat = 1;
+  netdat.inpat = inrows.data();
+  netdat.outpat = outrow.data();
+  long32 res = cli.reg.fntestnet(&netdat);
+  netdat.inpat = netdat.outpat = nullptr;
+  netdat.npat = 0;
+  if (res == 0) return fnfailmsg(MSGTESTFAIL);
+  for (long32 k = 0; k < netdat.noutneu; k++)
+    std::fprintf(out, "%s%.9g", k ? " " : "", static_cast<double>(outrow[k]));
+  std::fputc('\n', out);
+  return EXITOK;
+}
+
+int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  if (!fnnameok(args.words[0], err, &status)) return status;
+  Cliclass cli(err);
+  Netdattype d;
+  if (!cli.fnload(args.words[0], &d)) return EXITFAIL;
+  std::fprintf(out, "net %s\nkind %s\ninputs %ld\nhidden", d.netname, kindwords[d.nettp],
+               static_cast<long>(d.ninneu));
+  if (d.nhidlay == 0) std::fputs(" none", out);
+  for (long32 k = 0; k < d.nhidlay; k++)
+    std::fprintf(out, "%s%ld", k ? "," : " ", static_cast<long>(d.nhidneu[k]));
+  std::fprintf(out,
+               "\noutputs %ld\npolarity %s\ninputs %s\noutputs %s\nlearning-rate %g\n"
+               "required-error %g\ntrained %s\nepochs %ld\nerror %g\n",
+               static_cast<long>(d.noutneu), d.unipol ? "unipolar" : "bipolar",
+               d.inbin ? "binary" : "continuous", d.outbin ? "binary" : "continuous",
+               static_cast<double>(d.lrnrte), static_cast<double>(d.errte), d.trained ? "yes" : "no",
+               static_cast<long>(d.nit), static_cast<double>(d.er));
+  return EXITOK;
+}
+
+// ---------------------------------------------------------------- interchange
+
+int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  if (!fnnameok(args.words[0], err, &status)) return status;
+  Cliclass cli(err);
+  Netdattype netdat;
+  if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
+  std::string why;
+  if (!fnonnxexport(cli.reg.fngetnet(netdat.netnr), args.words[1].c_str(), &why))
+    return fnfail(err, why);
+  std::fprintf(out, "%s written\n", args.words[1].c_str());
+  return EXITOK;
+}
+
+// The file a pattern command names: its kind by the flags, its name checked.
+Boolean fnpatfile(const Clargstype& args, const std::string& name, Netpattype* netpat,
+                  std::FILE* err, int* status) {
+  if (!fnnameok(name, err, status)) return F;
+  std::memset(netpat, 0, sizeof *netpat);
+  std::snprintf(netpat->fname, sizeof netpat->fname, "%s", name.c_str());
+  netpat->test = fnoption(args, "input-file") ? T : F;
+  netpat->output = fnoption(args, "result") ? T : F;
+  if (netpat->test && netpat->output) {
+    *status = fnusage(err, "--input-file and --result exclude each other");
+    return F;
+  }
+  return T;
+}
+
+int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  Netpattype netpat;
+  if (!fnpatfile(args, args.words[1], &netpat, err, &status)) return status;
+  std::string why;
+  long32 nin = 0, nout = 0;
+  if (!fnoption(args, "inputs") || (!netpat.test && !fnoption(args, "outputs")))
+    return fnusage(err, netpat.test ? "patterns import needs --inputs"
+                                    : "patterns import needs --inputs and --outputs");
+  if (!fncount(args, "inputs", 0, 0, &nin, &why) || !fncount(args, "outputs", 0, 0, &nout, &why))
+    return fnusage(err, why);
+  if (netpat.test && nout != 0) return fnusage(err, "an input file has no outputs (--outputs 0)");
+  if (nin + nout == 0) return fnusage(err, "a pattern file needs values");
+  netpat.ninneu = nin;
+  netpat.noutneu = nout;
+  netpat.unipol = fnflag(args, "unipolar", "bipolar", T);
+  netpat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
+  netpat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
+  Fileclass fs;
+  if (fs.fnfileexists(netpat.test ? FINP : FPAT, netpat.fname) && !fnoption(args, "force"))
+    return fnfail(err, std::string(netpat.test ? "INPUT/" : "PATTERN/") + netpat.fname +
+                           (netpat.test ? ".INP" : ".PAT") + " exists; give --force to overwrite it");
+  long32 rows = 0;
+  if (!fncsvimport(&fs, args.words[0].c_str(), &netpat, &rows, &why)) return fnfail(err, why);
+  std::fprintf(out, "%ld patterns written to %s%s%s\n", static_cast<long>(rows),
+               netpat.test ? "INPUT/" : "PATTERN/", netpat.fname, netpat.test ? ".INP" : ".PAT");
+  return EXITOK;
+}
+
+int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  Netpattype netpat;
+  if (!fnpatfile(args, args.words[0], &netpat, err, &status)) return status;
+  Fileclass fs;
+  std::string why;
+  long32 rows = 0;
+  if (!fncsvexport(&fs, &netpat, args.words[1].c_str(), &rows, &why)) return fnfail(err, why);
+  std::fprintf(out, "%ld patterns written to %s\n", static_cast<long>(rows), args.words[1].c_str());
+  return EXITOK;
+}
+
+}  // namespace
+
+int fnruncommand(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  switch (args.cmd) {
+    case CLHELP:
+      std::fputs(CLUSAGE, out);
+      return EXITOK;
+    case CLVERSION:
+      std::fputs("talven-cli 1.0\n", out);
+      return EXITOK;
+    case CLBUILD:
+      return fnbuild(args, out, err);
+    case CLTRAIN:
+      return fntrain(args, out, err);
+    case CLTEST:
+      return fntest(args, out, err);
+    case CLEVAL:
+      return fneval(args, out, err);
+    case CLINFO:
+      return fninfo(args, out, err);
+    case CLEXPORT:
+      return fnexport(args, out, err);
+    case CLPATIMPORT:
+      return fnpatimport(args, out, err);
+    case CLPATEXPORT:
+      return fnpatexport(args, out, err);
+    default:
+      return fnusage(err, "not a command");
+  }
+}

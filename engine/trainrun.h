@@ -1,0 +1,40 @@
+// The training run of a perceptron or multilayer perceptron: the first epoch,
+// one epoch per step until the error is not above the required error or the
+// iteration limit is reached, and the hand-back of the outcome to the net.
+// The training window draws around these steps; the command-line tool runs
+// them bare, so both give the same weights, error and count.
+#ifndef ENGINE_TRAINRUN_H
+#define ENGINE_TRAINRUN_H
+
+#include "app/talven.h"
+#include "engine/netbas.h"
+
+struct Trainruntype {
+  Boolean training;  // more steps to come
+  Boolean trained;   // the required error was met
+  long32 nit;        // epochs run, the first included
+  float er;          // error of the last epoch
+  float errte;       // required error
+  float lrnrte;      // learning rate
+};
+
+// What one step did.
+enum Trainsteptype : int16 {
+  TRSTEPEPOCH = 0,  // one more epoch was run
+  TRSTEPMET = 1,    // the error was met: training ended, trained
+  TRSTEPLIMIT = 2,  // the limit was reached first: training ended, not trained
+  TRSTEPIDLE = 3    // the run had ended already: nothing was done
+};
+
+// Sets the net's rates and runs the first epoch (the net must hold its
+// training patterns). Afterwards run->training is F when that epoch already
+// met the required error (run->trained T).
+void fntrainrunstart(Trainruntype* run, Netbasclass* net, float errte, float lrnrte);
+// One step: the check of the error and of maxit (the limit on run->nit),
+// then one epoch.
+Trainsteptype fntrainrunstep(Trainruntype* run, Netbasclass* net, long32 maxit);
+// Stores trained, error and count in the net, which leaves training and
+// releases its patterns, and marks it changed: every run changed its weights.
+void fntrainrunend(const Trainruntype* run, Netbasclass* net);
+
+#endif

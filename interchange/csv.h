@@ -1,0 +1,40 @@
+// CSV import and export of pattern files. A CSV file has one pattern a row,
+// its values separated by commas or semicolons (the first line decides), an
+// optional header row, numbers written with a decimal point. Values are
+// checked as the pattern files check them (binary values, range by
+// polarity); a refused file names the line and column. Qt-free.
+#ifndef INTERCHANGE_CSV_H
+#define INTERCHANGE_CSV_H
+
+#include <string>
+#include <vector>
+
+#include "app/talven.h"
+#include "store/file.h"
+
+// Reads CSV text into rows of netpat's width (ninneu inputs, noutneu
+// outputs) with netpat's flags; *npat rows. F with the reason.
+Boolean fncsvparse(const std::string& text, const Netpattype* netpat, std::vector<float>* table,
+                   long32* npat, std::string* why);
+// Writes the table of netpat (npat rows) as CSV text with the header
+// I1,...,AI1,...,O1,...; values as the pattern files write them.
+Boolean fncsvformat(Fileclass* fs, const Netpattype* netpat, std::string* text);
+
+// Imports the CSV file at path into the training file (netpat->test F) or
+// input file (T) netpat->fname, of netpat's counts and flags; the old file
+// stays unless the whole file was written. *npat: rows written.
+Boolean fncsvimport(Fileclass* fs, const char* path, Netpattype* netpat, long32* npat,
+                    std::string* why);
+// Exports the training, input (netpat->test) or result (netpat->output)
+// file netpat->fname as CSV to path. *npat: rows written.
+Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32* npat,
+                    std::string* why);
+// The error of every epoch: "epoch,error" and one row per epoch.
+Boolean fncsvwritecurve(const char* path, const std::vector<float>& errors);
+
+// Whole files through the windowing layer's file services (a written file
+// replaces its target only when complete).
+Boolean fnreadtext(const char* path, std::string* text, std::string* why);
+Boolean fnwritetext(const char* path, const std::string& text);
+
+#endif

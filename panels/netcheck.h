@@ -1,0 +1,20 @@
+// The checks of a new net's name, sizes and flags, as the Build dialogs
+// apply them; Qt-free, for the command-line tool and the tests too.
+#ifndef PANELS_NETCHECK_H
+#define PANELS_NETCHECK_H
+
+#include "app/talven.h"
+
+struct Netdattype;
+
+// Each returns null when the entry is acceptable, else the reason shown.
+const char* fnnetnameerror(const char* name);       // 1-8 of A-Z a-z 0-9 _ -
+const char* fnnetheaderror(const Netdattype* netdat);  // sizes, flags and pool
+
+// Pool blocks of 16384 bytes the engine takes to build the net the record
+// describes (the first block included); stops counting past the limit, so
+// any result above 2048 means "does not fit".
+long32 fnpoolblocks(const Netdattype* netdat);
+const long32 POOLBLOCKS = 2048;
+
+#endif

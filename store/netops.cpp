@@ -1,0 +1,189 @@
+#include "store/netops.h"
+
+namespace {
+
+// Numbered messages of these steps.
+const int MSGHEAD = 3;          // net file head unreadable
+const int MSGNOREMOVE = 7;      // net not removable
+const int MSGNOBUILD = 9;       // construction failed
+const int MSGNODESC = 11;       // net description unavailable
+const int MSGTRAINSTATE = 20;   // loaded training state not stored
+const int MSGNOTRAINPAT = 21;   // training patterns not loaded
+const int MSGNOINPPAT = 23;     // input patterns not loaded
+const int MSGNORESULT = 24;     // result patterns not saved
+const int MSGNOTRAINRES = 25;   // training results not stored
+const int MSGNOPATGIVEN = 27;   // patterns not given to the net
+const int MSGNOSAVESTATE = 34;  // saved state not stored
+
+// Busy texts.
+const long32 BUSYBUILD = 1;
+const long32 BUSYLOAD = 2;
+const long32 BUSYTRAIN = 3;
+const long32 BUSYTEST = 4;
+const long32 BUSYSAVE = 5;
+const long32 BUSYOFF = 0;
+
+void fnmsg(Netopstype* ops, int n) {
+  if (ops->msg) ops->msg(n);
+}
+
+void fnbusy(Netopstype* ops, long32 state) {
+  if (ops->busy) ops->busy(state);
+}
+
+// Removes the net defined during a failed load or build.
+void fnremove(Netopstype* ops, long32 netnr) {
+  if (!ops->reg->fndelnet(netnr)) fnmsg(ops, MSGNOREMOVE);
+}
+
+// The saved state of net netdat->netnr becomes saved; on failure the net is
+// removed when remove is T.
+Boolean fnmarksaved(Netopstype* ops, Netdattype* netdat, Boolean saved, Boolean remove) {
+  netdat->saved = saved;
+  if (ops->reg->fnsetsave(netdat)) return T;
+  fnmsg(ops, MSGNOSAVESTATE);
+  if (remove) fnremove(ops, netdat->netnr);
+  return F;
+}
+
+// The arrays of a failed test run: they belong to the record until the
+// result writer would have released them.
+void fnreleasetestpat(Netdattype* netdat) {
+  Memclass::fnsysfree(reinterpret_cast<char*>(netdat->inpat));
+  Memclass::fnsysfree(reinterpret_cast<char*>(netdat->outpat));
+  netdat->inpat = nullptr;
+  netdat->outpat = nullptr;
+  netdat->npat = 0;
+}
+
+}  // namespace
+
+Boolean fnopload(Netopstype* ops, Netdattype* netdat) {
+  fnbusy(ops, BUSYLOAD);
+  Boolean ok = ops->fs->fnloadnethead(netdat);
+  fnbusy(ops, BUSYOFF);
+  if (!ok) {
+    fnmsg(ops, MSGHEAD);
+    return F;
+  }
+  if (!ops->reg->fndefnet(netdat)) {
+    fnmsg(ops, MSGNODESC);
+    return F;
+  }
+  fnbusy(ops, BUSYBUILD);
+  ok = ops->reg->fnbuildnet(netdat);
+  fnbusy(ops, BUSYOFF);
+  if (!ok) {
+    fnmsg(ops, MSGNOBUILD);
+    fnremove(ops, netdat->netnr);
+    return F;
+  }
+  if (!ops->reg->fngetnetdat(netdat)) {
+    fnmsg(ops, MSGNODESC);
+    return F;
+  }
+  fnbusy(ops, BUSYLOAD);
+  ok = ops->fs->fnloadnet(netdat);
+  fnbusy(ops, BUSYOFF);
+  if (!ok) {
+    fnremove(ops, netdat->netnr);
+    return F;
+  }
+  // The record holds the file's rates when it has them, else the net's own:
+  // either way the net keeps what its file says.
+  Netbasclass* net = ops->reg->fngetnet(netdat->netnr);
+  if (net) {
+    net->fnsetlrnrte(netdat->lrnrte);
+    net->fnseterrte(netdat->errte);
+  }
+  if (!ops->reg->fnputtrainres(netdat)) {
+    fnmsg(ops, MSGTRAINSTATE);
+    fnremove(ops, netdat->netnr);
+    return F;
+  }
+  return fnmarksaved(ops, netdat, T, T);
+}
+
+Boolean fnopbuild(Netopstype* ops, Netdattype* netdat) {
+  fnbusy(ops, BUSYBUILD);
+  fnsetbuildseed(netdat->seed);
+  Boolean ok = ops->reg->fnbuildnet(netdat);
+  fnsetbuildseed(-1);
+  fnbusy(ops, BUSYOFF);
+  if (!ok) {
+    fnmsg(ops, MSGNOBUILD);
+    fnremove(ops, netdat->netnr);
+    return F;
+  }
+  return fnmarksaved(ops, netdat, F, T);
+}
+
+Boolean fnopsave(Netopstype* ops, Netdattype* netdat) {
+  fnbusy(ops, BUSYSAVE);
+  Boolean ok = ops->fs->fnsavenet(netdat);
+  fnbusy(ops, BUSYOFF);
+  if (!ok) return F;
+  return fnmarksaved(ops, netdat, T, F);
+}
+
+Boolean fnoptrainpat(Netopstype* ops, Netdattype* netdat) {
+  if (!ops->reg->fngetnetdat(netdat)) {
+    fnmsg(ops, MSGNODESC);
+    return F;
+  }
+  if (!ops->fs->fnloadtrainpat(netdat)) {
+    fnmsg(ops, MSGNOTRAINPAT);
+    return F;
+  }
+  if (!ops->reg->fnputtrainpat(netdat)) {
+    fnmsg(ops, MSGNOPATGIVEN);
+    fnopgiveback(ops, netdat);
+    return F;
+  }
+  return T;
+}
+
+Boolean fnopgiveback(Netopstype* ops, Netdattype* netdat) {
+  if (ops->reg->fnputtrainres(netdat)) return T;
+  fnmsg(ops, MSGNOTRAINRES);
+  return F;
+}
+
+Boolean fnoptrainonce(Netopstype* ops, Netdattype* netdat) {
+  fnbusy(ops, BUSYTRAIN);
+  Boolean ok = ops->reg->fntrainnet(netdat);
+  fnbusy(ops, BUSYOFF);
+  if (!ok) {
+    fnopgiveback(ops, netdat);
+    return F;
+  }
+  if (!fnopgiveback(ops, netdat)) return F;
+  return fnmarksaved(ops, netdat, F, F);
+}
+
+Boolean fnoptest(Netopstype* ops, Netdattype* netdat) { return fnoptestwatched(ops, netdat, nullptr); }
+
+Boolean fnoptestwatched(Netopstype* ops, Netdattype* netdat, const Testwatchtype* watch) {
+  if (!ops->reg->fngetnetdat(netdat)) {
+    fnmsg(ops, MSGNODESC);
+    return F;
+  }
+  if (!ops->fs->fnloadinppat(netdat)) {
+    fnmsg(ops, MSGNOINPPAT);
+    return F;
+  }
+  if (watch && watch->fnbefore) watch->fnbefore(watch->ctx, netdat);
+  fnbusy(ops, BUSYTEST);
+  long32 res = ops->reg->fntestnet(netdat);
+  fnbusy(ops, BUSYOFF);
+  if (res == 0) {
+    fnreleasetestpat(netdat);
+    return F;
+  }
+  if (watch && watch->fnafter) watch->fnafter(watch->ctx, netdat);
+  if (!ops->fs->fnsaveoutpat(netdat)) {
+    fnmsg(ops, MSGNORESULT);
+    return F;
+  }
+  return T;
+}

@@ -1,0 +1,188 @@
+// talven-cli's commands in temporary workspaces: success, usage errors and
+// failures of the work, with exit codes, messages and the files written.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/cli/clirun.h"
+
+namespace {
+
+class Clitest : public Workspacetest {};
+
+struct Casetype {
+  std::vector<std::string> words;
+  int status;
+  const char* out;  // expected within stdout ("" = anything)
+  const char* err;  // expected within stderr ("" = nothing at all)
+};
+
+void fncheck(const Casetype& c) {
+  std::string line;
+  for (const std::string& w : c.words) line += w + " ";
+  SCOPED_TRACE(line);
+  Clirestype r = fncli(c.words);
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+  if (c.err[0])
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  else
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Clitest, UsageErrorsExitWithTwoAndChangeNothing) {
+  fncopyexample("XOR");
+  std::string before = fnreadfile("NET/XOR.NET");
+  const Casetype cases[] = {
+      {{}, 2, "", "no command given"},
+      {{"fly"}, 2, "", "unknown command \"fly\""},
+      {{"patterns"}, 2, "", "patterns needs import or export"},
+      {{"build", "XOR"}, 2, "", "build: wrong number of arguments"},
+      {{"build", "XOR", "mlp", "--frobs"}, 2, "", "unknown option --frobs for build"},
+      {{"build", "XOR", "mlp", "--seed"}, 2, "", "--seed needs a value"},
+      {{"build", "XOR", "mlp", "--seed", "65536"}, 2, "", "--seed needs a number from 0 to 65535"},
+      {{"build", "XOR", "mlp", "--seed=-1"}, 2, "", "--seed needs a number from 0 to 65535"},
+      {{"build", "XOR", "mlp", "--force=yes"}, 2, "", "--force takes no value"},
+      {{"build", "XOR", "kohonen"}, 2, "", "unknown kind \"kohonen\""},
+      {{"build", "X.Y", "mlp"}, 2, "", "A name holds only letters, digits"},
+      {{"build", "NINECHARS", "mlp"}, 2, "", "at most 8 characters"},
+      {{"build", "N", "mlp", "--hidden", "3,,2"}, 2, "", "--hidden needs sizes"},
+      {{"build", "N", "perceptron", "--hidden", "3"}, 2, "", "--hidden is for mlp nets"},
+      {{"build", "N", "bam", "--inputs", "0"}, 2, "", "--inputs needs a number from 1"},
+      {{"train", "XOR", "--max-epochs", "0"}, 2, "", "--max-epochs needs a number"},
+      {{"train", "XOR", "--learning-rate", "fast"}, 2, "", "--learning-rate needs a number"},
+      {{"train", "XOR", "--error", "-1"}, 2, "", "--error needs a number of 0 or more"},
+      {{"eval", "XOR", "1", "x"}, 2, "", "\"x\" is not a number"},
+      {{"test"}, 2, "", "test: wrong number of arguments"},
+      {{"patterns", "import", "a.csv", "P"}, 2, "", "needs --inputs and --outputs"},
+      {{"patterns", "import", "a.csv", "P", "--inputs", "2", "--outputs", "1", "--input-file"},
+       2, "", "an input file has no outputs"},
+      {{"patterns", "export", "P", "a.csv", "--input-file", "--result"}, 2, "", "exclude each other"},
+  };
+  for (const Casetype& c : cases) fncheck(c);
+  EXPECT_EQ(fnreadfile("NET/XOR.NET"), before);
+  EXPECT_FALSE(fnexists("NET/N.NET"));
+}
+
+TEST_F(Clitest, FailuresOfTheWorkExitWithOneAndTheReason) {
+  fncopyexample("XOR");
+  fncopyexample("LETTERS");
+  fnwritefile("NET/BAD.NET", "MULPER\nUNIPOL\nINCON\nOUTCON\n2\n1\nx\n");
+  fnwritefile("NET/NOPAT.NET", fnreadfile("NET/XOR.NET"));
+  std::string before = fnreadfile("NET/XOR.NET");
+  const Casetype cases[] = {
+      {{"info", "NONE"}, 1, "",
+       "not a net file.\ntalven-cli: NET/NONE.NET: cannot be read: no such file or directory\n"
+       "talven-cli: The net could not be loaded.\n"},
+      {{"info", "BAD"}, 1, "", "NET/BAD.NET, line 7: the number of hidden layers expected"},
+      {{"build", "XOR", "mlp"}, 1, "", "NET/XOR.NET exists; give --force to overwrite it"},
+      {{"build", "BIG", "mlp", "--inputs", "999999", "--hidden", "999999"}, 1, "", "Too large"},
+      {{"train", "NOPAT"}, 1, "", "The training patterns of the net could not be read."},
+      {{"train", "NOPAT"}, 1, "", "PATTERN/NOPAT.PAT: cannot be read"},
+      {{"test", "NOPAT"}, 1, "", "The test patterns of the net could not be read."},
+      {{"eval", "XOR", "1"}, 1, "", "net XOR has 2 inputs; 1 values given"},
+      {{"export", "LETTERS", "l.onnx"}, 1, "", "LETTERS is a Hopfield net"},
+      {{"export", "XOR", "NOSUCHDIR/x.onnx"}, 1, "", "NOSUCHDIR/x.onnx could not be written"},
+      {{"patterns", "export", "NONE", "a.csv"}, 1, "", "the training file NONE could not be read"},
+      {{"patterns", "import", "none.csv", "P", "--inputs", "2", "--outputs", "1"}, 1, "",
+       "none.csv could not be opened"},
+      {{"patterns", "import", "none.csv", "XOR", "--inputs", "2", "--outputs", "1"}, 1, "",
+       "PATTERN/XOR.PAT exists; give --force"},
+  };
+  for (const Casetype& c : cases) fncheck(c);
+  EXPECT_EQ(fnreadfile("NET/XOR.NET"), before);
+  EXPECT_FALSE(fnexists("l.onnx"));
+  EXPECT_FALSE(fnexists("NET/BIG.NET"));
+  EXPECT_FALSE(fnexists("OUTPUT/NOPAT.OUT"));
+}
+
+TEST_F(Clitest, HelpAndVersion) {
+  fncheck({{"--help"}, 0, "talven-cli [-C DIR] COMMAND", ""});
+  fncheck({{"--help"}, 0, "--seed S", ""});
+  fncheck({{"--version"}, 0, "talven-cli 1.0", ""});
+}
+
+TEST_F(Clitest, BuildWithASeedRepeatsByteForByte) {
+  struct Buildtype {
+    std::vector<std::string> words;
+    bool seeded;  // the kind draws random weights
+  } builds[] = {
+      {{"mlp", "--inputs", "2", "--hidden", "3", "--outputs", "1"}, true},
+      {{"mlp", "--inputs", "4", "--hidden", "5,3", "--outputs", "2", "--bipolar"}, true},
+      {{"mlp", "--hidden", "0"}, true},
+      {{"perceptron", "--binary-outputs"}, true},
+      {{"hopfield", "--neurons", "9"}, false},
+      {{"bam", "--inputs", "6", "--outputs", "4"}, false},
+  };
+  for (const Buildtype& b : builds) {
+    std::vector<std::string> words{"build", "N", "KIND"};
+    words[2] = b.words[0];
+    words.insert(words.end(), b.words.begin() + 1, b.words.end());
+    SCOPED_TRACE(words[2]);
+    // Without a seed the clock's seed is printed; given again it makes the same file.
+    std::filesystem::remove("NET/N.NET");
+    Clirestype first = fncli(words);
+    ASSERT_EQ(first.status, 0) << first.err;
+    std::string file = fnreadfile("NET/N.NET");
+    words.push_back("--force");
+    if (!b.seeded) {
+      EXPECT_EQ(first.out, "");
+      continue;
+    }
+    ASSERT_EQ(first.out.rfind("seed ", 0), 0u) << first.out;
+    std::string seed = first.out.substr(5, first.out.size() - 6);
+    words.push_back("--seed");
+    words.push_back(seed);
+    Clirestype again = fncli(words);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, "seed " + seed + "\n");
+    EXPECT_EQ(fnreadfile("NET/N.NET"), file);
+    words.back() = std::to_string((std::stol(seed) + 1) % 65536);
+    fncli(words);
+    EXPECT_NE(fnreadfile("NET/N.NET"), file) << "another seed, other weights";
+  }
+}
+
+TEST_F(Clitest, InfoEvalTrainAndTestOfTheSamples) {
+  fncopyexample("XOR");
+  fncopyexample("LETTERS");
+  fncopyexample("AND");
+  fncheck({{"info", "XOR"}, 0,
+           "net XOR\nkind MULPER\ninputs 2\nhidden 3\noutputs 1\npolarity unipolar\n"
+           "inputs continuous\noutputs continuous\nlearning-rate 0.5\nrequired-error 0.05\n"
+           "trained yes\n",
+           ""});
+  fncheck({{"info", "LETTERS"}, 0, "kind HOP\ninputs 25\nhidden none\noutputs 25\npolarity bipolar", ""});
+  fncheck({{"eval", "AND", "1", "1"}, 0, "1\n", ""});
+  fncheck({{"eval", "AND", "1", "0"}, 0, "0\n", ""});
+  // Hopfield: one step, then a noisy T is recalled as T.
+  fncheck({{"train", "LETTERS"}, 0, "", ""});
+  fncheck({{"test", "LETTERS"}, 0, "OUTPUT/LETTERS.OUT written\n", ""});
+  EXPECT_TRUE(fnexists("OUTPUT/LETTERS.OUT"));
+  // XOR to a smaller error, with the curve.
+  fncheck({{"train", "XOR", "--error", "0.01", "--curve", "curve.csv"}, 0, "trained after ", ""});
+  fncheck({{"info", "XOR"}, 0, "required-error 0.01\ntrained yes\n", ""});
+  std::string curve = fnreadfile("curve.csv");
+  EXPECT_EQ(curve.rfind("epoch,error\n1,", 0), 0u);
+  // An epoch limit first: saved, not trained (a file keeps no count then).
+  fncheck({{"train", "XOR", "--error", "0", "--max-epochs", "7"}, 0,
+           "not trained: the epoch limit came first after 7 epochs", ""});
+  fncheck({{"info", "XOR"}, 0, "trained no\n", ""});
+}
+
+TEST_F(Clitest, TheProgramWorksInTheDirectoryOfDashC) {
+  std::string ws = dir.string();
+  fncopyexample("XOR");
+  std::filesystem::current_path(old);
+  std::string cmd = std::string(TALVEN_CLI) + " -C '" + ws + "' test XOR >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(ws) / "OUTPUT/XOR.OUT"));
+  cmd = std::string(TALVEN_CLI) + " -C '" + ws + "/none' info XOR >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 1);
+  cmd = std::string(TALVEN_CLI) + " --frob >/dev/null 2>&1";
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+  std::filesystem::current_path(dir);
+}
+
+}  // namespace
