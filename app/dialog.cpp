@@ -87,7 +87,14 @@ Boolean Dialogclass::fninit(Handle hinst, Handle hprevinst) {
   if (!fncreatewin(hinst, hprevinst)) return F;
   fnfclean();  // how many were left behind does not matter
   fninitpanels(fngethappwnd());
+  fnsetshowtest(fnshowtestsetting());
   return T;
+}
+
+void Dialogclass::fnsetshowtest(Boolean on) {
+  showtest = on;
+  if (on) fnmenucheck(CMTESTSHOW);
+  else fnmenuuncheck(CMTESTSHOW);
 }
 
 Handle Dialogclass::fngethappwnd() { return fngethwnd(); }
@@ -243,9 +250,8 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       fnnoisepat();
       return T;
     case CMTESTSHOW:
-      showtest = showtest ? F : T;
-      if (showtest) fnmenucheck(CMTESTSHOW);
-      else fnmenuuncheck(CMTESTSHOW);
+      fnsetshowtest(showtest ? F : T);
+      fnkeepshowtest(showtest);
       return T;
     case CMCASCADE:
     case CMTILE:

@@ -123,6 +123,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // T: a test opens its result file in a view table (and a Hopfield or BAM
   // test its recall window); the check mark of CMTESTSHOW follows it.
   Boolean showtest;
+  void fnsetshowtest(Boolean on);  // with the check mark
   Noisedattype noisedat;  // the Add Noise dialog's last answers, its seed kept
   Boolean train;  // T while the training scheduler may go on
 
