@@ -26,6 +26,8 @@ long32 lasttmpnr = 0;
 const int64_t MAXVALUES = int64_t(1) << 26;
 
 int fnmaxi(int a, int b) { return a > b ? a : b; }
+// The title bar's icon and buttons, in pixels (a window narrower cuts its title).
+const int TITLEBUTTONS = 110;
 int fnmini(int a, int b) { return a < b ? a : b; }
 
 int fndigits(long32 n) {
@@ -482,39 +484,40 @@ void Tableclass::fnpaint() {
   int h = hscrollbar.fngetpos(), v = vscrollbar.fngetpos();
   int W = chtablesz.x, H = chtablesz.y;
   int cw = chsz.x, ch = chsz.y;
-  // Group titles.
-  if (v < headsz) {
-    if (h < nrheadlen) fndrawnrhead(-h * cw, -v * ch);
-    long32 gx = nrheadlen;
-    for (int g = 0; g < ncol && gx < h + W; gx += len[g], g++)
-      if (gx + len[g] > h) fndrawhead(g, (int)(gx - h) * cw, -v * ch);
-  }
-  // Column numbers.
-  if (v < nrheadsz && headsz < v + H) {
-    if (h < nrheadlen && v >= headsz) fndrawnrhead(-h * cw, -v * ch);
-    long32 gx = nrheadlen;
-    for (int g = 0; g < ncol && gx < h + W; gx += len[g], g++) {
+  // Pattern rows, down to the bottom of the visible area; the rows and
+  // columns scrolled under the fixed headings are drawn over below.
+  long32 r0 = v / subheadsz + 1;
+  for (long32 r = r0; nrheadsz + (r - 1) * subheadsz < v + H; r++) {
+    int y0 = (int)(nrheadsz + (r - 1) * subheadsz - v) * ch;
+    long32 gx = nrheadlen, c = 1;
+    for (int g = 0; g < ncol && gx < h + W; c += nsubcol[g], gx += len[g], g++) {
       if (gx + len[g] <= h) continue;
       long32 j0 = gx >= h ? 0 : (h - gx) / subcollen[g];
       for (long32 j = j0; j < nsubcol[g] && gx + j * subcollen[g] < h + W; j++)
-        fndrawcolnr(g, (int)j, (int)(gx + j * subcollen[g] - h) * cw, (headsz - v) * ch);
+        fndrawcell(g, j, c + j, r, (int)(gx + j * subcollen[g] - h) * cw, y0);
     }
   }
-  // Pattern rows, down to the bottom of the visible area.
-  if (nrheadsz < v + H) {
-    long32 r0 = v < nrheadsz ? 1 : (v - nrheadsz) / subheadsz + 1;
-    for (long32 r = r0; nrheadsz + (r - 1) * subheadsz < v + H; r++) {
-      int y0 = (int)(nrheadsz + (r - 1) * subheadsz - v) * ch;
-      if (h < nrheadlen) fndrawrownr(r, -h * cw, y0);
-      long32 gx = nrheadlen, c = 1;
-      for (int g = 0; g < ncol && gx < h + W; c += nsubcol[g], gx += len[g], g++) {
-        if (gx + len[g] <= h) continue;
-        long32 j0 = gx >= h ? 0 : (h - gx) / subcollen[g];
-        for (long32 j = j0; j < nsubcol[g] && gx + j * subcollen[g] < h + W; j++)
-          fndrawcell(g, j, c + j, r, (int)(gx + j * subcollen[g] - h) * cw, y0);
-      }
-    }
+  // The row numbers stay at the left and follow the vertical scroll only;
+  // the heading rows stay at the top and follow the horizontal scroll only.
+  Handle bk = wsys::fngetstockobject(wsys::BLACKBRUSH);
+  wsys::Recttype col = {0, 0, nrheadlen * cw, (H + 1) * ch};
+  wsys::fnfillrect(dc, &col, bk);
+  for (long32 r = r0; nrheadsz + (r - 1) * subheadsz < v + H; r++)
+    fndrawrownr(r, 0, (int)(nrheadsz + (r - 1) * subheadsz - v) * ch);
+  wsys::Recttype band = {0, 0, (W + 1) * cw, nrheadsz * ch};
+  wsys::fnfillrect(dc, &band, bk);
+  long32 gx = nrheadlen;
+  for (int g = 0; g < ncol && gx < h + W; gx += len[g], g++) {
+    if (gx + len[g] <= h) continue;
+    fndrawhead(g, (int)(gx - h) * cw, 0);
+    long32 j0 = gx >= h ? 0 : (h - gx) / subcollen[g];
+    for (long32 j = j0; j < nsubcol[g] && gx + j * subcollen[g] < h + W; j++)
+      fndrawcolnr(g, (int)j, (int)(gx + j * subcollen[g] - h) * cw, headsz * ch);
   }
+  // The corner last: a group title scrolled to the left reaches under it.
+  wsys::Recttype corner = {0, 0, nrheadlen * cw, nrheadsz * ch};
+  wsys::fnfillrect(dc, &corner, bk);
+  fndrawnrhead(0, 0);
   wsys::fnendpaint(hwnd, dc);
   hdc = 0;
   paint = F;
@@ -531,6 +534,17 @@ void Tableclass::fnresizeclient(int cx, int cy) {
   wsys::fnmovewindow(hwnd, wpos.x, wpos.y, cx + dw, cy + dh, T);
 }
 
+// The client room below and right of the window's corner inside the frame.
+Tpointtype Tableclass::fnroom() {
+  wsys::Recttype mr, wr, cr;
+  if (!wsys::fngetclientrect(hparwnd, &mr) || !wsys::fngetwindowrect(hwnd, &wr) ||
+      !wsys::fngetclientrect(hwnd, &cr))
+    return Tpointtype{clientsz.x, clientsz.y};
+  int dw = (wr.right - wr.left) - (cr.right - cr.left);
+  int dh = (wr.bottom - wr.top) - (cr.bottom - cr.top);
+  return Tpointtype{fnmaxi(mr.right - wpos.x - dw, chsz.x), fnmaxi(mr.bottom - wpos.y - dh, chsz.y)};
+}
+
 void Tableclass::fnsizeprm() {
   vscrollbar.fninit(0);
   hscrollbar.fninit(1);
@@ -538,6 +552,12 @@ void Tableclass::fnsizeprm() {
   wsys::Recttype cr;
   wsys::fngetclientrect(hwnd, &cr);
   int tx = fnmini(maxtablesz.x, cr.right - cr.left), ty = fnmini(maxtablesz.y, cr.bottom - cr.top);
+  // Wide enough for the whole title (and its buttons), a few rows high,
+  // inside the frame.
+  Tpointtype room = fnroom();
+  int titlew = int(std::strlen(caption) + 4) * chsz.x + TITLEBUTTONS;
+  tx = fnmini(fnmaxi(tx, titlew), room.x);
+  ty = fnmini(fnmaxi(ty, (nrheadsz + 3 * subheadsz) * chsz.y), room.y);
   fnresizeclient(tx, ty);
   fnsetsize(tx, ty);
 }
@@ -620,10 +640,11 @@ void Tableclass::fnhscroll(uint16_t code, int32_t thumb) {
 
 void Tableclass::fnsetlocpos() {
   int hinc = 0, vinc = 0;
-  if (locpos.x < 0 || locpos.x + chsz.x > clientsz.x)
-    hinc = hscrollbar.fnincpos(hwnd, (locpos.x - clientsz.x / 2) / chsz.x);
-  if (locpos.y < 0 || locpos.y + chsz.y > clientsz.y)
-    vinc = vscrollbar.fnincpos(hwnd, (locpos.y - clientsz.y / 2) / chsz.y);
+  // The cell must show beside the row numbers and below the headings.
+  if (locpos.x < nrheadlen * chsz.x || locpos.x + chsz.x > clientsz.x)
+    hinc = hscrollbar.fnincpos(hwnd, (locpos.x - (clientsz.x + nrheadlen * chsz.x) / 2) / chsz.x);
+  if (locpos.y < nrheadsz * chsz.y || locpos.y + chsz.y > clientsz.y)
+    vinc = vscrollbar.fnincpos(hwnd, (locpos.y - (clientsz.y + nrheadsz * chsz.y) / 2) / chsz.y);
   if (hinc || vinc) {
     locpos.x -= hinc * chsz.x;
     locpos.y -= vinc * chsz.y;
@@ -731,13 +752,17 @@ Boolean Tableclass::fnhandlemsg(uint16_t msg, uint16_t wprm, int32_t lprm) {
       return T;
     case wsys::WMKEYDOWN:
       if (wprm == wsys::KEYSHIFT) shift = T;
+      if (wprm == wsys::KEYCONTROL) ctrl = T;
       if (wprm == wsys::KEYTAB) tabshift = shift;
       // A key that types a character is no editing key, whatever its code:
       // '.' and '-' arrive with the codes of Delete and Insert.
-      if (!netpat.view && ((lprm >> 16) & 0xffff) == 0) fnkeydown(wprm);
+      if (((lprm >> 16) & 0xffff) != 0) return T;
+      if (netpat.view) fnviewkey(wprm);
+      else fnkeydown(wprm);
       return T;
     case wsys::WMKEYUP:
       if (wprm == wsys::KEYSHIFT) shift = F;
+      if (wprm == wsys::KEYCONTROL) ctrl = F;
       return T;
     case wsys::WMCHAR:
       if (!netpat.view) fnchar(wprm, lprm);
@@ -808,13 +833,55 @@ void Tableclass::fnallowed(char* text, size_t size) {
 
 // ---------------------------------------------------------------- keys
 
+long32 Tableclass::fnpagerows() {
+  return fnmaxi(1, (chtablesz.y - nrheadsz) / fnmaxi(subheadsz, 1));
+}
+
+// The sheet's last row: the empty row after a complete extent when the
+// storage has room for it, else the extent's last row.
+long32 Tableclass::fnlastrow() {
+  return maxtabpl.x == patsz && maxtabpl.y < maxpat ? maxtabpl.y + 1 : maxtabpl.y;
+}
+
+void Tableclass::fnviewkey(uint16_t wprm) {
+  switch (wprm) {
+    case wsys::KEYUP: fnvscroll(wsys::SBLINEUP, 0); break;
+    case wsys::KEYDOWN: fnvscroll(wsys::SBLINEDOWN, 0); break;
+    case wsys::KEYPRIOR: fnvscroll(wsys::SBPAGEUP, 0); break;
+    case wsys::KEYNEXT: fnvscroll(wsys::SBPAGEDOWN, 0); break;
+    case wsys::KEYLEFT: fnhscroll(wsys::SBLINELEFT, 0); break;
+    case wsys::KEYRIGHT: fnhscroll(wsys::SBLINERIGHT, 0); break;
+    case wsys::KEYHOME: ctrl ? fnvscroll(wsys::SBTOP, 0) : fnhscroll(wsys::SBLEFT, 0); break;
+    case wsys::KEYEND: ctrl ? fnvscroll(wsys::SBBOTTOM, 0) : fnhscroll(wsys::SBRIGHT, 0); break;
+    default: break;
+  }
+}
+
 Boolean Tableclass::fnkeydown(uint16_t wprm) {
   fnupdatecaret();
   switch (wprm) {
-    case wsys::KEYHOME: fnhandlekey(71, 0); break;
-    case wsys::KEYEND: fnhandlekey(79, 0); break;
-    case wsys::KEYLEFT: fnhandlekey(75, 0); break;
-    case wsys::KEYRIGHT: fnhandlekey(77, 0); break;
+    case wsys::KEYUP: fnmoverow(int64_t(tabpl.y) - 1); break;
+    case wsys::KEYDOWN: fnmoverow(int64_t(tabpl.y) + 1); break;
+    case wsys::KEYPRIOR: fnmoverow(int64_t(tabpl.y) - fnpagerows()); break;
+    case wsys::KEYNEXT: fnmoverow(int64_t(tabpl.y) + fnpagerows()); break;
+    case wsys::KEYHOME:
+      if (ctrl) fnmoverow(1);
+      else fnhandlekey(71, 0);
+      break;
+    case wsys::KEYEND:
+      if (ctrl) fnmoverow(fnlastrow());
+      else fnhandlekey(79, 0);
+      break;
+    // Left and Right move in the cell's text, and past its ends to the
+    // neighbouring cell.
+    case wsys::KEYLEFT:
+      if (nowpos > 0) fnhandlekey(75, 0);
+      else if (tabpl.x != 1 || tabpl.y != 1) fnprevcell();
+      break;
+    case wsys::KEYRIGHT:
+      if (nowpos < bufpos && nowpos < maxlen - 1) fnhandlekey(77, 0);
+      else if (!fnisappend(tabpl)) fnnextcell();
+      break;
     case wsys::KEYINSERT: fnhandlekey(82, 0); break;
     case wsys::KEYDELETE: fnhandlekey(83, 0); break;
     default: break;
@@ -1032,7 +1099,18 @@ Boolean Tableclass::fnatof(float* val, const char* str) { return fnparse(val, st
 // ---------------------------------------------------------------- moving
 
 void Tableclass::fnsheetrows(int delta) {
+  // A window that shows the whole sheet grows with its rows, up to the frame.
+  Boolean fits = clientsz.y >= maxtablesz.y ? T : F;
   maxtablesz.y += delta * subheadsz * chsz.y;
+  if (delta > 0 && fits) {
+    int cy = fnmini(maxtablesz.y, fnroom().y) / chsz.y * chsz.y;
+    if (cy > clientsz.y) {
+      Tpointtype keep = clientsz;
+      fnresizeclient(keep.x, cy);
+      clientsz.y = -1;
+      fnsetsize(keep.x, cy);
+    }
+  }
   int vis = fnmini(clientsz.y + chsz.y - 1, maxtablesz.y) / chsz.y * chsz.y;
   tablesz.y = vis;
   chtablesz.y = fnmaxi(vis / chsz.y, 1);
@@ -1093,12 +1171,42 @@ void Tableclass::fnprevcelldelcur() {
   fnmoveback();
 }
 
-Boolean Tableclass::fnlbuttondown(int xpos, int ypos) {
+// Commits the current cell before the cursor jumps elsewhere; F when the
+// value is invalid (the cursor stays).
+Boolean Tableclass::fnleavecell() {
   Boolean append = fnisappend(tabpl);
-  if (!(bufpos == 0 && append)) {
-    if (!fnstoretableval(fnval(tabpl))) return T;
-    if (append) fngrowextent();
+  if (bufpos == 0 && append) return T;
+  if (!fnstoretableval(fnval(tabpl))) return F;
+  if (append) fngrowextent();
+  return T;
+}
+
+// Value c of row r, or the append cell when that lies beyond the extent.
+void Tableclass::fnplacecell(long32 c, int64_t r) {
+  if (r == maxtabpl.y && c > maxtabpl.x) {
+    tabpl = fnappendcell();
+  } else if (r > maxtabpl.y) {
+    if (maxtabpl.x < patsz) tabpl = fnappendcell();
+    else if (maxtabpl.y < maxpat) tabpl = Tpointtype{1, maxtabpl.y + 1};
+    else tabpl = maxtabpl;
+  } else {
+    tabpl = Tpointtype{(int)c, (int)r};
   }
+}
+
+void Tableclass::fnmoverow(int64_t r) {
+  if (!fnleavecell()) return;
+  if (r < 1) r = 1;
+  if (r > fnlastrow()) r = fnlastrow();
+  fnplacecell(tabpl.x, r);
+  fnreseteditor();
+}
+
+Boolean Tableclass::fnlbuttondown(int xpos, int ypos) {
+  if (!fnleavecell()) return T;
+  // The fixed headings and row numbers stand for the first row and column in view.
+  if (xpos < nrheadlen * chsz.x) xpos = nrheadlen * chsz.x;
+  if (ypos < nrheadsz * chsz.y) ypos = nrheadsz * chsz.y;
   int64_t x = int64_t(xpos) + int64_t(hscrollbar.fngetpos()) * chsz.x - int64_t(nrheadlen) * chsz.x;
   long32 c = 1;
   if (x >= 0) {
@@ -1111,15 +1219,7 @@ Boolean Tableclass::fnlbuttondown(int xpos, int ypos) {
   }
   int64_t y = int64_t(ypos) + int64_t(vscrollbar.fngetpos()) * chsz.y - int64_t(nrheadsz) * chsz.y;
   int64_t r = y < 0 ? 1 : y / (subheadsz * chsz.y) + 1;
-  if (r == maxtabpl.y && c > maxtabpl.x) {
-    tabpl = fnappendcell();
-  } else if (r > maxtabpl.y) {
-    if (maxtabpl.x < patsz) tabpl = fnappendcell();
-    else if (maxtabpl.y < maxpat) tabpl = Tpointtype{1, maxtabpl.y + 1};
-    else tabpl = maxtabpl;
-  } else {
-    tabpl = Tpointtype{(int)c, (int)r};
-  }
+  fnplacecell(c, r);
   fnreseteditor();
   return T;
 }

@@ -95,6 +95,7 @@ class Tableclass {
   char buf[81];
   int16 maxlen, bufpos, nowpos;
   Boolean insert, shift;
+  Boolean ctrl = F;  // Control is down (Ctrl+Home, Ctrl+End)
   float min, max;
   Netpattype netpat;
   long32 maxpat;
@@ -116,6 +117,7 @@ class Tableclass {
   Boolean fnfailsize(int64_t nvalues);
   Boolean fnsettabdat();
   void fnsizeprm();
+  Tpointtype fnroom();
   void fnresizeclient(int cx, int cy);
   void fnscrolltable(int hinc, int vinc);
   void fnsetlocpos();
@@ -157,6 +159,14 @@ class Tableclass {
   void fngrowextent();
   void fnsheetrows(int delta);
   void fnnextcell();
+  // Keyboard moves: the cell of row r in the current column (clamped to the
+  // sheet), a page of rows, the sheet's last row; a view table scrolls.
+  Boolean fnleavecell();
+  void fnplacecell(long32 c, int64_t r);
+  void fnmoverow(int64_t r);
+  long32 fnpagerows();
+  long32 fnlastrow();
+  void fnviewkey(uint16_t wprm);
   void fnprevcell();
   void fnprevcelldelcur();
   void fnmoveback();
