@@ -33,6 +33,7 @@ enum Commandtype : uint16_t {
   CMSCHEDULE = 133,     // posted: run the training scheduler
   CMTABSAVE = 141,      // table: save
   CMCLOSEACTIVE = 143,  // table and graph window: close
+  CMTABPICTURES = 148,  // table: the number sheet or the pictures (TABPICTURES)
   CMTRSTOP = 144, CMTRSUSPEND = 145, CMTRERRTE = 146, CMTRLRNRTE = 147,
   CMENDAPP = 10203,     // posted: end the program
   CMSUSPEND = 30201

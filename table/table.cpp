@@ -1,16 +1,22 @@
 #include "table/table.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <new>
+#include <string>
 
 #include "app/userdlg.h"
+#include "recall/bitmap.h"
 #include "store/failure.h"
 #include "wsys/files.h"
 #include "wsys/qt/caret.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/input.h"
+#include "wsys/qt/menu.h"
 #include "wsys/qt/metrics.h"
 #include "wsys/qt/msgbox.h"
 #include "wsys/qt/scroll.h"
@@ -480,6 +486,13 @@ void Tableclass::fnpaint() {
   Handle dc = wsys::fnbeginpaint(hwnd);
   if (!dc) return;
   hdc = dc;
+  if (pictures) {
+    fnpaintpictures();
+    wsys::fnendpaint(hwnd, dc);
+    hdc = 0;
+    paint = F;
+    return;
+  }
   fnsetdcattr();
   int h = hscrollbar.fngetpos(), v = vscrollbar.fngetpos();
   int W = chtablesz.x, H = chtablesz.y;
@@ -656,11 +669,16 @@ void Tableclass::fnsetlocpos() {
 }
 
 void Tableclass::fnsetfocus(uint16_t wprm) {
+  if (wprm == 1) wsys::fncheckmenuitem(hmenu, TABPICTURES, pictures);
   if (wprm == 1) wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
   else if (wprm == 0) wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
   else return;
   wsys::fndrawmenubar(happwnd);
   if (netpat.view) return;
+  if (wprm == 1 && pictures) {
+    wsys::fnsetfocus(hwnd);
+    return;
+  }
   if (wprm == 1) {
     wsys::fnsetfocus(hwnd);
     wsys::fncreatecaret(hwnd, hcaretbtmp, 8, 2);
@@ -721,6 +739,7 @@ void Tableclass::fnrunwaitkeys() {
 }
 
 Boolean Tableclass::fnhandlemsg(uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if (pictures && fnpicturemsg(msg, wprm, lprm)) return T;
   switch (msg) {
     case wsys::WMCREATE:
       return T;
@@ -1266,6 +1285,10 @@ Boolean Tableclass::fnfileop(Boolean save, Boolean park) {
 }
 
 Boolean Tableclass::fncommand(uint16_t command) {
+  if (command == TABPICTURES) {
+    fnsetpictures(pictures ? F : T);
+    return T;
+  }
   if (command != 141) return F;
   if (netpat.view) return T;
   netpat.npat = fncomplete();
@@ -1310,4 +1333,194 @@ Boolean Tableclass::fnclose(Boolean shutdown) {
     wsys::fnmdidestroy(hparwnd, h);
   }
   return T;
+}
+
+// ---------------------------------------------------------------- pictures
+
+namespace {
+
+// The grid columns of each group, per file, while the program runs.
+std::map<std::string, std::array<long32, 3>> piccolsmemo;
+
+const int PICGAP = 12;
+
+}  // namespace
+
+std::string Tableclass::fnpickey() {
+  return std::string(netpat.output ? "O/" : netpat.test ? "I/" : "P/") + netpat.fname;
+}
+
+Boolean Tableclass::fnhaspictures() {
+  for (int g = 0; g < ncol; g++)
+    if (bintp[g]) return T;
+  return F;
+}
+
+void Tableclass::fnsetpictures(Boolean on) {
+  if (on == pictures) return;
+  if (on) {
+    if (!fnhaspictures()) {
+      wsys::fnmessagebeep(wsys::MBICONEXCLAMATION);
+      return;
+    }
+    if (!netpat.view && !fnleavecell()) return;  // an invalid value stays to be mended
+    auto it = piccolsmemo.find(fnpickey());
+    for (int g = 0; g < ncol; g++)
+      piccols[g] = it != piccolsmemo.end() ? it->second[g] : fnsquarecols(nsubcol[g]);
+    pictures = T;
+    pictop = 0;
+    if (wsys::fngetcaretowner() == hwnd) {
+      wsys::fnhidecaret(hwnd);
+      wsys::fndestroycaret();
+    }
+    fnpiclayout();
+  } else {
+    pictures = F;
+    fnsizeprm();
+    if (!netpat.view) fnreseteditor();
+    if (!netpat.view && wsys::fnmdigetactive(hparwnd) == hwnd) fnsetfocus(1);
+  }
+  wsys::fncheckmenuitem(hmenu, TABPICTURES, pictures);
+  wsys::fninvalidaterect(hwnd, T);
+}
+
+void Tableclass::fnsetpiccols(long32 delta) {
+  for (int g = 0; g < ncol; g++) {
+    long32 c = piccols[g] + delta;
+    piccols[g] = c < 1 ? 1 : c > nsubcol[g] ? nsubcol[g] : c;
+  }
+  std::array<long32, 3> keep = {piccols[0], piccols[1], piccols[2]};
+  piccolsmemo[fnpickey()] = keep;
+  fnpiclayout();
+  wsys::fninvalidaterect(hwnd, T);
+}
+
+// Rows shown in the picture view: the data rows (an edit table's rows
+// cannot be added here).
+long32 Tableclass::fnpicrows() { return maxtabpl.x == 0 ? 0 : maxtabpl.y; }
+
+void Tableclass::fnpiclayout() {
+  long32 side = 1;
+  for (int g = 0; g < ncol; g++)
+    if (bintp[g]) side = std::max({side, piccols[g], fngridrows(nsubcol[g], piccols[g])});
+  piccell = fnmaxi(2, fnmini(12, 72 / (int)side));
+  long32 h = 1;
+  for (int g = 0; g < ncol; g++)
+    if (bintp[g]) h = std::max(h, fngridrows(nsubcol[g], piccols[g]));
+  picrowh = (int)h * piccell + PICGAP;
+  long32 shown = fnmaxi(1, (clientsz.y - PICGAP) / fnmaxi(picrowh, 1));
+  long32 maxtop = std::max<long32>(0, fnpicrows() - shown);
+  wsys::fnsetscrollrange(hwnd, wsys::SBVERT, 0, (int)maxtop, T);
+  wsys::fnsetscrollrange(hwnd, wsys::SBHORZ, 0, 0, T);
+  pictop = std::min(pictop, maxtop);
+  wsys::fnsetscrollpos(hwnd, wsys::SBVERT, (int)pictop, T);
+}
+
+Bitmaptype Tableclass::fnpicture(long32 r, int g) {
+  int x = (nrheadlen + 1) * chsz.x;
+  for (int k = 0; k < g; k++)
+    if (bintp[k]) x += (int)piccols[k] * piccell + PICGAP;
+  return Bitmaptype{x, PICGAP + (int)(r - 1 - pictop) * picrowh, piccell, piccols[g]};
+}
+
+void Tableclass::fnpaintpictures() {
+  fnsetdcattr();
+  long32 c = 1;
+  long32 first[3];
+  for (int g = 0; g < ncol; c += nsubcol[g], g++) first[g] = c - 1;
+  for (long32 r = pictop + 1; r <= fnpicrows(); r++) {
+    Bitmaptype b0 = fnpicture(r, 0);
+    if (b0.y > clientsz.y) break;
+    char t[16];
+    std::snprintf(t, sizeof t, "%ld", (long)r);
+    fntext(chsz.x / 2, b0.y, t, -1);
+    for (int g = 0; g < ncol; g++)
+      if (bintp[g])
+        fndrawbitmap(hdc, fnpicture(r, g), netpat.table + (size_t)(r - 1) * patsz + first[g],
+                     nsubcol[g], min, max);
+  }
+  if (fnpicrows() == 0) fntext(chsz.x, PICGAP, "No patterns yet.", -1);
+}
+
+void Tableclass::fnpicscroll(long32 top) {
+  int mn = 0, mx = 0;
+  wsys::fngetscrollrange(hwnd, wsys::SBVERT, &mn, &mx);
+  top = std::max<long32>(0, std::min<long32>(top, mx));
+  if (top == pictop) return;
+  pictop = top;
+  wsys::fnsetscrollpos(hwnd, wsys::SBVERT, (int)pictop, T);
+  wsys::fninvalidaterect(hwnd, T);
+}
+
+// A click on a value of an edit table's picture flips it between the
+// lowest and the highest value (a mid value becomes the highest), as if
+// that value had been typed in its cell.
+Boolean Tableclass::fnpicclick(int x, int y) {
+  if (netpat.view) return T;
+  long32 c = 0;
+  for (int g = 0; g < ncol; c += nsubcol[g], g++) {
+    if (!bintp[g]) continue;
+    for (long32 r = pictop + 1; r <= fnpicrows(); r++) {
+      long32 k = fnbitmaphit(fnpicture(r, g), nsubcol[g], x, y);
+      if (k < 0) continue;
+      float* v = netpat.table + (size_t)(r - 1) * patsz + c + k;
+      *v = *v == max ? min : max;
+      saved = F;
+      wsys::fninvalidaterect(hwnd, T);
+      return T;
+    }
+  }
+  return T;
+}
+
+Boolean Tableclass::fnpicturemsg(uint16_t msg, uint16_t wprm, int32_t lprm) {
+  long32 page = fnmaxi(1, (clientsz.y - PICGAP) / fnmaxi(picrowh, 1));
+  switch (msg) {
+    case wsys::WMSIZE: {
+      wsys::Recttype cr;
+      if (wsys::fngetclientrect(hwnd, &cr)) clientsz = Tpointtype{cr.right, cr.bottom};
+      fnpiclayout();
+      wsys::fninvalidaterect(hwnd, T);
+      return T;
+    }
+    case wsys::WMLBUTTONDOWN:
+      return fnpicclick(lprm & 0xffff, (lprm >> 16) & 0xffff);
+    case wsys::WMVSCROLL:
+      switch (wprm) {
+        case wsys::SBLINEUP: fnpicscroll(pictop - 1); break;
+        case wsys::SBLINEDOWN: fnpicscroll(pictop + 1); break;
+        case wsys::SBPAGEUP: fnpicscroll(pictop - page); break;
+        case wsys::SBPAGEDOWN: fnpicscroll(pictop + page); break;
+        case wsys::SBTHUMBTRACK:
+        case wsys::SBTHUMBPOSITION: fnpicscroll(lprm); break;
+        case wsys::SBTOP: fnpicscroll(0); break;
+        case wsys::SBBOTTOM: fnpicscroll(fnpicrows()); break;
+        default: break;
+      }
+      return T;
+    case wsys::WMHSCROLL:
+      return T;
+    case wsys::WMKEYDOWN:
+      if (wprm == wsys::KEYCONTROL) ctrl = T;
+      switch (wprm) {
+        case wsys::KEYUP: fnpicscroll(pictop - 1); break;
+        case wsys::KEYDOWN: fnpicscroll(pictop + 1); break;
+        case wsys::KEYPRIOR: fnpicscroll(pictop - page); break;
+        case wsys::KEYNEXT: fnpicscroll(pictop + page); break;
+        case wsys::KEYHOME: if (ctrl) fnpicscroll(0); break;
+        case wsys::KEYEND: if (ctrl) fnpicscroll(fnpicrows()); break;
+        default: break;
+      }
+      return T;
+    case wsys::WMKEYUP:
+      if (wprm == wsys::KEYCONTROL) ctrl = F;
+      return F;
+    case wsys::WMCHAR:
+      // '+' and '-' give the grids one column more or less.
+      if (wprm == '+') fnsetpiccols(1);
+      else if (wprm == '-') fnsetpiccols(-1);
+      return T;
+    default:
+      return F;
+  }
 }

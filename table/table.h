@@ -7,8 +7,14 @@
 
 #include <cstddef>
 
+#include <string>
+
 #include "app/talven.h"
+#include "recall/bitmap.h"
 #include "store/file.h"
+
+// The table's command that switches between the number sheet and the pictures.
+const uint16_t TABPICTURES = 148;
 
 struct Wnddattype;
 
@@ -96,6 +102,16 @@ class Tableclass {
   int16 maxlen, bufpos, nowpos;
   Boolean insert, shift;
   Boolean ctrl = F;  // Control is down (Ctrl+Home, Ctrl+End)
+  // The picture view of the binary groups (command TABPICTURES): each
+  // pattern's groups as grids of piccols[g] columns, rows from pictop.
+  Boolean pictures = F;
+  long32 piccols[3] = {1, 1, 1};
+  long32 pictop = 0;
+  int piccell = 8, picrowh = 20;
+  void fnsetpictures(Boolean on);
+  void fnsetpiccols(long32 delta);  // every group one column more or fewer
+  // Where row r's picture of group g lies while shown.
+  Bitmaptype fnpicture(long32 r, int g);
   float min, max;
   Netpattype netpat;
   long32 maxpat;
@@ -167,6 +183,14 @@ class Tableclass {
   long32 fnpagerows();
   long32 fnlastrow();
   void fnviewkey(uint16_t wprm);
+  std::string fnpickey();
+  Boolean fnhaspictures();
+  long32 fnpicrows();
+  void fnpiclayout();
+  void fnpaintpictures();
+  void fnpicscroll(long32 top);
+  Boolean fnpicclick(int x, int y);
+  Boolean fnpicturemsg(uint16_t msg, uint16_t wprm, int32_t lprm);
   void fnprevcell();
   void fnprevcelldelcur();
   void fnmoveback();

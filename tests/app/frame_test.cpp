@@ -173,6 +173,7 @@ TEST_F(Frametest, TheFourMenusAreAsGiven) {
   tabpat.push_back({0, "", MFSEPARATOR});
   tabpat.push_back({141, "&Save", 0});
   tabpat.push_back({143, "&Close", 0});
+  tabpat.push_back({148, "&Pictures", 0});
   fncheckmenu(wd->hmenu,
               {{"&File", fnfileitems()}, {"&Net", fnnetitems("T&est")}, {"&Pattern", fnpatitems()},
                SUSPENDPOPUP, HELPPOPUP},

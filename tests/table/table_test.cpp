@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 
 #include <QApplication>
 #include <QDialog>
@@ -32,6 +33,7 @@
 #include "wsys/qt/caret.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/input.h"
+#include "wsys/qt/menu.h"
 #include "wsys/qt/msgbox.h"
 #include "wsys/qt/qtbridge.h"
 #include "wsys/qt/scroll.h"
@@ -415,6 +417,79 @@ TEST_F(Tabletest, SpreadsheetKeys) {
   EXPECT_EQ(v->vscrollbar.fngetpos(), v->vscrollbar.fngetmax());
   fnsend(v, wsys::WMKEYDOWN, wsys::KEYUP, 1);
   EXPECT_EQ(v->vscrollbar.fngetpos(), v->vscrollbar.fngetmax() - 1);
+}
+
+// The picture view: each pattern's binary groups as grids; a click in an
+// edit table flips a value, which is saved like a typed one.
+TEST_F(Tabletest, PicturesOfTheSampleLettersAndAClickThatFlips) {
+  const char* const letters[3] = {
+      "1 1 1 1 1 -1 -1 1 -1 -1 -1 -1 1 -1 -1 -1 -1 1 -1 -1 -1 -1 1 -1 -1",   // T
+      "1 -1 -1 -1 -1 1 -1 -1 -1 -1 1 -1 -1 -1 -1 1 -1 -1 -1 -1 1 1 1 1 1",   // L
+      "1 -1 -1 -1 1 -1 1 -1 1 -1 -1 -1 1 -1 -1 -1 1 -1 1 -1 1 -1 -1 -1 1"};  // X
+  std::string text = "0 25 F T T F 3\nheadings\n";
+  for (const char* l : letters) text += std::string(l) + "\n";
+  fnwritefile("PATTERN/LET.PAT", text);
+  fnscriptopen("fnpateditdlg", "LET");
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  Tableclass* t = fntable(0);
+  fnsend(t, wsys::WMCOMMAND, TABPICTURES, 0);
+  ASSERT_TRUE(t->pictures);
+  EXPECT_EQ(t->piccols[0], 5) << "the nearest square";
+  EXPECT_EQ(wsys::fngetmenustate(maindialog.fngetwnddat()->htabmenu, TABPICTURES) & wsys::MFCHECKED,
+            wsys::MFCHECKED);
+  fnimage(t);
+  const wsys::Colourtype white = wsys::fnrgb(255, 255, 255);
+  auto fncentre = [t](long32 r, long32 k, int* x, int* y) {
+    Bitmaptype b = t->fnpicture(r, 0);
+    *x = b.x + (int)(k % b.cols) * b.cell + b.cell / 2;
+    *y = b.y + (int)(k / b.cols) * b.cell + b.cell / 2;
+  };
+  for (long32 r = 1; r <= 3; r++) {
+    std::istringstream vals(letters[r - 1]);
+    for (long32 k = 0; k < 25; k++) {
+      int v, x, y;
+      vals >> v;
+      fncentre(r, k, &x, &y);
+      EXPECT_EQ(fnpixel(t, x, y), v > 0 ? BLACK : white) << "letter " << r << " cell " << k;
+    }
+  }
+  // L's corner cell (row 2, value 1) is flipped by a click, and saved.
+  int x, y;
+  fncentre(2, 0, &x, &y);
+  fnsend(t, wsys::WMLBUTTONDOWN, 0, x | (y << 16));
+  EXPECT_EQ(t->netpat.table[25], -1.0f);
+  EXPECT_FALSE(t->saved);
+  fnimage(t);
+  EXPECT_EQ(fnpixel(t, x, y), white);
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  EXPECT_TRUE(t->saved);
+  std::istringstream file(fnreadfile("PATTERN/LET.PAT"));
+  std::string line;
+  for (int k = 0; k < 4; k++) std::getline(file, line);
+  EXPECT_EQ(std::istringstream(line) >> x ? x : 99, -1) << line;
+  // '+' widens the grids; the columns are kept for the file while Talven runs.
+  fnsend(t, wsys::WMCHAR, '+', 1);
+  EXPECT_EQ(t->piccols[0], 6);
+  fnsend(t, wsys::WMCOMMAND, TABPICTURES, 0);
+  EXPECT_FALSE(t->pictures);
+  EXPECT_EQ(t->tabpl.x, 1);
+  maindialog.fncloseallMDI();
+  fnscriptopen("fnpatviewdlg", "LET");
+  fncommand(CMPATVIEW);
+  t = fntable(0);
+  fnsend(t, wsys::WMCOMMAND, TABPICTURES, 0);
+  EXPECT_EQ(t->piccols[0], 6);
+  // A view table is not changed by a click.
+  fnsend(t, wsys::WMLBUTTONDOWN, 0, x | (y << 16));
+  EXPECT_TRUE(t->saved);
+}
+
+// A file without binary groups has no pictures.
+TEST_F(Tabletest, NoPicturesOfContinuousValues) {
+  Tableclass* t = fnnewfree("REAL", 2, 1, F, F, T);
+  fnsend(t, wsys::WMCOMMAND, TABPICTURES, 0);
+  EXPECT_FALSE(t->pictures);
 }
 
 // ---------------------------------------------------------------- editing
