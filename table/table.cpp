@@ -1407,9 +1407,18 @@ void Tableclass::fnpiclayout() {
   long32 h = 1;
   for (int g = 0; g < ncol; g++)
     if (bintp[g]) h = std::max(h, fngridrows(nsubcol[g], piccols[g]));
-  picrowh = (int)h * piccell + PICGAP;
+  // Patterns flow left to right, as many to a line as the window is wide;
+  // each has its number above its pictures.
+  picrowh = chsz.y + (int)h * piccell + PICGAP;
+  int itemw = 0;
+  for (int g = 0; g < ncol; g++)
+    if (bintp[g]) itemw += (int)piccols[g] * piccell + PICGAP;
+  itemw = fnmaxi(itemw, 4 * chsz.x + PICGAP);
+  picperline = fnmaxi(1, (clientsz.x - PICGAP) / itemw);
+  picitemw = itemw;
+  long32 lines = (fnpicrows() + picperline - 1) / picperline;
   long32 shown = fnmaxi(1, (clientsz.y - PICGAP) / fnmaxi(picrowh, 1));
-  long32 maxtop = std::max<long32>(0, fnpicrows() - shown);
+  long32 maxtop = std::max<long32>(0, lines - shown);
   wsys::fnsetscrollrange(hwnd, wsys::SBVERT, 0, (int)maxtop, T);
   wsys::fnsetscrollrange(hwnd, wsys::SBHORZ, 0, 0, T);
   pictop = std::min(pictop, maxtop);
@@ -1417,10 +1426,11 @@ void Tableclass::fnpiclayout() {
 }
 
 Bitmaptype Tableclass::fnpicture(long32 r, int g) {
-  int x = (nrheadlen + 1) * chsz.x;
+  long32 line = (r - 1) / picperline, at = (r - 1) % picperline;
+  int x = PICGAP + (int)at * picitemw;
   for (int k = 0; k < g; k++)
     if (bintp[k]) x += (int)piccols[k] * piccell + PICGAP;
-  return Bitmaptype{x, PICGAP + (int)(r - 1 - pictop) * picrowh, piccell, piccols[g]};
+  return Bitmaptype{x, PICGAP + chsz.y + (int)(line - pictop) * picrowh, piccell, piccols[g]};
 }
 
 void Tableclass::fnpaintpictures() {
@@ -1428,12 +1438,12 @@ void Tableclass::fnpaintpictures() {
   long32 c = 1;
   long32 first[3];
   for (int g = 0; g < ncol; c += nsubcol[g], g++) first[g] = c - 1;
-  for (long32 r = pictop + 1; r <= fnpicrows(); r++) {
+  for (long32 r = pictop * picperline + 1; r <= fnpicrows(); r++) {
     Bitmaptype b0 = fnpicture(r, 0);
-    if (b0.y > clientsz.y) break;
+    if (b0.y - chsz.y > clientsz.y) break;
     char t[16];
     std::snprintf(t, sizeof t, "%ld", (long)r);
-    fntext(chsz.x / 2, b0.y, t, -1);
+    fntext(PICGAP + (int)((r - 1) % picperline) * picitemw, b0.y - chsz.y, t, -1);
     for (int g = 0; g < ncol; g++)
       if (bintp[g])
         fndrawbitmap(hdc, fnpicture(r, g), netpat.table + (size_t)(r - 1) * patsz + first[g],
@@ -1460,7 +1470,7 @@ Boolean Tableclass::fnpicclick(int x, int y) {
   long32 c = 0;
   for (int g = 0; g < ncol; c += nsubcol[g], g++) {
     if (!bintp[g]) continue;
-    for (long32 r = pictop + 1; r <= fnpicrows(); r++) {
+    for (long32 r = pictop * picperline + 1; r <= fnpicrows(); r++) {
       long32 k = fnbitmaphit(fnpicture(r, g), nsubcol[g], x, y);
       if (k < 0) continue;
       float* v = netpat.table + (size_t)(r - 1) * patsz + c + k;

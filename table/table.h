@@ -107,7 +107,9 @@ class Tableclass {
   Boolean pictures = F;
   long32 piccols[3] = {1, 1, 1};
   long32 pictop = 0;
-  int piccell = 8, picrowh = 20;
+  int piccell = 8, picrowh = 20;  // cell size; height of one line of patterns
+  int picitemw = 20;               // width of one pattern's pictures
+  long32 picperline = 1;           // patterns on one line
   void fnsetpictures(Boolean on);
   void fnsetpiccols(long32 delta);  // every group one column more or fewer
   // Where row r's picture of group g lies while shown.
