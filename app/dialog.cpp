@@ -102,6 +102,7 @@ Handle Dialogclass::fngethclientwnd() { return fngethclwnd(); }
 Handle Dialogclass::fngethappinst() { return fngethinst(); }
 
 void Dialogclass::fnenablenetitems() {
+  fnmenuenable(CMEXPORTONNX);
   fnmenuenable(CMTRAIN);
   fnmenuenable(CMTEST);
   fnmenuenable(CMVIEW);
@@ -109,6 +110,7 @@ void Dialogclass::fnenablenetitems() {
 }
 
 void Dialogclass::fndisablenetitems() {
+  fnmenudisable(CMEXPORTONNX);
   fnmenudisable(CMTRAIN);
   fnmenudisable(CMTEST);
   fnmenudisable(CMVIEW);
@@ -252,6 +254,15 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMTESTSHOW:
       fnsetshowtest(showtest ? F : T);
       fnkeepshowtest(showtest);
+      return T;
+    case CMIMPORTCSV:
+      fnimportcsv();
+      return T;
+    case CMEXPORTCSV:
+      fnexportcsv();
+      return T;
+    case CMEXPORTONNX:
+      fnexportonnx();
       return T;
     case CMCASCADE:
     case CMTILE:

@@ -4,7 +4,8 @@
 // in several files: dialog.cpp (start-up, command dispatch, child routers,
 // menu state), suspend.cpp (busy window), shutdown.cpp, dialognet.cpp (net
 // commands), dialogpat.cpp (pattern commands), dialogtrain.cpp (training
-// scheduler), dialogview.cpp (view command).
+// scheduler), dialogview.cpp (view command), dialoginter.cpp (CSV import
+// and export, ONNX export).
 #ifndef APP_DIALOG_H
 #define APP_DIALOG_H
 
@@ -24,9 +25,11 @@
 // Commands of the menus and the two the program posts to itself.
 enum Commandtype : uint16_t {
   CMLOAD = 101, CMCOPY = 102, CMSAVE = 103, CMDELETE = 104, CMEXIT = 105,
+  CMEXPORTONNX = 106,
   CMBUILD = 111, CMTRAIN = 112, CMTEST = 113, CMVIEW = 114, CMDELNET = 116,
   CMPATNEW = 121, CMPATCOPY = 122, CMPATEDIT = 123, CMPATVIEW = 124, CMPATDEL = 125,
   CMPATNOISE = 120,     // Pattern: Add Noise
+  CMIMPORTCSV = 137, CMEXPORTCSV = 138,
   CMCASCADE = 126, CMTILE = 127, CMARRANGE = 128, CMCLOSEALL = 129,
   CMTESTSHOW = 117,     // Net: show the results after Test (checked)
   CMHELP = 130, CMHELPTRAIN = 131, CMABOUT = 132,
@@ -92,6 +95,14 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnviewpat();
   void fndelpat();
   void fnnewtable();
+  // Which new pattern file (and its counts and flags) netpat describes, as
+  // Pattern New asks it; F when the user ended the command.
+  Boolean fnnewpatdesc();
+
+  // ---- Interchange (dialoginter.cpp) ----
+  void fnimportcsv();
+  void fnexportcsv();
+  void fnexportonnx();
 
   // ---- Training scheduler (dialogtrain.cpp) ----
   Boolean fnperceptrainwnd();

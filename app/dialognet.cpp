@@ -74,7 +74,8 @@ Steptype fnanswer(int question, const char* s1, const char* s2) {
 void fnstartname(Dialogclass* d, char* netname) {
   for (const std::string& n : fnrecentnets()) {
     std::error_code ec;
-    if (d->fncheckname(n.c_str()) == 0 && std::filesystem::is_regular_file("NET/" + n + ".NET", ec)) {
+    if (d->fncheckname(n.c_str()) == 0 &&
+        std::filesystem::is_regular_file("NET/" + n + ".NET", ec)) {
       std::strncpy(netname, n.c_str(), 8);
       netname[8] = '\0';
       return;

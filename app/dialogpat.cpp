@@ -22,7 +22,7 @@ const int MSGNODIM = 19;      // pattern file sizes unreadable
 const int MSGTABLIST = 32;    // table list broken
 const int MSGNODEL = 35;      // pattern file not deleted
 const int MSGNOCOPY = 36;     // pattern file not copied
-const int MSGNOTBINARY = 45;  // a noisy copy needs binary values
+const int MSGNOTBINARY = 48;  // a noisy copy needs binary values
 const int QEXISTS = 3;        // the new file exists
 const int QOPENDEL = 8;       // delete a file open in a table
 const int QDELETE = 9;        // delete the file
@@ -66,31 +66,37 @@ static int fnfindtable(Tablelistclass* list, Boolean output, Boolean test, const
 }
 
 void Dialogclass::fnnewpat() {
+  if (!fnnewpatdesc()) return;
+  netpat.npat = 0;
+  fnnewtable();
+}
+
+Boolean Dialogclass::fnnewpatdesc() {
   netpat.owned = fnnumnet() > 0 ? T : F;
   netpat.view = netpat.output = netpat.asinp = F;
-  if (!fnpattypedlg(&netpat)) return;
+  if (!fnpattypedlg(&netpat)) return F;
   if (netpat.owned) {
     if (!fnnetlistdat(&listdat)) {
       fnprintmsg(MSGNOSUMMARY);
-      return;
+      return F;
     }
     for (;;) {
       listdat.chosennr = 0;
-      if (!fnpatnetdlg(&listdat)) return;
+      if (!fnpatnetdlg(&listdat)) return F;
       netdat.netnr = listdat.chosennr;
       if (!fngetnetdat(&netdat)) {
         fnprintmsg(MSGNODESC);
-        return;
+        return F;
       }
       int open = fnfindtable(&tablelist, F, netpat.test, netdat.netname, nullptr, nullptr);
-      if (open < 0) return;
+      if (open < 0) return F;
       if (open > 0) {
         fnprintmsg(MSGOPEN);
         continue;
       }
       if (fnfileexists(netpat.test ? FINP : FPAT, netdat.netname)) {
         int ans = fngetmsg(QEXISTS, netdat.netname, "");
-        if (ans == ANSCANCEL) return;
+        if (ans == ANSCANCEL) return F;
         if (ans != ANSYES) continue;
       }
       break;
@@ -110,23 +116,22 @@ void Dialogclass::fnnewpat() {
   } else {
     for (;;) {
       netpat.fname[0] = 0;
-      if (!fnpatdatdlg(&netpat)) return;
+      if (!fnpatdatdlg(&netpat)) return F;
       int open = fnfindtable(&tablelist, F, netpat.test, netpat.fname, nullptr, nullptr);
-      if (open < 0) return;
+      if (open < 0) return F;
       if (open > 0) {
         fnprintmsg(MSGOPEN);
         continue;
       }
       if (fnfileexists(fnkind(&netpat), netpat.fname)) {
         int ans = fngetmsg(QEXISTS, netpat.fname, "");
-        if (ans == ANSCANCEL) return;
+        if (ans == ANSCANCEL) return F;
         if (ans != ANSYES) continue;
       }
       break;
     }
   }
-  netpat.npat = 0;
-  fnnewtable();
+  return T;
 }
 
 // Edit (view F) and View (view T): the dialog, the open-table check, the

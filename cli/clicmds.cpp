@@ -13,7 +13,6 @@
 #include "interchange/onnx.h"
 #include "panels/msgtexts.h"
 #include "panels/netcheck.h"
-#include "plots/plotcalc.h"
 #include "store/failure.h"
 #include "store/file.h"
 #include "store/netops.h"
@@ -129,6 +128,15 @@ class Cliclass {
   std::FILE* err;
 };
 
+// The net named by the command's first word, checked and loaded into cli;
+// F with the exit status.
+Boolean fnloadnamed(const Clargstype& args, Cliclass* cli, Netdattype* netdat, int* status) {
+  if (!fnnameok(args.words[0], cli->err, status)) return F;
+  if (cli->fnload(args.words[0], netdat)) return T;
+  *status = EXITFAIL;
+  return F;
+}
+
 // ---------------------------------------------------------------- build
 
 int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
@@ -224,9 +232,27 @@ class Progressclass {
   std::chrono::steady_clock::time_point start, last;
 };
 
+// The training window's run without its drawing; errors (when not null)
+// gets the error of every epoch.
+void fnrunsteps(Netbasclass* net, float errte, float lrnrte, long32 maxit,
+                std::vector<float>* errors, std::FILE* out, std::FILE* err) {
+  Trainruntype run;
+  fntrainrunstart(&run, net, errte, lrnrte);
+  if (errors) errors->push_back(run.er);
+  Progressclass progress(err);
+  while (fntrainrunstep(&run, net, maxit) == TRSTEPEPOCH) {
+    if (errors) errors->push_back(run.er);
+    progress.fnshow(run, F);
+  }
+  progress.fnshow(run, T);
+  fntrainrunend(&run, net);
+  std::fprintf(out, "%s after %ld epochs, error %.5f\n",
+               run.trained ? "trained" : "not trained: the epoch limit came first",
+               static_cast<long>(run.nit), static_cast<double>(run.er));
+}
+
 int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
-  if (!fnnameok(args.words[0], err, &status)) return status;
   float lrnrte = 0, errte = 0;
   const std::string* lr = fnoption(args, "learning-rate");
   const std::string* er = fnoption(args, "error");
@@ -234,41 +260,27 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
     return fnusage(err, "--learning-rate needs a number above 0");
   if (er && (!fnparsefloat(*er, &errte) || errte < 0))
     return fnusage(err, "--error needs a number of 0 or more");
-  long32 maxit = plotcalc::MAXIT;
+  long32 maxit = TRAINRUNMAXIT;
   if (const std::string* m = fnoption(args, "max-epochs"))
-    if (!fnparselong(*m, 1, plotcalc::MAXIT, &maxit))
+    if (!fnparselong(*m, 1, TRAINRUNMAXIT, &maxit))
       return fnusage(err, "--max-epochs needs a number from 1 to 9999999");
   const std::string* curve = fnoption(args, "curve");
 
   Cliclass cli(err);
   Netdattype netdat;
-  if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
+  if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
-  if (netdat.nettp != PER && netdat.nettp != MULPER) {
-    if (!fnoptrainonce(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
-  } else {
-    Netbasclass* net = cli.reg.fngetnet(netdat.netnr);
-    std::vector<float> errors;
-    Trainruntype run;
-    fntrainrunstart(&run, net, er ? errte : netdat.errte, lr ? lrnrte : netdat.lrnrte);
-    errors.push_back(run.er);
-    Progressclass progress(err);
-    while (fntrainrunstep(&run, net, maxit) == TRSTEPEPOCH) {
-      if (curve) errors.push_back(run.er);
-      progress.fnshow(run, F);
-    }
-    progress.fnshow(run, T);
-    fntrainrunend(&run, net);
-    if (curve && !fncsvwritecurve(curve->c_str(), errors)) {
-      std::fprintf(err, "talven-cli: the curve could not be written to %s\n", curve->c_str());
-      return EXITFAIL;
-    }
-    std::fprintf(out, "%s after %ld epochs, error %.5f\n",
-                 run.trained ? "trained" : "not trained: the epoch limit came first",
-                 static_cast<long>(run.nit), static_cast<double>(run.er));
-  }
+  std::vector<float> errors;
+  if (netdat.nettp == PER || netdat.nettp == MULPER)
+    fnrunsteps(cli.reg.fngetnet(netdat.netnr), er ? errte : netdat.errte,
+               lr ? lrnrte : netdat.lrnrte, maxit, curve ? &errors : nullptr, out, err);
+  else if (!fnoptrainonce(&cli.ops, &netdat))
+    return fnfailmsg(MSGTRAINFAIL);
   cli.reg.fngetnetdat(&netdat);
   if (!fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
+  // The net is saved first: a curve that cannot be written loses no training.
+  if (curve && !fncsvwritecurve(curve->c_str(), errors))
+    return fnfail(err, "the net is saved, but the curve could not be written to " + *curve);
   return EXITOK;
 }
 
@@ -276,10 +288,9 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
 
 int fntest(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
-  if (!fnnameok(args.words[0], err, &status)) return status;
   Cliclass cli(err);
   Netdattype netdat;
-  if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
+  if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   if (!fnoptest(&cli.ops, &netdat)) return fnfailmsg(MSGTESTFAIL);
   std::fprintf(out, "OUTPUT/%s.OUT written\n", netdat.netname);
   return EXITOK;
@@ -288,7 +299,6 @@ int fntest(const Clargstype& args, std::FILE* out, std::FILE* err) {
 // One input recalled as Net Test recalls each input of its file.
 int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
-  if (!fnnameok(args.words[0], err, &status)) return status;
   std::vector<float> in;
   for (size_t k = 1; k < args.words.size(); k++) {
     float v;
@@ -297,7 +307,7 @@ int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
   }
   Cliclass cli(err);
   Netdattype netdat;
-  if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
+  if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   if ((long32)in.size() != netdat.ninneu)
     return fnfail(err, "net " + std::string(netdat.netname) + " has " + std::to_string(netdat.ninneu) +
                            " inputs; " + std::to_string(in.size()) + " values given");
@@ -320,10 +330,9 @@ int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
 
 int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
-  if (!fnnameok(args.words[0], err, &status)) return status;
   Cliclass cli(err);
   Netdattype d;
-  if (!cli.fnload(args.words[0], &d)) return EXITFAIL;
+  if (!fnloadnamed(args, &cli, &d, &status)) return status;
   std::fprintf(out, "net %s\nkind %s\ninputs %ld\nhidden", d.netname, kindwords[d.nettp],
                static_cast<long>(d.ninneu));
   if (d.nhidlay == 0) std::fputs(" none", out);
@@ -343,10 +352,9 @@ int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
 
 int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
-  if (!fnnameok(args.words[0], err, &status)) return status;
   Cliclass cli(err);
   Netdattype netdat;
-  if (!cli.fnload(args.words[0], &netdat)) return EXITFAIL;
+  if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   std::string why;
   if (!fnonnxexport(cli.reg.fngetnet(netdat.netnr), args.words[1].c_str(), &why))
     return fnfail(err, why);
@@ -410,15 +418,27 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   return EXITOK;
 }
 
+// Names typed in lower case are taken in upper case, as the dialogs take
+// them: one name, one file.
+Clargstype fnuppernames(const Clargstype& given) {
+  Clargstype args = given;
+  size_t k = args.cmd == CLPATIMPORT ? 1 : 0;
+  if (args.cmd != CLHELP && args.cmd != CLVERSION && k < args.words.size())
+    for (char& c : args.words[k])
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return args;
+}
+
 }  // namespace
 
-int fnruncommand(const Clargstype& args, std::FILE* out, std::FILE* err) {
+int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
+  Clargstype args = fnuppernames(given);
   switch (args.cmd) {
     case CLHELP:
       std::fputs(CLUSAGE, out);
       return EXITOK;
     case CLVERSION:
-      std::fputs("talven-cli 1.0\n", out);
+      std::fputs("talven-cli " TALVEN_VERSION "\n", out);
       return EXITOK;
     case CLBUILD:
       return fnbuild(args, out, err);

@@ -8,6 +8,13 @@
 
 #include "engine/netbas.h"
 
+// The sigmoid's value from e = exp(-x), x the neuron's net input less its
+// threshold.
+inline float fnsigmfrom(Boolean unipol, double e) {
+  if (unipol) return static_cast<float>(1.0 / (1.0 + e));
+  return static_cast<float>(2.0 / (1.0 + e) - 1.0);
+}
+
 // Output of a neuron with function func for x = inval - thres. An INP neuron
 // passes inval on; an unknown function keeps the old output.
 inline float fnfuncval(int16 func, Boolean unipol, float x, float oldout, float inval) {
@@ -19,11 +26,8 @@ inline float fnfuncval(int16 func, Boolean unipol, float x, float oldout, float 
       // A step at the threshold.
       if (x >= 0.0f) return 1.0f;
       return unipol ? 0.0f : -1.0f;
-    case SIGM: {
-      double e = std::exp(-static_cast<double>(x));
-      if (unipol) return static_cast<float>(1.0 / (1.0 + e));
-      return static_cast<float>(2.0 / (1.0 + e) - 1.0);
-    }
+    case SIGM:
+      return fnsigmfrom(unipol, std::exp(-static_cast<double>(x)));
     case INP:
       return inval;
     default:

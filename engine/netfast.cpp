@@ -76,9 +76,54 @@ typedef float Vec8type __attribute__((vector_size(32), may_alias));
 Vec8type* fnvec(float* p) { return reinterpret_cast<Vec8type*>(p); }
 const Vec8type* fnvec(const float* p) { return reinterpret_cast<const Vec8type*>(p); }
 
+// The sums of G chunks of 8 receivers from c0 on stay in registers for the
+// whole sweep down the rows, each lane adding its inputs in row order; with
+// OWED each weight first takes its step e * xold[j].
+template <int G, bool OWED>
+FASTINLINE void fnkgroup(float* __restrict w, float* __restrict s, const float* __restrict e,
+                         const float* __restrict xold, const float* __restrict xnew,
+                         long32 nprev, long32 np, long32 c0) {
+  Vec8type acc[G], ev[G];
+  for (int g = 0; g < G; g++) {
+    acc[g] = Vec8type{};
+    ev[g] = OWED ? fnvec(e)[c0 + g] : Vec8type{};
+  }
+  Vec8type* row = fnvec(w + (size_t)c0 * 8);
+  const long32 stride = np / 8;
+  for (long32 j = 0; j < nprev; j++, row += stride) {
+    const Vec8type b = FASTSPLAT(xnew[j]);
+    if (OWED) {
+      const Vec8type a = FASTSPLAT(xold[j]);
+      for (int g = 0; g < G; g++) {
+        Vec8type t = row[g] + ev[g] * a;
+        row[g] = t;
+        acc[g] = acc[g] + t * b;
+      }
+    } else {
+      for (int g = 0; g < G; g++) acc[g] = acc[g] + row[g] * b;
+    }
+  }
+  for (int g = 0; g < G; g++) fnvec(s)[c0 + g] = acc[g];
+}
+
+// A layer of at most 32 receivers keeps all its sums in registers.
+template <bool OWED>
+FASTINLINE Boolean fnknarrow(float* __restrict w, float* __restrict s, const float* __restrict e,
+                             const float* __restrict xold, const float* __restrict xnew,
+                             long32 nprev, long32 np) {
+  switch (np / 8) {
+    case 4: fnkgroup<4, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
+    case 3: fnkgroup<3, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
+    case 2: fnkgroup<2, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
+    case 1: fnkgroup<1, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
+    default: return F;
+  }
+}
+
 // s = sums over the nprev rows of w times x, row by row.
 FASTINLINE void fnkaccum(float* __restrict s, const float* __restrict w,
                          const float* __restrict x, long32 nprev, long32 np) {
+  if (fnknarrow<false>(const_cast<float*>(w), s, nullptr, nullptr, x, nprev, np)) return;
   Vec8type* sv = fnvec(s);
   long32 nc = np / 8;
   for (long32 c = 0; c < nc; c++) sv[c] = Vec8type{};
@@ -108,6 +153,7 @@ FASTINLINE void fnkaccum(float* __restrict s, const float* __restrict w,
 FASTINLINE void fnkfused(float* __restrict w, float* __restrict s, const float* __restrict e,
                          const float* __restrict xold, const float* __restrict xnew,
                          long32 nprev, long32 np) {
+  if (fnknarrow<true>(w, s, e, xold, xnew, nprev, np)) return;
   Vec8type* sv = fnvec(s);
   const Vec8type* ev = fnvec(e);
   long32 nc = np / 8;
@@ -259,7 +305,9 @@ const long32 SMALL = 8;
 const long32 SMALLROWS = 64;  // senders of a small layer walked down its columns
 
 // Sums and outputs of a small layer, neuron by neuron, each sum formed (with
-// the owed step of its weights) and passed on at once.
+// the owed step of its weights) and passed on at once; KIND is the layer's
+// sigm, known to the compiler.
+template <long32 KIND>
 void fnsmallforward(Fastlaytype* l, const float* xold, const float* xnew, long32 nprev,
                     Boolean owed, float* o) {
   for (long32 r = 0; r < l->n; r++) {
@@ -267,15 +315,19 @@ void fnsmallforward(Fastlaytype* l, const float* xold, const float* xnew, long32
     float acc = 0.0f;
     if (owed) {
       float e = l->ed[r];
-      for (long32 j = 0; j < nprev; j++) {
-        float t = col[(size_t)j * l->np] + e * xold[j];
-        col[(size_t)j * l->np] = t;
+      for (long32 j = 0; j < nprev; j++, col += l->np) {
+        float t = *col + e * xold[j];
+        *col = t;
         acc = acc + t * xnew[j];
       }
     } else {
-      for (long32 j = 0; j < nprev; j++) acc = acc + col[(size_t)j * l->np] * xnew[j];
+      for (long32 j = 0; j < nprev; j++, col += l->np) acc = acc + *col * xnew[j];
     }
-    o[r] = fnfuncval(l->fn[r], l->uni[r], acc - l->th[r], 0.0f, 0.0f);
+    float x = acc - l->th[r];
+    if (KIND != SIGMMIXED)
+      o[r] = fnsigmfrom(KIND == SIGMUNI ? T : F, std::exp(-static_cast<double>(x)));
+    else
+      o[r] = fnfuncval(l->fn[r], l->uni[r], x, 0.0f, 0.0f);
   }
 }
 
@@ -283,16 +335,6 @@ void fnsmallstep(float* w, const float* e, const float* x, long32 nprev, long32 
   for (long32 j = 0; j < nprev; j++) {
     float* row = w + (size_t)j * np;
     for (long32 r = 0; r < n; r++) row[r] = row[r] + e[r] * x[j];
-  }
-}
-
-void fnsmallback(float* d, const float* fd, const float* w, const float* dr, long32 nprev,
-                 long32 n, long32 np) {
-  for (long32 h = 0; h < nprev; h++) {
-    const float* row = w + (size_t)h * np;
-    float acc = 0.0f;
-    for (long32 r = 0; r < n; r++) acc = acc + fd[h] * row[r] * dr[r];
-    d[h] = acc;
   }
 }
 
@@ -523,9 +565,9 @@ void fnsigmoids(Fastlaytype* l, float* o) {
   double* e = l->ex;
   for (long32 r = 0; r < l->n; r++) e[r] = std::exp(-static_cast<double>(l->s[r] - l->th[r]));
   if (l->sigm == SIGMUNI)
-    for (long32 r = 0; r < l->n; r++) o[r] = static_cast<float>(1.0 / (1.0 + e[r]));
+    for (long32 r = 0; r < l->n; r++) o[r] = fnsigmfrom(T, e[r]);
   else
-    for (long32 r = 0; r < l->n; r++) o[r] = static_cast<float>(2.0 / (1.0 + e[r]) - 1.0);
+    for (long32 r = 0; r < l->n; r++) o[r] = fnsigmfrom(F, e[r]);
 }
 
 // The outputs of the present pattern; the sums of layer 1 onward are formed
@@ -542,7 +584,12 @@ void fnforward(Fastnettype* fast, const float* input) {
     // The outputs of the pattern before stay for the next layer's step.
     float* o = l->oprev;
     if (l->n <= SMALL && nprev <= SMALLROWS) {
-      fnsmallforward(l, xold, xnew, nprev, fast->owed, o);
+      if (l->sigm == SIGMUNI)
+        fnsmallforward<SIGMUNI>(l, xold, xnew, nprev, fast->owed, o);
+      else if (l->sigm == SIGMBI)
+        fnsmallforward<SIGMBI>(l, xold, xnew, nprev, fast->owed, o);
+      else
+        fnsmallforward<SIGMMIXED>(l, xold, xnew, nprev, fast->owed, o);
     } else {
       if (fast->owed)
         kern->fused(l->w, l->s, l->ed, xold, xnew, nprev, l->np);
@@ -586,25 +633,60 @@ void fnperlearn(Fastnettype* fast, const float* target, float eta) {
   fast->owed = T;
 }
 
+// The learning rate times the error terms of the layer's neurons, and the
+// thresholds' steps.
+void fnsteps(Fastlaytype* l, float eta) {
+  for (long32 r = 0; r < l->n; r++) {
+    l->ed[r] = eta * l->d[r];
+    l->th[r] = l->th[r] - l->ed[r];
+  }
+}
+
+// Error terms and steps of a small layer lp from its receivers lr, sender
+// by sender, each term used at once; KIND as in fnsmallforward.
+template <long32 KIND>
+void fnsmallback(Fastlaytype* lp, Fastlaytype* lr, float eta) {
+  for (long32 h = 0; h < lp->n; h++) {
+    Boolean uni = KIND == SIGMMIXED ? lp->uni[h] : (KIND == SIGMUNI ? T : F);
+    float f = fnderiv(uni, lp->o[h]);
+    const float* row = lr->w + (size_t)h * lr->np;
+    float acc = 0.0f;
+    for (long32 r = 0; r < lr->n; r++) acc = acc + f * row[r] * lr->d[r];
+    lp->d[h] = acc;
+    lp->ed[h] = eta * acc;
+    lp->th[h] = lp->th[h] - lp->ed[h];
+  }
+}
+
 void fnbacklearn(Fastnettype* fast, const float* target, float eta) {
   long32 last = fast->nlay - 1;
   Fastlaytype* lay = fast->lay;
   Fastlaytype* lo = &lay[last];
-  for (long32 r = 0; r < lo->n; r++) lo->d[r] = 0.0f + fnoutdelta(lo->uni[r], target[r], lo->o[r]);
+  for (long32 r = 0; r < lo->n; r++) {
+    lo->d[r] = 0.0f + fnoutdelta(lo->uni[r], target[r], lo->o[r]);
+    lo->ed[r] = eta * lo->d[r];
+    lo->th[r] = lo->th[r] - lo->ed[r];
+  }
   for (long32 k = last; k >= 2; k--) {
     Fastlaytype* lp = &lay[k - 1];
-    for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(lp->uni[h], lp->o[h]);
-    if (lp->n <= SMALL && lay[k].n <= SMALL)
-      fnsmallback(lp->d, lp->fd, lay[k].w, lay[k].d, lp->n, lay[k].n, lay[k].np);
-    else
-      kern->back(lp->d, lp->fd, lay[k].w, lay[k].d, lp->n, lay[k].n, lay[k].np);
-  }
-  for (long32 k = 1; k <= last; k++) {
-    Fastlaytype* l = &lay[k];
-    for (long32 r = 0; r < l->n; r++) {
-      l->ed[r] = eta * l->d[r];
-      l->th[r] = l->th[r] - l->ed[r];
+    Fastlaytype* lr = &lay[k];
+    if (lp->n <= SMALL && lr->n <= SMALL) {
+      if (lp->sigm == SIGMUNI)
+        fnsmallback<SIGMUNI>(lp, lr, eta);
+      else if (lp->sigm == SIGMBI)
+        fnsmallback<SIGMBI>(lp, lr, eta);
+      else
+        fnsmallback<SIGMMIXED>(lp, lr, eta);
+      continue;
     }
+    if (lp->sigm == SIGMUNI)
+      for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(T, lp->o[h]);
+    else if (lp->sigm == SIGMBI)
+      for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(F, lp->o[h]);
+    else
+      for (long32 h = 0; h < lp->n; h++) lp->fd[h] = fnderiv(lp->uni[h], lp->o[h]);
+    kern->back(lp->d, lp->fd, lr->w, lr->d, lp->n, lr->n, lr->np);
+    fnsteps(lp, eta);
   }
   fast->owed = T;
 }

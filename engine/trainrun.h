@@ -9,6 +9,8 @@
 #include "app/talven.h"
 #include "engine/netbas.h"
 
+const long32 TRAINRUNMAXIT = 9999999;  // iteration limit of a training run
+
 struct Trainruntype {
   Boolean training;  // more steps to come
   Boolean trained;   // the required error was met

@@ -7,7 +7,7 @@
 
 namespace {
 
-const int64_t MAXCSVBYTES = int64_t(1) << 30;  // a CSV file of pattern values, at most 1 GiB
+const int64_t MAXCSVBYTES = int64_t(1) << 28;  // a CSV file of pattern values, at most 256 MiB
 
 std::string fnat(long32 line, long32 col) {
   std::string s = "line " + std::to_string(line);
@@ -71,7 +71,9 @@ Boolean fncsvparse(const std::string& text, const Netpattype* netpat, std::vecto
     return F;
   }
   float min = netpat->unipol ? 0.0f : -1.0f, max = 1.0f;
-  std::vector<std::string> lines = fnlines(text);
+  // A spreadsheet may start its UTF-8 text with a byte-order mark.
+  const char* const BOM = "\xEF\xBB\xBF";
+  std::vector<std::string> lines = fnlines(text.compare(0, 3, BOM) == 0 ? text.substr(3) : text);
   char sep = 0;
   Boolean first = T;
   for (size_t i = 0; i < lines.size(); i++) {
@@ -161,7 +163,7 @@ Boolean fnreadtext(const char* path, std::string* text, std::string* why) {
   int64_t size = wsys::fnfilesize(h);
   if (size < 0 || size > MAXCSVBYTES) {
     wsys::fnclose(h, F);
-    *why = std::string(path) + (size < 0 ? " could not be read" : " is larger than 1 GiB");
+    *why = std::string(path) + (size < 0 ? " could not be read" : " is larger than 256 MiB");
     return F;
   }
   text->assign(size_t(size), '\0');

@@ -69,7 +69,10 @@ const Texttype messages[] = {
          "Close the graph window first."},
     {44, "This net is being trained in a training window and cannot be tested now.\n"
          "Choose another net."},
-    {45, "A noisy copy is made of binary values only.\n"
+    {45, "The CSV file could not be imported into the pattern file."},
+    {46, "The pattern file could not be exported as a CSV file."},
+    {47, "The net could not be exported as an ONNX model."},
+    {48, "A noisy copy is made of binary values only.\n"
          "Choose a pattern file whose input (or, without inputs, output) values are binary."},
 };
 
@@ -92,6 +95,7 @@ const Texttype questions[] = {
     {12, "The net file \"%1\" exists already.\nOverwrite it with the copy?"},
     {13, "Delete the net file \"%1\"?"},
     {14, "This net has not been trained yet.\nTest it anyway?"},
+    {15, "The file \"%1\" exists already.\nReplace it?"},
 };
 
 const char* fnfind(const Texttype* table, size_t count, int n) {

@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
@@ -25,6 +28,7 @@
 #include <memory>
 
 #include "engine/netbas.h"
+#include "panels/panels.h"
 #include "panels/qtdlgbase.h"
 
 
@@ -306,6 +310,57 @@ Boolean fnqtdelnetdlg(Listdattype* listdat) {
   return nr != 0 ? T : F;
 }
 
+Boolean fnqtexportnetdlg(Listdattype* listdat) {
+  long32 nr = fnchoosenet(listdat, "Export ONNX", "Export which net as an ONNX model?", "Next",
+                          "Perceptrons and multilayer perceptrons can be exported; the file is "
+                          "chosen next.");
+  listdat->chosennr = nr;
+  return nr != 0 ? T : F;
+}
+
+// A path typed or chosen with the file chooser (Browse...).
+Boolean fnqtpathdlg(Pathdattype* pathdat) {
+  if (!qApp) return F;
+  Qtdlgclass d(pathdat->title, "pathdlg");
+  d.fnoktext(pathdat->save ? "Save" : "Open");
+  auto* row = new QHBoxLayout;
+  auto* edit = new QLineEdit(QString::fromLocal8Bit(pathdat->path), &d.dlg);
+  edit->setObjectName("path");
+  edit->setMinimumWidth(360);
+  auto* browse = new QPushButton("&Browse...", &d.dlg);
+  browse->setAutoDefault(false);
+  auto* lab = new QLabel("&File:", &d.dlg);
+  lab->setBuddy(edit);
+  row->addWidget(lab);
+  row->addWidget(edit);
+  row->addWidget(browse);
+  d.lay->addLayout(row);
+  bool save = pathdat->save != F;
+  QString filter = pathdat->filter;
+  QObject::connect(browse, &QPushButton::clicked, &d.dlg, [&d, edit, save, filter] {
+    QFileDialog fd(&d.dlg, d.dlg.windowTitle(), edit->text(), filter);
+    fd.setOption(QFileDialog::DontUseNativeDialog);
+    fd.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    fd.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (fd.exec() == QDialog::Accepted && !fd.selectedFiles().isEmpty())
+      edit->setText(fd.selectedFiles().first());
+  });
+  d.check = [edit, save]() -> QString {
+    QString p = edit->text().trimmed();
+    if (p.isEmpty()) return "Enter the file's name.";
+    if (p.toLocal8Bit().size() >= 1024) return "The name is too long.";
+    QFileInfo fi(p);
+    if (!save && !fi.isFile()) return "There is no such file.";
+    if (save && fi.isDir()) return "That is a folder; enter a file's name.";
+    if (save && !fi.absoluteDir().exists()) return "The folder does not exist.";
+    return QString();
+  };
+  if (!d.fnrun()) return F;
+  std::snprintf(pathdat->path, sizeof pathdat->path, "%s",
+                edit->text().trimmed().toLocal8Bit().constData());
+  return T;
+}
+
 // ---------------------------------------------------------------------------
 // Definition of a new net
 
@@ -375,6 +430,7 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
   QSpinBox *nin = nullptr, *nout = nullptr, *nlay = nullptr;
   QComboBox* pol = nullptr;
   QCheckBox* outbin = nullptr;
+  QLineEdit* seed = nullptr;
   QTableWidget* hid = nullptr;
   switch (netdat->nettp) {
     case HOP:
@@ -433,6 +489,21 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
         outbin->setChecked(netdat->outbin != F);
         form->addRow("Output values:", outbin);
       }
+      // The random weights: a seed repeats a build; empty takes the clock's.
+      seed = new QLineEdit(netdat->seed >= 0 && netdat->seed <= 65535
+                               ? QString::number(netdat->seed) : QString(), &d.dlg);
+      seed->setObjectName("seed");
+      seed->setPlaceholderText("from the clock");
+      form->addRow("Random &seed:", seed);
+      {
+        auto* used = new QLabel(fnlastseed() >= 0
+                                    ? QString("0 to 65535, empty: from the clock. The last net "
+                                              "built used seed %1.").arg(fnlastseed())
+                                    : QString("0 to 65535, empty: from the clock."),
+                                &d.dlg);
+        used->setObjectName("lastseed");
+        form->addRow("", used);
+      }
       break;
     default:
       intro(QString("A %1 has no layers to set: it is built as an empty net.")
@@ -468,11 +539,24 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
     }
     if (pol) r.unipol = pol->currentIndex() == 0 ? T : F;
     if (outbin) r.outbin = outbin->isChecked() ? T : F;
+    if (seed) {
+      QString t = seed->text().trimmed();
+      bool ok = true;
+      long v = t.isEmpty() ? -1 : t.toLong(&ok);
+      if (!ok || v < -1 || v > 65535 || (v == -1 && !t.isEmpty())) {
+        *why = "The random seed is a number from 0 to 65535, or empty for one from the clock.";
+        return false;
+      }
+      r.seed = static_cast<long32>(v);
+    }
     return true;
   };
   auto showpool = [=] {
     QString why;
-    if (!gather(&why)) {
+    bool inrange = true;  // an entry out of range has no estimate
+    for (QSpinBox* s : {nin, nout, nlay})
+      if (s && fnspinvalue(s) != s->value()) inrange = false;
+    if (!inrange || !gather(&why)) {
       pool->setText(QString());
       return;
     }
@@ -492,6 +576,7 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
   for (QSpinBox* s : {nin, nout, nlay})
     if (s) QObject::connect(s, QOverload<int>::of(&QSpinBox::valueChanged), &d.dlg, changed);
   if (hid) QObject::connect(hid, &QTableWidget::itemChanged, &d.dlg, changed);
+  if (seed) QObject::connect(seed, &QLineEdit::textChanged, &d.dlg, changed);
   showpool();
   d.check = [=] {
     QString why;

@@ -11,6 +11,7 @@
 
 struct Netdattype;
 struct Listdattype;
+struct Pathdattype;
 
 // The Qt implementations behind the library functions of the same name.
 Boolean fnqtloaddlg(Netdattype* netdat);
@@ -22,6 +23,8 @@ Boolean fnqttestdlg(Listdattype* listdat);
 Boolean fnqtdelnetdlg(Listdattype* listdat);
 Boolean fnqtnetinfdlg(Netdattype* netdat);
 Boolean fnqtnetheaddatdlg(Netdattype* netdat);
+Boolean fnqtexportnetdlg(Listdattype* listdat);
+Boolean fnqtpathdlg(Pathdattype* pathdat);
 
 // The Qt-free checks these dialogs use are in panels/netcheck.h.
 

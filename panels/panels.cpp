@@ -47,6 +47,8 @@ Boolean fnpatcopydlg(Netpattype* netpat) { PANELSFORWARD(patcopydlg, F, netpat);
 Boolean fnpateditdlg(Netpattype* netpat) { PANELSFORWARD(pateditdlg, F, netpat); }
 Boolean fnpatviewdlg(Netpattype* netpat) { PANELSFORWARD(patviewdlg, F, netpat); }
 Boolean fnpatdeldlg(Netpattype* netpat) { PANELSFORWARD(patdeldlg, F, netpat); }
+Boolean fnexportnetdlg(Listdattype* listdat) { PANELSFORWARD(exportnetdlg, F, listdat); }
+Boolean fnpathdlg(Pathdattype* pathdat) { PANELSFORWARD(pathdlg, F, pathdat); }
 Boolean fnerrte(Handle hwnd, float* rate) { PANELSFORWARD(errte, F, hwnd, rate); }
 Boolean fnlrnrte(Handle hwnd, float* rate) { PANELSFORWARD(lrnrte, F, hwnd, rate); }
 Boolean fnnoisedlg(Noisedattype* noise) { PANELSFORWARD(noisedlg, F, noise); }

@@ -12,6 +12,14 @@ struct Netpattype;
 struct Trcntrltype;
 struct Noisedattype;
 
+// A file outside the workspace, chosen by the user (CSV and ONNX files).
+struct Pathdattype {
+  const char* title;   // the dialog's caption
+  const char* filter;  // the file chooser's filter, e.g. "CSV files (*.csv)"
+  Boolean save;        // T: a file to write, F: an existing file to read
+  char path[1024];     // in: the proposal; out: the path chosen
+};
+
 // One entry per library function; an implementation fills all of them.
 struct Panelsimpltype {
   Boolean (*initpanels)(Handle hwnd);
@@ -40,6 +48,8 @@ struct Panelsimpltype {
   Boolean (*lrnrte)(Handle hwnd, float* rate);
   void (*printmsg)(int n);
   int (*getmsg)(int n, const char* s1, const char* s2);
+  Boolean (*exportnetdlg)(Listdattype* listdat);
+  Boolean (*pathdlg)(Pathdattype* pathdat);
   Boolean (*noisedlg)(Noisedattype* noise);
 };
 
@@ -77,6 +87,10 @@ void fnprintmsgnote(int n, const char* note);
 // The note of the message being shown; empty when it has none.
 const char* fnmsgnote();
 int fngetmsg(int n, const char* s1, const char* s2);  // 2 Cancel, 6 Yes, 7 No
+// The loaded net to export (listdat->chosennr, 0 none); F cancelled.
+Boolean fnexportnetdlg(Listdattype* listdat);
+// A file's path; F cancelled.
+Boolean fnpathdlg(Pathdattype* pathdat);
 // Pattern Add Noise: source file, new name, percentage, seed. T and an
 // empty fname when cancelled.
 Boolean fnnoisedlg(Noisedattype* noise);

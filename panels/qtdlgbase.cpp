@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "panels/qtpanels.h"
@@ -40,9 +41,18 @@ QString fnspinsreason(QDialog* dlg) {
     if (!spin->isEnabled() || !spin->property("lo").isValid()) continue;
     int lo = spin->property("lo").toInt(), hi = spin->property("hi").toInt();
     if (spin->value() >= lo && spin->value() <= hi) continue;
+    // A field on a page of tabs: that page is shown and named.
+    QString page;
+    for (QWidget* w = spin; w && w->parentWidget(); w = w->parentWidget())
+      if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
+        if (tabs->indexOf(w) >= 0) {
+          tabs->setCurrentWidget(w);
+          page = tabs->tabText(tabs->indexOf(w)) + ": ";
+        }
     spin->setFocus();
     spin->selectAll();
-    return QString("%1: %2 is out of range; enter a whole number from %3 to %4.")
+    return QString("%1%2: %3 is out of range; enter a whole number from %4 to %5.")
+        .arg(page)
         .arg(fnfieldlabel(dlg, spin))
         .arg(spin->value())
         .arg(lo)

@@ -82,6 +82,8 @@ SCRIPTDLG(patcopydlg, Netpattype*)
 SCRIPTDLG(pateditdlg, Netpattype*)
 SCRIPTDLG(patviewdlg, Netpattype*)
 SCRIPTDLG(patdeldlg, Netpattype*)
+SCRIPTDLG(exportnetdlg, Listdattype*)
+SCRIPTDLG(pathdlg, Pathdattype*)
 SCRIPTDLG(noisedlg, Noisedattype*)
 #undef SCRIPTDLG
 
@@ -94,7 +96,8 @@ const Panelsimpltype scripttable = {
     fnsviewdlg,     fnsnetinfdlg,      fnsnetheaddatdlg, fnsvwstructdlg, fnstrainperdat,
     fnstrgraphdatdlg, fnspattypedlg,   fnspatdatdlg,     fnspatcopydlg, fnspateditdlg,
     fnspatviewdlg,  fnspatdeldlg,      fnserrte,         fnslrnrte,     fnsprintmsg,
-    fnsgetmsg,      fnsnoisedlg};
+    fnsgetmsg,      fnsexportnetdlg,   fnspathdlg,
+    fnsnoisedlg};
 
 }  // namespace
 

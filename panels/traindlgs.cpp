@@ -137,10 +137,9 @@ void fndefaultlnplot(const Trcntrltype* trc, Celldattype* cd, long32 nlay, Boole
 }
 
 std::string fnrateerror(float rate, Boolean errte) {
-  if (!std::isfinite(rate)) return "Enter a number.";
-  if (errte && rate < 0.0f) return "The required error cannot be negative.";
-  if (!errte && !(rate > 0.0f)) return "The learning rate must be greater than 0.";
-  return "";
+  // The range goes with the reason: what the field takes.
+  if (errte) return std::isfinite(rate) && rate >= 0.0f ? "" : "Enter a number of 0 or more.";
+  return std::isfinite(rate) && rate > 0.0f ? "" : "Enter a number greater than 0.";
 }
 
 std::string fntrcntrlerror(const Trcntrltype* trc, int* cellnr) {

@@ -5,13 +5,14 @@
 #ifndef PLOTCALC_H
 #define PLOTCALC_H
 
+#include "engine/trainrun.h"
 #include "plots/plottypes.h"
 
 namespace plotcalc {
 
 const int RINGSZ = 1050;           // values an error ring holds
 const int MAXSHOWN = RINGSZ - 1;   // most values a curve may show (ring bound)
-const long32 MAXIT = 9999999;      // iteration limit of a training window
+const long32 MAXIT = TRAINRUNMAXIT;  // iteration limit of a training window
 
 struct Pointtype {
   int x, y;

@@ -15,12 +15,6 @@ bool fnemptykind(Nettype tp) { return tp == HAM || tp == CARGROS || tp == KOHONE
 
 std::string fnneuname(long32 nr) { return "neuron " + std::to_string(nr); }
 
-// Why a name gives no path.
-Boolean fnfailname(const char* name) {
-  fnsetfailure("", 0, ("\"" + std::string(name) + "\" is not a valid file name").c_str());
-  return F;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- writing
@@ -89,14 +83,14 @@ Boolean Fileclass::fnwriteneu(Neurontype* tneu) {
   if (ok && tneu->neuinlist) {
     ok = fnfwrite(" IN");
     for (Neurontype::Ilisttype* in = tneu->neuinlist; ok && in; in = in->next)
-      ok = (in->prevneu || fnfailat(0, "a connection without source")) && fnfwrite(" ") &&
-           fnwritelong(in->prevneu->nr) && fnfwrite(" ") && fnwritefloat(in->weight, 4);
+      ok = (in->prevneu || fnfailat(0, "a connection without source")) &&
+           fnwritelink(in->prevneu->nr, &in->weight);
   }
   if (ok && tneu->neuoutlist) {
     ok = fnfwrite(" OUT");
     for (Neurontype::Olisttype* out = tneu->neuoutlist; ok && out; out = out->next)
-      ok = (out->nextneu || fnfailat(0, "a connection without target")) && fnfwrite(" ") &&
-           fnwritelong(out->nextneu->nr);
+      ok = (out->nextneu || fnfailat(0, "a connection without target")) &&
+           fnwritelink(out->nextneu->nr, nullptr);
   }
   return ok && fnfwrite("\n") ? T : F;
 }
@@ -153,7 +147,7 @@ Boolean Fileclass::fnreadhead(Netdattype* netdat) {
 // a stream, so the line may be as long as 999 sizes make it.
 Boolean Fileclass::fngetsizes(Netdattype* netdat) {
   if (netdat->nhidlay < 0) return fnskipline() ? T : fnfail("the sizes of the hidden layers expected");
-  ftokline = fline;
+  fnmarktoken();
   char c;
   do {
     if (!fngetc(&c)) return fnfail("the sizes of the hidden layers expected, the file ends");
@@ -283,10 +277,8 @@ Boolean Fileclass::fngetlayer(Netdattype* netdat, Neulisttype* list, long32 n, l
 Boolean Fileclass::fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Boolean input) {
   char msg[MAXMSG + 1];
   long32 v;
-  if (!fngetplaced(msg, F)) return F;
-  if (!fnatoi(&v, msg) || v != nr) return fnfailword("the neuron's number", msg);
-  if (!fngetplaced(msg, F)) return F;
-  if (!fnatoi(&v, msg) || (v != 0 && v != 1)) return fnfailword("1 (unipolar) or 0", msg);
+  if (!fngetlongof(&v, nr, nr, "the neuron's number")) return F;
+  if (!fngetlongof(&v, 0, 1, "1 (unipolar) or 0")) return F;
   neu->unipol = v ? T : F;
   if (!fngetplaced(msg, F)) return F;
   int func = input ? INP : HLIM;
@@ -296,19 +288,26 @@ Boolean Fileclass::fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Bool
   neu->func = Functype(func);
   Boolean hasin = neu->neuinlist ? T : F;
   Boolean hasout = neu->neuoutlist ? T : F;
-  if (!fngetplaced(msg, !hasin && !hasout)) return fnframe("the threshold");
-  if (!fnatof(&neu->thres, msg)) return fnfailword("the threshold", msg);
+  char rest[MAXMSG + 1];
+  Boolean conv;
+  float real;
+  if (!fnfailplace(fnplacereal(&real, &conv, !hasin && !hasout, msg, rest), msg, rest))
+    return fnframe("the threshold");
+  if (!conv) return fnfailword("the threshold", msg);
+  neu->thres = real;
   if (hasin) {
     if (!fngetplaced(msg, F)) return fnframe("IN");
     if (strcmp(msg, "IN") != 0) return fnfailword("IN", msg);
     long32 k = 1;
     for (Neurontype::Ilisttype* in = neu->neuinlist; in; in = in->next, k++) {
-      std::string link = "input " + std::to_string(k);
-      if (!fngetlink(netdat, &in->prevneu, F)) return fnframe(link);
-      if (!fngetplaced(msg, !in->next && !hasout) || !fnatof(&in->weight, msg)) {
+      if (!fngetlink(netdat, &in->prevneu, F)) return fnframe("input " + std::to_string(k));
+      if ((in->next || hasout) && fnquickweight(&in->weight)) continue;
+      int place = fnplacereal(&real, &conv, !in->next && !hasout, msg, rest);
+      if (!fnfailplace(place, msg, rest) || !conv) {
         if (msg[0]) fnfailword("the weight", msg);
-        return fnframe(link);
+        return fnframe("input " + std::to_string(k));
       }
+      in->weight = real;
     }
   }
   if (hasout) {

@@ -835,8 +835,14 @@ int Tableclass::fnprintmsg(int msgnr) {
       break;
     default: return 0;
   }
+  std::string shown = text;
+  // After a failed file operation what the store found stands beneath, once.
+  if ((msgnr == 1 || msgnr == 4 || msgnr == 7 || msgnr == 9) && fnhasfailure()) {
+    shown += "\n\n" + fnfailuretext();
+    fnclearfailure();
+  }
   wsys::fnmessagebeep(style & wsys::MBICONMASK);
-  return wsys::fnmessagebox(hwnd, text, caption_, style);
+  return wsys::fnmessagebox(hwnd, shown.c_str(), caption_, style);
 }
 
 // What the current cell takes, in words.

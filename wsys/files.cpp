@@ -103,9 +103,16 @@ bool fnwritable(const std::string& path) {
   l.l_whence = SEEK_SET;
   bool free = fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type == F_UNLCK;
   if (probehook) probehook(path.c_str());
-  ::close(fd);  // also drops the probing lock
+  ::close(fd);
   if (!free) fnfailed("the file is open for reading");
   return free;
+}
+
+// fsync(2), or the failure the seam asks for.
+bool fnsync(int fd) {
+  if (!fnfault(syncfault)) return fsync(fd) == 0;
+  errno = EIO;
+  return false;
 }
 
 // Syncs the folder of path, so that a rename in it is on the disk.
@@ -114,7 +121,7 @@ bool fnsyncfolder(const std::string& path) {
   std::string dir = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = !fnfault(syncfault) && fsync(fd) == 0;
+  bool ok = fnsync(fd);
   ::close(fd);
   return ok;
 }
@@ -180,7 +187,7 @@ int16 fnopenread(const char* path) {
   int fd = fnopenregular(fnposixpath(path));
   if (fd < 0) return -1;
   if (!fnlockshared(fd)) {
-    fnfailed(nullptr);
+    fnfailed("the file is locked by another program");
     ::close(fd);
     return -1;
   }
@@ -263,17 +270,17 @@ Boolean fnclose(int16 h, Boolean commit) {
   bool ok = true;
   if (f->writing) {
     // The target is replaced only by a complete file that reached the disk.
-    if (commit) ok = !fnfault(syncfault) && fsync(f->fd) == 0;
+    if (commit) ok = fnsync(f->fd);
     ok = (::close(f->fd) == 0) && ok;
     if (commit && ok) ok = rename(f->temp.c_str(), f->target.c_str()) == 0;
     if (commit && !ok) fnfailed(nullptr);
+    if (!commit || !ok) unlink(f->temp.c_str());
     // Without this a power cut could bring the old file back after a
     // commit that reported success.
     if (commit && ok && !fnsyncfolder(f->target)) {
       fnfailed("the folder could not be synced");
       ok = false;
     }
-    if (!commit || !ok) unlink(f->temp.c_str());
   } else {
     ::close(f->fd);  // a reader has nothing to lose; its lock goes with it
   }

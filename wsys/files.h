@@ -2,7 +2,8 @@
 // the current directory; a backslash separator is taken as '/'.
 //
 // A file opened for reading holds a shared advisory lock: writers (create,
-// delete) are denied while it is open. A created file is written to a
+// delete) are denied while it is open. Writers only test for that lock, so
+// they never make a reader fail. A created file is written to a
 // temporary file beside its target; the target is replaced, by rename, only
 // when the file is closed with commit and everything reached the disk. A
 // write that fails or is abandoned leaves the old target untouched and no
@@ -33,9 +34,11 @@ int64_t fnseek(int16 h, int64_t offset, Seektype origin);
 // Size in characters of the open file, -1 on an error.
 int64_t fnfilesize(int16 h);
 
-// Closes the file. A written file is committed (synced, then renamed over
-// its target) when commit is T, else its temporary file is removed. F when
-// the commit failed (the old target then stays) or h is not open.
+// Closes the file. A written file is committed (synced, renamed over its
+// target, its folder synced) when commit is T, else its temporary file is
+// removed. F when the commit failed (the old target then stays; if only the
+// folder sync failed, the new file is in place but may not survive a power
+// cut) or h is not open.
 Boolean fnclose(int16 h, Boolean commit);
 // Deletes a file. F if it does not exist, cannot be removed or is held open
 // for reading.

@@ -115,7 +115,7 @@ TEST_F(Frameplacetest, APlaceThatIsNoneIsNotRestored) {
     std::ofstream(path) << "[frame]\nplace=" << place << "\n";
     fnrestart();
     EXPECT_EQ(wsys::fngetsettingtext("frame/place", "?", 200), place);
-    EXPECT_TRUE(wsys::fniszoomed(frame)) << place << " " << fnrect().left << "," << fnrect().top << " " << fnrect().right << "," << fnrect().bottom;
+    EXPECT_TRUE(wsys::fniszoomed(frame)) << place;
   }
 }
 

@@ -34,7 +34,8 @@ const int FLAGMASK = MFGRAYED | MFDISABLED | MFCHECKED | MFSEPARATOR | MFPOPUP;
 
 std::vector<Itemtype> fnfileitems() {
   return {{101, "&Load", 0}, {102, "&Copy", 0},        {103, "&Save", MFGRAYED},
-          {104, "&Delete", 0}, {0, "", MFSEPARATOR}, {105, "&Exit", 0}};
+          {104, "&Delete", 0}, {0, "", MFSEPARATOR}, {106, "Export &ONNX...", MFGRAYED},
+          {0, "", MFSEPARATOR}, {105, "&Exit", 0}};
 }
 std::vector<Itemtype> fnnetitems(const char* test) {
   return {{111, "&Build", 0},
@@ -47,7 +48,8 @@ std::vector<Itemtype> fnnetitems(const char* test) {
 }
 std::vector<Itemtype> fnpatitems() {
   return {{121, "&New", 0}, {122, "&Copy", 0}, {123, "&Edit", 0}, {124, "&View", 0},
-          {125, "&Delete", 0}, {120, "Add &Noise", 0}};
+          {125, "&Delete", 0}, {120, "Add &Noise", 0}, {0, "", MFSEPARATOR}, {137, "&Import CSV...", 0},
+          {138, "E&xport CSV...", 0}};
 }
 std::vector<Itemtype> fnwinitems(uint16_t closeactive) {
   return {{126, "&Cascade\tShift+F5", 0},
@@ -343,10 +345,10 @@ TEST_F(Frametest, TheWindowListOfComMenuIsItsFilePopupFromId400) {
   Handle b = fnprobe("b");
   Handle file = maindialog.fngetwnddat()->hdocmenu;
   int n = fngetmenuitemcount(file);
-  ASSERT_EQ(n, 6 + 3);  // the six items, a separator, the two children
-  EXPECT_TRUE(fngetmenuitemflags(file, 6) & MFSEPARATOR);
-  EXPECT_EQ(fngetmenuitemid(file, 7), 400);
-  EXPECT_EQ(fngetmenuitemid(file, 8), 401);
+  ASSERT_EQ(n, 8 + 3);  // the eight items, a separator, the two children
+  EXPECT_TRUE(fngetmenuitemflags(file, 8) & MFSEPARATOR);
+  EXPECT_EQ(fngetmenuitemid(file, 9), 400);
+  EXPECT_EQ(fngetmenuitemid(file, 10), 401);
   // Choosing an entry reaches the default frame procedure, which activates it.
   fncommand(400);
   EXPECT_EQ(fnmdigetactive(client), a);

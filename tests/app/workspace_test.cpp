@@ -206,8 +206,8 @@ TEST_F(Workspaceshow, TheTitleNamesTheWorkspaceAndANewOneIsAnnounced) {
   ASSERT_EQ(wsys::fnmsgboxrecords().size(), 1u);
   const wsys::Msgboxrecordtype& r = wsys::fnmsgboxrecords()[0];
   EXPECT_EQ(r.text,
-            "Talven made the workspace ~/Документы/Talven with the folders NET, PATTERN, INPUT "
-            "and OUTPUT and a copy of the example nets.");
+            "Talven made the workspace ~/Документы/Talven with the folders NET, PATTERN, "
+            "INPUT and OUTPUT and a copy of the example nets.");
   EXPECT_EQ(r.caption, "Talven Message!");
   EXPECT_EQ(r.style, (unsigned)(wsys::MBOK | wsys::MBICONINFORMATION));
 }

@@ -84,6 +84,8 @@ TEST_F(Clitest, FailuresOfTheWorkExitWithOneAndTheReason) {
       {{"eval", "XOR", "1"}, 1, "", "net XOR has 2 inputs; 1 values given"},
       {{"export", "LETTERS", "l.onnx"}, 1, "", "LETTERS is a Hopfield net"},
       {{"export", "XOR", "NOSUCHDIR/x.onnx"}, 1, "", "NOSUCHDIR/x.onnx could not be written"},
+      {{"train", "XOR", "--max-epochs", "3", "--curve", "NOSUCHDIR/c.csv"}, 1, "",
+       "the net is saved, but the curve could not be written to NOSUCHDIR/c.csv"},
       {{"patterns", "export", "NONE", "a.csv"}, 1, "", "the training file NONE could not be read"},
       {{"patterns", "import", "none.csv", "P", "--inputs", "2", "--outputs", "1"}, 1, "",
        "none.csv could not be opened"},
@@ -91,10 +93,22 @@ TEST_F(Clitest, FailuresOfTheWorkExitWithOneAndTheReason) {
        "PATTERN/XOR.PAT exists; give --force"},
   };
   for (const Casetype& c : cases) fncheck(c);
-  EXPECT_EQ(fnreadfile("NET/XOR.NET"), before);
+  EXPECT_NE(fnreadfile("NET/XOR.NET"), before) << "trained and saved before the curve failed";
   EXPECT_FALSE(fnexists("l.onnx"));
   EXPECT_FALSE(fnexists("NET/BIG.NET"));
   EXPECT_FALSE(fnexists("OUTPUT/NOPAT.OUT"));
+}
+
+TEST_F(Clitest, NamesInLowerCaseAreTakenInUpperCase) {
+  fncopyexample("XOR");
+  fncheck({{"info", "xor"}, 0, "net XOR\n", ""});
+  fncheck({{"build", "n1", "perceptron", "--seed", "3"}, 0, "seed 3\n", ""});
+  EXPECT_TRUE(fnexists("NET/N1.NET"));
+  EXPECT_FALSE(fnexists("NET/n1.NET"));
+  fnwritefile("a.csv", "0,0,0\n");
+  fncheck({{"patterns", "import", "a.csv", "p1", "--inputs", "2", "--outputs", "1"}, 0, "PATTERN/P1.PAT", ""});
+  fncheck({{"patterns", "export", "p1", "b.csv"}, 0, "", ""});
+  EXPECT_EQ(fnreadfile("b.csv"), "I1,I2,O1\n0.000,0.000,0.000\n");
 }
 
 TEST_F(Clitest, HelpAndVersion) {

@@ -1,1 +1,242 @@
-// placeholder
+// talven-cli against the desktop program in one process: build with a seed
+// equals the Build dialog's net byte for byte, train equals the training
+// window's result bit for bit, test equals Net Test's result file, and the
+// desktop's CSV and ONNX commands write what the tool writes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "app/dialog.h"
+#include "panels/panels.h"
+#include "panels/script.h"
+#include "plots/trainwnd.h"
+#include "tests/cli/clirun.h"
+#include "tests/plots/maininit.h"
+#include "wsys/qt/msgbox.h"
+#include "wsys/queue.h"
+
+namespace {
+
+class Clidesk : public Workspacetest {
+ protected:
+  static void SetUpTestSuite() { fninitmainonce(); }
+  void SetUp() override {
+    Workspacetest::SetUp();
+    fnscriptpanels(T);
+    wsys::fnmsgboxscript(T);
+    maindialog.fnemptynetlist();
+  }
+  void TearDown() override {
+    EXPECT_FALSE(fnscriptmismatch());
+    EXPECT_EQ(fnscriptleft(), 0) << "answers left over";
+    maindialog.fnemptynetlist();
+    wsys::fnresetqueue();
+    fnscriptpanels(F);
+    wsys::fnmsgboxscript(F);
+    fnfixrandomize(F, 0);
+    Workspacetest::TearDown();
+  }
+  static void fncommand(uint16_t cmd) { maindialog.fnhandlecom(cmd, 0); }
+  static void fnchoose(const char* fn, const char* name) {
+    fnscriptdialog<Listdattype>(fn, T, [=](Listdattype* l) { l->chosennr = maindialog.fncheckname(name); });
+  }
+  // File Save of net name over its file.
+  static void fnsave(const char* name) {
+    fnchoose("fnsavedlg", name);
+    if (std::filesystem::exists(std::string("NET/") + name + ".NET")) fnscriptbutton(6);
+    fncommand(CMSAVE);
+  }
+  // The result of one tool run in a second workspace that starts as this one.
+  std::string fnclielsewhere(std::vector<std::string> words, const std::string& file) {
+    std::filesystem::path other = dir.string() + "-cli";
+    std::filesystem::remove_all(other);
+    std::filesystem::copy(dir, other, std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(other);
+    Clirestype r = fncli(words);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string text = fnreadfile(file);
+    std::filesystem::current_path(dir);
+    std::filesystem::remove_all(other);
+    return text;
+  }
+};
+
+TEST_F(Clidesk, BuildWithASeedEqualsTheBuildDialogsNet) {
+  struct Casetype {
+    Nettype tp;
+    long32 nin, nout;
+    std::vector<long32> hid;
+    Boolean unipol, outbin;
+    std::vector<std::string> words;
+  } cases[] = {
+      {MULPER, 2, 1, {3}, T, F, {"mlp", "--inputs", "2", "--hidden", "3", "--outputs", "1"}},
+      {MULPER, 3, 2, {4, 2}, F, F, {"mlp", "--inputs", "3", "--hidden", "4,2", "--outputs", "2", "--bipolar"}},
+      {PER, 2, 1, {}, T, T, {"perceptron", "--binary-outputs"}},
+  };
+  for (const Casetype& c : cases) {
+    for (long32 seed : {0L, 40313L, 65535L}) {
+      SCOPED_TRACE(c.words[0] + " " + std::to_string(seed));
+      // Two desktop builds: the seed field, and an empty field at a time
+      // whose low 16 bits are the seed.
+      for (int way = 0; way < 2; way++) {
+        fnfixrandomize(way == 1 ? T : F, (uint32_t)seed);
+        fnscriptdialog<Netdattype>("fnnetinfdlg", T, [=](Netdattype* d) {
+          std::strcpy(d->netname, "N");
+          d->nettp = c.tp;
+        });
+        if (std::filesystem::exists("NET/N.NET")) fnscriptbutton(6);  // overwrite at Build
+        fnscriptdialog<Netdattype>("fnnetheaddatdlg", T, [=](Netdattype* d) {
+          EXPECT_EQ(d->seed, -1) << "the field starts empty";
+          d->ninneu = c.nin;
+          d->noutneu = c.nout;
+          d->nhidlay = (long32)c.hid.size();
+          for (size_t k = 0; k < c.hid.size(); k++) d->nhidneu[k] = c.hid[k];
+          d->unipol = c.unipol;
+          d->outbin = c.outbin;
+          d->seed = way == 0 ? seed : -1;
+        });
+        fncommand(CMBUILD);
+        EXPECT_EQ(fnlastseed(), seed);
+        fnsave("N");
+        fnfixrandomize(F, 0);
+        std::string desk = fnreadfile("NET/N.NET");
+        std::vector<std::string> words{"build", "N", c.words[0], "--seed", std::to_string(seed), "--force"};
+        words.insert(words.end(), c.words.begin() + 1, c.words.end());
+        EXPECT_EQ(fnclielsewhere(words, "NET/N.NET"), desk);
+        fnchoose("fndelnetdlg", "N");
+        fncommand(CMDELNET);
+        EXPECT_EQ(maindialog.fnnumnet(), 0);
+      }
+    }
+  }
+}
+
+TEST_F(Clidesk, TrainEqualsTheTrainingWindowAndTestEqualsNetTest) {
+  fncopyexample("XOR");
+  fncopyexample("AND");
+  struct Casetype {
+    const char* name;
+    float errte, lrnrte;
+    long32 steps;  // training-window steps at most before Stop (0: to the end)
+  } cases[] = {{"XOR", 0.01f, 0.5f, 0}, {"XOR", 0.001f, 0.9f, 40}, {"AND", 0.0f, 0.25f, 0},
+               {"AND", 0.5f, 0.1f, 0}};
+  for (const Casetype& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.errte));
+    std::string before = fnreadfile(std::string("NET/") + c.name + ".NET");
+    fnscriptdialog<Netdattype>("fnloaddlg", T, [=](Netdattype* d) { std::strcpy(d->netname, c.name); });
+    fncommand(CMLOAD);
+    fnchoose("fntraindlg", c.name);
+    fnscriptbutton(6);  // train again
+    fnscriptdialog<Trcntrltype>("fntrainperdat", T, [=](Trcntrltype* t) {
+      t->errte = c.errte;
+      t->lrnrte = c.lrnrte;
+      t->graphics = F;
+    });
+    fncommand(CMTRAIN);
+    // A first epoch that meets the error opens no window ("completed" at once).
+    long32 nit = 1;
+    if (maindialog.trainwndlist.fnnel() == 1) {
+      Trainwndclass* wnd = nullptr;
+      long32 nr = maindialog.trainwndlist.fngetnext(&wnd);
+      ASSERT_TRUE(wnd);
+      long32 steps = 0;
+      while (wnd->training && (c.steps == 0 || steps < c.steps)) {
+        wnd->fntrainses();
+        steps++;
+      }
+      nit = wnd->nit;
+      wnd->fnclose(T);
+      maindialog.trainwndlist.fndel(nr);
+      wsys::fnresetqueue();  // the scheduler's command: the steps were taken here
+    }
+    fnsave(c.name);
+    std::string desk = fnreadfile(std::string("NET/") + c.name + ".NET");
+    EXPECT_NE(desk, before);
+    fnchoose("fntestdlg", c.name);
+    if (c.steps) fnscriptbutton(6);  // test an untrained net
+    fncommand(CMTEST);
+    std::string out = fnreadfile(std::string("OUTPUT/") + c.name + ".OUT");
+    ASSERT_FALSE(out.empty());
+    fnchoose("fndelnetdlg", c.name);
+    fncommand(CMDELNET);
+
+    // The tool from the same files: the same net, bit for bit, and the same result file.
+    std::string desknet = fnreadfile(std::string("NET/") + c.name + ".NET");
+    fnwritefile(std::string("NET/") + c.name + ".NET", before);
+    char err[32], lr[32];
+    std::snprintf(err, sizeof err, "%.9g", (double)c.errte);
+    std::snprintf(lr, sizeof lr, "%.9g", (double)c.lrnrte);
+    std::vector<std::string> train{"train", c.name, "--error", err, "--learning-rate", lr};
+    if (c.steps) {
+      train.push_back("--max-epochs");
+      train.push_back(std::to_string(nit));
+    }
+    EXPECT_EQ(fnclielsewhere(train, std::string("NET/") + c.name + ".NET"), desknet);
+    fnwritefile(std::string("NET/") + c.name + ".NET", desknet);
+    std::filesystem::remove(std::string("OUTPUT/") + c.name + ".OUT");
+    EXPECT_EQ(fnclielsewhere({"test", c.name}, std::string("OUTPUT/") + c.name + ".OUT"), out);
+  }
+}
+
+// The path dialog's answer.
+void fnscriptpath(const std::string& path) {
+  fnscriptdialog<Pathdattype>("fnpathdlg", T, [=](Pathdattype* p) {
+    std::snprintf(p->path, sizeof p->path, "%s", path.c_str());
+  });
+}
+
+TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
+  fncopyexample("XOR");
+  // Export CSV of the training file XOR.
+  fnscriptdialog<Netpattype>("fnpatviewdlg", T, [](Netpattype* p) { std::strcpy(p->fname, "XOR"); });
+  fnscriptpath("desk.csv");
+  fncommand(CMEXPORTCSV);
+  EXPECT_EQ(fnreadfile("desk.csv"), fnclielsewhere({"patterns", "export", "XOR", "x.csv"}, "x.csv"));
+  // Import it again as the training file X2 (no net loaded: the counts are typed).
+  fnscriptdialog<Netpattype>("fnpattypedlg", T, [](Netpattype* p) { p->test = F; });
+  fnscriptdialog<Netpattype>("fnpatdatdlg", T, [](Netpattype* p) {
+    std::strcpy(p->fname, "X2");
+    p->ninneu = 2;
+    p->noutneu = 1;
+    p->inbin = p->outbin = F;
+    p->unipol = T;
+  });
+  fnscriptpath("desk.csv");
+  fncommand(CMIMPORTCSV);
+  EXPECT_EQ(fnreadfile("PATTERN/X2.PAT"), fnreadfile("PATTERN/XOR.PAT"));
+  // A bad CSV: message 45 with the line and column beneath it; nothing written.
+  fnwritefile("bad.csv", "0,0,0\n0,7,1\n");
+  fnscriptdialog<Netpattype>("fnpattypedlg", T, [](Netpattype* p) { p->test = F; });
+  fnscriptdialog<Netpattype>("fnpatdatdlg", T, [](Netpattype* p) {
+    std::strcpy(p->fname, "X3");
+    p->ninneu = 2;
+    p->noutneu = 1;
+    p->unipol = T;
+  });
+  fnscriptpath("bad.csv");
+  fncommand(CMIMPORTCSV);
+  ASSERT_FALSE(fnscriptcalls().empty());
+  const Panelscalltype& last = fnscriptcalls().back();
+  EXPECT_EQ(last.fn, "fnprintmsg");
+  EXPECT_EQ(last.n, 45);
+  EXPECT_EQ(last.s1, "bad.csv, line 2, column 2: 7 is outside 0 to 1");
+  EXPECT_FALSE(fnexists("PATTERN/X3.PAT"));
+  // Export ONNX of the loaded XOR; over an existing file only after Yes.
+  fnscriptdialog<Netdattype>("fnloaddlg", T, [](Netdattype* d) { std::strcpy(d->netname, "XOR"); });
+  fncommand(CMLOAD);
+  fnchoose("fnexportnetdlg", "XOR");
+  fnscriptpath("xor.onnx");
+  fncommand(CMEXPORTONNX);
+  std::string model = fnreadfile("xor.onnx");
+  EXPECT_EQ(model, fnclielsewhere({"export", "XOR", "y.onnx"}, "y.onnx"));
+  fnwritefile("xor.onnx", "old");
+  fnchoose("fnexportnetdlg", "XOR");
+  fnscriptpath("xor.onnx");
+  fnscriptbutton(2);  // Cancel at the question
+  fncommand(CMEXPORTONNX);
+  EXPECT_EQ(fnscriptquestions(), std::vector<int>{15});
+  EXPECT_EQ(fnreadfile("xor.onnx"), "old");
+}
+
+}  // namespace

@@ -293,6 +293,11 @@ TEST_F(Traintest, FastTrainingEqualsTheRecordForms) {
       {MULPER, 22, {17, 19, 21, 23, 18, 26, 17, 31}, 17, T, F},
       {MULPER, 16, {24, 32, 40, 17, 16}, 24, T, F},
       {PER, 35, {}, 17, T, F}, {PER, 41, {}, 19, F, T},
+      // Small layers fed by many senders take the vector loops too.
+      {MULPER, 70, {5}, 3, T, F}, {PER, 70, {}, 4, F, F},
+      // Layers wider than 32 fed by 1 to 3 senders past a multiple of 4;
+      // error terms of 8 senders for many receivers.
+      {MULPER, 18, {45}, 34, T, F}, {MULPER, 23, {57}, 9, F, F}, {MULPER, 12, {8}, 20, T, F},
   };
   for (Boolean vector : {T, F})
   for (const Case& c : cases) {
@@ -548,6 +553,34 @@ TEST_F(Traintest, SlicesOutOfOrderAreRefused) {
   h.net.fngetdat(&d);
   EXPECT_EQ(h.net.fntrainslice(&d, 0, 1), F);
   for (Netbasclass* n : {&a.net, &b.net, &h.net}) fndetach(*n);
+}
+
+}  // namespace
+
+namespace {
+
+// The layout kept between calls is used only while every neuron carries the
+// same mark; a net whose marks disagree trains on the records, as the walks
+// over the records do.
+TEST_F(Traintest, MarksChangedBetweenCallsAreHonoured) {
+  std::vector<float> in, out;
+  fnpatterns(7, 4, 3, T, &in, &out);
+  Netdattype rd = fnrecord(MULPER, 4, {5}, 3);
+  Builtnet a(rd), b(rd);
+  b.net.fnsetfast(F);
+  for (Netbasclass* n : {&a.net, &b.net}) fnattach(*n, in, out, 7, 0.5f, -1.0f);
+  for (int call = 0; call < 4; call++) {
+    SCOPED_TRACE(call);
+    if (call == 2)
+      for (Netbasclass* n : {&a.net, &b.net}) n->outlist->neu->updated = T;
+    Netdattype da, db;
+    fntrainonce(a.net, 1, &da);
+    fntrainonce(b.net, 1, &db);
+    EXPECT_EQ(fnbits(da.er), fnbits(db.er));
+    expectsamestate(a.net, b.net);
+  }
+  fndetach(a.net);
+  fndetach(b.net);
 }
 
 }  // namespace

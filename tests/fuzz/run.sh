@@ -22,8 +22,9 @@ run netbody net &
 run enginepat enginepat &
 run tablepat tablepat &
 run patdim pat &
+run csv csv &
 wait
-for t in nethead netbody enginepat tablepat patdim; do
+for t in nethead netbody enginepat tablepat patdim csv; do
   printf '%s: ' "$t"
   grep -E 'stat::number_of_executed_units' "$out/$t.log" | tail -1 || true
 done

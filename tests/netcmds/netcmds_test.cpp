@@ -15,6 +15,7 @@
 #include "app/winproc.h"
 #include "recall/recallwnd.h"
 #include "panels/script.h"
+#include "store/fileblock.h"
 #include "tests/netcmds/workspace.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
@@ -97,6 +98,7 @@ class Netcmds : public Workspacetest {
     maindialog.fnemptynetlist();
     EXPECT_EQ(Memclass::fnlivealloc(), 0) << "engine blocks left behind";
     fnscriptpanels(F);
+    Fileblockclass::fnsetsize(0);
     Workspacetest::TearDown();
   }
 
@@ -494,6 +496,7 @@ TEST_F(Netcmds, SaveAsksBeforeReplacingTheFile) {
   EXPECT_EQ(fnscriptquestions(), Ints({4, 4}));
   EXPECT_EQ(fnreadfile("NET/A.NET"), "old\n");
   EXPECT_EQ(fnnet("A").saved, F);
+  Fileblockclass::fnsetsize(256);  // the small file is written in several blocks
   busyseen.clear();
   fnsavenet("A");
   EXPECT_EQ(busyseen, Ints{5});
@@ -984,8 +987,12 @@ namespace {
 
 // A perceptron trains in a training window; the scheduler runs it to the end.
 TEST_F(Netcmds, PerceptronTrainsInATrainingWindow) {
+  // A seed whose weights need more than one epoch: with about one seed in
+  // fifty the first epoch already meets the error and no window opens.
+  fnfixrandomize(T, 1);
   fnscriptbuild("AND", PER, 2, 1, {}, T, T);
   fncommand(CMBUILD);
+  fnfixrandomize(F, 0);
   fnwritepat("AND", 2, 1, F, T, T, F, {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1});
   fnscriptchoose("fntraindlg", "AND");
   fnscriptdialog<Trcntrltype>("fntrainperdat", T, [](Trcntrltype* t) {
@@ -1085,6 +1092,7 @@ TEST_F(Netcmds, SuspendDuringEachLongStepCancelsItCleanly) {
       {"save", CMSAVE, 5, {4}},
       {"copy", CMCOPY, 6, {38}},
   };
+  Fileblockclass::fnsetsize(256);  // the small files take several blocks
   for (const Case& c : cases) {
     fnhopfiles("H");
     fnbuildhop("H");
@@ -1313,7 +1321,7 @@ TEST_F(Recallcmds, AddNoiseWritesASeededInputFile) {
     std::strcpy(n->newname, "CN");
   });
   fncommand(CMPATNOISE);
-  EXPECT_EQ(fnscriptmessages(), Ints{45});
+  EXPECT_EQ(fnscriptmessages(), Ints{48});
   EXPECT_FALSE(fnexists("INPUT/CN.INP"));
 }
 

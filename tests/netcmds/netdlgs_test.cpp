@@ -22,6 +22,7 @@
 
 #include "engine/net.h"
 #include "panels/netdlgs.h"
+#include "panels/panels.h"
 #include "tests/netcmds/workspace.h"
 
 namespace {
@@ -445,6 +446,81 @@ TEST_F(Qtnetdlgs, TypedNameAndListAgree) {
   });
   EXPECT_EQ(fnqtdelnetfiledlg(d.netname), T);
   EXPECT_EQ(current, "XOR") << "the name given is the current file";
+}
+
+TEST_F(Qtnetdlgs, BuildSeedFieldTakesEmptyOrZeroTo65535) {
+  struct Casetype {
+    const char* typed;
+    long32 seed;  // -2: refused
+  } cases[] = {{"", -1}, {"0", 0}, {" 40313 ", 40313}, {"65535", 65535},
+               {"65536", -2}, {"-1", -2}, {"12x", -2}, {"1.5", -2}};
+  for (Nettype tp : {PER, MULPER}) {
+    for (const Casetype& c : cases) {
+      SCOPED_TRACE(c.typed);
+      Netdattype d = fnhead(tp, 0, 0);
+      d.seed = -1;
+      QString refused;
+      fnwhenshown([&](QDialog* dlg) {
+        EXPECT_EQ(dlg->findChild<QLineEdit*>("seed")->text(), "") << "empty: from the clock";
+        fntype(dlg, "seed", c.typed);
+        fnclickok(dlg);
+        refused = fnreason(dlg);
+        if (!refused.isEmpty()) {
+          fntype(dlg, "seed", "7");
+          EXPECT_EQ(fnreason(dlg), "") << "the reason went with the entry it was given for";
+          fnclickok(dlg);
+        }
+      });
+      ASSERT_EQ(fnqtnetheaddatdlg(&d), T);
+      if (c.seed == -2) {
+        EXPECT_TRUE(refused.startsWith("The random seed is a number from 0 to 65535"))
+            << refused.toStdString();
+        EXPECT_EQ(d.seed, 7);
+      } else {
+        EXPECT_EQ(refused, "");
+        EXPECT_EQ(d.seed, c.seed);
+      }
+    }
+  }
+  // Kinds without random weights have no seed field.
+  Netdattype h = fnhead(HOP, 0, 0);
+  fnwhenshown([&](QDialog* dlg) {
+    EXPECT_EQ(dlg->findChild<QLineEdit*>("seed"), nullptr);
+    fnclickok(dlg);
+  });
+  ASSERT_EQ(fnqtnetheaddatdlg(&h), T);
+}
+
+TEST_F(Qtnetdlgs, PathDialogRefusesWhatCannotBeReadOrWritten) {
+  fnwritefile("in.csv", "0,0,0\n");
+  std::filesystem::create_directories("folder");
+  struct Casetype {
+    Boolean save;
+    const char* typed;
+    const char* reason;  // "" accepted
+  } cases[] = {
+      {F, "in.csv", ""},       {F, "none.csv", "There is no such file."},
+      {F, "", "Enter the file's name."},
+      {T, "out.csv", ""},      {T, "folder", "That is a folder; enter a file's name."},
+      {T, "nodir/out.csv", "The folder does not exist."},
+  };
+  for (const Casetype& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Pathdattype p{"Import CSV", "CSV files (*.csv)", c.save, ""};
+    QString refused;
+    fnwhenshown([&](QDialog* dlg) {
+      fntype(dlg, "path", c.typed);
+      fnclickok(dlg);
+      refused = fnreason(dlg);
+      if (!refused.isEmpty()) dlg->reject();
+    });
+    Boolean ok = fnqtpathdlg(&p);
+    EXPECT_EQ(refused.toStdString(), c.reason);
+    EXPECT_EQ(ok, c.reason[0] ? F : T);
+    if (ok) {
+      EXPECT_STREQ(p.path, c.typed);
+    }
+  }
 }
 
 }  // namespace

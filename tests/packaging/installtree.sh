@@ -25,6 +25,8 @@ done
 check "empty examples/OUTPUT" test -d "$prefix/share/talven/examples/OUTPUT"
 check "nothing else in examples/OUTPUT" test -z "$(ls -A "$prefix/share/talven/examples/OUTPUT")"
 check "the installed program answers --version" test "$("$prefix/bin/talven" --version)" = "Talven 1.0"
+check "talven-cli installed beside it" test "$("$prefix/bin/talven-cli" --version)" = "talven-cli 1.0"
+check "talven-cli man page renders" bash -c "man -l '$prefix/share/man/man1/talven-cli.1' 2>&1 | grep -q 'talven-cli - build'"
 check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/$id.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 check "Education and Science" grep -q '^Categories=Education;Science;' "$prefix/share/applications/$id.desktop"

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <cmath>
@@ -180,6 +181,34 @@ TEST(Plotsettings, TheDialogRefusesABadEntryWithItsReason) {
   fntrcntrlforget();
 }
 
+// A number out of its field's range on a cell's page: that page is shown
+// and the reason names the cell, the field and the range.
+TEST(Plotsettings, ANumberOutOfRangeNamesItsCellAndRange) {
+  fntrcntrlforget();
+  Trcntrltype t = fnrecord();
+  QString reason;
+  int shown = -1;
+  fnwhenshown([&](QWidget* dlg) {
+    auto* tabs = dlg->findChild<QTabWidget*>("cells");
+    tabs->setCurrentIndex(2);
+    auto* rate = dlg->findChild<QSpinBox*>("cell1_updtrate");  // error plot 1 by default
+    ASSERT_TRUE(rate->isEnabled());
+    rate->setValue(0);  // below the field's range, as typed
+    fnclickok(dlg);
+    reason = dlg->findChild<QLabel*>("reason")->text();
+    shown = tabs->currentIndex();
+    rate->setValue(5);
+    fnclickok(dlg);
+  });
+  ASSERT_EQ(fnqttrainperdat(&t), T);
+  EXPECT_TRUE(reason.startsWith("Cell 1: Update rate (steps): 0 is out of range") &&
+              reason.contains("from 1 to"))
+      << reason.toStdString();
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(t.celldat[0].updtrate, 5);
+  fntrcntrlforget();
+}
+
 TEST(Plotsettings, RateDialogsAcceptOnlyTheirRange) {
   float rate = 0.1f;
   fnwhenshown([](QWidget* dlg) {
@@ -201,7 +230,12 @@ TEST(Plotsettings, RateDialogsAcceptOnlyTheirRange) {
   EXPECT_EQ(fnqtlrnrte(0, &rate), F);
   EXPECT_EQ(rate, 0.5f);
   EXPECT_EQ(fnrateerror(0.0f, T), "");
-  EXPECT_NE(fnrateerror(0.0f, F), "");
+  // A refused rate is told what the field takes.
+  for (float bad : {-1.0f, NAN}) {
+    EXPECT_EQ(fnrateerror(bad, T), "Enter a number of 0 or more.") << bad;
+    EXPECT_EQ(fnrateerror(bad, F), "Enter a number greater than 0.") << bad;
+  }
+  EXPECT_EQ(fnrateerror(0.0f, F), "Enter a number greater than 0.");
 }
 
 }  // namespace

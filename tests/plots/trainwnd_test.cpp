@@ -574,55 +574,43 @@ TEST_F(Trainwnd, ExitDuringTrainingLeavesTheSchedulerFirst) {
   EXPECT_EQ(maindialog.trainwndlist.fnnel(), 1) << "closed by the end, not by the questions";
 }
 
-// Exit during a training answered No at box 3: the window trains on and
-// nothing else is asked.
-TEST_F(Trainwnd, ExitDuringTrainingAnsweredNoKeepsTheProgram) {
-  long32 nr = fnxor("XOR");
-  Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);
-  ASSERT_NE(w, nullptr);
-  wsys::fnmsgboxanswer(wsys::IDNO);
-  int n = 0;
-  long32 nitatexit = 0;
-  fnschedule([&]() { return n >= 6; },
-             [&]() {
-               if (++n == 2) {
-                 nitatexit = w->nit;
-                 wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMEXIT, 0);
-               }
-             });
-  EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
-                              "Training of net XOR interrupted.\nEnd training?"});
-  EXPECT_TRUE(fnscriptquestions().empty());
-  EXPECT_TRUE(endappdepths.empty());
-  ASSERT_EQ(maindialog.trainwndlist.fnnel(), 1);
-  EXPECT_TRUE(w->training);
-  EXPECT_GT(w->nit, nitatexit) << "the training went on after the answer";
-  EXPECT_TRUE(maindialog.fnistraining(nr));
-}
-
-// Cancel at the net question after box 3 was answered Yes: the training was
-// not ended and goes on.
-TEST_F(Trainwnd, ExitCancelledAtTheNetQuestionKeepsTheTraining) {
-  long32 nr = fnxor("XOR");
-  Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);
-  ASSERT_NE(w, nullptr);
-  wsys::fnmsgboxanswer(wsys::IDYES);
-  fnscriptbutton(2);  // Cancel at "save XOR?"
-  int n = 0;
-  long32 nitatexit = 0;
-  fnschedule([&]() { return n >= 6; },
-             [&]() {
-               if (++n == 2) {
-                 nitatexit = w->nit;
-                 wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMEXIT, 0);
-               }
-             });
-  EXPECT_EQ(fnscriptquestions(), std::vector<int>{7});
-  EXPECT_TRUE(endappdepths.empty());
-  ASSERT_EQ(maindialog.trainwndlist.fnnel(), 1);
-  EXPECT_TRUE(w->training);
-  EXPECT_GT(w->nit, nitatexit);
-  EXPECT_TRUE(maindialog.fnistraining(nr));
+// An exit that the user takes back keeps the training running: No at box 3
+// (nothing else is asked), or Cancel at the net question after box 3's Yes.
+TEST_F(Trainwnd, AnExitTakenBackKeepsTheTraining) {
+  struct Casetype {
+    int box3;
+    std::vector<int> buttons, questions;
+  } cases[] = {{wsys::IDNO, {}, {}}, {wsys::IDYES, {2}, {7}}};
+  for (const Casetype& c : cases) {
+    long32 nr = fnxor("XOR");
+    Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);
+    ASSERT_NE(w, nullptr);
+    fnscriptclear();
+    wsys::fnmsgboxclear();
+    wsys::fnmsgboxanswer(c.box3);
+    for (int b : c.buttons) fnscriptbutton(b);
+    int n = 0;
+    long32 nitatexit = 0;
+    fnschedule([&]() { return n >= 6; },
+               [&]() {
+                 if (++n == 2) {
+                   nitatexit = w->nit;
+                   wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMEXIT, 0);
+                 }
+               });
+    EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
+                                "Training of net XOR interrupted.\nEnd training?"});
+    EXPECT_EQ(fnscriptquestions(), c.questions);
+    EXPECT_TRUE(endappdepths.empty());
+    ASSERT_EQ(maindialog.trainwndlist.fnnel(), 1);
+    EXPECT_TRUE(w->training);
+    EXPECT_GT(w->nit, nitatexit) << "the training went on after the answer";
+    EXPECT_TRUE(maindialog.fnistraining(nr));
+    w->fnclose(T);
+    maindialog.trainwndlist.fnempty();
+    maindialog.fnemptynetlist();
+    schedpending = false;
+  }
 }
 
 // Window Close All as the user gives it: a running training asks box 3; No

@@ -119,6 +119,8 @@ TEST_F(Failure, NetHeadAndBodyReasons) {
       {edit("2 1 INP", "3 1 INP"), "NET/XOR.NET, line 15: neuron 2: the neuron's number expected, found \"3\""},
       {edit("\nOUTPUT\n", "\nOUT\n"), "NET/XOR.NET, line 16: OUTPUT expected, found \"OUT\""},
       {edit("0.100", "fast"), "NET/XOR.NET, line 10: the learning rate expected, found \"fast\""},
+      {edit("OUTBIN\n2\n", "OUTBIN\n100000\n"),
+       "NET/XOR.NET, line 16: neuron 3: the neuron's number expected, found \"OUTPUT\""},
   };
   for (const Casetype& c : cases) {
     put("NET/XOR.NET", c.file);
@@ -179,7 +181,7 @@ TEST_F(Failure, SuspendIsTheReason) {
   fnxornet(&d);
   suspendafter(1);
   EXPECT_FALSE(f.fnloadtrainpat(&d));
-  EXPECT_EQ(fnfailuretext(), "PATTERN/XOR.PAT, line 1: stopped by Suspend");
+  EXPECT_EQ(fnfailuretext(), "PATTERN/XOR.PAT: stopped by Suspend");
 }
 
 }  // namespace

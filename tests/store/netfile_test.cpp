@@ -632,6 +632,7 @@ TEST_F(Netfile, OnlyValuesBeyondTheReadersReachFailTheSave) {
 }
 
 TEST_F(Netfile, FailedOrSuspendedSaveLeavesTheOldFile) {
+  smallblocks();
   Netbasclass net;
   Netdattype d;
   ASSERT_TRUE(fnmakenet(net, d, "OLD", MULPER, 30, {40}, 10));
@@ -674,6 +675,7 @@ TEST_F(Netfile, FailedOrSuspendedSaveLeavesTheOldFile) {
 }
 
 TEST_F(Netfile, SuspendDuringLoadFailsIt) {
+  smallblocks();
   Netbasclass net;
   Netdattype d;
   ASSERT_TRUE(fnmakenet(net, d, "BIG", MULPER, 20, {20}, 5));

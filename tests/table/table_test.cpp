@@ -28,6 +28,7 @@
 #include "wsys/qt/app.h"
 #include "panels/qtpanels.h"
 #include "panels/script.h"
+#include "store/fileblock.h"
 #include "tests/netcmds/workspace.h"
 #include "tests/plots/maininit.h"
 #include "wsys/qt/caret.h"
@@ -79,6 +80,7 @@ class Tabletest : public Workspacetest {
     maindialog.fnemptynetlist();
     wsys::fnmsgboxscript(F);
     fnscriptpanels(F);
+    Fileblockclass::fnsetsize(0);
     Workspacetest::TearDown();
   }
 
@@ -785,7 +787,7 @@ TEST_F(Tabletest, AFailedGrowthKeepsTheValuesAndStopsAppending) {
   ASSERT_EQ(fnboxes().size(), 1u);
   EXPECT_EQ(fnboxes()[0],
             "Talven Table Error!|Could not temporary save patterns in table FULL.\n"
-            "No further patterns can be entered!");
+            "No further patterns can be entered!\n\n" + tmp + ": the file could not be replaced: is a directory");
   EXPECT_EQ(t->maxpat, 10);
   EXPECT_EQ(t->tabpl.y, 10);
   EXPECT_STREQ(t->netpat.fname, "FULL");
@@ -868,11 +870,12 @@ TEST_F(Tabletest, AGrowthThatCannotAllocateOrReadBackKeepsTheValues) {
   struct Casetype {
     Boolean alloc;  // T: the allocation fails, F: the read back
     const char* box;
+    const char* reason;  // beneath the box, after the temporary file's name
   } cases[] = {
       {T, "Talven Table Warning!|Could not allocate further memory for table M.\n"
-          "No further patterns can be entered!"},
+          "No further patterns can be entered!", nullptr},
       {F, "Talven Table Error!|Could not load temporary saved patterns for table M.\n"
-          "No further patterns can be entered!"},
+          "No further patterns can be entered!", "reading failed: input/output error"},
   };
   for (const Casetype& c : cases) {
     Tableclass* t = fnnewfree("M", 0, 1, F, T, T);
@@ -885,7 +888,7 @@ TEST_F(Tabletest, AGrowthThatCannotAllocateOrReadBackKeepsTheValues) {
     fntableallocfault(0);
     wsys::fnsetreadfault(0);
     ASSERT_EQ(fnboxes().size(), 1u);
-    EXPECT_EQ(fnboxes()[0], c.box);
+    EXPECT_EQ(fnboxes()[0], std::string(c.box) + (c.reason ? "\n\n" + std::string(t->tmppath) + ": " + c.reason : ""));
     EXPECT_EQ(t->maxpat, 10);
     for (int r = 0; r < 10; r++) EXPECT_EQ(t->netpat.table[r], r % 2 || r == 9 ? 1.0f : 0.0f) << r;
     EXPECT_FALSE(fnexists(t->tmppath));
@@ -957,13 +960,15 @@ TEST_F(Tabletest, AFailedSaveKeepsTheOldFileAndTheTable) {
   // The folder cannot take the file any more.
   std::filesystem::rename("PATTERN", "PATTERN.OFF");
   maindialog.fnhandlecom(CMTABSAVE, 0);
-  EXPECT_EQ(fnboxes(), std::vector<std::string>{"Talven Table Error!|Could not save patterns in table AND!"});
+  const std::string failed = "Talven Table Error!|Could not save patterns in table AND!\n\n"
+                             "PATTERN/AND.PAT: cannot be written: no such file or directory";
+  EXPECT_EQ(fnboxes(), std::vector<std::string>{failed});
   EXPECT_FALSE(t->saved);
   wsys::fnmsgboxclear();
   wsys::fnmsgboxanswer(wsys::IDYES);
   fncommand(CMCLOSEACTIVE);
   ASSERT_EQ(fnboxes().size(), 2u);
-  EXPECT_EQ(fnboxes()[1], "Talven Table Error!|Could not save patterns in table AND!");
+  EXPECT_EQ(fnboxes()[1], failed);
   EXPECT_EQ(fnntables(), 1);  // still open: closing would lose the values
   std::filesystem::rename("PATTERN.OFF", "PATTERN");
   EXPECT_EQ(fnreadfile("PATTERN/AND.PAT"), ANDPAT);
@@ -1069,19 +1074,26 @@ TEST_F(Tabletest, UnreadableFilesNameTheirReasonBeneathTheMessage) {
     const char* name;
     int msg;
     const char* note;
+    const char* box;  // the table's own message before it, if any
   };
   const Casetype cases[] = {
-      {"NONE", 19, "PATTERN/NONE.PAT: cannot be read: no such file or directory"},
-      {"BROKEN", 19, "PATTERN/BROKEN.PAT, line 1: the number of inputs: \"two\" is not a whole number"},
-      {"BADVAL", 17, "PATTERN/BADVAL.PAT, line 4: pattern 2, value 1: 7 is outside 0 to 1"},
-      {"HUGE", 17, "PATTERN/HUGE.PAT: the file has 67490000 values and a table holds at most 2^26 (67108864)"},
+      {"NONE", 19, "PATTERN/NONE.PAT: cannot be read: no such file or directory", nullptr},
+      {"BROKEN", 19, "PATTERN/BROKEN.PAT, line 1: the number of inputs: \"two\" is not a whole number",
+       nullptr},
+      {"BADVAL", 17, "",  // the reason went with the table's message
+       "Talven Table Error!|Could not load patterns for table BADVAL!\n\n"
+       "PATTERN/BADVAL.PAT, line 4: pattern 2, value 1: 7 is outside 0 to 1"},
+      {"HUGE", 17, "PATTERN/HUGE.PAT: the file has 67490000 values and a table holds at most 2^26 (67108864)",
+       nullptr},
   };
   for (const Casetype& c : cases) {
     fnscriptclear();
+    wsys::fnmsgboxclear();
     fnscriptopen("fnpatviewdlg", c.name);
     fncommand(CMPATVIEW);
     ASSERT_EQ(fnscriptmessages(), Ints{c.msg}) << c.name;
     EXPECT_EQ(fnscriptcalls().back().s1, c.note);
+    EXPECT_EQ(fnboxes(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.name;
   }
   EXPECT_EQ(fnntables(), 0);
 }
@@ -1116,7 +1128,8 @@ TEST_F(Tabletest, EditAndViewRefuseOpenAndUnreadableFiles) {
   fnscriptopen("fnpateditdlg", "BADVAL");
   fncommand(CMPATEDIT);
   EXPECT_EQ(fnscriptmessages(), Ints{17});
-  EXPECT_EQ(fnboxes(), std::vector<std::string>{"Talven Table Error!|Could not load patterns for table BADVAL!"});
+  EXPECT_EQ(fnboxes(), std::vector<std::string>{"Talven Table Error!|Could not load patterns for table BADVAL!\n\n"
+                                                "PATTERN/BADVAL.PAT, line 4: pattern 2, value 1: 7 is outside 0 to 1"});
   EXPECT_EQ(fnntables(), 2);
   // A cancelled dialog (empty name) ends quietly.
   fnscriptclear();
@@ -1213,6 +1226,7 @@ TEST_F(Tabletest, MessagesDispatchedWhileSavingLeaveTheValuesAlone) {
   std::string text = "5 0 F F F T 40\n I1 I2 I3 I4 I5\n";
   for (int r = 0; r < 40; r++) text += " 0.5000 0.2500 1.0000 0.0000 0.7500\n";
   fnwritefile("INPUT/LONG.INP", text);
+  Fileblockclass::fnsetsize(256);  // the file is written in several blocks
   fnscriptopen("fnpateditdlg", "LONG", T);
   fncommand(CMPATEDIT);
   Tableclass* t = fntable(0);

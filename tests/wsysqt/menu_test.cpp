@@ -36,9 +36,10 @@ std::string fndump(Handle hmenu) {
   return out;
 }
 
-const std::string FILEPOPUP = "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n105 &Exit\n";
-const std::string PATTERNPOPUP =
-    "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n120 Add &Noise\n";
+const std::string FILEPOPUP =
+    "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n106 Export &ONNX... g\n-\n105 &Exit\n";
+const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n120 Add &Noise\n-\n"
+                                 "137 &Import CSV...\n138 E&xport CSV...\n";
 const std::string SUSPENDPOPUP = "30201 &Suspend\n";
 const std::string HELPPOPUP = "130 &Contents\n132 &About\n";
 std::string fnnetpopup(const char* test) {
