@@ -1679,6 +1679,16 @@ TEST_F(Trainwnd, PicturesAndTheErrorHistoryAreSavedAndReadBack) {
   }
   EXPECT_EQ(rows.rbegin()->first, std::max(w->erplot1.lastep, w->erplot2.lastep));
   EXPECT_LE(rows.rbegin()->first, w->nit);
+  // A name that is no plain net name never becomes part of a path.
+  char name[9];
+  std::memcpy(name, w->netname, sizeof name);
+  std::strcpy(w->netname, "../X");
+  wsys::fnmsgboxanswer(wsys::IDOK);
+  EXPECT_EQ(w->fncommand(157), T);
+  EXPECT_EQ(fnboxtexts().back(), "OUTPUT/.PNG could not be written.");
+  EXPECT_FALSE(std::filesystem::exists(dir / "X.PNG"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "OUTPUT" / ".PNG"));
+  std::memcpy(w->netname, name, sizeof name);
   // A file that cannot be written is reported as such and leaves nothing behind.
   std::filesystem::remove_all(dir / "OUTPUT");
   wsys::fnmsgboxanswer(wsys::IDOK);
