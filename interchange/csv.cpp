@@ -71,7 +71,9 @@ Boolean fncsvparse(const std::string& text, const Netpattype* netpat, std::vecto
     return F;
   }
   float min = netpat->unipol ? 0.0f : -1.0f, max = 1.0f;
-  std::vector<std::string> lines = fnlines(text);
+  // A spreadsheet may start its UTF-8 text with a byte-order mark.
+  const char* const BOM = "\xEF\xBB\xBF";
+  std::vector<std::string> lines = fnlines(text.compare(0, 3, BOM) == 0 ? text.substr(3) : text);
   char sep = 0;
   Boolean first = T;
   for (size_t i = 0; i < lines.size(); i++) {

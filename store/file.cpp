@@ -6,9 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "store/failure.h"
+#include "store/numtext.h"
 #include "wsys/files.h"
 #include "wsys/queue.h"
 
@@ -19,6 +22,61 @@ const int MAXMSG = 80;  // characters a line or word buffer takes before it over
 
 bool fnisblank(char c) { return c == ' ' || c == '\t'; }
 bool fnislineend(char c) { return c == '\r' || c == '\n'; }
+
+// A number text of zeros (and a point) only.
+bool fnzerotext(const char* s) {
+  for (; *s; s++)
+    if (*s != '0' && *s != '.') return false;
+  return true;
+}
+
+// The plain form of a number at s, at most n characters: an optional '-',
+// digits and, with point, one '.' with a digit after it. When the digits,
+// taken as one integer, stay below limit (and there are at most 19),
+// every running sum of the readers below is exact and their result follows
+// from that integer. Gives the count of characters taken, 0 when the text
+// does not start so (left to the readers' full rules, which also reject);
+// the caller checks what follows.
+long fnplainnum(const char* s, long n, bool point, uint64_t limit, Fileclass::Plainnumtype* num) {
+  bool neg = n > 0 && s[0] == '-';
+  long i = neg ? 1 : 0, first = i;
+  uint64_t v = 0;
+  for (; i < n && unsigned(s[i] - '0') <= 9; i++) v = v * 10 + unsigned(s[i] - '0');
+  long ndec = 0;
+  if (point && i < n && s[i] == '.') {
+    long after = ++i;
+    for (; i < n && unsigned(s[i] - '0') <= 9; i++) v = v * 10 + unsigned(s[i] - '0');
+    ndec = i - after;
+    if (ndec == 0) return 0;
+  }
+  long digits = i - first - (ndec > 0 ? 1 : 0);
+  // Up to 19 digits the sum cannot wrap; longer texts are left to the full rules.
+  if (digits == 0 || digits > 19 || v >= limit || (neg && v == 0)) return 0;
+  num->val = v;
+  num->ndec = int(ndec);
+  num->neg = neg;
+  return i;
+}
+
+// Below 2^24 the running value of fnatof is an exact integer in float, and
+// it divides by 10^k, exact in double for k up to 22. For every integer
+// below 2^24 and every such k, the product with the double nearest 10^-k
+// rounds to the same float as that quotient (checked for all of them).
+float fnplainfloat(const Fileclass::Plainnumtype& num) {
+  static const double tenth[] = {1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                 1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                 1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
+  float v = float(num.val);
+  if (num.neg) v = -v;
+  return num.ndec > 0 ? float(double(v) * tenth[num.ndec]) : v;
+}
+
+long32 fnplainlong(const Fileclass::Plainnumtype& num) {
+  return num.neg ? -long32(num.val) : long32(num.val);
+}
+
+const uint64_t FLOATEXACT = uint64_t(1) << 24;
+const uint64_t LONGEXACT = uint64_t(1) << 31;
 
 // A value in the fewest digits, for failure reasons: 0.5, -1, 1e+35.
 std::string fnshort(double v) {
@@ -107,19 +165,19 @@ Boolean Fileclass::fnfcopy(Filetype ftp, const char* newname, const char* name) 
     wsys::fnclose(hsrc, F);
     return F;
   }
-  char block[FBUFSIZE];
-  Boolean ok = T;
-  long32 n;
-  do {
-    n = wsys::fnreadblock(hsrc, block, FBUFSIZE);
+  long32 size = Fileblockclass::fngetsize();
+  std::unique_ptr<char[]> block(new (std::nothrow) char[size_t(size)]);
+  Boolean ok = block ? T : fnfailat(0, "no memory for the copy");
+  for (long32 n = 1; ok && n > 0;) {
+    n = wsys::fnreadblock(hsrc, block.get(), size);
     if (n < 0) {
       std::string what = std::string("reading failed: ") + wsys::fnlasterror();
       fnnotefailure(src, 0, what.c_str());
       ok = F;
     }
-    if (ok && n > 0) ok = fnfwriteblock(block, n);
+    if (ok && n > 0) ok = fnfwriteblock(block.get(), n);
     if (ok && !fnabort()) ok = fnfailat(0, "stopped by Suspend");
-  } while (ok && n > 0);
+  }
   ok = ok ? fnfclose(T) : (fnfclose(F), F);
   wsys::fnclose(hsrc, F);
   return ok;
@@ -136,6 +194,10 @@ Boolean Fileclass::fnfopen(const char* name, Boolean create) {
   hfile = create ? wsys::fncreate(name) : wsys::fnopenread(name);
   fwriting = create && hfile >= 0 ? T : F;
   freaderr = F;
+  if (hfile >= 0 && !fblock.fnreset()) {
+    fnfclose(F);
+    return fnfailat(0, "no memory for the file's block");
+  }
   if (hfile >= 0) return T;
   std::string what = std::string(create ? "cannot be written: " : "cannot be read: ") +
                      wsys::fnlasterror();
@@ -171,10 +233,10 @@ Boolean Fileclass::fnfail(const char* what) {
 long32 Fileclass::fnlineof(int64_t off) {
   int16 h = wsys::fnopenread(fpath);
   if (h < 0) return 0;
-  long32 line = 1;
-  char block[FBUFSIZE];
-  long32 n = 0;
-  while (off > 0 && (n = wsys::fnreadblock(h, block, FBUFSIZE)) > 0) {
+  long32 line = 1, size = Fileblockclass::fngetsize();
+  std::unique_ptr<char[]> block(new (std::nothrow) char[size_t(size)]);
+  long32 n = block ? 0 : -1;
+  while (block && off > 0 && (n = wsys::fnreadblock(h, block.get(), size)) > 0) {
     long32 k = off < n ? long32(off) : n;
     for (long32 i = 0; i < k; i++) line += block[i] == '\n';
     off -= k;
@@ -198,7 +260,7 @@ Boolean Fileclass::fnfclose(Boolean flush) {
   Boolean ok = T;
   if (hfile >= 0) {
     Boolean commit = flush && fwriting ? T : F;
-    if (commit && fbufpos > 0 && wsys::fnwriteblock(hfile, fbuf, fbufpos) != fbufpos) {
+    if (commit && !(fblock.fnwrite(hfile, fbuf, fbufpos) && fblock.fnflush(hfile))) {
       fnfailio(0, std::string("writing failed: ") + wsys::fnlasterror());
       commit = ok = F;
     }
@@ -220,8 +282,8 @@ Boolean Fileclass::fnfread(char* data, long32 len) {
     if (fnowpos >= fbufpos) {
       long32 n = -1;
       fnbufferdone();
-      if (!fnabort()) fnfailio(0, "stopped by Suspend");
-      else if ((n = wsys::fnreadblock(hfile, fbuf, FBUFSIZE)) < 0)
+      if (fblock.fnempty() && !fnabort()) fnfailio(0, "stopped by Suspend");
+      else if ((n = fblock.fnread(hfile, fbuf, FBUFSIZE)) < 0)
         fnfailio(0, std::string("reading failed: ") + wsys::fnlasterror());
       if (n <= 0) {
         freaderr = n < 0 ? T : F;  // 0: the end of the file
@@ -246,9 +308,9 @@ Boolean Fileclass::fnfwriteblock(const char* data, long32 len) {
   long32 done = 0;
   while (done < len) {
     if (fbufpos >= FBUFSIZE) {
-      Boolean ok = fnabort();
+      Boolean ok = !fblock.fnfills(FBUFSIZE) || fnabort() ? T : F;
       if (!ok) fnfailio(0, "stopped by Suspend");
-      if (ok && wsys::fnwriteblock(hfile, fbuf, FBUFSIZE) != FBUFSIZE)
+      if (ok && !fblock.fnwrite(hfile, fbuf, FBUFSIZE))
         ok = fnfailio(0, std::string("writing failed: ") + wsys::fnlasterror());
       fbufpos = 0;
       if (!ok) {
@@ -315,6 +377,38 @@ Boolean Fileclass::fnfgetline(char* msg) {
 }
 
 Boolean Fileclass::fnfgetword(char* msg) {
+  int len;
+  return fngetword(msg, &len);
+}
+
+// fnfgetword, with the length of the word. A word that lies whole in the
+// buffer, with the character that ends it, is taken in one scan; any other
+// goes character by character.
+Boolean Fileclass::fngetword(char* msg, int* len) {
+  fnmarktoken();
+  if (!fwriting) {
+    long32 i = fnowpos;
+    while (i < fbufpos && fnisblank(fbuf[i])) i++;
+    fnowpos = i;  // blanks skipped are gone either way
+    long32 end = i + MAXMSG < fbufpos ? i + MAXMSG : fbufpos;  // a word has at most 79
+    long32 j = i;
+    while (j < end && fbuf[j] != 0 && !fnisblank(fbuf[j]) && !fnislineend(fbuf[j])) j++;
+    if (j < end && j > i && fbuf[j] != 0) {
+      memcpy(msg, fbuf + i, size_t(j - i));
+      msg[j - i] = 0;
+      *len = int(j - i);
+      fnowpos = j + 1;
+      if (fnisblank(fbuf[j])) return T;
+      if (!fnskiplineends()) msg[0] = 0, *len = 0;
+      return F;
+    }
+  }
+  Boolean more = fnslowword(msg);
+  *len = int(strlen(msg));
+  return more;
+}
+
+Boolean Fileclass::fnslowword(char* msg) {
   msg[0] = 0;
   fnmarktoken();
   char c;
@@ -350,8 +444,14 @@ Boolean Fileclass::fngetplaced(char* msg, Boolean last) {
 }
 
 int Fileclass::fnplace(char* msg, char* rest, Boolean last) {
-  rest[0] = 0;
   Boolean more = fnfgetword(msg);
+  return fnplaceafter(more, msg, rest, last);
+}
+
+// The place of the word just read into msg, more telling whether a blank
+// followed it.
+int Fileclass::fnplaceafter(Boolean more, const char* msg, char* rest, Boolean last) {
+  rest[0] = 0;
   if (!msg[0]) return 1;
   if (!last) return more ? 0 : 2;
   if (!more) return 0;
@@ -360,6 +460,7 @@ int Fileclass::fnplace(char* msg, char* rest, Boolean last) {
 
 Boolean Fileclass::fnfailplace(int place, const char* msg, const char* rest) {
   if (place == 0) return T;
+  if (fnhasfailure()) return F;  // the first reason stays: no lines to count
   // At the end of the file the last line is meant, not the one after it.
   long32 now = fnlineof(fbufstart + fnowpos);
   long32 last = now > 1 && hfile < 0 ? now - 1 : now;
@@ -376,13 +477,95 @@ Boolean Fileclass::fnfailnumber(const char* msg, const char* kind) {
   return fnfail(("\"" + std::string(msg) + "\" is not " + kind).c_str());
 }
 
+// A number word in one pass over the buffer: blanks, then a plain number
+// (fnplainnum) lying whole in the buffer with the blank or line end after
+// it, consumed as fnfgetword would (the word also into msg). 1: taken, more
+// telling whether a blank followed; -1: taken, but reading on over the line
+// ends failed (msg empty); 0: not so, the position at the word (the blanks
+// before it consumed).
+int Fileclass::fnquicknum(Boolean point, Plainnumtype* num, char* msg, int* len, Boolean* more) {
+  long32 j = fnquickend(point, num);
+  if (j == 0) return 0;
+  fnmarktoken();
+  long32 i = fnowpos;
+  *len = int(j - i);
+  if (*len <= 16 && i + 16 <= FBUFSIZE) memcpy(msg, fbuf + i, 16);  // one span of constant length
+  else memcpy(msg, fbuf + i, size_t(*len));
+  msg[*len] = 0;
+  fnowpos = j + 1;
+  *more = fnisblank(fbuf[j]) ? T : F;
+  if (*more || fnskiplineends()) return 1;
+  msg[0] = 0;
+  *len = 0;
+  return -1;
+}
+
+// A plain number (fnplainnum) lying whole in the buffer after the blanks at
+// the reading position, with a blank or line end after it: the position of
+// that character, 0 when not so. Consumes the blanks only; a caller that
+// takes a number followed by a blank consumes it with fnquicktake.
+long32 Fileclass::fnquickend(Boolean point, Plainnumtype* num) {
+  if (fwriting) return 0;
+  long32 i = fnowpos;
+  while (i < fbufpos && fnisblank(fbuf[i])) i++;
+  fnowpos = i;
+  long32 n = fbufpos - i < MAXMSG - 1 ? fbufpos - i : MAXMSG - 1;  // a word has at most 79
+  long32 j = i + long32(fnplainnum(fbuf + i, n, point, point ? FLOATEXACT : LONGEXACT, num));
+  return j > i && j < fbufpos && (fnisblank(fbuf[j]) || fnislineend(fbuf[j])) ? j : 0;
+}
+
+// fnplace for a number word, taken by fnquicknum when it can (quick T, the
+// number in num).
+int Fileclass::fnplacenum(Boolean point, Boolean last, char* msg, int* len, char* rest,
+                          Plainnumtype* num, Boolean* quick) {
+  Boolean more = F;
+  int got = fnquicknum(point, num, msg, len, &more);
+  *quick = got != 0 ? T : F;
+  if (got == 0) more = fngetword(msg, len);
+  return fnplaceafter(more, msg, rest, last);
+}
+
+int Fileclass::fnplacereal(float* val, Boolean* conv, Boolean last, char* msg, char* rest) {
+  Plainnumtype num;
+  int len;
+  Boolean quick;
+  int place = fnplacenum(T, last, msg, &len, rest, &num, &quick);
+  *conv = F;
+  if (place == 1) return place;
+  if (quick) *val = fnplainfloat(num);
+  *conv = quick || fnatofn(val, msg, len) ? T : F;
+  return place;
+}
+
+int Fileclass::fnplacelong(long32* val, Boolean* conv, Boolean last, char* msg, char* rest) {
+  Plainnumtype num;
+  int len;
+  Boolean quick;
+  int place = fnplacenum(F, last, msg, &len, rest, &num, &quick);
+  *conv = F;
+  if (place == 1) return place;
+  if (quick) *val = fnplainlong(num);
+  *conv = quick || fnatoin(val, msg, len) ? T : F;
+  return place;
+}
+
 Boolean Fileclass::fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last) {
+  Plainnumtype num;
+  long32 end = last ? 0 : fnquickend(T, &num);
+  if (end && fnisblank(fbuf[end])) {  // the common case, in place: taken when in range
+    float v = fnplainfloat(num);
+    if (fnvalueok(v, min, max, bin, test)) {
+      *flval = v;
+      fnquicktake(end);
+      return T;
+    }
+  }
   char msg[MAXMSG + 1], rest[MAXMSG + 1];
-  int place = fnplace(msg, rest, last);
-  if (place != 1 && !fnatof(flval, msg)) return fnfailnumber(msg, "a number");
-  if (place != 0) return fnfailplace(place, msg, rest);
-  float v = *flval;
-  if (bin ? v == min || v == max || (test && v == (min + max) / 2) : min <= v && v <= max) return T;
+  Boolean conv;
+  int place = fnplacereal(flval, &conv, last, msg, rest);
+  if (place != 1 && !conv) return fnfailnumber(msg, "a number");
+  if (!fnfailplace(place, msg, rest)) return F;
+  if (fnvalueok(*flval, min, max, bin, test)) return T;
   std::string lo = fnshort(min), hi = fnshort(max), mid = fnshort((min + max) / 2);
   if (bin) return fnfail((msg + std::string(" is not ") + lo + (test ? ", " + mid + " or " : " or ") + hi).c_str());
   return fnfail((msg + std::string(" is outside ") + lo + " to " + hi).c_str());
@@ -432,7 +615,14 @@ static bool fnnumtext(const char* str, bool point, long* first, long* last, int*
 
 // The value is rebuilt from the right, digit by digit, exactly: a value
 // outside the 32-bit range is rejected instead of wrapping.
-Boolean Fileclass::fnatoi(long32* val, const char* str) {
+Boolean Fileclass::fnatoi(long32* val, const char* str) { return fnatoin(val, str, long(strlen(str))); }
+
+Boolean Fileclass::fnatoin(long32* val, const char* str, long len) {
+  Plainnumtype num;
+  if (len > 0 && fnplainnum(str, len, false, LONGEXACT, &num) == len) {
+    *val = fnplainlong(num);
+    return T;
+  }
   long first, last;
   int ndec;
   bool neg;
@@ -452,7 +642,14 @@ Boolean Fileclass::fnatoi(long32* val, const char* str) {
 
 // As fnatoi, with the decimal point. The running value is rounded to float
 // after each digit; a value that is not finite in float is rejected.
-Boolean Fileclass::fnatof(float* val, const char* str) {
+Boolean Fileclass::fnatof(float* val, const char* str) { return fnatofn(val, str, long(strlen(str))); }
+
+Boolean Fileclass::fnatofn(float* val, const char* str, long len) {
+  Plainnumtype num;
+  if (len > 0 && fnplainnum(str, len, true, FLOATEXACT, &num) == len) {
+    *val = fnplainfloat(num);
+    return T;
+  }
   long first, last;
   int ndec;
   bool neg;
@@ -481,9 +678,8 @@ Boolean Fileclass::fnatof(float* val, const char* str) {
 // ---------------------------------------------------------------- writing numbers
 
 Boolean Fileclass::fnwritelong(long32 val) {
-  char s[16];
-  *std::to_chars(s, s + sizeof s - 1, val).ptr = 0;
-  return fnfwrite(s);
+  char s[NUMTEXTSIZE];
+  return fnputshort(s, long32(std::to_chars(s, s + sizeof s, val).ptr - s));
 }
 
 // Fixed point with prec decimals, independent of the locale. A value that
@@ -494,26 +690,51 @@ Boolean Fileclass::fnwritelong(long32 val) {
 // the last written digit and the digits add up exactly: the text of a value
 // always reads back to a value with the same text, no check needed.
 Boolean Fileclass::fnfmtfloat(char* out, float val, int prec) {
+  int len;
+  return fnfmttext(out, val, prec, &len);
+}
+
+// fnfmtfloat, with the length of the text.
+Boolean Fileclass::fnfmttext(char* out, float val, int prec, int* len) {
   static const float stable[] = {0, 0, 0, 4096.0f, 256.0f, 32.0f};
   if (!std::isfinite(val) || prec < 1 || prec > 5) return F;
   // Past 2^24 the digits no longer add up exactly and the text read back may
   // drift by a unit per round before it settles (a dozen rounds at most).
   for (int tries = 0; tries < 32; tries++) {
-    char s[64];
-    *std::to_chars(s, s + sizeof s - 1, double(val), std::chars_format::fixed, prec).ptr = 0;
-    if (s[0] == '-' && strspn(s + 1, "0.") == strlen(s + 1)) memmove(s, s + 1, strlen(s));
-    if (tries > 0 && strcmp(s, out) == 0) return T;
-    strcpy(out, s);
+    char s[NUMTEXTSIZE];
+    char* t = tries == 0 ? out : s;
+    int n = fnfixedtext(t, val, prec);
+    if (t[0] == '-' && fnzerotext(t + 1)) memmove(t, t + 1, size_t(n--));
+    *len = n;
     if (tries == 0 && val > -stable[prec] && val < stable[prec]) return T;
-    if (!fnatof(&val, s)) return F;
+    if (tries > 0) {
+      if (strcmp(s, out) == 0) return T;
+      memcpy(out, s, size_t(n + 1));
+    }
+    if (!fnatofn(&val, out, n)) return F;
   }
   return F;
 }
 
 Boolean Fileclass::fnwritefloat(float val, int prec) {
-  char s[64];
-  if (!fnfmtfloat(s, val, prec)) return fnfailvalue(val, prec);
-  return fnfwrite(s);
+  char s[NUMTEXTSIZE];
+  int n;
+  if (!fnfmttext(s, val, prec, &n)) return fnfailvalue(val, prec);
+  return fnputshort(s, n);
+}
+
+// One connection of a neuron line: a blank and the neuron number, then a
+// blank and the weight when there is one, written as one text.
+Boolean Fileclass::fnwritelink(long32 nr, const float* weight) {
+  char s[3 * NUMTEXTSIZE];
+  s[0] = ' ';
+  long32 n = long32(std::to_chars(s + 1, s + NUMTEXTSIZE, nr).ptr - s);
+  int len = 0;
+  if (weight) {
+    s[n++] = ' ';
+    if (!fnfmttext(s + n, *weight, 4, &len)) return fnfailvalue(*weight, 4);
+  }
+  return fnputshort(s, n + len);
 }
 
 Boolean Fileclass::fnfailvalue(float val, int prec) {
@@ -549,11 +770,28 @@ Boolean Fileclass::fnfailword(const char* expected, const char* msg) {
   return fnfail((std::string(expected) + " expected, found \"" + msg + "\"").c_str());
 }
 
+Boolean Fileclass::fnquickweight(float* val) {
+  Plainnumtype num;
+  long32 end = fnquickend(T, &num);
+  if (!end || !fnisblank(fbuf[end])) return F;
+  *val = fnplainfloat(num);
+  fnquicktake(end);
+  return T;
+}
+
 Boolean Fileclass::fngetlong(long32* val, Boolean last) {
+  Plainnumtype num;
+  long32 end = last ? 0 : fnquickend(F, &num);
+  if (end && fnisblank(fbuf[end])) {
+    *val = fnplainlong(num);
+    fnquicktake(end);
+    return T;
+  }
   char msg[MAXMSG + 1], rest[MAXMSG + 1];
-  int place = fnplace(msg, rest, last);
-  if (place != 1 && !fnatoi(val, msg)) return fnfailnumber(msg, "a whole number");
-  return place == 0 ? T : fnfailplace(place, msg, rest);
+  Boolean conv;
+  int place = fnplacelong(val, &conv, last, msg, rest);
+  if (place != 1 && !conv) return fnfailnumber(msg, "a whole number");
+  return fnfailplace(place, msg, rest);
 }
 
 // A whole number from lo to hi, followed by a blank; a word that is not

@@ -4,11 +4,13 @@
 #ifndef STORE_FILE_H
 #define STORE_FILE_H
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/talven.h"
 #include "engine/netbas.h"
+#include "store/fileblock.h"
 
 // Kind of file: selects the directory and the extension.
 enum Filetype : int16 {
@@ -138,6 +140,14 @@ class Fileclass {
   // Writes a test run's results; releases inpat and outpat, npat 0, always.
   Boolean fnsaveoutpat(Netdattype* netdat);
 
+  // A number in its plain form: the digits as one integer, the count right
+  // of the point, the sign.
+  struct Plainnumtype {
+    uint64_t val;
+    int ndec;
+    bool neg;
+  };
+
   // ---- Members ----
   int16 hfile;      // open file; -1 when none
   char fbuf[256];   // transfer buffer
@@ -154,6 +164,7 @@ class Fileclass {
   long32 ftokpos;                     // fbuf index where the last word or line began; -1: see ftokoff
   int64_t ftokoff;                    // its file offset, once its buffer was used up
   Boolean fiofail;                    // the reason is the file's own (error, Suspend), no context
+  Fileblockclass fblock;              // the platform is read and written through it
 
   // The next character read: fnfread(c, 1) without a call while the buffer lasts.
   Boolean fngetc(char* c) {
@@ -187,6 +198,39 @@ class Fileclass {
   Boolean fnfailword(const char* expected, const char* msg);
   Boolean fnfailvalue(float val, int prec);
   Boolean fnfwriteblock(const char* data, long32 len);
+  // fnfwriteblock for a short text in an array of at least PUTSPAN
+  // characters: while the buffer has room for the whole span it is copied
+  // at once (what lies past len is overwritten later).
+  static const long32 PUTSPAN = 32;
+  Boolean fnputshort(const char* text, long32 len) {
+    if (hfile < 0 || !fwriting || len > PUTSPAN || long32(sizeof fbuf) - fbufpos < PUTSPAN)
+      return fnfwriteblock(text, len);
+    memcpy(fbuf + fbufpos, text, PUTSPAN);
+    fbufpos += len;
+    return T;
+  }
+  Boolean fngetword(char* msg, int* len);
+  Boolean fnslowword(char* msg);
+  int fnplaceafter(Boolean more, const char* msg, char* rest, Boolean last);
+  int fnquicknum(Boolean point, Plainnumtype* num, char* msg, int* len, Boolean* more);
+  long32 fnquickend(Boolean point, Plainnumtype* num);
+  void fnquicktake(long32 end) {
+    fnmarktoken();
+    fnowpos = end + 1;
+  }
+  // The weight of a connection, a number followed by a blank, in one pass:
+  // F when it is not so (nothing consumed but blanks).
+  Boolean fnquickweight(float* val);
+  int fnplacenum(Boolean point, Boolean last, char* msg, int* len, char* rest, Plainnumtype* num,
+                 Boolean* quick);
+  // A number word: its place (as fnplace) and, unless no word was there,
+  // its value into val, conv F when the word is no number of the kind.
+  int fnplacereal(float* val, Boolean* conv, Boolean last, char* msg, char* rest);
+  int fnplacelong(long32* val, Boolean* conv, Boolean last, char* msg, char* rest);
+  Boolean fnatoin(long32* val, const char* str, long len);
+  Boolean fnatofn(float* val, const char* str, long len);
+  Boolean fnfmttext(char* out, float val, int prec, int* len);
+  Boolean fnwritelink(long32 nr, const float* weight);
   Boolean fnskiplineends();
   Boolean fnskipline();
   Boolean fngetplaced(char* msg, Boolean last);
@@ -214,7 +258,7 @@ class Fileclass {
                      const Boolean* checked);
   // mid T: the mid value 0.5 of a binary column is written as "0.5".
   Boolean fnputcells(const float* vals, long32 n, int width, Boolean bin, Boolean mid = F);
-  Boolean fnpatvaltext(char* text, float v, Boolean bin, Boolean mid);  // text: char[64]
+  Boolean fnpatvaltext(char* text, float v, Boolean bin, Boolean mid, int* len);  // text: NUMTEXTSIZE
   Boolean fnputheads(const char* prefix, long32 n, int width);
   Boolean fnplausible(int64_t nvalues);
   Boolean fnskiphead(Boolean novalues);

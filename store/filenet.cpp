@@ -83,14 +83,14 @@ Boolean Fileclass::fnwriteneu(Neurontype* tneu) {
   if (ok && tneu->neuinlist) {
     ok = fnfwrite(" IN");
     for (Neurontype::Ilisttype* in = tneu->neuinlist; ok && in; in = in->next)
-      ok = (in->prevneu || fnfailat(0, "a connection without source")) && fnfwrite(" ") &&
-           fnwritelong(in->prevneu->nr) && fnfwrite(" ") && fnwritefloat(in->weight, 4);
+      ok = (in->prevneu || fnfailat(0, "a connection without source")) &&
+           fnwritelink(in->prevneu->nr, &in->weight);
   }
   if (ok && tneu->neuoutlist) {
     ok = fnfwrite(" OUT");
     for (Neurontype::Olisttype* out = tneu->neuoutlist; ok && out; out = out->next)
-      ok = (out->nextneu || fnfailat(0, "a connection without target")) && fnfwrite(" ") &&
-           fnwritelong(out->nextneu->nr);
+      ok = (out->nextneu || fnfailat(0, "a connection without target")) &&
+           fnwritelink(out->nextneu->nr, nullptr);
   }
   return ok && fnfwrite("\n") ? T : F;
 }
@@ -288,18 +288,26 @@ Boolean Fileclass::fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Bool
   neu->func = Functype(func);
   Boolean hasin = neu->neuinlist ? T : F;
   Boolean hasout = neu->neuoutlist ? T : F;
-  if (!fngetplaced(msg, !hasin && !hasout)) return fnframe("the threshold");
-  if (!fnatof(&neu->thres, msg)) return fnfailword("the threshold", msg);
+  char rest[MAXMSG + 1];
+  Boolean conv;
+  float real;
+  if (!fnfailplace(fnplacereal(&real, &conv, !hasin && !hasout, msg, rest), msg, rest))
+    return fnframe("the threshold");
+  if (!conv) return fnfailword("the threshold", msg);
+  neu->thres = real;
   if (hasin) {
     if (!fngetplaced(msg, F)) return fnframe("IN");
     if (strcmp(msg, "IN") != 0) return fnfailword("IN", msg);
     long32 k = 1;
     for (Neurontype::Ilisttype* in = neu->neuinlist; in; in = in->next, k++) {
       if (!fngetlink(netdat, &in->prevneu, F)) return fnframe("input " + std::to_string(k));
-      if (!fngetplaced(msg, !in->next && !hasout) || !fnatof(&in->weight, msg)) {
+      if ((in->next || hasout) && fnquickweight(&in->weight)) continue;
+      int place = fnplacereal(&real, &conv, !in->next && !hasout, msg, rest);
+      if (!fnfailplace(place, msg, rest) || !conv) {
         if (msg[0]) fnfailword("the weight", msg);
         return fnframe("input " + std::to_string(k));
       }
+      in->weight = real;
     }
   }
   if (hasout) {

@@ -5,6 +5,7 @@
 
 #include "store/failure.h"
 #include "store/file.h"
+#include "store/numtext.h"
 #include "wsys/files.h"
 
 namespace {
@@ -112,32 +113,41 @@ Boolean Fileclass::fngetvals(float* vals, long32 n, float min, float max, Boolea
 // The text of one value: binary values as integers (truncated toward
 // zero) but the mid value 0.5 as "0.5" where it is allowed (mid), others
 // "%1.3f". F (no reason recorded) when the value has no such text.
-Boolean Fileclass::fnpatvaltext(char* text, float v, Boolean bin, Boolean mid) {
-  if (!bin) return fnfmtfloat(text, v, 3);
+Boolean Fileclass::fnpatvaltext(char* text, float v, Boolean bin, Boolean mid, int* len) {
+  if (!bin) return fnfmttext(text, v, 3, len);
   if (mid && v == 0.5f) {
     strcpy(text, "0.5");
+    *len = 3;
     return T;
   }
   if (!(v > -2147483649.0f && v < 2147483648.0f)) return F;  // no integer; also NaN
-  *std::to_chars(text, text + 63, long32(v)).ptr = 0;
+  char* end = std::to_chars(text, text + NUMTEXTSIZE - 1, long32(v)).ptr;
+  *end = 0;
+  *len = int(end - text);
   return T;
 }
 
 Boolean Fileclass::fnpatstored(float* val, Boolean bin, Boolean mid) {
-  char text[64];
-  return fnpatvaltext(text, *val, bin, mid) && fnatof(val, text) ? T : F;
+  char text[NUMTEXTSIZE];
+  int len;
+  return fnpatvaltext(text, *val, bin, mid, &len) && fnatofn(val, text, len) ? T : F;
 }
 
 // One cell per value: two blanks and the value's text right-aligned in width.
 Boolean Fileclass::fnputcells(const float* vals, long32 n, int width, Boolean bin, Boolean mid) {
-  char text[64], cell[128];
+  char text[NUMTEXTSIZE], cell[128];
   for (long32 j = 0; j < n; j++) {
-    if (!fnpatvaltext(text, vals[j], bin, mid)) return fnfailvalue(vals[j], bin ? 0 : 3);
-    int len = int(strlen(text));
+    int len;
+    if (!fnpatvaltext(text, vals[j], bin, mid, &len)) return fnfailvalue(vals[j], bin ? 0 : 3);
     int pad = width > len ? width - len : 0;
-    memset(cell, ' ', size_t(2 + pad));
-    strcpy(cell + 2 + pad, text);
-    if (!fnfwrite(cell)) return F;
+    if (2 + pad <= 16 && len <= 16) {  // the usual cell: spans of constant length
+      memset(cell, ' ', 16);
+      memcpy(cell + 2 + pad, text, 16);
+    } else {
+      memset(cell, ' ', size_t(2 + pad));
+      memcpy(cell + 2 + pad, text, size_t(len));
+    }
+    if (!fnputshort(cell, 2 + pad + len)) return F;
   }
   return T;
 }

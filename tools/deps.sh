@@ -22,6 +22,6 @@ fi
 # The package keeps its bundled CPU library; its install script (a download)
 # is skipped. A failure here only makes the ONNX Runtime test skip.
 if [ ! -d tools/onnxrt/node_modules/onnxruntime-node ]; then
-  (cd tools/onnxrt && npm install --ignore-scripts --no-audit --no-fund --silent) ||
+  (cd tools/onnxrt && timeout 300 npm install --ignore-scripts --no-audit --no-fund --silent) ||
     echo "deps.sh: onnxruntime-node not installed; the ONNX Runtime test will skip" >&2
 fi

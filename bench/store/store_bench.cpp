@@ -1,12 +1,19 @@
 // Throughput of the file store: a 784-100-10 net file and a file of 10,000
 // patterns of 64 values, each saved, loaded and copied (fnfcopy of the same
-// bytes). Run in a scratch directory made below TMPDIR (default /tmp); every
-// save and copy is synced to the disk before it replaces its target.
+// bytes); a training file of 60,000 patterns of 784 + 10 values read by the
+// engine's reader, and the result file of a 10,000-input test of that net.
+// Run in a scratch directory made below TMPDIR (default /tmp); every save and
+// copy is synced to the disk before it replaces its target. Each case runs
+// several times; median, min and max are reported. tools/bench.sh pins the
+// run to one core.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +21,7 @@
 
 #include "engine/netbas.h"
 #include "store/file.h"
+#include "wsys/queue.h"
 
 namespace {
 
@@ -39,6 +47,17 @@ Workspacetype& fnws() {
 int64_t fnsize(const char* path) {
   struct stat st;
   return stat(path, &st) == 0 ? int64_t(st.st_size) : 0;
+}
+
+// The record of a continuous unipolar multilayer perceptron for the readers
+// and writers of its pattern files.
+void fnpatnet(Netdattype* d, const char* name, long32 nin, long32 nout) {
+  std::memset(d, 0, sizeof *d);
+  std::strcpy(d->netname, name);
+  d->nettp = MULPER;
+  d->ninneu = nin;
+  d->noutneu = nout;
+  d->unipol = T;
 }
 
 // The 784-100-10 multilayer perceptron, built once.
@@ -135,12 +154,7 @@ void BM_PatLoadTrain(benchmark::State& state) {
   fnpat();
   Fileclass f;
   Netdattype d;
-  std::memset(&d, 0, sizeof d);
-  std::strcpy(d.netname, "BENCH");
-  d.nettp = MULPER;
-  d.ninneu = 60;
-  d.noutneu = 4;
-  d.unipol = T;
+  fnpatnet(&d, "BENCH", 60, 4);
   for (auto _ : state) {
     if (!f.fnloadtrainpat(&d)) state.SkipWithError("load failed");
     Memclass::fnsysfree(reinterpret_cast<char*>(d.inpat));
@@ -169,13 +183,127 @@ void BM_PatCopy(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("PATTERN/BENCH.PAT"));
 }
 
-BENCHMARK(BM_NetSave)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NetLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NetCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PatSave)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PatLoadTrain)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PatLoadTable)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PatCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+// An MNIST-like value in 0..1: mostly 0, else a grey level of 255.
+float fngrey(uint64_t k) {
+  uint64_t h = (k + 1) * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 29;
+  return h % 5 < 3 ? 0.0f : float((h >> 8) % 256) / 255.0f;
+}
+
+// 60,000 patterns of 784 inputs and 10 outputs, four decimals, one blank
+// between values: 333 MB. Written once, outside the store.
+struct Bigpattype {
+  Bigpattype() {
+    fnws();
+    FILE* out = fopen("PATTERN/MNIST.PAT", "wb");
+    if (!out) abort();
+    fprintf(out, "784 10 F F F T 60000\n");
+    for (int j = 1; j <= 784; j++) fprintf(out, "I%d ", j);
+    for (int j = 1; j <= 10; j++) fprintf(out, j < 10 ? "O%d " : "O%d\n", j);
+    std::string row;
+    for (uint64_t i = 0; i < 60000; i++) {
+      row.clear();
+      char cell[16];
+      for (uint64_t j = 0; j < 794; j++) {
+        float v = j < 784 ? fngrey(i * 794 + j) : (j - 784 == i % 10 ? 1.0f : 0.0f);
+        snprintf(cell, sizeof cell, j < 793 ? "%.4f " : "%.4f\n", double(v));
+        row += cell;
+      }
+      fwrite(row.data(), 1, row.size(), out);
+    }
+    if (fclose(out) != 0) abort();
+  }
+};
+
+// Longest time between two event passes of the store while it works.
+struct Gaptype {
+  static void fnhook(Boolean) {
+    auto now = std::chrono::steady_clock::now();
+    double ms = std::chrono::duration<double, std::milli>(now - last).count();
+    if (ms > maxms) maxms = ms;
+    last = now;
+  }
+  void fnstart() {
+    maxms = 0;
+    last = std::chrono::steady_clock::now();
+    wsys::fnsetpumphook(&Gaptype::fnhook);
+  }
+  double fnstop() {
+    fnhook(F);
+    wsys::fnsetpumphook(nullptr);
+    return maxms;
+  }
+  static inline double maxms = 0;
+  static inline std::chrono::steady_clock::time_point last;
+};
+
+// The engine's reader at Train: 333 MB into the arrays of a 784-100-10 net.
+void BM_TrainFileRead(benchmark::State& state) {
+  static Bigpattype big;
+  Fileclass f;
+  Netdattype d;
+  fnpatnet(&d, "MNIST", 784, 10);
+  Gaptype gap;
+  double maxgap = 0;
+  for (auto _ : state) {
+    gap.fnstart();
+    if (!f.fnloadtrainpat(&d)) state.SkipWithError("load failed");
+    maxgap = std::max(maxgap, gap.fnstop());
+    Memclass::fnsysfree(reinterpret_cast<char*>(d.inpat));
+    Memclass::fnsysfree(reinterpret_cast<char*>(d.outpat));
+  }
+  state.counters["maxgap_ms"] = maxgap;
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("PATTERN/MNIST.PAT"));
+}
+
+// The result file of a 10,000-input test of a 784-100-10 net: 63.5 MB.
+void BM_ResultSave(benchmark::State& state) {
+  fnws();
+  const long32 npat = 10000, nin = 784, nout = 10;
+  std::vector<float> in(size_t(npat) * nin), out(size_t(npat) * nout);
+  for (size_t k = 0; k < in.size(); k++) in[k] = fngrey(k);
+  for (size_t k = 0; k < out.size(); k++) out[k] = float(k % 997) / 997.0f;
+  Fileclass f;
+  Netdattype d;
+  fnpatnet(&d, "MNIST", nin, nout);
+  for (auto _ : state) {
+    state.PauseTiming();
+    d.npat = npat;
+    d.inpat = reinterpret_cast<float*>(Memclass::fnsysalloc(long32(in.size() * sizeof(float))));
+    d.outpat = reinterpret_cast<float*>(Memclass::fnsysalloc(long32(out.size() * sizeof(float))));
+    std::memcpy(d.inpat, in.data(), in.size() * sizeof(float));
+    std::memcpy(d.outpat, out.data(), out.size() * sizeof(float));
+    state.ResumeTiming();
+    if (!f.fnsaveoutpat(&d)) state.SkipWithError("save failed");  // releases the arrays
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("OUTPUT/MNIST.OUT"));
+}
+
+double fnmin(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double fnmax(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+void fnsetup(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Repetitions(5)
+      ->ComputeStatistics("min", fnmin)
+      ->ComputeStatistics("max", fnmax)
+      ->ReportAggregatesOnly(true);
+}
+
+// The large files: one read or two writes a repetition.
+void fnsetupread(benchmark::internal::Benchmark* b) { fnsetup(b->Iterations(1)); }
+void fnsetupwrite(benchmark::internal::Benchmark* b) { fnsetup(b->Iterations(2)); }
+
+BENCHMARK(BM_NetSave)->Apply(fnsetup);
+BENCHMARK(BM_NetLoad)->Apply(fnsetup);
+BENCHMARK(BM_NetCopy)->Apply(fnsetup);
+BENCHMARK(BM_PatSave)->Apply(fnsetup);
+BENCHMARK(BM_PatLoadTrain)->Apply(fnsetup);
+BENCHMARK(BM_PatLoadTable)->Apply(fnsetup);
+BENCHMARK(BM_PatCopy)->Apply(fnsetup);
+BENCHMARK(BM_TrainFileRead)->Apply(fnsetupread);
+BENCHMARK(BM_ResultSave)->Apply(fnsetupwrite);
 
 }  // namespace
 

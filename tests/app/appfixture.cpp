@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "store/fileblock.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/help.h"
 #include "wsys/qt/input.h"
@@ -105,6 +106,7 @@ void Workspacetest::SetUp() {
 
 void Workspacetest::TearDown() {
   Apptest::TearDown();
+  Fileblockclass::fnsetsize(0);
   if (chdir(olddir.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << olddir;
   std::string cmd = "rm -rf '" + dir + "'";
   if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;

@@ -42,11 +42,13 @@ std::vector<Itemtype> fnnetitems(const char* test) {
           {112, "&Train", MFGRAYED},
           {113, test, MFGRAYED},
           {114, "&View", MFGRAYED},
-          {116, "&Delete", MFGRAYED}};
+          {116, "&Delete", MFGRAYED},
+          {0, "", MFSEPARATOR},
+          {117, "&Results after Test", MFCHECKED}};
 }
 std::vector<Itemtype> fnpatitems() {
   return {{121, "&New", 0}, {122, "&Copy", 0}, {123, "&Edit", 0}, {124, "&View", 0},
-          {125, "&Delete", 0}, {0, "", MFSEPARATOR}, {137, "&Import CSV...", 0},
+          {125, "&Delete", 0}, {120, "Add &Noise", 0}, {0, "", MFSEPARATOR}, {137, "&Import CSV...", 0},
           {138, "E&xport CSV...", 0}};
 }
 std::vector<Itemtype> fnwinitems(uint16_t closeactive) {
@@ -173,6 +175,7 @@ TEST_F(Frametest, TheFourMenusAreAsGiven) {
   tabpat.push_back({0, "", MFSEPARATOR});
   tabpat.push_back({141, "&Save", 0});
   tabpat.push_back({143, "&Close", 0});
+  tabpat.push_back({148, "&Pictures", 0});
   fncheckmenu(wd->hmenu,
               {{"&File", fnfileitems()}, {"&Net", fnnetitems("T&est")}, {"&Pattern", fnpatitems()},
                SUSPENDPOPUP, HELPPOPUP},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "appfixture.h"
+#include "store/fileblock.h"
 #include "table/table.h"
 #include "wsys/files.h"
 #include "wsys/qt/app.h"
@@ -128,7 +129,8 @@ void fnsavehook(Boolean wait) {
 
 TEST_F(Shutdowntest, TheExitSavesBehindTheBusyWindow) {
   // The save pumps messages: the busy window keeps other commands out.
-  fnnet("A", 60, 60);  // a file of several write buffers
+  Fileblockclass::fnsetsize(256);
+  fnnet("A", 60, 60);  // a file of several write blocks
   fnscriptclear();
   fnscriptbutton(6);
   savingshown = F;

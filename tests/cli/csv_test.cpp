@@ -61,6 +61,7 @@ TEST_F(Csvtest, WhatSpreadsheetsWrite) {
       "0;0;0\r\n0;1;1\r\n1;0;1\r\n1;1;0\r\n",
       "\"a\";\"b\";\"out\"\n0.0;0.0;0.0\n0;1;1\n1;0;1\n1;1;0\n\n",
       " I1 , I2 , O1 \n 0 , 0 , 0 \n\"0\",\"1\",\"1\"\n1,0,1\n1,1,0",
+      "\xEF\xBB\xBF" "0,0,0\n0,1,1\n1,0,1\n1,1,0\n",  // UTF-8 with a byte-order mark
   };
   Netpattype p{};
   p.ninneu = 2;

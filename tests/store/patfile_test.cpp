@@ -154,6 +154,7 @@ TEST_F(Patfile, ResultFileColumnsAndValues) {
 }
 
 TEST_F(Patfile, ResultArraysAreReleasedWhenTheWriteFails) {
+  smallblocks();
   long32 live = Memclass::fnlivealloc();
   put("OUTPUT/RES.OUT", "earlier result\n");
   Fileclass f;
@@ -484,6 +485,7 @@ TEST_F(Patfile, TableReadsFilesWithoutPatterns) {
 }
 
 TEST_F(Patfile, FailedOrSuspendedTableWriteLeavesTheOldFile) {
+  smallblocks();
   std::vector<float> vals(64 * 100, 0.5f);
   Netpattype p;
   fnpatrec(&p, "OLD", 60, 4, 100, F, F, F, T, F, vals.data());
@@ -507,6 +509,7 @@ TEST_F(Patfile, FailedOrSuspendedTableWriteLeavesTheOldFile) {
 }
 
 TEST_F(Patfile, SuspendDuringAnyReadFailsIt) {
+  smallblocks();
   std::vector<float> vals(8 * 50, 1);
   Netpattype p;
   fnpatrec(&p, "S", 6, 2, 50, F, T, T, T, F, vals.data());

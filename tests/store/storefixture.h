@@ -33,6 +33,7 @@ class Storefixture : public ::testing::Test {
   void TearDown() override {
     wsys::fnsetwritefault(0);
     wsys::fnsetreadfault(0);
+    Fileblockclass::fnsetsize(0);
     wsys::fnsetpumphook(nullptr);
     suspendat = 0;
     wsys::fnresetqueue();
@@ -70,6 +71,9 @@ class Storefixture : public ::testing::Test {
 
 
  protected:
+  // Files go through blocks of 256 characters: a test counts the blocks of
+  // a small file.
+  static void smallblocks() { Fileblockclass::fnsetsize(256); }
   // The Suspend command arrives at the n-th interruption check from now.
   static void suspendafter(long32 n) {
     suspendat = n;

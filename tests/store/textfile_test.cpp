@@ -249,6 +249,7 @@ TEST_F(Textfile, BufferDeliversAcrossRefillsAndClosesAtTheEnd) {
 }
 
 TEST_F(Textfile, WriterFlushesFullBuffersAndReplacesOnlyOnSuccess) {
+  smallblocks();
   put("OUTPUT/W.OUT", "old\n");
   const std::string text(600, 'q');
   {
@@ -286,6 +287,7 @@ TEST_F(Textfile, WriterFlushesFullBuffersAndReplacesOnlyOnSuccess) {
 }
 
 TEST_F(Textfile, CopyReplacesTargetOnlyWhenComplete) {
+  smallblocks();
   std::string big;
   for (int i = 0; i < 5000; i++) big += char(i % 251 + 1);
   big += std::string(3, '\0') + "tail";  // any byte is copied
@@ -309,6 +311,7 @@ TEST_F(Textfile, CopyReplacesTargetOnlyWhenComplete) {
 }
 
 TEST_F(Textfile, SuspendStopsCopyAndLeavesNoTarget) {
+  smallblocks();
   put("NET/SRC.NET", std::string(10000, 'n'));
   Fileclass f;
   suspendafter(5);

@@ -38,12 +38,12 @@ std::string fndump(Handle hmenu) {
 
 const std::string FILEPOPUP =
     "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n106 Export &ONNX... g\n-\n105 &Exit\n";
-const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n-\n"
+const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n120 Add &Noise\n-\n"
                                  "137 &Import CSV...\n138 E&xport CSV...\n";
 const std::string SUSPENDPOPUP = "30201 &Suspend\n";
 const std::string HELPPOPUP = "130 &Contents\n132 &About\n";
 std::string fnnetpopup(const char* test) {
-  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n116 &Delete g\n";
+  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n116 &Delete g\n-\n117 &Results after Test c\n";
 }
 std::string fnwindowpopup(int close) {
   return "126 &Cascade\tShift+F5\n127 &Tile\tShift+F4\n128 &Arrange &Icons\n" +
@@ -63,7 +63,7 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
        {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP, HELPPOPUP}},
       {"TableMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
-       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP + "-\n141 &Save\n143 &Close\n", SUSPENDPOPUP,
+       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP + "-\n141 &Save\n143 &Close\n148 &Pictures\n", SUSPENDPOPUP,
         fnwindowpopup(143), HELPPOPUP}},
       {"TrainMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Training", "&Window", "\b&Help"},
