@@ -241,17 +241,7 @@ Boolean Recallwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
       fnsetmenu(wprm);
       return T;
     case wsys::WMVSCROLL:
-      switch (wprm) {
-        case wsys::SBLINEUP: fnscroll(top - 1); break;
-        case wsys::SBLINEDOWN: fnscroll(top + 1); break;
-        case wsys::SBPAGEUP: fnscroll(top - page); break;
-        case wsys::SBPAGEDOWN: fnscroll(top + page); break;
-        case wsys::SBTHUMBPOSITION:
-        case wsys::SBTHUMBTRACK: fnscroll(lprm); break;
-        case wsys::SBTOP: fnscroll(0); break;
-        case wsys::SBBOTTOM: fnscroll((long32)rec.pats.size()); break;
-        default: break;
-      }
+      fnscroll(fnscrollrow(wprm, lprm, top, page, (long32)rec.pats.size()));
       return T;
     case wsys::WMKEYDOWN:
       switch (wprm) {
