@@ -143,7 +143,15 @@ void Recallwndclass::fnpaint() {
     if (y > clienty) break;
     fnpaintpattern(hdc, p, y);
   }
-  if (rec.pats.empty()) wsys::fntextout(hdc, MARGIN, MARGIN, "No patterns were tested.", -1);
+  if (rec.pats.empty()) wsys::fntextout(hdc, MARGIN, MARGIN, "No patterns were kept.", -1);
+  long32 n = (long32)rec.pats.size();
+  int endy = fnblocky(n);
+  if (rec.nseen > n && endy < clienty) {
+    char note[120];
+    std::snprintf(note, sizeof note, "Only the first %ld of %ld patterns are shown.", (long)n,
+                  (long)rec.nseen);
+    wsys::fntextout(hdc, MARGIN, endy, note, -1);
+  }
   wsys::fnendpaint(hwnd, hdc);
 }
 
