@@ -332,6 +332,15 @@ Boolean Dialogclass::fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, 
     return F;
   }
   if (!wnd) return F;
+  if (wnd->finished && (fnisclose(msg, wprm) || (msg == wsys::WMCOMMAND && wprm == CMTRSTOP))) {
+    // Its net went back when the training ended: the window just goes.
+    wnd->fnclose(T);
+    if (!trainwndlist.fndel(nr)) {
+      fnprintmsg(MSGTRAINLIST);
+      fnclosetrainlist();
+    }
+    return T;
+  }
   return wnd->fnhandlecom(msg, wprm, lprm);
 }
 

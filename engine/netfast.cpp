@@ -11,8 +11,10 @@
 // One sweep per matrix and pattern: the weight step of pattern p is made
 // while the sums of pattern p + 1 are formed (each weight is stepped before
 // it is used, as in the sequential order), four sender rows at a time so a
-// sum is loaded and stored once per four rows. The step of the last pattern
-// of a call is made at its end.
+// sum is loaded and stored once per four rows (layers of up to 32 receivers
+// keep their sums in registers throughout). The step owed by the last
+// pattern of a call stays owed in the matrices and is made in the next
+// call's first sweep; the records get the stepped weights at once.
 #include "engine/netfast.h"
 
 #include <cmath>
@@ -55,6 +57,7 @@ struct Fastnettype {
   uint64_t stamp;        // the net's change count the layout matches
   const float* in;       // input row of the present pattern
   const float* inprev;   // input row of the pattern before
+  float* inlast;         // copy of the last input row while its step is owed
   Fastlaytype* lay;
   Neurontype** allneu;   // the layers' neurons in order
   long32 nneu;
@@ -64,38 +67,46 @@ namespace {
 
 // ---- kernels ---------------------------------------------------------------
 //
-// Written once on vectors of 8 floats and compiled twice: for AVX2 and for
-// the baseline of the machine. Products and sums are single IEEE operations
-// on each lane; nothing is contracted or reordered.
+// Written once on vectors of V (8 floats for AVX2, 4 for the baseline of the
+// machine, its native widths) and compiled for each. Products and sums are
+// single IEEE operations on each lane (a scalar operand stands for itself in
+// every lane); nothing is contracted or reordered.
 
 typedef float Vec8type __attribute__((vector_size(32), may_alias));
+typedef float Vec4type __attribute__((vector_size(16), may_alias));
 
 #define FASTINLINE inline __attribute__((always_inline))
-#define FASTSPLAT(x) (Vec8type{(x), (x), (x), (x), (x), (x), (x), (x)})
 
-Vec8type* fnvec(float* p) { return reinterpret_cast<Vec8type*>(p); }
-const Vec8type* fnvec(const float* p) { return reinterpret_cast<const Vec8type*>(p); }
+template <class V>
+FASTINLINE V* fnvec(float* p) {
+  return reinterpret_cast<V*>(p);
+}
+template <class V>
+FASTINLINE const V* fnvec(const float* p) {
+  return reinterpret_cast<const V*>(p);
+}
 
-// The sums of G chunks of 8 receivers from c0 on stay in registers for the
-// whole sweep down the rows, each lane adding its inputs in row order; with
-// OWED each weight first takes its step e * xold[j].
-template <int G, bool OWED>
+// The sums of G chunks of receivers from chunk c0 on stay in registers for
+// the whole sweep down the rows, each lane adding its inputs in row order;
+// with OWED each weight first takes its step e * xold[j].
+template <class V, int G, bool OWED>
 FASTINLINE void fnkgroup(float* __restrict w, float* __restrict s, const float* __restrict e,
                          const float* __restrict xold, const float* __restrict xnew,
                          long32 nprev, long32 np, long32 c0) {
-  Vec8type acc[G], ev[G];
+  const long32 width = sizeof(V) / sizeof(float);
+  V acc[G], ev[G];
   for (int g = 0; g < G; g++) {
-    acc[g] = Vec8type{};
-    ev[g] = OWED ? fnvec(e)[c0 + g] : Vec8type{};
+    acc[g] = V{};
+    ev[g] = OWED ? fnvec<V>(e)[c0 + g] : V{};
   }
-  Vec8type* row = fnvec(w + (size_t)c0 * 8);
-  const long32 stride = np / 8;
+  V* row = fnvec<V>(w + (size_t)c0 * width);
+  const long32 stride = np / width;
   for (long32 j = 0; j < nprev; j++, row += stride) {
-    const Vec8type b = FASTSPLAT(xnew[j]);
+    const float b = xnew[j];
     if (OWED) {
-      const Vec8type a = FASTSPLAT(xold[j]);
+      const float a = xold[j];
       for (int g = 0; g < G; g++) {
-        Vec8type t = row[g] + ev[g] * a;
+        V t = row[g] + ev[g] * a;
         row[g] = t;
         acc[g] = acc[g] + t * b;
       }
@@ -103,80 +114,57 @@ FASTINLINE void fnkgroup(float* __restrict w, float* __restrict s, const float* 
       for (int g = 0; g < G; g++) acc[g] = acc[g] + row[g] * b;
     }
   }
-  for (int g = 0; g < G; g++) fnvec(s)[c0 + g] = acc[g];
+  for (int g = 0; g < G; g++) fnvec<V>(s)[c0 + g] = acc[g];
 }
 
-// A layer of at most 32 receivers keeps all its sums in registers.
-template <bool OWED>
+// A layer of at most four chunks keeps all its sums in registers.
+template <class V, bool OWED>
 FASTINLINE Boolean fnknarrow(float* __restrict w, float* __restrict s, const float* __restrict e,
                              const float* __restrict xold, const float* __restrict xnew,
                              long32 nprev, long32 np) {
-  switch (np / 8) {
-    case 4: fnkgroup<4, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
-    case 3: fnkgroup<3, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
-    case 2: fnkgroup<2, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
-    case 1: fnkgroup<1, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
+  switch (np / (long32)(sizeof(V) / sizeof(float))) {
+    case 4: fnkgroup<V, 4, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
+    case 3: fnkgroup<V, 3, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
+    case 2: fnkgroup<V, 2, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
+    case 1: fnkgroup<V, 1, OWED>(w, s, e, xold, xnew, nprev, np, 0); return T;
     default: return F;
   }
 }
 
-// s = sums over the nprev rows of w times x, row by row.
-FASTINLINE void fnkaccum(float* __restrict s, const float* __restrict w,
-                         const float* __restrict x, long32 nprev, long32 np) {
-  if (fnknarrow<false>(const_cast<float*>(w), s, nullptr, nullptr, x, nprev, np)) return;
-  Vec8type* sv = fnvec(s);
-  long32 nc = np / 8;
-  for (long32 c = 0; c < nc; c++) sv[c] = Vec8type{};
-  long32 j = 0;
-  for (; j + 4 <= nprev; j += 4) {
-    const Vec8type* w0 = fnvec(w + (size_t)j * np);
-    const Vec8type *w1 = w0 + nc, *w2 = w1 + nc, *w3 = w2 + nc;
-    const Vec8type b0 = FASTSPLAT(x[j]), b1 = FASTSPLAT(x[j + 1]);
-    const Vec8type b2 = FASTSPLAT(x[j + 2]), b3 = FASTSPLAT(x[j + 3]);
-    for (long32 c = 0; c < nc; c++) {
-      Vec8type acc = sv[c];
-      acc = acc + w0[c] * b0;
-      acc = acc + w1[c] * b1;
-      acc = acc + w2[c] * b2;
-      acc = acc + w3[c] * b3;
-      sv[c] = acc;
-    }
-  }
-  for (; j < nprev; j++) {
-    const Vec8type* w0 = fnvec(w + (size_t)j * np);
-    const Vec8type b0 = FASTSPLAT(x[j]);
-    for (long32 c = 0; c < nc; c++) sv[c] = sv[c] + w0[c] * b0;
-  }
-}
-
-// Each row j of w steps by e * xold[j], then adds its share w * xnew[j] to s.
-FASTINLINE void fnkfused(float* __restrict w, float* __restrict s, const float* __restrict e,
+// s = sums over the nprev rows of w times xnew, with OWED after the step of
+// each row j by e * xold[j]; wider layers four rows at a time, so a sum is
+// loaded and stored once per four rows.
+template <class V, bool OWED>
+FASTINLINE void fnksweep(float* __restrict w, float* __restrict s, const float* __restrict e,
                          const float* __restrict xold, const float* __restrict xnew,
                          long32 nprev, long32 np) {
-  if (fnknarrow<true>(w, s, e, xold, xnew, nprev, np)) return;
-  Vec8type* sv = fnvec(s);
-  const Vec8type* ev = fnvec(e);
-  long32 nc = np / 8;
-  for (long32 c = 0; c < nc; c++) sv[c] = Vec8type{};
+  if (fnknarrow<V, OWED>(w, s, e, xold, xnew, nprev, np)) return;
+  V* sv = fnvec<V>(s);
+  const V* ev = fnvec<V>(e);
+  long32 nc = np / (long32)(sizeof(V) / sizeof(float));
+  if (nprev < 1)
+    for (long32 c = 0; c < nc; c++) sv[c] = V{};
   long32 j = 0;
   for (; j + 4 <= nprev; j += 4) {
-    Vec8type* w0 = fnvec(w + (size_t)j * np);
-    Vec8type *w1 = w0 + nc, *w2 = w1 + nc, *w3 = w2 + nc;
-    const Vec8type a0 = FASTSPLAT(xold[j]), a1 = FASTSPLAT(xold[j + 1]);
-    const Vec8type a2 = FASTSPLAT(xold[j + 2]), a3 = FASTSPLAT(xold[j + 3]);
-    const Vec8type b0 = FASTSPLAT(xnew[j]), b1 = FASTSPLAT(xnew[j + 1]);
-    const Vec8type b2 = FASTSPLAT(xnew[j + 2]), b3 = FASTSPLAT(xnew[j + 3]);
+    V* w0 = fnvec<V>(w + (size_t)j * np);
+    V *w1 = w0 + nc, *w2 = w1 + nc, *w3 = w2 + nc;
+    const float b0 = xnew[j], b1 = xnew[j + 1], b2 = xnew[j + 2], b3 = xnew[j + 3];
+    const float a0 = OWED ? xold[j] : 0.0f, a1 = OWED ? xold[j + 1] : 0.0f;
+    const float a2 = OWED ? xold[j + 2] : 0.0f, a3 = OWED ? xold[j + 3] : 0.0f;
     for (long32 c = 0; c < nc; c++) {
-      const Vec8type ec = ev[c];
-      Vec8type acc = sv[c];
-      Vec8type t0 = w0[c] + ec * a0;
-      Vec8type t1 = w1[c] + ec * a1;
-      Vec8type t2 = w2[c] + ec * a2;
-      Vec8type t3 = w3[c] + ec * a3;
-      w0[c] = t0;
-      w1[c] = t1;
-      w2[c] = t2;
-      w3[c] = t3;
+      V acc = j > 0 ? sv[c] : V{};
+      V t0 = w0[c], t1 = w1[c], t2 = w2[c], t3 = w3[c];
+      if (OWED) {
+        const V ec = ev[c];
+        t0 = t0 + ec * a0;
+        t1 = t1 + ec * a1;
+        t2 = t2 + ec * a2;
+        t3 = t3 + ec * a3;
+        w0[c] = t0;
+        w1[c] = t1;
+        w2[c] = t2;
+        w3[c] = t3;
+      }
       acc = acc + t0 * b0;
       acc = acc + t1 * b1;
       acc = acc + t2 * b2;
@@ -185,47 +173,40 @@ FASTINLINE void fnkfused(float* __restrict w, float* __restrict s, const float* 
     }
   }
   for (; j < nprev; j++) {
-    Vec8type* w0 = fnvec(w + (size_t)j * np);
-    const Vec8type a0 = FASTSPLAT(xold[j]), b0 = FASTSPLAT(xnew[j]);
+    V* w0 = fnvec<V>(w + (size_t)j * np);
+    const float a0 = OWED ? xold[j] : 0.0f, b0 = xnew[j];
     for (long32 c = 0; c < nc; c++) {
-      Vec8type t0 = w0[c] + ev[c] * a0;
-      w0[c] = t0;
-      sv[c] = sv[c] + t0 * b0;
+      V t0 = w0[c];
+      if (OWED) {
+        t0 = t0 + ev[c] * a0;
+        w0[c] = t0;
+      }
+      sv[c] = (j > 0 ? sv[c] : V{}) + t0 * b0;
     }
-  }
-}
-
-// w[j][r] += e[r] * x[j]: the weight step alone.
-FASTINLINE void fnkstep(float* __restrict w, const float* __restrict e,
-                        const float* __restrict x, long32 nprev, long32 np) {
-  const Vec8type* ev = fnvec(e);
-  long32 nc = np / 8;
-  for (long32 j = 0; j < nprev; j++) {
-    Vec8type* w0 = fnvec(w + (size_t)j * np);
-    const Vec8type a0 = FASTSPLAT(x[j]);
-    for (long32 c = 0; c < nc; c++) w0[c] = w0[c] + ev[c] * a0;
   }
 }
 
 // Error terms of the senders h: d[h] = 0 + sum over r < n in order of
 // (fd[h] * w[h][r]) * dr[r]. Eight senders at a time, one chain each: the
-// products of an 8 x 8 tile are formed row by row and summed column by
-// column. Rows up to the next multiple of 8 must exist (padding).
+// products of a tile of 8 senders by one chunk of receivers are formed row
+// by row and summed column by column. Rows up to the next multiple of 8
+// must exist (padding).
+template <class V>
 FASTINLINE void fnkback(float* __restrict d, const float* __restrict fd,
                         const float* __restrict w, const float* __restrict dr, long32 nprev,
                         long32 n, long32 np) {
-  alignas(32) float tile[64];
-  Vec8type* tv = fnvec(tile);
+  const long32 width = sizeof(V) / sizeof(float);
+  alignas(32) float tile[8 * width];
+  V* tv = fnvec<V>(tile);
   for (long32 h = 0; h < nprev; h += 8) {
     float acc[8] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     const float* rows = w + (size_t)h * np;
-    for (long32 r0 = 0; r0 < n; r0 += 8) {
-      const Vec8type dv = *fnvec(dr + r0);
-      for (long32 q = 0; q < 8; q++)
-        tv[q] = (FASTSPLAT(fd[h + q]) * *fnvec(rows + (size_t)q * np + r0)) * dv;
-      long32 m = n - r0 < 8 ? n - r0 : 8;
+    for (long32 r0 = 0; r0 < n; r0 += width) {
+      const V dv = *fnvec<V>(dr + r0);
+      for (long32 q = 0; q < 8; q++) tv[q] = (fd[h + q] * *fnvec<V>(rows + (size_t)q * np + r0)) * dv;
+      long32 m = n - r0 < width ? n - r0 : width;
       for (long32 c = 0; c < m; c++)
-        for (long32 q = 0; q < 8; q++) acc[q] = acc[q] + tile[q * 8 + c];
+        for (long32 q = 0; q < 8; q++) acc[q] = acc[q] + tile[q * width + c];
     }
     for (long32 q = 0; q < 8; q++) d[h + q] = acc[q];
   }
@@ -331,41 +312,30 @@ void fnsmallforward(Fastlaytype* l, const float* xold, const float* xnew, long32
   }
 }
 
-void fnsmallstep(float* w, const float* e, const float* x, long32 nprev, long32 n, long32 np) {
-  for (long32 j = 0; j < nprev; j++) {
-    float* row = w + (size_t)j * np;
-    for (long32 r = 0; r < n; r++) row[r] = row[r] + e[r] * x[j];
-  }
-}
-
 struct Kerneltype {
   void (*accum)(float*, const float*, const float*, long32, long32);
   void (*fused)(float*, float*, const float*, const float*, const float*, long32, long32);
-  void (*step)(float*, const float*, const float*, long32, long32);
   void (*back)(float*, const float*, const float*, const float*, long32, long32, long32);
 };
 
-#define FASTKERNELS(NAME, ATTR, BACK)                                                             \
+#define FASTKERNELS(NAME, ATTR, V, BACK)                                                          \
   ATTR void fnaccum##NAME(float* s, const float* w, const float* x, long32 nprev, long32 np) { \
-    fnkaccum(s, w, x, nprev, np);                                                             \
+    fnksweep<V, false>(const_cast<float*>(w), s, nullptr, nullptr, x, nprev, np);            \
   }                                                                                           \
   ATTR void fnfused##NAME(float* w, float* s, const float* e, const float* xold,              \
                           const float* xnew, long32 nprev, long32 np) {                       \
-    fnkfused(w, s, e, xold, xnew, nprev, np);                                                 \
+    fnksweep<V, true>(w, s, e, xold, xnew, nprev, np);                                        \
   }                                                                                           \
-  ATTR void fnstep##NAME(float* w, const float* e, const float* x, long32 nprev, long32 np) {  \
-    fnkstep(w, e, x, nprev, np);                                                              \
-  }                                                                                           \
-  const Kerneltype kernels##NAME = {fnaccum##NAME, fnfused##NAME, fnstep##NAME, BACK};
+  const Kerneltype kernels##NAME = {fnaccum##NAME, fnfused##NAME, BACK};
 
 void fnbackbase(float* d, const float* fd, const float* w, const float* dr, long32 nprev,
                 long32 n, long32 np) {
-  fnkback(d, fd, w, dr, nprev, n, np);
+  fnkback<Vec4type>(d, fd, w, dr, nprev, n, np);
 }
 
-FASTKERNELS(base, , fnbackbase)
+FASTKERNELS(base, , Vec4type, fnbackbase)
 #if FASTX86
-FASTKERNELS(avx2, FASTAVX2, fnbackavx2t)
+FASTKERNELS(avx2, FASTAVX2, Vec8type, fnbackavx2t)
 #endif
 
 Boolean fnhasavx2() {
@@ -465,6 +435,7 @@ int64_t fnlayoutbytes(Netbasclass* net) {
     if (b > INT32_MAX) return -1;
   }
   b += fnround32(nneu * (int64_t)sizeof(Neurontype*));
+  b += fnround32(fnpad8(fnchainlen(net->inlist)) * (int64_t)sizeof(float));
   return b > INT32_MAX ? -1 : b;
 }
 
@@ -500,6 +471,7 @@ Fastnettype* fnfastalloc(Netbasclass* net, int64_t bytes) {
   head->nneu = nneu;
   head->allneu = reinterpret_cast<Neurontype**>(take(nneu * (int64_t)sizeof(Neurontype*)));
   Neurontype** nextneu = head->allneu;
+  head->inlast = vec(fnpad8(fnchainlen(net->inlist)));
   long32 prevnp = 0;
   for (long32 k = 0; k < nl; k++) {
     Fastlaytype* l = &head->lay[k];
@@ -532,23 +504,29 @@ long32 fnsigmkind(Fastlaytype* l) {
 
 // Copies between the incoming lists of layer l and its matrix, eight
 // receivers at a time, so that each row of the matrix is visited once per
-// eight lists (to T: into the records).
-void fncopyweights(Fastlaytype* l, long32 nprev, Boolean torecords) {
+// eight lists (to T: into the records). With x the step owed by the last
+// pattern (inputs x) is made on the way into the records, as the next
+// pattern's sweep will make it in the matrix.
+void fncopyweights(Fastlaytype* l, long32 nprev, Boolean torecords, const float* x) {
   if (l->n <= SMALL && torecords) {
     for (long32 r = 0; r < l->n; r++) {
       const float* col = l->w + r;
-      for (Neurontype::Ilisttype* in = l->neu[r]->neuinlist; in; in = in->next, col += l->np)
-        in->weight = *col;
+      long32 j = 0;
+      for (Neurontype::Ilisttype* in = l->neu[r]->neuinlist; in; in = in->next, col += l->np, j++)
+        in->weight = x ? *col + l->ed[r] * x[j] : *col;
     }
     return;
   }
   Neurontype::Ilisttype* in[8];
   for (long32 r0 = 0; r0 < l->n; r0 += 8) {
     long32 m = l->n - r0 < 8 ? l->n - r0 : 8;
+    const float* e = l->ed + r0;
     for (long32 q = 0; q < m; q++) in[q] = l->neu[r0 + q]->neuinlist;
     for (long32 j = 0; j < nprev; j++) {
       float* row = l->w + (size_t)j * l->np + r0;
-      if (torecords)
+      if (torecords && x)
+        for (long32 q = 0; q < m; q++) in[q]->weight = row[q] + e[q] * x[j];
+      else if (torecords)
         for (long32 q = 0; q < m; q++) in[q]->weight = row[q];
       else
         for (long32 q = 0; q < m; q++) row[q] = in[q]->weight;
@@ -605,21 +583,6 @@ void fnforward(Fastnettype* fast, const float* input) {
     l->o = o;
     xnew = l->o;
     xold = l->oprev;
-  }
-  fast->owed = F;
-}
-
-// Makes the weight step owed by the last pattern.
-void fnpaystep(Fastnettype* fast) {
-  if (!fast->owed) return;
-  const float* x = fast->in;
-  for (long32 k = 1; k < fast->nlay; k++) {
-    Fastlaytype* l = &fast->lay[k];
-    if (l->n <= SMALL)
-      fnsmallstep(l->w, l->ed, x, fast->lay[k - 1].n, l->n, l->np);
-    else
-      kern->step(l->w, l->ed, x, fast->lay[k - 1].n, l->np);
-    x = l->o;
   }
   fast->owed = F;
 }
@@ -727,7 +690,7 @@ Boolean fnfastload(Netbasclass* net, Fastnettype** fast) {
       l->fn[r] = static_cast<unsigned char>(neu->func);
     }
     l->sigm = k > 0 ? fnsigmkind(l) : SIGMMIXED;
-    if (k > 0) fncopyweights(l, f->lay[k - 1].n, F);
+    if (k > 0) fncopyweights(l, f->lay[k - 1].n, F, nullptr);
   }
   f->owed = F;
   f->stamp = net->nchange;
@@ -756,7 +719,12 @@ float fnfastpatterns(Netbasclass* net, Fastnettype* fast, long32 first, long32 l
 }
 
 void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper, Boolean ran) {
-  fnpaystep(fast);
+  // The step owed stays owed in the matrices; its inputs must outlive the
+  // pattern block.
+  if (fast->owed && fast->in != fast->inlast) {
+    std::memcpy(fast->inlast, fast->in, (size_t)fast->lay[0].n * sizeof(float));
+    fast->in = fast->inlast;
+  }
   for (long32 k = 0; k < fast->nlay; k++) {
     Fastlaytype* l = &fast->lay[k];
     for (long32 r = 0; r < l->n; r++) {
@@ -771,7 +739,9 @@ void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper, Boolean ra
       }
       if (k > 0) neu->thres = l->th[r];
     }
-    if (k > 0) fncopyweights(l, fast->lay[k - 1].n, T);
+    if (k == 0) continue;
+    const float* x = k == 1 ? fast->in : fast->lay[k - 1].o;
+    fncopyweights(l, fast->lay[k - 1].n, T, fast->owed ? x : nullptr);
   }
   if (ran && net->out) std::memcpy(net->out, fast->lay[fast->nlay - 1].o, (size_t)net->noutneu * sizeof(float));
 }

@@ -25,8 +25,8 @@ Boolean fnfastload(Netbasclass* net, Fastnettype** fast);
 // er plus their errors, added in pattern order.
 float fnfastpatterns(Netbasclass* net, Fastnettype* fast, long32 first, long32 last,
                      Boolean mulper, float er);
-// Makes the weight step still owed, writes weights and thresholds back, and
-// with ran the neuron state of the last pattern trained.
+// Writes weights (with the step still owed made on the way) and thresholds
+// back, and with ran the neuron state of the last pattern trained.
 void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper, Boolean ran);
 void fnfastfree(Fastnettype* fast);
 // Test seam: F makes the layout use its baseline kernels, as on machines

@@ -3,8 +3,9 @@
 // shapes beside FANN in a table of its own (incremental training, linear error function, sigmoid of
 // steepness 0.5, momentum 0, same rate, topology, data and initial weights).
 //
-//   engine_bench [--rounds=N] [--seconds=S] [benchmark options]
+//   engine_bench [--rounds=N] [--seconds=S] [--baseline] [benchmark options]
 //
+// --baseline trains with the kernels of machines without AVX2.
 // After the Google Benchmark cases, the side-by-side table: N rounds (default
 // 5; 0 leaves it out), each timing every shape for S seconds (default 1) in Talven and then
 // in FANN (the order swapped every other round); it gives the median and the
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/netbas.h"
+#include "engine/netfast.h"
 
 #ifdef HAVE_FANN
 #include <floatfann.h>
@@ -284,7 +286,7 @@ Spreadtype fnspread(std::vector<double> v) {
   return {med, v.front(), v.back()};
 }
 
-void fnsidebyside(long32 rounds, double sec) {
+void fnsidebyside(long32 rounds, double sec, Boolean avx2) {
   if (rounds < 1) return;
   std::vector<std::vector<double>> ours(NSHAPES), theirs(NSHAPES), ratio(NSHAPES);
   std::vector<Datatype> data;
@@ -314,8 +316,8 @@ void fnsidebyside(long32 rounds, double sec) {
       ours[k].push_back(o);
     }
   }
-  std::printf("\nMULPER online training, one epoch per call: median [min, max] of %ld rounds of %.1f s\n",
-              (long)rounds, sec);
+  std::printf("\nMULPER online training, one epoch per call, %s kernels: median [min, max] of %ld rounds of %.1f s\n",
+              avx2 ? "AVX2" : "baseline", (long)rounds, sec);
   std::printf("%-13s %-30s %-30s %-11s %s\n", "shape", "Talven epochs/s", "FANN epochs/s",
               "Talven upd/s", "ratio");
   for (long32 k = 0; k < NSHAPES; k++) {
@@ -332,11 +334,13 @@ void fnsidebyside(long32 rounds, double sec) {
   }
 }
 
-// Takes --rounds=N and --seconds=S out of the arguments.
-void fnownflags(int* argc, char** argv, long32* rounds, double* sec) {
+// Takes --rounds=N, --seconds=S and --baseline out of the arguments.
+void fnownflags(int* argc, char** argv, long32* rounds, double* sec, Boolean* baseline) {
   int out = 1;
   for (int k = 1; k < *argc; k++) {
-    if (std::strncmp(argv[k], "--rounds=", 9) == 0)
+    if (std::strcmp(argv[k], "--baseline") == 0)
+      *baseline = T;
+    else if (std::strncmp(argv[k], "--rounds=", 9) == 0)
       *rounds = std::max(0L, std::atol(argv[k] + 9));
     else if (std::strncmp(argv[k], "--seconds=", 10) == 0)
       *sec = std::max(0.01, std::atof(argv[k] + 10));
@@ -351,11 +355,13 @@ void fnownflags(int* argc, char** argv, long32* rounds, double* sec) {
 int main(int argc, char** argv) {
   long32 rounds = 5;
   double sec = 1.0;
-  fnownflags(&argc, argv, &rounds, &sec);
+  Boolean baseline = F;
+  fnownflags(&argc, argv, &rounds, &sec, &baseline);
+  Boolean avx2 = fnfastvector(baseline ? F : T);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  fnsidebyside(rounds, sec);
+  fnsidebyside(rounds, sec, avx2);
 #ifdef HAVE_FANN
   // The same start, rate and data: the errors of the first epochs side by
   // side. FANN sums in another order (and clips the sigmoid's derivative), so

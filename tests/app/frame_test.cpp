@@ -186,19 +186,31 @@ TEST_F(Frametest, TheFourMenusAreAsGiven) {
               "TableMenu");
   fncheckmenu(wd->hgrmenu,
               {{"&File", fnfileitems()}, {"&Net", fnnetitems("&Test")}, {"&Pattern", fnpatitems()},
-               SUSPENDPOPUP, {"&Window", fnwinitems(143)}, HELPPOPUP},
+               SUSPENDPOPUP, {"&Window", fnwinitems(143)},
+               {"P&icture", {{157, "Save as P&NG", 0}, {158, "Save as S&VG", 0}}}, HELPPOPUP},
               "GrphMenu");
   fncheckmenu(wd->htrmenu,
               {{"&File", fnfileitems()},
                {"&Net", fnnetitems("&Test")},
                {"&Pattern", fnpatitems()},
                SUSPENDPOPUP,
-               {"&Training", {{145, "&Suspend", 0}, {144, "S&top", 0}, {0, "S&ettings", MFPOPUP}}},
+               {"&Training",
+                {{145, "&Suspend", 0},
+                 {144, "S&top", 0},
+                 {0, "S&ettings", MFPOPUP},
+                 {0, "Spee&d", MFPOPUP},
+                 {155, "Ste&p", MFGRAYED},
+                 {0, "", MFSEPARATOR},
+                 {157, "Save picture as P&NG", 0},
+                 {158, "Save picture as S&VG", 0},
+                 {159, "Save error &history as CSV", 0}}},
                {"&Window", fnwinitems(144)},
                {"\b&Help", {{130, "&Contents", 0}, {131, "&Training Window", 0}, {132, "&About", 0}}}},
               "TrainMenu");
   Handle settings = fngetsubmenu(fngetsubmenu(wd->htrmenu, 4), 2);
-  fncheckpopup(settings, {"S&ettings", {{146, "&Error rate", 0}, {147, "&Learning rate", 0}}},
+  fncheckpopup(settings,
+               {"S&ettings",
+                {{146, "&Error rate", 0}, {147, "&Learning rate", 0}, {156, "Lo&garithmic error axis", 0}}},
                "TrainMenu");
 }
 

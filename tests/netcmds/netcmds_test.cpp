@@ -997,6 +997,7 @@ TEST_F(Netcmds, PerceptronTrainsInATrainingWindow) {
   fnscriptchoose("fntraindlg", "AND");
   fnscriptdialog<Trcntrltype>("fntrainperdat", T, [](Trcntrltype* t) {
     t->graphics = F;
+    t->closeend = T;  // the window goes when its box is answered
     for (Celldattype& c : t->celldat) c.cell = NOPL;
   });
   wsys::fnmsgboxscript(T);  // the window's "completed" box: OK

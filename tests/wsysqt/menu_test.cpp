@@ -68,11 +68,13 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
       {"TrainMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Training", "&Window", "\b&Help"},
        {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP,
-        "145 &Suspend\n144 S&top\n> S&ettings\n", fnwindowpopup(144),
-        "130 &Contents\n131 &Training Window\n132 &About\n"}},
+        "145 &Suspend\n144 S&top\n> S&ettings\n> Spee&d\n155 Ste&p g\n-\n157 Save picture as P&NG\n"
+        "158 Save picture as S&VG\n159 Save error &history as CSV\n",
+        fnwindowpopup(144), "130 &Contents\n131 &Training Window\n132 &About\n"}},
       {"GrphMenu",
-       {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
-       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP, fnwindowpopup(143), HELPPOPUP}},
+       {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "P&icture", "\b&Help"},
+       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP, fnwindowpopup(143),
+        "157 Save as P&NG\n158 Save as S&VG\n", HELPPOPUP}},
   };
   for (const Case& c : cases) {
     Handle m = fnloadmenu(c.name);
@@ -89,7 +91,10 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
   }
   Handle train = fnloadmenu("TrainMenu");
   Handle settings = fngetsubmenu(fngetsubmenu(train, 4), 2);
-  EXPECT_EQ(fndump(settings), "146 &Error rate\n147 &Learning rate\n");
+  EXPECT_EQ(fndump(settings), "146 &Error rate\n147 &Learning rate\n156 Lo&garithmic error axis\n");
+  EXPECT_EQ(fndump(fngetsubmenu(fngetsubmenu(train, 4), 3)),
+            "150 &Full speed c\n151 1000 epochs a second\n152 100 epochs a second\n"
+            "153 10 epochs a second\n154 1 epoch a second\n");
   EXPECT_EQ(fnloadmenu("Nosuch"), 0);
   EXPECT_EQ(fnloadmenu(nullptr), 0);
 }
