@@ -23,6 +23,7 @@ const int MSGTABLIST = 32;    // table list broken
 const int MSGNODEL = 35;      // pattern file not deleted
 const int MSGNOCOPY = 36;     // pattern file not copied
 const int MSGNOTBINARY = 48;  // a noisy copy needs binary values
+const int64_t MAXNOISEVALUES = 16000000;  // values of a file Add Noise reads (64 MB)
 const int QEXISTS = 3;        // the new file exists
 const int QOPENDEL = 8;       // delete a file open in a table
 const int QDELETE = 9;        // delete the file
@@ -320,7 +321,7 @@ void Dialogclass::fnnoisepat() {
     return;
   }
   int64_t width = (int64_t)src.ninneu * (src.asinp ? 2 : 1) + src.noutneu;
-  if (src.npat < 0 || width * src.npat > 100000000) {
+  if (src.npat < 0 || width * src.npat > MAXNOISEVALUES) {
     fnprintmsg(MSGNODIM);
     return;
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "wsys/qt/draw.h"
+#include "wsys/qt/scroll.h"
 
 long32 fnsquarecols(long32 n) {
   if (n <= 1) return 1;
@@ -36,6 +37,20 @@ void fndrawbitmap(Handle hdc, const Bitmaptype& b, const float* vals, long32 n, 
   }
   wsys::fndeleteobject(gray);
   wsys::fndeleteobject(frame);
+}
+
+long32 fnscrollrow(uint16_t code, int32_t thumb, long32 top, long32 page, long32 last) {
+  switch (code) {
+    case wsys::SBLINEUP: return top - 1;
+    case wsys::SBLINEDOWN: return top + 1;
+    case wsys::SBPAGEUP: return top - page;
+    case wsys::SBPAGEDOWN: return top + page;
+    case wsys::SBTHUMBTRACK:
+    case wsys::SBTHUMBPOSITION: return thumb;
+    case wsys::SBTOP: return 0;
+    case wsys::SBBOTTOM: return last;
+    default: return top;
+  }
 }
 
 long32 fnbitmaphit(const Bitmaptype& b, long32 n, int px, int py) {

@@ -22,4 +22,9 @@ void fndrawbitmap(Handle hdc, const Bitmaptype& b, const float* vals, long32 n, 
 // The index of the value under the point (px, py), -1 outside the grid.
 long32 fnbitmaphit(const Bitmaptype& b, long32 n, int px, int py);
 
+// The top row of a list of pictures scrolled by rows after a vertical
+// scroll code (wprm of WMVSCROLL, thumb its position): page rows a page,
+// last the highest top. The result is not clamped.
+long32 fnscrollrow(uint16_t code, int32_t thumb, long32 top, long32 page, long32 last);
+
 #endif

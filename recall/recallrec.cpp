@@ -1,6 +1,7 @@
 // Recording a Hopfield or BAM test, its energies and nearest stored patterns.
 #include "recall/recallrec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -80,7 +81,8 @@ Boolean Recallrecclass::fnstart(Netbasclass* nt, const float* in, long32 np) {
   inpat = in;
   npat = np;
   nvalues = 0;
-  pats.reserve((size_t)(np > 0 ? np : 0));
+  nseen = 0;
+  current = F;
   rec.fnrecord = &Recallrecclass::fnrecord;
   rec.ctx = this;
   nt->fnsetrecorder(&rec);
@@ -100,7 +102,13 @@ void Recallrecclass::fnreadstate(Netbasclass* nt, float* state) {
 void Recallrecclass::fnrecord(void* ctx, Netbasclass* nt, long32 sweep) {
   Recallrecclass* self = static_cast<Recallrecclass*>(ctx);
   if (sweep == 0) {
-    if ((long32)self->pats.size() >= self->npat) return;  // more patterns than announced
+    self->nseen++;
+    self->current = F;
+    long32 kept = (long32)self->pats.size();
+    if (kept >= self->npat || kept >= self->maxpats) return;
+    if (self->nvalues + self->ninneu + self->nstate > self->maxvalues) return;
+    self->nvalues += self->ninneu + self->nstate;
+    self->current = T;
     self->pats.emplace_back();
     Recalltype& r = self->pats.back();
     long32 p = (long32)self->pats.size() - 1;
@@ -109,11 +117,15 @@ void Recallrecclass::fnrecord(void* ctx, Netbasclass* nt, long32 sweep) {
                      self->inpat + (size_t)(p + 1) * self->ninneu);
     r.last.assign((size_t)self->nstate, 0.0f);
   }
-  if (self->pats.empty()) return;
+  if (!self->current) return;
   Recalltype& r = self->pats.back();
   self->fnreadstate(nt, r.last.data());
   r.nsweep = sweep;
-  Boolean room = r.nkept < MAXRECSTATES && self->nvalues + self->nstate <= MAXRECVALUES;
+  // Intermediate states leave room for the input and last state of the
+  // patterns still to come.
+  int64_t ahead = std::max<int64_t>(0, std::min<int64_t>(self->npat, self->maxpats) - self->nseen);
+  Boolean room = r.nkept < MAXRECSTATES &&
+                 self->nvalues + self->nstate + ahead * (self->ninneu + self->nstate) <= self->maxvalues;
   if (room && (sweep == 0 || r.nkept == sweep)) {
     r.states.insert(r.states.end(), r.last.begin(), r.last.end());
     r.nkept++;

@@ -13,9 +13,11 @@
 
 // States kept per pattern (sweep 0 included); later sweeps are counted and
 // only the last state is kept. Recording stops keeping intermediate states
-// once MAXRECVALUES values are held in all.
+// when they would leave no room for the input and last state of the
+// patterns to come (of the first MAXRECPATS) within MAXRECVALUES values.
 const long32 MAXRECSTATES = 40;
 const long32 MAXRECVALUES = 4000000;
+const long32 MAXRECPATS = 1000;  // patterns kept; the window shows no more
 
 // One connection between memory neurons: weight from state j to state i.
 struct Energytermtype {
@@ -63,7 +65,10 @@ class Recallrecclass {
   long32 ninneu = 0;
   long32 nstate = 0;  // HOP: its neurons; BAM: X layer then Y layer
   long32 nsweepstep = 1;  // sweeps per stability iteration (HOP 1, BAM 2)
-  std::vector<Recalltype> pats;
+  std::vector<Recalltype> pats;  // the first patterns of the test, in order
+  long32 nseen = 0;              // patterns the test recalled, kept or not
+  long32 maxvalues = MAXRECVALUES;  // test seams: the limits of the values
+  long32 maxpats = MAXRECPATS;      // and the patterns kept
 
  private:
   static void fnrecord(void* ctx, Netbasclass* net, long32 sweep);
@@ -72,6 +77,7 @@ class Recallrecclass {
   const float* inpat = nullptr;
   long32 npat = 0;
   long32 nvalues = 0;
+  Boolean current = F;  // the pattern being recalled is kept
   Recordertype rec = {nullptr, nullptr};
 };
 

@@ -143,7 +143,15 @@ void Recallwndclass::fnpaint() {
     if (y > clienty) break;
     fnpaintpattern(hdc, p, y);
   }
-  if (rec.pats.empty()) wsys::fntextout(hdc, MARGIN, MARGIN, "No patterns were tested.", -1);
+  if (rec.pats.empty()) wsys::fntextout(hdc, MARGIN, MARGIN, "No patterns were kept.", -1);
+  long32 n = (long32)rec.pats.size();
+  int endy = fnblocky(n);
+  if (rec.nseen > n && endy < clienty) {
+    char note[120];
+    std::snprintf(note, sizeof note, "Only the first %ld of %ld patterns are shown.", (long)n,
+                  (long)rec.nseen);
+    wsys::fntextout(hdc, MARGIN, endy, note, -1);
+  }
   wsys::fnendpaint(hwnd, hdc);
 }
 
@@ -241,17 +249,7 @@ Boolean Recallwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
       fnsetmenu(wprm);
       return T;
     case wsys::WMVSCROLL:
-      switch (wprm) {
-        case wsys::SBLINEUP: fnscroll(top - 1); break;
-        case wsys::SBLINEDOWN: fnscroll(top + 1); break;
-        case wsys::SBPAGEUP: fnscroll(top - page); break;
-        case wsys::SBPAGEDOWN: fnscroll(top + page); break;
-        case wsys::SBTHUMBPOSITION:
-        case wsys::SBTHUMBTRACK: fnscroll(lprm); break;
-        case wsys::SBTOP: fnscroll(0); break;
-        case wsys::SBBOTTOM: fnscroll((long32)rec.pats.size()); break;
-        default: break;
-      }
+      fnscroll(fnscrollrow(wprm, lprm, top, page, (long32)rec.pats.size()));
       return T;
     case wsys::WMKEYDOWN:
       switch (wprm) {

@@ -1502,17 +1502,7 @@ Boolean Tableclass::fnpicturemsg(uint16_t msg, uint16_t wprm, int32_t lprm) {
     case wsys::WMLBUTTONDOWN:
       return fnpicclick(lprm & 0xffff, (lprm >> 16) & 0xffff);
     case wsys::WMVSCROLL:
-      switch (wprm) {
-        case wsys::SBLINEUP: fnpicscroll(pictop - 1); break;
-        case wsys::SBLINEDOWN: fnpicscroll(pictop + 1); break;
-        case wsys::SBPAGEUP: fnpicscroll(pictop - page); break;
-        case wsys::SBPAGEDOWN: fnpicscroll(pictop + page); break;
-        case wsys::SBTHUMBTRACK:
-        case wsys::SBTHUMBPOSITION: fnpicscroll(lprm); break;
-        case wsys::SBTOP: fnpicscroll(0); break;
-        case wsys::SBBOTTOM: fnpicscroll(fnpicrows()); break;
-        default: break;
-      }
+      fnpicscroll(fnscrollrow(wprm, lprm, pictop, page, fnpicrows()));
       return T;
     case wsys::WMHSCROLL:
       return T;

@@ -1326,4 +1326,48 @@ TEST_F(Recallcmds, AddNoiseWritesASeededInputFile) {
   EXPECT_FALSE(fnexists("INPUT/CN.INP"));
 }
 
+
+TEST_F(Recallcmds, BamTestShowsBothLayersAndItsPairs) {
+  fncopyexample("PAIRS");
+  fnscriptchoose("fntestdlg", "PAIRS");
+  fncommand(CMTEST);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  Recallwndclass* w = fnrecallwnd();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->rec.nstate, 6 + 4) << "X layer, then Y layer";
+  ASSERT_EQ(w->rec.pats.size(), 3u);
+  for (long32 p = 0; p < 3; p++) {
+    EXPECT_EQ(w->rec.pats[p].nearest, p) << "each input recalls its own pair";
+    EXPECT_EQ(w->rec.pats[p].dist, 0);
+    EXPECT_EQ(w->rec.pats[p].nsweep % 2, 0) << "two sweeps per step";
+  }
+}
+
+// The summary line of each way a recall can end.
+TEST_F(Recallcmds, SummaryTexts) {
+  Recallwndclass w;
+  w.rec.nettp = HOP;
+  w.rec.nstate = 2;
+  w.rec.nsweepstep = 1;
+  struct Casetype {
+    long32 nearest, dist, nsweep;
+    std::vector<double> energy;
+    const char* text;
+  } cases[] = {
+      {0, 0, 2, {-3, -5, -5}, "Pattern 1: recalled stored pattern 1, 0 cells wrong; stable after 2 sweeps; E -3 -> -5"},
+      {1, 3, 1, {0.5, 2}, "Pattern 1: spurious state, 3 cells from stored pattern 2; stable after 1 sweep; E 0.5 -> 2"},
+      {2, 1, MAXSTABIT, {6, 6}, "Pattern 1: spurious state, 1 cell from stored pattern 3; no stable state after 999999 sweeps; E 6 -> 6"},
+      {-1, 0, 3, {}, "Pattern 1: no stored patterns to compare; stable after 3 sweeps"},
+  };
+  for (const Casetype& c : cases) {
+    Recalltype r;
+    r.nearest = c.nearest;
+    r.dist = c.dist;
+    r.nsweep = c.nsweep;
+    r.energy = c.energy;
+    w.rec.pats = {r};
+    EXPECT_EQ(w.fnsummary(0), c.text);
+  }
+}
+
 }  // namespace

@@ -165,6 +165,32 @@ TEST_F(Recalltest, BamRecordsBothLayersPerSweep) {
   EXPECT_EQ(rec.pats[0].dist, 3);
 }
 
+// Within the limit of the values kept, intermediate states leave room for
+// the input and last state of every pattern to come; past the limit of the
+// patterns kept the test goes on unrecorded.
+TEST_F(Recalltest, TheLimitKeepsTheFirstPatterns) {
+  Builtnet b(fnrecord(HOP, 0, {}, 4, F));
+  std::vector<std::vector<float>> w(4, std::vector<float>(4, -1.0f));
+  for (int i = 0; i < 4; i++) w[i][i] = 0.0f;
+  fnsetweights(b.net, w, {0, 0, 0, 0});  // every input cycles to the limit
+  Recallrecclass rec;
+  rec.maxvalues = 3 * 8 + 10 * 4;  // three inputs and last states, ten states more
+  std::vector<float> in{1, -1, 1, 1, 1, 1, 1, 1, -1, -1, 1, 1};
+  fnrecordtest(b.net, rec, in, 3);
+  EXPECT_EQ(rec.nseen, 3);
+  ASSERT_EQ(rec.pats.size(), 3u);
+  EXPECT_EQ(rec.pats[0].nkept, 10);
+  EXPECT_EQ(rec.pats[1].nkept, 0);
+  EXPECT_EQ(rec.pats[1].nsweep, MAXSTABIT);
+  EXPECT_EQ(rec.pats[1].energy.size(), 1u) << "the last state's";
+  EXPECT_EQ(rec.pats[2].input, std::vector<float>(in.begin() + 8, in.end()));
+  Recallrecclass two;
+  two.maxpats = 2;
+  fnrecordtest(b.net, two, in, 3);
+  EXPECT_EQ(two.nseen, 3);
+  EXPECT_EQ(two.pats.size(), 2u);
+}
+
 TEST_F(Recalltest, NearestRowAndDistance) {
   const float rows[] = {1, 1, 1, 1, /**/ -1, -1, -1, -1, /**/ 1, -1, 1, -1};
   struct Casetype {
