@@ -30,6 +30,16 @@ Boolean fntrainonce(Netbasclass& net, long32 nit, Netdattype* d) {
   return net.fntrain(d);
 }
 
+// One training call of nit epochs on both nets: they end with the same error
+// and the same bits in every neuron and weight.
+void fnexpectsamecall(Netbasclass& a, Netbasclass& b, long32 nit) {
+  Netdattype da, db;
+  fntrainonce(a, nit, &da);
+  fntrainonce(b, nit, &db);
+  EXPECT_EQ(fnbits(da.er), fnbits(db.er));
+  expectsamestate(a, b);
+}
+
 void fndetach(Netbasclass& net) {
   Netdattype d;
   net.fngetdat(&d);
@@ -450,13 +460,7 @@ TEST_F(Traintest, RedirectedOutgoingListsKeepBothFormsEqual) {
         for (Neulisttype* e = n->inlist; e; e = e->next) e->neu->neuoutlist->next->nextneu = n->hidlist[0]->neu;
       fnattach(*n, in, out, 6, 0.5f, -1.0f);
     }
-    for (int call = 0; call < 3; call++) {
-      Netdattype da, db;
-      fntrainonce(a.net, 2, &da);
-      fntrainonce(b.net, 2, &db);
-      EXPECT_EQ(fnbits(da.er), fnbits(db.er));
-      expectsamestate(a.net, b.net);
-    }
+    for (int call = 0; call < 3; call++) fnexpectsamecall(a.net, b.net, 2);
     fndetach(a.net);
     fndetach(b.net);
   }
@@ -573,11 +577,7 @@ TEST_F(Traintest, MarksChangedBetweenCallsAreHonoured) {
     SCOPED_TRACE(call);
     if (call == 2)
       for (Netbasclass* n : {&a.net, &b.net}) n->outlist->neu->updated = T;
-    Netdattype da, db;
-    fntrainonce(a.net, 1, &da);
-    fntrainonce(b.net, 1, &db);
-    EXPECT_EQ(fnbits(da.er), fnbits(db.er));
-    expectsamestate(a.net, b.net);
+    fnexpectsamecall(a.net, b.net, 1);
   }
   fndetach(a.net);
   fndetach(b.net);
