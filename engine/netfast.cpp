@@ -340,6 +340,7 @@ FASTKERNELS(avx2, FASTAVX2, Vec8type, fnbackavx2t)
 
 Boolean fnhasavx2() {
 #if FASTX86
+  __builtin_cpu_init();  // this may run before the library's own constructors
   return __builtin_cpu_supports("avx2") ? T : F;
 #else
   return F;
