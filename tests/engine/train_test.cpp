@@ -584,3 +584,25 @@ TEST_F(Traintest, MarksChangedBetweenCallsAreHonoured) {
 }
 
 }  // namespace
+
+namespace {
+
+// Calls on the layout and on the records may alternate: each starts from
+// what the one before left in the records.
+TEST_F(Traintest, LayoutAndRecordCallsAlternate) {
+  std::vector<float> in, out;
+  fnpatterns(9, 19, 11, F, &in, &out);
+  Netdattype rd = fnrecord(MULPER, 19, {17, 21}, 11, F);
+  Builtnet a(rd), b(rd);
+  b.net.fnsetfast(F);
+  for (Netbasclass* n : {&a.net, &b.net}) fnattach(*n, in, out, 9, 0.5f, -1.0f);
+  for (int call = 0; call < 6; call++) {
+    SCOPED_TRACE(call);
+    a.net.fnsetfast(call % 3 != 1 ? T : F);
+    fnexpectsamecall(a.net, b.net, 2);
+  }
+  fndetach(a.net);
+  fndetach(b.net);
+}
+
+}  // namespace
