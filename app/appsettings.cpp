@@ -26,6 +26,9 @@ void fnsaveframe(Handle hframe) {
   if (!place.empty()) wsys::fnsetsettingtext("frame/place", place.c_str());
 }
 
+Boolean fnshowtestsetting() { return wsys::fngetsettingnum("test/showresults", 1, 0, 1) ? T : F; }
+void fnkeepshowtest(Boolean on) { wsys::fnsetsettingnum("test/showresults", on ? 1 : 0); }
+
 void fnaddrecentnet(const char* name) {
   if (!name || !*name) return;
   std::vector<std::string> nets = fnrecentnets();

@@ -19,6 +19,10 @@ Boolean fnrestoreframe(Handle hframe);
 // time, with its normal place kept; a minimised one keeps nothing new).
 void fnsaveframe(Handle hframe);
 
+// Whether a test opens its result table and recall window (default yes).
+Boolean fnshowtestsetting();
+void fnkeepshowtest(Boolean on);
+
 // Puts a net name first in the recently used nets.
 void fnaddrecentnet(const char* name);
 // The recently used nets, most recent first.

@@ -76,14 +76,25 @@ Boolean fnisclose(uint16_t msg, uint16_t wprm) {
 
 }  // namespace
 
-Dialogclass::Dialogclass() : netdat(), listdat(), netpat(), trcntrl(), train(F) {}
+Dialogclass::Dialogclass()
+    : netdat(), listdat(), netpat(), trcntrl(), showtest(T), noisedat(), train(F) {
+  noisedat.percent = 10;
+  noisedat.seed = 1;
+}
 
 Boolean Dialogclass::fninit(Handle hinst, Handle hprevinst) {
   train = F;
   if (!fncreatewin(hinst, hprevinst)) return F;
   fnfclean();  // how many were left behind does not matter
   fninitpanels(fngethappwnd());
+  fnsetshowtest(fnshowtestsetting());
   return T;
+}
+
+void Dialogclass::fnsetshowtest(Boolean on) {
+  showtest = on;
+  if (on) fnmenucheck(CMTESTSHOW);
+  else fnmenuuncheck(CMTESTSHOW);
 }
 
 Handle Dialogclass::fngethappwnd() { return fngethwnd(); }
@@ -237,6 +248,13 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMPATDEL:
       fndelpat();
       return T;
+    case CMPATNOISE:
+      fnnoisepat();
+      return T;
+    case CMTESTSHOW:
+      fnsetshowtest(showtest ? F : T);
+      fnkeepshowtest(showtest);
+      return T;
     case CMIMPORTCSV:
       fnimportcsv();
       return T;
@@ -314,6 +332,15 @@ Boolean Dialogclass::fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, 
     return F;
   }
   if (!wnd) return F;
+  if (wnd->finished && (fnisclose(msg, wprm) || (msg == wsys::WMCOMMAND && wprm == CMTRSTOP))) {
+    // Its net went back when the training ended: the window just goes.
+    wnd->fnclose(T);
+    if (!trainwndlist.fndel(nr)) {
+      fnprintmsg(MSGTRAINLIST);
+      fnclosetrainlist();
+    }
+    return T;
+  }
   return wnd->fnhandlecom(msg, wprm, lprm);
 }
 
@@ -325,6 +352,19 @@ Boolean Dialogclass::fnhandlegrphcom(Handle hwnd, uint16_t msg, uint16_t wprm, i
   if (fnisclose(msg, wprm)) {
     wnd->fnclose();
     if (!grphwndlist.fndel(nr)) fnlistbroken(&grphwndlist, MSGGRPHLIST);
+    return T;
+  }
+  return wnd->fnhandlecom(msg, wprm, lprm);
+}
+
+Boolean Dialogclass::fnhandlereccom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if (fnsuspend() && (msg == wsys::WMCLOSE || msg == wsys::WMQUERYENDSESSION)) return T;
+  long32 nr;
+  Recallwndclass* wnd = fnroute<Recwndlistclass, Recallwndclass>(&recwndlist, hwnd, MSGTABLIST, &nr);
+  if (!wnd) return F;
+  if (fnisclose(msg, wprm)) {
+    wnd->fnclose();
+    if (!recwndlist.fndel(nr)) fnlistbroken(&recwndlist, MSGTABLIST);
     return T;
   }
   return wnd->fnhandlecom(msg, wprm, lprm);

@@ -18,6 +18,8 @@
 #include "engine/tablist.h"
 #include "engine/trwndlst.h"
 #include "plots/plottypes.h"
+#include "recall/noise.h"
+#include "recall/recwndlst.h"
 #include "store/file.h"
 
 // Commands of the menus and the two the program posts to itself.
@@ -26,12 +28,15 @@ enum Commandtype : uint16_t {
   CMEXPORTONNX = 106,
   CMBUILD = 111, CMTRAIN = 112, CMTEST = 113, CMVIEW = 114, CMDELNET = 116,
   CMPATNEW = 121, CMPATCOPY = 122, CMPATEDIT = 123, CMPATVIEW = 124, CMPATDEL = 125,
+  CMPATNOISE = 120,     // Pattern: Add Noise
   CMIMPORTCSV = 137, CMEXPORTCSV = 138,
   CMCASCADE = 126, CMTILE = 127, CMARRANGE = 128, CMCLOSEALL = 129,
+  CMTESTSHOW = 117,     // Net: show the results after Test (checked)
   CMHELP = 130, CMHELPTRAIN = 131, CMABOUT = 132,
   CMSCHEDULE = 133,     // posted: run the training scheduler
   CMTABSAVE = 141,      // table: save
   CMCLOSEACTIVE = 143,  // table and graph window: close
+  CMTABPICTURES = 148,  // table: the number sheet or the pictures (TABPICTURES)
   CMTRSTOP = 144, CMTRSUSPEND = 145, CMTRERRTE = 146, CMTRLRNRTE = 147,
   CMENDAPP = 10203,     // posted: end the program
   CMSUSPEND = 30201
@@ -55,6 +60,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlegrphcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlespndcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+  Boolean fnhandlereccom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Handle fngethappwnd();
   Handle fngethclientwnd();
   Handle fngethappinst();
@@ -111,6 +117,9 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // windows and ends the program; a failed save asks whether to end anyway.
   void fnendapp();
 
+  // ---- Pattern noise (dialogpat.cpp) ----
+  void fnnoisepat();
+
   // ---- View command (dialogview.cpp) ----
   void fnview();
 
@@ -122,10 +131,25 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Tablelistclass tablelist;
   Trwndlistclass trainwndlist;
   Grwndlistclass grphwndlist;
+  Recwndlistclass recwndlist;
+  // T: a test opens its result file in a view table (and a Hopfield or BAM
+  // test its recall window); the check mark of CMTESTSHOW follows it.
+  Boolean showtest;
+  void fnsetshowtest(Boolean on);  // with the check mark
+  Noisedattype noisedat;  // the Add Noise dialog's last answers, its seed kept
   Boolean train;  // T while the training scheduler may go on
 
  private:
   void fnenablenetitems();
+  // After a test (dialogrecall.cpp): the summary line of the test in
+  // netdat, made before its arrays are released; the result table and the
+  // recall window of the recorded test (rec may be null).
+  void fnteststatus(char* text, int size);
+  void fnshowtest(Recallrecclass* rec);
+  void fnopenrecall(Recallrecclass* rec);
+  // Opens OUTPUT/netname.OUT in a view table, in place of one that shows
+  // it already (dialogpat.cpp).
+  void fnshowresult(const char* netname);
   void fndisablenetitems();
   Boolean fnmdicommand(uint16_t wprm);
   // The exit's questions; F when the user kept the program.

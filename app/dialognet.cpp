@@ -5,6 +5,7 @@
 // behind the busy window, which is taken down on both outcomes.
 #include "app/dialog.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/appsettings.h"
 #include "panels/panels.h"
 #include "plots/grphwnd.h"
+#include "wsys/qt/window.h"
 #include "store/netops.h"
 
 namespace {
@@ -278,7 +280,12 @@ Boolean Dialogclass::fntrain() {
     }
     return T;
   }
-  return fnoptrainonce(&ops, &netdat);
+  if (!fnoptrainonce(&ops, &netdat)) return F;
+  char status[80];
+  std::snprintf(status, sizeof status, "%s learned %ld pattern%s", netdat.netname, (long)netdat.npat,
+                netdat.npat == 1 ? "" : "s");
+  wsys::fnsetstatustext(fngethappwnd(), status);
+  return T;
 }
 
 Boolean Dialogclass::fntest() {
@@ -289,7 +296,35 @@ Boolean Dialogclass::fntest() {
   if (!fnchoosetrained(this, fntestdlg, MSGTESTTRAINING, F, QUNTRAINED)) return T;
   netdat.netnr = listdat.chosennr;
   Netopstype ops = fnnetops(this);
-  return fnoptest(&ops, &netdat);
+  // A Hopfield or BAM test is recorded for its recall window; the summary
+  // is made while the record still holds the inputs and results.
+  struct Watchtype {
+    Dialogclass* dlg;
+    Recallrecclass rec;
+    Boolean recording;
+    char status[200];
+  } w;
+  w.dlg = this;
+  w.recording = F;
+  w.status[0] = 0;
+  Testwatchtype watch = {
+      [](void* ctx, Netdattype* nd) {
+        Watchtype* w = static_cast<Watchtype*>(ctx);
+        Netbasclass* net = w->dlg->fngetnet(nd->netnr);
+        if (w->dlg->showtest && net) w->recording = w->rec.fnstart(net, nd->inpat, nd->npat);
+      },
+      [](void* ctx, Netdattype*) {
+        Watchtype* w = static_cast<Watchtype*>(ctx);
+        w->rec.fnstop();
+        w->dlg->fnteststatus(w->status, sizeof w->status);
+      },
+      &w};
+  Boolean ok = fnoptestwatched(&ops, &netdat, &watch);
+  w.rec.fnstop();  // also after a failed test
+  if (!ok) return F;
+  wsys::fnsetstatustext(fngethappwnd(), w.status);
+  if (showtest) fnshowtest(w.recording ? &w.rec : nullptr);
+  return T;
 }
 
 Boolean Dialogclass::fndel() {

@@ -2,9 +2,11 @@
 // delete pattern files, and the opening of a table window for netpat.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "app/dialog.h"
 #include "panels/panels.h"
+#include "wsys/qt/window.h"
 #include "store/failure.h"
 
 namespace {
@@ -20,6 +22,8 @@ const int MSGNODIM = 19;      // pattern file sizes unreadable
 const int MSGTABLIST = 32;    // table list broken
 const int MSGNODEL = 35;      // pattern file not deleted
 const int MSGNOCOPY = 36;     // pattern file not copied
+const int MSGNOTBINARY = 48;  // a noisy copy needs binary values
+const int64_t MAXNOISEVALUES = 16000000;  // values of a file Add Noise reads (64 MB)
 const int QEXISTS = 3;        // the new file exists
 const int QOPENDEL = 8;       // delete a file open in a table
 const int QDELETE = 9;        // delete the file
@@ -247,4 +251,107 @@ void Dialogclass::fndelpat() {
     break;
   }
   if (!fnfdel(fnkind(&netpat), netpat.fname)) fnstoremsg(MSGNODEL);
+}
+
+void Dialogclass::fnshowresult(const char* netname) {
+  long32 nr = 0;
+  Tableclass* open = nullptr;
+  int found = fnfindtable(&tablelist, T, F, netname, &nr, &open);
+  if (found < 0) return;
+  // A table of a result file only views it: it is closed without a question.
+  if (found == 1) {
+    if (!open->fnclose(T)) return;
+    if (!tablelist.fndel(nr)) {
+      fnprintmsg(MSGTABLIST);
+      tablelist.fnempty();
+      return;
+    }
+  }
+  if (tablelist.fnmaxnel()) return;  // the result is there to be opened by hand
+  std::memset(&netpat, 0, sizeof netpat);
+  fnsetname(netpat.fname, netname);
+  netpat.output = netpat.view = T;
+  netpat.test = T;  // results may hold the mid value (an output of exactly the threshold)
+  if (!fnfgetpatdim(&netpat)) {
+    fnprintmsg(MSGNODIM);
+    return;
+  }
+  fnnewtable();
+}
+
+// The source's value group that becomes the noisy inputs: its inputs, or
+// its outputs when it has none (a Hopfield training file).
+static Boolean fnnoisegroup(const Netpattype& src, long32* first, long32* n) {
+  Boolean useinputs = src.ninneu > 0 ? T : F;
+  *first = useinputs ? 0 : src.ninneu * (src.asinp ? 2 : 1);
+  *n = useinputs ? src.ninneu : src.noutneu;
+  return *n > 0 && (useinputs ? src.inbin : src.outbin) ? T : F;
+}
+
+void Dialogclass::fnnoisepat() {
+  Noisedattype& nd = noisedat;
+  for (;;) {
+    nd.fname[0] = nd.newname[0] = 0;
+    if (!fnnoisedlg(&nd)) {
+      fnprintmsg(MSGDLGFAIL);
+      return;
+    }
+    if (!nd.fname[0] || !nd.newname[0]) return;
+    if (fnfindtable(&tablelist, F, T, nd.newname, nullptr, nullptr) != 0) {
+      fnprintmsg(MSGOPEN);
+      continue;
+    }
+    if (!fnfileexists(FINP, nd.newname)) break;
+    int ans = fngetmsg(QOVERWRITE, "test", nd.newname);
+    if (ans == ANSCANCEL) return;
+    if (ans == ANSYES) break;
+  }
+  Netpattype src;
+  std::memset(&src, 0, sizeof src);
+  fnsetname(src.fname, nd.fname);
+  src.test = nd.test;
+  src.output = nd.output;
+  long32 first, n;
+  if (!fnfgetpatdim(&src)) {
+    fnprintmsg(MSGNODIM);
+    return;
+  }
+  if (!fnnoisegroup(src, &first, &n)) {
+    fnprintmsg(MSGNOTBINARY);
+    return;
+  }
+  int64_t width = (int64_t)src.ninneu * (src.asinp ? 2 : 1) + src.noutneu;
+  if (src.npat < 0 || width * src.npat > MAXNOISEVALUES) {
+    fnprintmsg(MSGNODIM);
+    return;
+  }
+  std::vector<float> rows((size_t)(width * src.npat) + 1);
+  src.table = rows.data();
+  if (!fnfgetpat(&src)) {
+    fnprintmsg(MSGNODIM);
+    return;
+  }
+  std::vector<float> vals((size_t)n * src.npat + 1);
+  for (long32 p = 0; p < src.npat; p++)
+    for (long32 k = 0; k < n; k++) vals[(size_t)p * n + k] = rows[(size_t)(p * width + first + k)];
+  float lo = src.unipol ? 0.0f : -1.0f;
+  long32 flipped = fnaddnoise(vals.data(), n * src.npat, nd.percent, nd.seed, lo, 1.0f);
+  Netpattype dst;
+  std::memset(&dst, 0, sizeof dst);
+  fnsetname(dst.fname, nd.newname);
+  dst.test = T;
+  dst.ninneu = n;
+  dst.npat = src.npat;
+  dst.inbin = dst.outbin = T;
+  dst.unipol = src.unipol;
+  dst.table = vals.data();
+  if (!fnfputpat(&dst)) {
+    fnprintmsg(MSGNOCOPY);
+    return;
+  }
+  char status[160];
+  std::snprintf(status, sizeof status, "INPUT/%s.INP: %ld of %ld values flipped (%ld %%, seed %lu)",
+                dst.fname, (long)flipped, (long)(n * src.npat), (long)nd.percent,
+                (unsigned long)nd.seed);
+  wsys::fnsetstatustext(fngethappwnd(), status);
 }

@@ -34,6 +34,36 @@ void fnshowall(Trwndlistclass* list) {
     if (list->fngetnext(&wnd) && wnd) wnd->fnshow();
 }
 
+// The longest the scheduler sleeps when no window has anything to do: a
+// message wakes it earlier.
+const long32 IDLEMS = 50;
+
+// How long the scheduler may sleep: 0 when some window would act now, else
+// until the earliest paced epoch is due (at most IDLEMS).
+long32 fnidlems(Trwndlistclass* list) {
+  const int64_t now = wsys::fntickms();
+  long32 wait = IDLEMS;
+  Trainwndclass* wnd = nullptr;
+  long32 n = list->fnnel();
+  for (long32 k = 0; k < n; k++) {
+    if (!list->fngetnext(&wnd) || !wnd) return 0;
+    long32 w = wnd->fnwaitms(now);
+    if (w == 0) return 0;
+    if (w > 0 && w < wait) wait = w;
+  }
+  return wait;
+}
+
+// Windows whose training has not been handed back yet: the scheduler runs
+// while there are any.
+long32 fnunfinished(Trwndlistclass* list) {
+  long32 n = list->fnnel(), count = 0;
+  Trainwndclass* wnd = nullptr;
+  for (long32 k = 0; k < n; k++)
+    if (list->fngetnext(&wnd) && wnd && !wnd->finished) count++;
+  return count;
+}
+
 // The accelerators of the main loop, so that Shift+F4 and Shift+F5 work
 // while nets train too (loaded once, freed with everything at exit).
 Handle fnscheduleracc() {
@@ -86,8 +116,9 @@ Boolean Dialogclass::fnperceptrainwnd() {
     fndropnr(this, nr);
     return F;
   }
-  // The first window starts the scheduler; a running one picks this up next turn.
-  if (trainwndlist.fnnel() == 1) wsys::fnpost(fngethappwnd(), wsys::WMCOMMAND, CMSCHEDULE, 0);
+  // The first training starts the scheduler (finished windows do not keep it
+  // running); a running one picks this up next turn.
+  if (fnunfinished(&trainwndlist) == 1) wsys::fnpost(fngethappwnd(), wsys::WMCOMMAND, CMSCHEDULE, 0);
   return T;
 }
 
@@ -96,8 +127,10 @@ void Dialogclass::fnperceptrain() {
   long32 nel = trainwndlist.fnnel();
   train = T;
   while (train && nel != 0) {
+    Boolean idle = T;  // no window trained in this turn
+    long32 open = fnunfinished(&trainwndlist);  // walks the list: before the turn's walk
     nel = trainwndlist.fnnel();
-    if (nel == 0) {
+    if (nel == 0 || open == 0) {
       train = F;
     } else {
       long32 pos = curel < nel ? curel + 1 : 1;
@@ -112,14 +145,23 @@ void Dialogclass::fnperceptrain() {
         fnclosetrainlist();
       } else {
         curel = pos;
+        const long32 nitbefore = wnd->nit, slicebefore = wnd->slicenext;
         if (wnd->fntrainses()) {
-          wnd->fnclose(T);
-          fnsetsavemenu();
-          if (!trainwndlist.fndel(nr)) {
-            fnprintmsg(MSGTRAINLIST);
-            fnclosetrainlist();
+          if (wnd->fnstays()) {
+            // The net goes back now; the window keeps its last plots.
+            wnd->fnhandback();
+            fnsetsavemenu();
+          } else {
+            wnd->fnclose(T);
+            fnsetsavemenu();
+            if (!trainwndlist.fndel(nr)) {
+              fnprintmsg(MSGTRAINLIST);
+              fnclosetrainlist();
+            }
+            curel = 1;
           }
-          curel = 1;
+        } else if (wnd->nit != nitbefore || wnd->slicenext != slicebefore) {
+          idle = F;  // this turn trained: no reason to sleep
         }
       }
     }
@@ -140,6 +182,14 @@ void Dialogclass::fnperceptrain() {
         return;
       }
       fnprocessmsg(&m, fnscheduleracc());
+    }
+    // Paced, suspended and finished windows cost nothing between their epochs.
+    if (train && idle && trainwndlist.fnnel() > 0) {
+      long32 ms = fnidlems(&trainwndlist);
+      if (ms > 0) {
+        fnshowall(&trainwndlist);  // nothing stays unshown while the program sleeps
+        wsys::fnwait(ms);
+      }
     }
   }
   train = F;

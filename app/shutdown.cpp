@@ -153,6 +153,13 @@ Boolean Dialogclass::fnclosechildren(Boolean shutdown) {
         return true;
       },
       [this]() { grphwndlist.fnempty(); });
+  fncloselist<Recallwndclass>(
+      &recwndlist, MSGTABLIST,
+      [](Recallwndclass* w) {
+        w->fnclose();
+        return true;
+      },
+      [this]() { recwndlist.fnempty(); });
   fncloselist<Tableclass>(
       &tablelist, MSGTABLIST, [shutdown](Tableclass* t) { return t->fnclose(shutdown) != F; },
       [this]() { tablelist.fnempty(); });
@@ -162,7 +169,8 @@ Boolean Dialogclass::fnclosechildren(Boolean shutdown) {
         [shutdown](Trainwndclass* w) { return w->fnclose(shutdown) != F; },
         [this]() { fnclosetrainlist(); });
   if (trainwndlist.fnnel() == 0) train = F;
-  return grphwndlist.fnnel() == 0 && tablelist.fnnel() == 0 && trainwndlist.fnnel() == 0;
+  return grphwndlist.fnnel() == 0 && recwndlist.fnnel() == 0 && tablelist.fnnel() == 0 &&
+         trainwndlist.fnnel() == 0;
 }
 
 void Dialogclass::fnendapp() {

@@ -34,6 +34,7 @@ Userdlgclass::Userdlgclass() {
   fncopyname(wnddat.trainclname, "Trainwnd");
   fncopyname(wnddat.grphclname, "Graphwnd");
   fncopyname(wnddat.suspclname, "Suspwnd");
+  fncopyname(wnddat.recclname, "Recallwnd");
 }
 
 Wnddattype* Userdlgclass::fngetwnddat() { return &wnddat; }
@@ -70,6 +71,8 @@ Boolean Userdlgclass::fncreatewin(Handle hinst, Handle hprevinst) {
   wsys::fnregisterclass(wnddat.trainclname, FNTRAINCHPROC,
                         wsys::fngetstockobject(wsys::BLACKBRUSH), nullptr);
   wsys::fnregisterclass(wnddat.grphclname, FNGRPHCHPROC, wsys::fngetstockobject(wsys::BLACKBRUSH),
+                        nullptr);
+  wsys::fnregisterclass(wnddat.recclname, FNRECCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
                         nullptr);
   wsys::fnregisterclass(wnddat.suspclname, FNSUSPCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
                         nullptr);

@@ -13,6 +13,7 @@ struct Wnddattype {
   char trainclname[81];  // class of training windows, "Trainwnd"
   char grphclname[81];   // class of graph windows, "Graphwnd"
   char suspclname[81];   // class of the busy window, "Suspwnd"
+  char recclname[81];    // class of recall windows, "Recallwnd"
   Handle hinst;          // the program instance
   Handle hwnd;           // the frame window
   Handle hclwnd;         // the MDI client

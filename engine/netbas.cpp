@@ -132,7 +132,7 @@ Netbasclass::Netbasclass()
       noutneu(0), inlist(nullptr), outlist(nullptr), training(F), npat(0),
       inpat(nullptr), outpat(nullptr), out(nullptr), trained(F), nit(0), lrnrte(0.5f),
       errte(0.1f), er(1.1f), nchange(0), nviewblocks(0), nviews(0), stack(nullptr), stacksize(0),
-      fast(nullptr), slicenext(0), sliceer(0.0f), usefast(T) {
+      fast(nullptr), slicenext(0), sliceer(0.0f), usefast(T), recorder(nullptr) {
   netname[0] = '\0';
   for (long32 k = 0; k < MAXHIDLAY; k++) {
     nhidneu[k] = 0;
@@ -243,6 +243,7 @@ Boolean Netbasclass::fnistraining() { return training; }
 Boolean Netbasclass::fnistrained() { return trained; }
 void Netbasclass::fnsetsaved(Boolean savstat) { saved = savstat; }
 void Netbasclass::fnsetfast(Boolean on) { usefast = on; }
+void Netbasclass::fnsetrecorder(const Recordertype* rec) { recorder = rec; }
 
 long32 Netbasclass::fnnlayer() {
   if (!inlist && !outlist) return 0;

@@ -138,6 +138,16 @@ class Memclass {
 };
 
 struct Fastnettype;  // contiguous copy of a perceptron while it trains
+class Netbasclass;
+
+// An observer of the iteration to stability: called with sweep 0 after the
+// single pass that sets the starting state, then after every further sweep
+// with its number (1, 2, ...). It may read the neurons' outputs and must
+// change nothing in the net.
+struct Recordertype {
+  void (*fnrecord)(void* ctx, Netbasclass* net, long32 sweep);
+  void* ctx;
+};
 
 // A net: its description, layers and training state; base class is its pool.
 class Netbasclass : public Memclass {
@@ -221,6 +231,8 @@ class Netbasclass : public Memclass {
 
   // Test seam: F makes training use only the record-based form.
   void fnsetfast(Boolean on);
+  // Observes fnstabeval from now on; null ends it. The recorder is not owned.
+  void fnsetrecorder(const Recordertype* rec);
   // Every writer of weights, thresholds, functions or connections calls it
   // (the builders and the trainings do), so that training reloads its
   // contiguous layout from the records.
@@ -291,6 +303,7 @@ class Netbasclass : public Memclass {
   long32 slicenext;     // next pattern of an epoch trained in slices; 0 none
   float sliceer;        // that epoch's error so far
   Boolean usefast;
+  const Recordertype* recorder;  // null: fnstabeval is not observed
 };
 
 // Pseudo-random numbers of the builders: s = s * 22695477 + 1, bits 16..30.

@@ -243,13 +243,18 @@ long32 Netbasclass::fnstabeval(const float* input, float* output) {
   if (fnabort()) {
     fnevalonce(input, output, layered);
     fnresetinput();
+    long32 sweep = 0;
+    if (recorder) recorder->fnrecord(recorder->ctx, this, sweep);
     for (;;) {
       if (!fnabort()) {
         count = 0;
         break;
       }
       if (noutneu > 0) std::memcpy(oldout, output, noutneu * sizeof(float));
-      for (long32 k = 0; k < nhidlay + 1; k++) fnsweep(layered);
+      for (long32 k = 0; k < nhidlay + 1; k++) {
+        fnsweep(layered);
+        if (recorder) recorder->fnrecord(recorder->ctx, this, ++sweep);
+      }
       fngetoutput(output);
       count++;
       if (fncomp(oldout, output) || count >= MAXSTABIT) break;

@@ -16,11 +16,12 @@ void fntrainrunstart(Trainruntype* run, Netbasclass* net, float errte, float lrn
   run->training = run->trained ? F : T;
 }
 
-Trainsteptype fntrainrunstep(Trainruntype* run, Netbasclass* net, long32 maxit) {
+// The checks before an epoch: TRSTEPEPOCH when one is to run (rec filled).
+static Trainsteptype fnbeforeepoch(Trainruntype* run, Netbasclass* net, long32 maxit,
+                                   Netdattype* rec) {
   if (!run->training) return TRSTEPIDLE;
-  Netdattype rec;
-  net->fngetdat(&rec);
-  if (!(rec.er > rec.errte)) {
+  net->fngetdat(rec);
+  if (!(rec->er > rec->errte)) {
     run->trained = T;
     run->training = F;
     return TRSTEPMET;
@@ -30,9 +31,40 @@ Trainsteptype fntrainrunstep(Trainruntype* run, Netbasclass* net, long32 maxit) 
     run->training = F;
     return TRSTEPLIMIT;
   }
+  return TRSTEPEPOCH;
+}
+
+Trainsteptype fntrainrunstep(Trainruntype* run, Netbasclass* net, long32 maxit) {
+  Netdattype rec;
+  Trainsteptype st = fnbeforeepoch(run, net, maxit, &rec);
+  if (st != TRSTEPEPOCH) return st;
   rec.nit = 1;  // the smaller of 1 and the iterations left
   net->fntrain(&rec);
   run->nit += rec.nit;
+  run->er = rec.er;
+  return TRSTEPEPOCH;
+}
+
+Trainsteptype fntrainrunslice(Trainruntype* run, Netbasclass* net, long32 maxit, long32* next,
+                              long32 count) {
+  Netdattype rec;
+  if (*next == 0) {
+    Trainsteptype st = fnbeforeepoch(run, net, maxit, &rec);
+    if (st != TRSTEPEPOCH) return st;
+  } else {
+    net->fngetdat(&rec);
+  }
+  // A slice out of step with the epoch trains nothing: start it again.
+  if (!net->fntrainslice(&rec, *next, count)) {
+    *next = 0;
+    return TRSTEPIDLE;
+  }
+  if (rec.nit != 1) {
+    *next += count;
+    return TRSTEPSLICE;
+  }
+  *next = 0;
+  run->nit += 1;
   run->er = rec.er;
   return TRSTEPEPOCH;
 }

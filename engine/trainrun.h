@@ -25,7 +25,8 @@ enum Trainsteptype : int16 {
   TRSTEPEPOCH = 0,  // one more epoch was run
   TRSTEPMET = 1,    // the error was met: training ended, trained
   TRSTEPLIMIT = 2,  // the limit was reached first: training ended, not trained
-  TRSTEPIDLE = 3    // the run had ended already: nothing was done
+  TRSTEPIDLE = 3,   // the run had ended already: nothing was done
+  TRSTEPSLICE = 4   // part of an epoch was run; the epoch goes on
 };
 
 // Sets the net's rates and runs the first epoch (the net must hold its
@@ -35,6 +36,13 @@ void fntrainrunstart(Trainruntype* run, Netbasclass* net, float errte, float lrn
 // One step: the check of the error and of maxit (the limit on run->nit),
 // then one epoch.
 Trainsteptype fntrainrunstep(Trainruntype* run, Netbasclass* net, long32 maxit);
+// One step in slices of patterns, so that events can be handled between
+// them: with *next 0 the checks of fntrainrunstep begin a new epoch; then
+// patterns [*next, *next + count) are trained. TRSTEPEPOCH (and *next 0)
+// when that ended the epoch, TRSTEPSLICE (and *next where the next slice
+// begins) otherwise. The weights and errors equal those of whole epochs.
+Trainsteptype fntrainrunslice(Trainruntype* run, Netbasclass* net, long32 maxit, long32* next,
+                              long32 count);
 // Stores trained, error and count in the net, which leaves training and
 // releases its patterns, and marks it changed: every run changed its weights.
 void fntrainrunend(const Trainruntype* run, Netbasclass* net);

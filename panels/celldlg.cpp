@@ -42,6 +42,10 @@ void fncelllines(QWidget* page, QVBoxLayout* lay, const QString& p, const Trcntr
   w->pat->setObjectName(p + "pat");
   w->pat->setChecked(cd->pat != F);
   layform->addRow(w->pat);
+  w->regions = new QCheckBox("Decision regions (the output of line 1's neuron as a map)", laybox);
+  w->regions->setObjectName(p + "regions");
+  w->regions->setChecked(cd->regions != F);
+  layform->addRow(w->regions);
   lay->addWidget(laybox);
   // lines
   auto* lnform = new QFormLayout;
@@ -106,6 +110,7 @@ void fncelllinesenable(const Trcntrltype* trc, Celllinestype* w, bool line) {
   w->hidlay->setEnabled(line && trc->nhidlay > 0);
   w->hidnr->setEnabled(line && w->hidlay->isChecked());
   w->pat->setEnabled(line);
+  w->regions->setEnabled(line);
   w->nln->setEnabled(line);
   w->lines->setEnabled(line);
   bool pat = line && w->pat->isChecked();
@@ -117,6 +122,7 @@ void fncelllinesenable(const Trcntrltype* trc, Celllinestype* w, bool line) {
 bool fncelllinesread(const Celllinestype& w, Celldattype* cd) {
   cd->nlay = fncelllinesnlay(w);
   cd->pat = w.pat->isChecked() ? T : F;
+  cd->regions = w.regions->isChecked() ? T : F;
   cd->in1 = fnspinvalue(w.in1);
   cd->in2 = fnspinvalue(w.in2);
   cd->out = fnspinvalue(w.out);

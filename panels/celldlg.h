@@ -27,6 +27,7 @@ struct Celllinestype {
   QRadioButton* hidlay;
   QSpinBox* hidnr;
   QCheckBox* pat;
+  QCheckBox* regions;   // the region map of line 1's neuron
   QSpinBox* nln;
   QLabel* note;         // above the line table
   QTableWidget* lines;  // columns: x neuron, y neuron, plotted neuron

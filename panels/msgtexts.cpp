@@ -72,6 +72,8 @@ const Texttype messages[] = {
     {45, "The CSV file could not be imported into the pattern file."},
     {46, "The pattern file could not be exported as a CSV file."},
     {47, "The net could not be exported as an ONNX model."},
+    {48, "A noisy copy is made of binary values only.\n"
+         "Choose a pattern file whose input (or, without inputs, output) values are binary."},
 };
 
 // %1 and %2 stand for the question's two strings.

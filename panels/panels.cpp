@@ -51,6 +51,7 @@ Boolean fnexportnetdlg(Listdattype* listdat) { PANELSFORWARD(exportnetdlg, F, li
 Boolean fnpathdlg(Pathdattype* pathdat) { PANELSFORWARD(pathdlg, F, pathdat); }
 Boolean fnerrte(Handle hwnd, float* rate) { PANELSFORWARD(errte, F, hwnd, rate); }
 Boolean fnlrnrte(Handle hwnd, float* rate) { PANELSFORWARD(lrnrte, F, hwnd, rate); }
+Boolean fnnoisedlg(Noisedattype* noise) { PANELSFORWARD(noisedlg, F, noise); }
 
 void fnprintmsg(int n) {
   if (impl && impl->printmsg) impl->printmsg(n);

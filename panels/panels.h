@@ -10,6 +10,7 @@ struct Netdattype;
 struct Listdattype;
 struct Netpattype;
 struct Trcntrltype;
+struct Noisedattype;
 
 // A file outside the workspace, chosen by the user (CSV and ONNX files).
 struct Pathdattype {
@@ -49,6 +50,7 @@ struct Panelsimpltype {
   int (*getmsg)(int n, const char* s1, const char* s2);
   Boolean (*exportnetdlg)(Listdattype* listdat);
   Boolean (*pathdlg)(Pathdattype* pathdat);
+  Boolean (*noisedlg)(Noisedattype* noise);
 };
 
 // Installs the implementation every function forwards to; returns the previous one.
@@ -89,5 +91,8 @@ int fngetmsg(int n, const char* s1, const char* s2);  // 2 Cancel, 6 Yes, 7 No
 Boolean fnexportnetdlg(Listdattype* listdat);
 // A file's path; F cancelled.
 Boolean fnpathdlg(Pathdattype* pathdat);
+// Pattern Add Noise: source file, new name, percentage, seed. T and an
+// empty fname when cancelled.
+Boolean fnnoisedlg(Noisedattype* noise);
 
 #endif

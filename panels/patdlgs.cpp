@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QRandomGenerator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +26,7 @@
 #include "engine/netbas.h"
 #include "panels/netdlgs.h"
 #include "panels/qtdlgbase.h"
+#include "recall/noise.h"
 #include "store/file.h"
 
 // ---------------------------------------------------------------------------
@@ -281,6 +284,68 @@ Boolean fnqtpatcopydlg(Netpattype* p) {
   fnsetkind(p, kinds->checkedId());
   fncopyname(p->fname, src->text());
   fncopyname(p->fnewname, target->text());
+  return T;
+}
+
+Boolean fnqtnoisedlg(Noisedattype* n) {
+  if (!qApp || !n) return F;
+  Qtdlgclass d("Add Noise", "noisedlg");
+  d.fnoktext("Make");
+  d.lay->addWidget(new QLabel("Binary pattern file to copy with noise:", &d.dlg));
+  QButtonGroup* kinds = fnaddkinds(&d, 3, n->output ? 2 : n->test ? 1 : 0);
+  QLineEdit* src = fnaddpicker(&d, kinds, "name");
+  auto* target = new QLineEdit(&d.dlg);
+  target->setObjectName("newname");
+  target->setMaxLength(8);
+  auto* percent = new QSpinBox(&d.dlg);
+  percent->setObjectName("percent");
+  percent->setRange(0, 100);
+  percent->setSuffix(" %");
+  percent->setValue((int)n->percent);
+  auto* seed = new QSpinBox(&d.dlg);
+  seed->setObjectName("seed");
+  seed->setRange(0, 999999999);
+  seed->setValue((int)(n->seed % 1000000000u));
+  auto* reseed = new QPushButton("New &seed", &d.dlg);
+  reseed->setObjectName("reseed");
+  QObject::connect(reseed, &QPushButton::clicked, seed, [seed] {
+    seed->setValue((int)(QRandomGenerator::global()->generate() % 1000000000u));
+  });
+  auto* seedrow = new QHBoxLayout;
+  seedrow->addWidget(seed, 1);
+  seedrow->addWidget(reseed);
+  // The noisy file takes the source's name until the user types another:
+  // INPUT/<net>.INP is what Net Test reads.
+  QObject::connect(src, &QLineEdit::textChanged, target, [target](const QString& t) {
+    if (!target->isModified()) target->setText(t);
+  });
+  auto* form = new QFormLayout;
+  form->addRow("Noisy input file (INPUT):", target);
+  form->addRow("Values flipped:", percent);
+  form->addRow("Seed:", seedrow);
+  d.lay->addLayout(form);
+  d.check = [src, target, kinds] {
+    QString why = fnnamecheck(src->text(), "Pattern file");
+    if (why.isEmpty()) why = fnnamecheck(target->text(), "Noisy file");
+    if (!why.isEmpty()) return why;
+    if (!fnpatexists(kinds->checkedId(), src->text().trimmed()))
+      return QString("There is no such pattern file.");
+    if (kinds->checkedId() == 1 && src->text().trimmed() == target->text().trimmed())
+      return QString("The noisy file needs a name of its own.");
+    return QString();
+  };
+  if (!d.fnrun()) {
+    n->fname[0] = n->newname[0] = 0;
+    return T;
+  }
+  Netpattype kind = {};
+  fnsetkind(&kind, kinds->checkedId());
+  n->test = kind.test;
+  n->output = kind.output;
+  fncopyname(n->fname, src->text());
+  fncopyname(n->newname, target->text());
+  n->percent = percent->value();
+  n->seed = (uint32_t)seed->value();
   return T;
 }
 

@@ -10,6 +10,7 @@
 
 struct Netpattype;
 struct Listdattype;
+struct Noisedattype;
 
 // The Qt implementations behind the library functions of the same name.
 // pattypedlg, patdatdlg and patnetdlg return F when cancelled; the file
@@ -21,6 +22,7 @@ Boolean fnqtpatcopydlg(Netpattype* netpat);
 Boolean fnqtpateditdlg(Netpattype* netpat);
 Boolean fnqtpatviewdlg(Netpattype* netpat);
 Boolean fnqtpatdeldlg(Netpattype* netpat);
+Boolean fnqtnoisedlg(Noisedattype* noise);
 
 // Qt-free checks (also for tests): null when acceptable, else the reason.
 // A pattern file name is checked as a net name (fnnetnameerror,

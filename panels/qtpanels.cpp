@@ -57,7 +57,8 @@ const Panelsimpltype qttable = {
     fnqtviewdlg,       fnqtnetinfdlg,    fnqtnetheaddatdlg, fnqtvwstructdlg, fnqttrainperdat,
     fnqttrgraphdatdlg, fnqtpattypedlg,   fnqtpatdatdlg,   fnqtpatcopydlg, fnqtpateditdlg,
     fnqtpatviewdlg,    fnqtpatdeldlg,    fnqterrte,       fnqtlrnrte,    fnqtprintmsg,
-    fnqtgetmsg,        fnqtexportnetdlg, fnqtpathdlg};
+    fnqtgetmsg,        fnqtexportnetdlg, fnqtpathdlg,
+    fnqtnoisedlg};
 
 }  // namespace
 

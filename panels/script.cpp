@@ -84,6 +84,7 @@ SCRIPTDLG(patviewdlg, Netpattype*)
 SCRIPTDLG(patdeldlg, Netpattype*)
 SCRIPTDLG(exportnetdlg, Listdattype*)
 SCRIPTDLG(pathdlg, Pathdattype*)
+SCRIPTDLG(noisedlg, Noisedattype*)
 #undef SCRIPTDLG
 
 Boolean fnserrte(Handle, float* rate) { return fndialog("fnerrte", rate); }
@@ -95,7 +96,8 @@ const Panelsimpltype scripttable = {
     fnsviewdlg,     fnsnetinfdlg,      fnsnetheaddatdlg, fnsvwstructdlg, fnstrainperdat,
     fnstrgraphdatdlg, fnspattypedlg,   fnspatdatdlg,     fnspatcopydlg, fnspateditdlg,
     fnspatviewdlg,  fnspatdeldlg,      fnserrte,         fnslrnrte,     fnsprintmsg,
-    fnsgetmsg,      fnsexportnetdlg,   fnspathdlg};
+    fnsgetmsg,      fnsexportnetdlg,   fnspathdlg,
+    fnsnoisedlg};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "panels/celldlg.h"
 #include "panels/qtdlgbase.h"
 #include "plots/plottypes.h"
+#include "wsys/qt/settings.h"
 
 // ---------------------------------------------------------------------------
 // Checks and remembered settings (no Qt)
@@ -81,6 +83,8 @@ struct Shapetype {
 Shapetype lastshape;
 Celldattype lastcells[4];
 Boolean lastgraphics = T;
+Boolean lastcloseend = F;
+int16 lastspeed = 0;
 Boolean havelast = F;
 
 void fngetshape(const Trcntrltype* trc, Shapetype* s) {
@@ -183,16 +187,26 @@ void fntrcntrloffer(Trcntrltype* trc) {
   } else {
     fndefaultcells(trc);
   }
+  trc->closeend = lastcloseend;
+  // The speed chosen last, in a training window or here.
+  trc->speed = (int16)wsys::fngetsettingnum("trainwnd/speed", lastspeed, 0, 4);
 }
 
 void fntrcntrlkeep(const Trcntrltype* trc) {
   fngetshape(trc, &lastshape);
   std::memcpy(lastcells, trc->celldat, sizeof lastcells);
   lastgraphics = trc->graphics;
+  lastcloseend = trc->closeend;
+  lastspeed = trc->speed >= 0 && trc->speed <= 4 ? trc->speed : 0;
+  wsys::fnsetsettingnum("trainwnd/speed", lastspeed);
   havelast = T;
 }
 
-void fntrcntrlforget() { havelast = F; }
+void fntrcntrlforget() {
+  havelast = F;
+  lastcloseend = F;
+  lastspeed = 0;
+}
 
 // ---------------------------------------------------------------------------
 // Qt dialogs
@@ -306,6 +320,16 @@ Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
   graphics->setObjectName("graphics");
   graphics->setChecked(work->graphics != F);
   form->addRow(graphics);
+  auto* closeend = new QCheckBox("Close the window when training ends", &d.dlg);
+  closeend->setObjectName("closeend");
+  closeend->setChecked(work->closeend != F);
+  form->addRow(closeend);
+  auto* speed = new QComboBox(&d.dlg);
+  speed->setObjectName("speed");
+  speed->addItems({"Full speed", "1000 epochs a second", "100 epochs a second", "10 epochs a second",
+                   "1 epoch a second"});
+  speed->setCurrentIndex(work->speed >= 0 && work->speed <= 4 ? work->speed : 0);
+  form->addRow("Speed:", speed);
   auto* errte = new QLineEdit(fnratetext(work->errte), &d.dlg);
   errte->setObjectName("errte");
   form->addRow("Required error:", errte);
@@ -323,6 +347,8 @@ Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
   d.check = [=]() -> QString {
     Trcntrltype trial(*work);
     trial.graphics = graphics->isChecked() ? T : F;
+    trial.closeend = closeend->isChecked() ? T : F;
+    trial.speed = (int16)speed->currentIndex();
     trial.errte = fnreadrate(errte);
     trial.lrnrte = fnreadrate(lrnrte);
     QString why = fncellscheck(

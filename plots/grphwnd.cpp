@@ -75,9 +75,28 @@ Boolean Grphwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
     case wsys::WMMDIACTIVATE:
       fnsetmenu(wprm);
       return T;
+    case wsys::WMCOMMAND:
+      return fncommand(wprm);
     default:
       return F;
   }
+}
+
+Boolean Grphwndclass::fncommand(uint16_t command) {
+  if (command != 157 && command != 158) return F;
+  char path[40];
+  Boolean ok = lnplot::fnoutputpath(netname, command == 157 ? ".PNG" : ".SVG", path, sizeof path);
+  if (ok) ok = command == 157 ? fnsavepng(path) : fnsavesvg(path);
+  lnplot::fnsavedbox(hwnd, "Talven Graph Message!", path, ok);
+  return T;
+}
+
+Boolean Grphwndclass::fnsavepng(const char* path) { return wsys::fnsavewindowpng(hwnd, path); }
+
+Boolean Grphwndclass::fnsavesvg(const char* path) {
+  if (!fnbeginsvgdc(path)) return F;
+  fnpaintall();
+  return fnendsvgdc();
 }
 
 void Grphwndclass::fnsetmenu(uint16_t wprm) {
@@ -155,30 +174,17 @@ void Grphwndclass::fnsetcelldat(Celldattype* celldat) {
   }
   ln->nln = celldat->nln >= 0 && celldat->nln <= MAXDECLN ? (int)celldat->nln : 0;
   fnsetlinedat(ln, celldat);
+  ln->regions = celldat->regions && ln->nln > 0 && ln->regfunc >= 0 ? T : F;
 }
 
 // The three values of each pattern's marker; a component outside a pattern
 // row, missing patterns or no memory for the copy: no markers.
 void Grphwndclass::fncopymarks(Grlnplottype* ln) {
   delete[] ln->marks;
-  ln->marks = nullptr;
-  ln->nmarks = 0;
-  if (!fninrange(ln->patin1, 1, ninneu) || !fninrange(ln->patin2, 1, ninneu) ||
-      !fninrange(ln->patout, 1, noutneu) || !inpat || !outpat || npat < 1) {
-    ln->plpat = F;
-    return;
-  }
-  ln->marks = new (std::nothrow) float[3 * (size_t)npat];
-  if (!ln->marks) {
-    ln->plpat = F;
-    return;
-  }
-  for (long32 i = 0; i < npat; i++) {
-    ln->marks[3 * i] = inpat[(size_t)i * ninneu + ln->patin1 - 1];
-    ln->marks[3 * i + 1] = inpat[(size_t)i * ninneu + ln->patin2 - 1];
-    ln->marks[3 * i + 2] = outpat[(size_t)i * noutneu + ln->patout - 1];
-  }
-  ln->nmarks = npat;
+  ln->marks = lnplot::fncopymarks(inpat, outpat, npat, ninneu, noutneu, ln->patin1, ln->patin2,
+                                  ln->patout);
+  ln->nmarks = ln->marks ? npat : 0;
+  if (!ln->marks) ln->plpat = F;
 }
 
 void Grphwndclass::fnsetlinedat(Grlnplottype* ln, Celldattype* celldat) {
@@ -199,6 +205,8 @@ void Grphwndclass::fnsetlinedat(Grlnplottype* ln, Celldattype* celldat) {
     Neurontype* n = lnplot::fnlayerneuron(target, io[2]);
     const float* w1 = n ? lnplot::fninputweight(n, io[0]) : nullptr;
     const float* w2 = n ? lnplot::fninputweight(n, io[1]) : nullptr;
+    if (i == 0) ln->regfunc = w1 && w2 ? n->func : -1;  // -1: no map
+    if (i == 0 && w1 && w2) ln->regunipol = n->unipol;
     if (w1 && w2) {
       v[0] = *w1;
       v[1] = *w2;
@@ -233,10 +241,14 @@ void Grphwndclass::fnsizeprm() {
 void Grphwndclass::fnpaint() {
   if (!hwnd) return;
   hdc = wsys::fnbeginpaint(hwnd);
-  for (int n = 0; n < 4; n++)
-    if (lnplot[n].plln) fnplotln(n);
+  fnpaintall();
   wsys::fnendpaint(hwnd, hdc);
   hdc = 0;
+}
+
+void Grphwndclass::fnpaintall() {
+  for (int n = 0; n < 4; n++)
+    if (lnplot[n].plln) fnplotln(n);
 }
 
 Pointtype Grphwndclass::fnplotorigin(int n) {
@@ -266,7 +278,11 @@ void Grphwndclass::fnplotln(int n) {
   const Grlnplottype* ln = &lnplot[n];
   const Pointtype o = fnplotorigin(n);
   lnplot::Lntitletype t = {ln->plpat, ln->hid, ln->patout, ln->patin1, ln->patin2};
-  lnplot::fnlnframe(fnlnview(o.x, o.y, cellxy[n].y), t);
+  const lnplot::Lnviewtype v = fnlnview(o.x, o.y, cellxy[n].y);
+  lnplot::fnlnframe(v, t);
+  lnplot::fnlnlegend(v, ln->plpat, ln->regions, highcol, lowcol);
+  if (ln->regions)
+    lnplot::fnregions(v, ln->lnprm[0], ln->lnprm[1], ln->lnprm[2], ln->regfunc, ln->regunipol);
   fnplotdeclnN(n);
   if (ln->plpat) fnplotpatN(n);
 }

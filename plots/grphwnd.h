@@ -25,6 +25,9 @@ struct Grlnplottype {
   // the window never reads the net's pattern blocks after it opened.
   float* marks;
   long32 nmarks;
+  Boolean regions;                // the region map of line 1's neuron lies behind the lines
+  int16 regfunc;                  // that neuron's function and polarity
+  Boolean regunipol;
 };
 
 class Grphwndclass : public lnplot::Plotwndclass {
@@ -52,6 +55,11 @@ class Grphwndclass : public lnplot::Plotwndclass {
   // 1 = activated (graph menu), 0 = deactivated (frame menu).
   void fnsetmenu(uint16_t wprm);
   void fnpaint();
+  void fnpaintall();  // every cell into hdc
+  // Commands 157/158: the client area to OUTPUT/<net>.PNG or .SVG.
+  Boolean fncommand(uint16_t command);
+  Boolean fnsavepng(const char* path);
+  Boolean fnsavesvg(const char* path);
   void fnsetsize(int xsz, int ysz);
   void fnsizeprm();
   void fnplotln1();

@@ -43,7 +43,8 @@ struct Lnviewtype {
   int celly;         // top of its cell (the title's row)
   int lnszx, lnszy;  // size of the plot area
   int min, max;      // value range of both axes
-  Boolean pltxt;     // texts and axes are drawn; pattern markers are crosses
+  Boolean pltxt;     // texts and axes are drawn
+  int markhalf;      // half the side of a pattern marker (0: one pixel)
 };
 // What a line plot shows, for its title.
 struct Lntitletype {
@@ -54,9 +55,26 @@ struct Lntitletype {
 void fnlnframe(const Lnviewtype& v, const Lntitletype& t);
 // The decision line w1*x + w2*y = th in the selected pen.
 void fndecln(const Lnviewtype& v, float w1, float w2, float th);
-// The marker of a pattern (x, y) with target o: high or low colour, a
-// cross with pltxt, else one pixel.
+// The marker of a pattern (x, y) with target o: with markhalf r > 0 a
+// square of side 2r+1 in a black frame, solid in the high colour, or in the
+// low colour with a black centre of side 2r-1 (so that the two differ in
+// shape too, on black and on a region map); else one pixel.
 void fnpatmark(const Lnviewtype& v, float x, float y, float o, uint32_t highcol, uint32_t lowcol);
+// A legend in the row below the plot area when it fits: the two markers
+// ("high", "low") with patterns, "map" with a region map.
+void fnlnlegend(const Lnviewtype& v, Boolean plpat, Boolean regions, uint32_t highcol, uint32_t lowcol);
+// The region map of the plot area (plotcalc::fnregionmap at the view's size and range).
+void fnregions(const Lnviewtype& v, float w1, float w2, float th, int16 func, Boolean unipol);
+// A copy of x, y and target of each of npat patterns (components 1-based);
+// null when a component lies outside a row, the patterns are missing or
+// memory is short.
+float* fncopymarks(const float* inpat, const float* outpat, long32 npat, long32 ninneu,
+                   long32 noutneu, long32 in1, long32 in2, long32 out);
+// "OUTPUT/" + name + ext, the file of a saved picture or history; F (and
+// no name in buf) unless name is 1 or more letters, digits, '_' or '-'.
+Boolean fnoutputpath(const char* name, const char* ext, char* buf, int size);
+// Tells the user where the file went, or that it could not be written.
+void fnsavedbox(Handle hwnd, const char* caption, const char* path, Boolean ok);
 
 // The state the training and the graph windows both keep, and the steps of
 // opening and laying out they share. Both windows derive from it; the
@@ -68,13 +86,20 @@ class Plotwndclass {
   // Sizes, pattern blocks and value range of the net's record.
   void fntakenet(const Netdattype& rec);
   // Opens the MDI child of class clname with caption over 80 % of the frame
-  // and reads its client size; hwnd is 0 when no window was created.
+  // and reads its client size; hwnd is 0 when no window was created. While
+  // the plot window opened last is still there, the new one cascades from
+  // it by a title bar (back to the first place when it would not fit).
   void fnopenchild(const char* clname);
   // Font, colours, axis and curve pens, background brush, character size.
   // bkpen: also a black pen, made before the brush; may be null.
   void fnpaintobjects(Handle* bkpen);
   // The drawing view of a line plot whose area starts at (xl, yl), its cell at celly.
   Lnviewtype fnlnviewat(int xl, int yl, int celly) const;
+  // An SVG file of the client area: fnbeginsvgdc points hdc at a vector
+  // device context (F when the file cannot be begun), the window paints,
+  // fnendsvgdc finishes the file (F when it was not written) and clears hdc.
+  Boolean fnbeginsvgdc(const char* path);
+  Boolean fnendsvgdc();
   // The cell grid of the client area: plszx, plszy, pltxt and the line-plot
   // geometry pllnst, lnszx, lnszy.
   plotcalc::Gridtype fngridprm();

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "engine/netcalc.h"
 
 namespace plotcalc {
 
@@ -39,9 +42,9 @@ Areatype fnergeom(int plszx, int plszy, int chx, int chy, Boolean pltxt) {
   int axdif = fnaxdif(chy);
   Areatype a;
   if (pltxt) {
-    a.st.x = 7 * chx;
+    a.st.x = 9 * chx;  // room for labels of up to 8 characters ("0.001004")
     a.st.y = (5 * chy) / 4 + axdif;
-    a.szx = plszx - 7 * chx - axdif / 2;
+    a.szx = plszx - 9 * chx - axdif / 2;
     a.szy = plszy - a.st.y - axdif - (3 * chy) / 2;
   } else {
     a.st.x = chx;
@@ -173,6 +176,89 @@ static int fnformat(float v, Boolean witherror, char* buf, int size) {
 
 int fnfmtvalue(float v, char* buf, int size) { return fnformat(v, F, buf, size); }
 int fnfmterror(float v, char* buf, int size) { return fnformat(v, T, buf, size); }
+
+int fnfmtaxis(float v, float other, char* buf, int size) {
+  char mine[40], theirs[40];
+  for (int p = 2; p <= 7; p++) {
+    std::snprintf(mine, sizeof mine, "%.*g", p, (double)v);
+    std::snprintf(theirs, sizeof theirs, "%.*g", p, (double)other);
+    if (std::strcmp(mine, theirs) != 0 || p == 7) break;
+  }
+  // "1.2e-05" -> "1.2e-5": the labels keep to the room left of the axis.
+  char* e = std::strchr(mine, 'e');
+  if (e && (e[1] == '-' || e[1] == '+')) {
+    char* d = e + 2;
+    while (d[0] == '0' && d[1]) std::memmove(d, d + 1, std::strlen(d));
+    if (e[1] == '+') std::memmove(e + 1, e + 2, std::strlen(e + 1));
+  }
+  int n = std::snprintf(buf, size, "%s", mine);
+  if (n < 0) n = 0;
+  return n < size ? n : size - 1;
+}
+
+Scaletype fnerscale(float biger, float errte, Boolean logaxis) {
+  Scaletype s;
+  s.logaxis = logaxis;
+  s.top = biger > errte ? biger : errte;
+  s.bottom = biger > errte ? errte : biger;
+  if (!(s.top > s.bottom)) s.top = s.bottom > 0.0f ? s.bottom * 2.0f : 1.0f;
+  if (logaxis && !(s.bottom > 0.0f)) s.bottom = s.top / 1e6f;
+  return s;
+}
+
+int fnerpix(float v, const Scaletype& s, int y0, int erszy) {
+  if (!(v <= s.top)) v = s.top;  // NaN too
+  if (v < s.bottom) v = s.bottom;
+  if (s.logaxis) {
+    double f = std::log((double)s.top / v) / std::log((double)s.top / s.bottom);
+    return fntrunc((float)(y0 + erszy * f));
+  }
+  return fntrunc(y0 + erszy * (s.top - v) / (s.top - s.bottom));
+}
+
+int fnmarkhalf(int cx, int cy, Boolean pltxt) {
+  if (!pltxt) return 0;
+  int r = (cx < cy ? cx : cy) / 110;
+  return r < 1 ? 1 : (r > 6 ? 6 : r);
+}
+
+uint32_t fnregioncolour(float out, float min, float max) {
+  float t = max > min ? (out - min) / (max - min) : 0.0f;
+  if (!(t > 0.0f)) t = 0.0f;
+  if (t > 1.0f) t = 1.0f;
+  uint32_t c = 0;
+  for (int sh = 0; sh <= 16; sh += 8) {
+    int lo = (int)(REGIONLOW >> sh & 255), hi = (int)(REGIONHIGH >> sh & 255);
+    c |= (uint32_t)(int)(lo + (hi - lo) * t + 0.5f) << sh;
+  }
+  return c;
+}
+
+float fnregionout(const Regiontype& r, float x, float y) {
+  float s = r.w1 * x + r.w2 * y - r.th;
+  return fnfuncval(r.func, r.unipol, s, r.min, s);
+}
+
+void fnregionmap(const Regiontype& r, int lnszx, int lnszy, uint32_t* out) {
+  const float range = r.max - r.min;
+  for (int j = 0; j < lnszy; j++) {
+    float y = r.max - (j + 0.5f) * range / lnszy;
+    for (int i = 0; i < lnszx; i++) {
+      float x = r.min + (i + 0.5f) * range / lnszx;
+      out[(size_t)j * lnszx + i] = fnregioncolour(fnregionout(r, x, y), r.min, r.max);
+    }
+  }
+}
+
+long32 fnpaceinterval(int speed) {
+  static const long32 ms[NSPEEDS] = {0, 1, 10, 100, 1000};
+  return speed >= 0 && speed < NSPEEDS ? ms[speed] : 0;
+}
+
+int64_t fnnextdue(int64_t due, int64_t now, long32 interval) {
+  int64_t next = due + interval;
+  return next < now ? now + interval : next;
+}
 
 Pointtype fncentretext(int cx, int cy, int chx, int chy, int len) {
   Pointtype p;

@@ -5,6 +5,8 @@
 #ifndef PLOTCALC_H
 #define PLOTCALC_H
 
+#include <cstdint>
+
 #include "engine/trainrun.h"
 #include "plots/plottypes.h"
 
@@ -93,6 +95,57 @@ int fntrunc(float v);
 // fnfmterror prefixes "Error: ". buf holds size characters; the length.
 int fnfmtvalue(float v, char* buf, int size);
 int fnfmterror(float v, char* buf, int size);
+
+// An axis label of value v with the fewest significant digits (2 to 7,
+// "%.*g", exponents without leading zeros: "1.2e-5") that tell it from
+// other, the value at the axis's other end.
+int fnfmtaxis(float v, float other, char* buf, int size);
+
+// The error scale of a plot: top and bottom values, whatever order the top
+// of the recordings (biger) and the required error come in; a scale
+// without height gets one (bottom*2, or 1 above a bottom of 0). On a
+// logarithmic axis a bottom of 0 stands for top/10^6.
+struct Scaletype {
+  float top, bottom;
+  Boolean logaxis;
+};
+Scaletype fnerscale(float biger, float errte, Boolean logaxis);
+// Height of value v (clamped into the scale): linear y0 + erszy*(top - v)/(top - bottom),
+// logarithmic y0 + erszy*ln(top/v)/ln(top/bottom); truncated.
+int fnerpix(float v, const Scaletype& s, int y0, int erszy);
+
+// Half the side of a pattern marker in a client area cx by cy: 0 (one
+// pixel) without texts, else min(cx, cy)/110 within [1, 6].
+int fnmarkhalf(int cx, int cy, Boolean pltxt);
+
+// Decision-region map: the output of a neuron with the function func over
+// the plotted plane, net input w1*x + w2*y - th, coloured from REGIONLOW
+// (output min) to REGIONHIGH (output max), each channel
+// low + (high - low)*t rounded, t = (out - min)/(max - min) in [0, 1].
+const uint32_t REGIONLOW = 0x641e14u;   // red 20, green 30, blue 100
+const uint32_t REGIONHIGH = 0x141e6eu;  // red 110, green 30, blue 20
+struct Regiontype {
+  float w1, w2, th;
+  int16 func;
+  Boolean unipol;
+  float min, max;
+};
+uint32_t fnregioncolour(float out, float min, float max);
+// Output at the net values (x, y).
+float fnregionout(const Regiontype& r, float x, float y);
+// The colours of an area lnszx by lnszy, row by row into out (lnszx*lnszy
+// values): pixel (i, j) shows the point x = min + (i + 0.5)*R/lnszx,
+// y = max - (j + 0.5)*R/lnszy, R = max - min.
+void fnregionmap(const Regiontype& r, int lnszx, int lnszy, uint32_t* out);
+
+// Paced training: the milliseconds between two epochs at a speed (0 full
+// speed, 1..4 = 1000, 100, 10 and 1 epochs a second); 0 for full speed.
+const int NSPEEDS = 5;
+long32 fnpaceinterval(int speed);
+// The time the epoch after one run at now is due, given it was due at due:
+// due + interval, or now + interval when that lies in the past (no bursts
+// to catch up after a pause).
+int64_t fnnextdue(int64_t due, int64_t now, long32 interval);
 
 // Top-left of a text of len characters centred in the client area.
 Pointtype fncentretext(int cx, int cy, int chx, int chy, int len);

@@ -29,6 +29,7 @@ struct Celldattype {
   // list of the plotted neuron; inout[3i+2] = 1-based number of that neuron in
   // the layer after the chosen one.
   long32 inout[3 * MAXDECLN];
+  Boolean regions;    // line plot: a map of the first line's neuron output behind the lines
 };
 
 // Control record of one plot window (the controller's trcntrl).
@@ -43,6 +44,8 @@ struct Trcntrltype {
   Boolean graphics;            // training window: T = show the cells
   int16 curnr;                 // the dialog library's working field
   Celldattype celldat[4];      // settings of up to four cells; NOPL = empty
+  Boolean closeend;            // training window: closes when the training ends (else it stays)
+  int16 speed;                 // training window: 0 full speed, 1..4 = 1000, 100, 10, 1 epochs a second
 };
 
 #endif

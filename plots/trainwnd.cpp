@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "app/userdlg.h"
 #include "engine/netbas.h"
@@ -12,13 +14,19 @@
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
 #include "wsys/qt/msgbox.h"
+#include "wsys/qt/settings.h"
 #include "wsys/qt/window.h"
+#include "wsys/queue.h"
 
 using namespace plotcalc;
 
 namespace {
 
 const char* const MSGCAPTION = "Talven Training Message!";
+// A scheduler turn of a large net trains a slice of its epoch taking about
+// SLICEUS; patterns per slice follow the time the last one took.
+const int64_t SLICEUS = 10000;
+const int64_t FIRSTSLICEWORK = 200000;  // inputs x patterns of a first slice
 const wsys::Colourtype BLACK = wsys::fnrgb(0, 0, 0);
 const wsys::Colourtype WHITE = wsys::fnrgb(255, 255, 255);
 
@@ -42,6 +50,12 @@ Trainwndclass::Trainwndclass() {
   // Plain data only: the fields of Plotwndclass start with their defaults.
   hbkpen = 0;
   trained = active = training = suspend = F;
+  speed = 0;
+  due = 0;
+  stepreq = logaxis = closeend = finished = F;
+  slicenext = slicen = 0;
+  slicefixed = F;
+  wholecount = 0;
   nit = 0;
   er = errte = lrnrte = 0.0f;
   plst = {0, 0};
@@ -55,6 +69,17 @@ Trainwndclass::Trainwndclass() {
   stepdc = 0;
   stepdcat = 0;
   statusdue = F;
+}
+
+Trainwndclass::~Trainwndclass() { fnfreemarks(); }
+
+void Trainwndclass::fnfreemarks() {
+  Lnplottype* lns[2] = {&lnplot1, &lnplot2};
+  for (Lnplottype* ln : lns) {
+    delete[] ln->marks;
+    ln->marks = nullptr;
+    ln->nmarks = 0;
+  }
 }
 
 // ---------------------------------------------------------------- creation
@@ -81,6 +106,15 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
   }
 
   fntakenet(rec);
+  closeend = trc->closeend ? T : F;
+  // The speed of the plot settings; the axis chosen last.
+  speed = trc->speed >= 0 && trc->speed < NSPEEDS ? trc->speed : 0;
+  logaxis = wsys::fngetsettingnum("trainwnd/logaxis", 0, 0, 1) ? T : F;
+  due = wsys::fntickms();
+  // Large nets start in slices (the first epoch above ran whole).
+  slicen = 0;
+  if ((int64_t)npat * ninneu > FIRSTSLICEWORK) slicen = (long32)(FIRSTSLICEWORK / ninneu);
+  if (slicen < 1 && (int64_t)npat * ninneu > FIRSTSLICEWORK) slicen = 1;
   fninitcelldat(trc);
 
   std::snprintf(caption, sizeof caption, "Training Net %s", netname);
@@ -100,6 +134,11 @@ Handle Trainwndclass::fngethwnd() { return hwnd; }
 
 void Trainwndclass::fntestsetnit(long32 n) { nit = n; }
 
+void Trainwndclass::fntestsetslice(long32 n) {
+  slicen = n;
+  slicefixed = T;
+}
+
 // ---------------------------------------------------------------- messages
 
 Boolean Trainwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
@@ -116,7 +155,10 @@ Boolean Trainwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
       return T;
     case wsys::WMCLOSE:
     case wsys::WMQUERYENDSESSION:
-      if (fnstopquery()) trained = suspend = training = F;
+      if (finished)
+        return T;  // the controller closes a finished window without asking
+      if (fnstopquery())
+        trained = suspend = training = F;
       return T;
     case wsys::WMCOMMAND:
       return fncommand(wprm);
@@ -137,38 +179,49 @@ Boolean Trainwndclass::fncommand(uint16_t command) {
   float rate;
   switch (command) {
     case 144:
+      if (finished) return T;  // closed by the controller
       if (fnstopquery()) {
         trained = suspend = training = F;
         if (active) wsys::fncheckmenuitem(hmenu, 145, F);
       }
       return T;
     case 145:
+      if (finished) return T;
       suspend = suspend ? F : T;
-      wsys::fncheckmenuitem(hmenu, 145, suspend);
+      if (!suspend) stepreq = F;
+      fnmenustate();
       wsys::fndrawmenubar(happwnd);
       return T;
     case 146:
       rate = errte;
-      if (fnerrte(hwnd, &rate)) {
+      if (!finished && fnerrte(hwnd, &rate)) {
         net->fnseterrte(rate);
         errte = rate;
-        // The required error is the bottom of both scales: redraw them.
-        hdc = wsys::fngetdc(hwnd);
-        if (erplot1.pl) {
-          fnclearer(&erplot1);
-          fnplot1();
-        }
-        if (erplot2.pl) {
-          fnclearer(&erplot2);
-          fnplot2();
-        }
-        wsys::fnreleasedc(hwnd, hdc);
-        hdc = 0;
+        fnredrawerplots();  // the required error is the bottom of both scales
       }
+      return T;
+    case 150: case 151: case 152: case 153: case 154:
+      if (finished) return T;
+      speed = command - 150;
+      due = wsys::fntickms();
+      wsys::fnsetsettingnum("trainwnd/speed", speed);
+      fnmenustate();
+      return T;
+    case 155:
+      if (suspend && training) stepreq = T;
+      return T;
+    case 156:
+      logaxis = logaxis ? F : T;
+      wsys::fnsetsettingnum("trainwnd/logaxis", logaxis);
+      fnredrawerplots();
+      fnmenustate();
+      return T;
+    case 157: case 158: case 159:
+      fnsave(command);
       return T;
     case 147:
       rate = lrnrte;
-      if (fnlrnrte(hwnd, &rate)) {
+      if (!finished && fnlrnrte(hwnd, &rate)) {
         net->fnsetlrnrte(rate);
         lrnrte = rate;
       }
@@ -178,11 +231,92 @@ Boolean Trainwndclass::fncommand(uint16_t command) {
   }
 }
 
+void Trainwndclass::fnredrawerplots() {
+  hdc = wsys::fngetdc(hwnd);
+  if (erplot1.pl) {
+    fnclearer(&erplot1);
+    fnplot1();
+  }
+  if (erplot2.pl) {
+    fnclearer(&erplot2);
+    fnplot2();
+  }
+  wsys::fnreleasedc(hwnd, hdc);
+  hdc = 0;
+}
+
+// The training menu is shared by all training windows: the active one sets it.
+void Trainwndclass::fnmenustate() {
+  if (!active) return;
+  wsys::fncheckmenuitem(hmenu, 145, suspend);
+  for (int k = 0; k < NSPEEDS; k++) wsys::fncheckmenuitem(hmenu, (uint16_t)(150 + k), speed == k ? T : F);
+  wsys::fncheckmenuitem(hmenu, 156, logaxis);
+  const uint16_t running = finished ? wsys::MFGRAYED : wsys::MFENABLED;
+  const uint16_t cmds[] = {145, 146, 147, 150, 151, 152, 153, 154};
+  for (uint16_t c : cmds) wsys::fnenablemenuitem(hmenu, c, running);
+  wsys::fnenablemenuitem(hmenu, 155, suspend && training && !finished ? wsys::MFENABLED : wsys::MFGRAYED);
+}
+
+void Trainwndclass::fnsave(uint16_t command) {
+  fnshow();
+  const char* ext = command == 157 ? ".PNG" : command == 158 ? ".SVG" : ".CSV";
+  char path[40];
+  Boolean ok = lnplot::fnoutputpath(netname, ext, path, sizeof path);
+  if (ok) ok = command == 157 ? fnsavepng(path) : command == 158 ? fnsavesvg(path) : fnsavecsv(path);
+  lnplot::fnsavedbox(hwnd, MSGCAPTION, path, ok);
+}
+
+Boolean Trainwndclass::fnsavepng(const char* path) {
+  fnshow();
+  return wsys::fnsavewindowpng(hwnd, path);
+}
+
+Boolean Trainwndclass::fnsavesvg(const char* path) {
+  fnshow();
+  if (!fnbeginsvgdc(path)) return F;
+  fnpaintall();
+  return fnendsvgdc();
+}
+
+Boolean Trainwndclass::fnsavecsv(const char* path) {
+  // Epoch -> value of each plot in use; a value of age a was recorded at
+  // epoch lastep - a * interval.
+  std::map<long32, std::pair<float, float>> rows;
+  std::map<long32, int> have;  // bit 1: plot 1, bit 2: plot 2
+  Erplottype* eps[2] = {&erplot1, &erplot2};
+  for (int k = 0; k < 2; k++) {
+    Erplottype* ep = eps[k];
+    if (ep->eruprate == 0) continue;
+    long32 step = k == 0 ? ep->eruprate : pl2maxcnt;
+    for (int a = ep->erpl.npler; a >= 0; a--) {
+      long32 e = ep->lastep - a * step;
+      if (e < 1) continue;
+      float v = fnringage(&ep->erpl, a);
+      if (k == 0) rows[e].first = v; else rows[e].second = v;
+      have[e] |= 1 << k;
+    }
+  }
+  std::string tmp = std::string(path) + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "w");
+  if (!f) return F;
+  Boolean ok = std::fprintf(f, "epoch,error plot 1,error plot 2\n") > 0 ? T : F;
+  for (const auto& r : rows) {
+    char a[32] = "", b[32] = "";
+    if (have[r.first] & 1) std::snprintf(a, sizeof a, "%.9g", (double)r.second.first);
+    if (have[r.first] & 2) std::snprintf(b, sizeof b, "%.9g", (double)r.second.second);
+    if (std::fprintf(f, "%ld,%s,%s\n", (long)r.first, a, b) < 0) ok = F;
+  }
+  if (std::fclose(f) != 0) ok = F;
+  if (ok && std::rename(tmp.c_str(), path) != 0) ok = F;
+  if (!ok) std::remove(tmp.c_str());
+  return ok;
+}
+
 void Trainwndclass::fnsetmenu(uint16_t wprm) {
   if (wprm == 1) {
     active = T;
     wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
-    wsys::fncheckmenuitem(hmenu, 145, suspend);
+    fnmenustate();
   } else if (wprm == 0) {
     active = F;
     wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
@@ -241,8 +375,61 @@ void Trainwndclass::fnplotmsg(long32 nr) {
 
 // ---------------------------------------------------------------- training step
 
+long32 Trainwndclass::fnwaitms(int64_t now) {
+  if (finished) return -1;
+  if (slicenext > 0) return 0;
+  if (!training) return active ? 0 : -1;
+  if (stepreq) return 0;
+  if (suspend) return -1;
+  if (speed == 0 || due <= now) return 0;
+  return (long32)(due - now);
+}
+
+Boolean Trainwndclass::fnstays() { return !closeend && hwnd ? T : F; }
+
+void Trainwndclass::fnhandback() {
+  if (!net) return;
+  Trainruntype run = fngetrun(this);
+  fntrainrunend(&run, net);
+  net = nullptr;
+  inpat = outpat = nullptr;  // released with the net's training state
+  Lnplottype* lns[2] = {&lnplot1, &lnplot2};
+  for (Lnplottype* ln : lns)
+    for (float*& p : ln->lnpprm) p = nullptr;  // the lines keep their last values
+  if (!hwnd) return;
+  finished = T;
+  suspend = stepreq = F;
+  std::snprintf(caption, sizeof caption, "Training Net %s (finished)", netname);
+  wsys::fnsetwindowtext(hwnd, caption);
+  fnmenustate();
+  wsys::fndrawmenubar(happwnd);
+}
+
+namespace {
+
+int64_t fnnowus() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+// Patterns per slice for the next turn: the patterns of this one scaled to
+// SLICEUS; 0 (whole epochs) once a whole epoch fits.
+void Trainwndclass::fnslicesize(long32 done, int64_t us) {
+  if (us > SLICEUS) {
+    long32 n = (long32)((int64_t)done * SLICEUS / us);
+    slicen = n < 1 ? 1 : n;
+  } else if (slicen > 0 && us < SLICEUS / 3) {
+    slicen = slicen > npat / 2 ? 0 : slicen * 2;
+  }
+}
+
 Boolean Trainwndclass::fntrainses() {
-  if (suspend) return F;
+  if (finished) return F;
+  // An epoch in slices goes on: Suspend and Stop take effect at its end.
+  if (slicenext > 0) return fnepochpart();
+  if (suspend && !stepreq) return F;
   if (!training) {
     if (!active) return F;  // reported once the user activates the window
     wsys::fninvalidaterect(hwnd, T);
@@ -253,12 +440,34 @@ Boolean Trainwndclass::fntrainses() {
       fnprintmsg(2);
     return T;
   }
+  if (speed != 0 && !stepreq) {
+    int64_t now = wsys::fntickms();
+    if (now < due) return F;
+    due = fnnextdue(due, now, fnpaceinterval(speed));
+  }
+  stepreq = F;
+  return fnepochpart();
+}
+
+// A whole epoch, or the next slice of one; the plots follow each epoch.
+Boolean Trainwndclass::fnepochpart() {
   Trainruntype run = fngetrun(this);
-  Trainsteptype st = fntrainrunstep(&run, net, MAXIT);
+  if (slicenext > 0) run.training = T;  // a Stop meanwhile ends the run after this epoch
+  // Slices are timed; whole epochs every 64th time (a net's epoch does not
+  // suddenly grow).
+  const Boolean sliced = slicen > 0 || slicenext > 0 ? T : F;
+  const Boolean timed = sliced || (++wholecount & 63) == 0 ? T : F;
+  const int64_t t0 = timed ? fnnowus() : 0;
+  // An epoch begun in slices ends in slices, whatever the size has become.
+  const long32 done = slicen > 0 ? slicen : npat - slicenext;
+  Trainsteptype st = sliced ? fntrainrunslice(&run, net, MAXIT, &slicenext, done)
+                            : fntrainrunstep(&run, net, MAXIT);
+  if (timed && (st == TRSTEPEPOCH || st == TRSTEPSLICE) && !slicefixed) fnslicesize(done, fnnowus() - t0);
+  if (st == TRSTEPSLICE || st == TRSTEPEPOCH) run.training = training;
   fnputrun(this, run);
   if (st == TRSTEPEPOCH)
     fnstep();
-  else
+  else if (st == TRSTEPMET || st == TRSTEPLIMIT)
     fnfinalupdate();
   return F;
 }
@@ -285,6 +494,18 @@ void Trainwndclass::fnneeddc() {
 }
 
 void Trainwndclass::fnshow() {
+  Lnplottype* lns[2] = {&lnplot1, &lnplot2};
+  for (Lnplottype* ln : lns) {
+    if (stepdc && ln->due && ln->plln) {
+      hdc = stepdc;
+      if (ln->regions)
+        fnplotlnbody(ln);
+      else
+        fnplotpatN(ln);
+      hdc = 0;
+    }
+    ln->due = F;
+  }
   if (stepdc && statusdue) {
     // The counters are written once per showing, not at every step.
     hdc = stepdc;
@@ -327,10 +548,17 @@ void Trainwndclass::fnstep() {
   Lnplottype* lns[2] = {&lnplot1, &lnplot2};
   for (Lnplottype* ln : lns) {
     if (ln->lnrate == 1) {
-      if (ln->plln) {
+      if (ln->plln && ln->regions) {
+        // The map is drawn once per showing, with the lines of that moment.
+        fnneeddc();
+        for (int i = 0; i < 3 * ln->nln; i++)
+          if (ln->lnpprm[i]) ln->lnprm[i] = *ln->lnpprm[i];
+        ln->due = T;
+      } else if (ln->plln) {
         fnneeddc();
         fnplotdeclnN(ln);
-        if (ln->plpat) fnplotpatN(ln);
+        // The markers the erased lines crossed: drawn again when shown.
+        if (ln->plpat) ln->due = T;
       }
       ln->lnrate = ln->lnuprate;
     } else if (ln->lnrate != 0) {
@@ -338,7 +566,8 @@ void Trainwndclass::fnstep() {
     }
   }
   hdc = 0;
-  if (stepdc && fnnowms() - stepdcat >= SHOWMS) fnshow();
+  // Paced and single steps are shown at once: no next step comes soon.
+  if (stepdc && (speed != 0 || suspend || fnnowms() - stepdcat >= SHOWMS)) fnshow();
 }
 
 void Trainwndclass::fnfinalupdate() {
@@ -347,7 +576,10 @@ void Trainwndclass::fnfinalupdate() {
   if (erplot2.pl) fnupdtpl2();
   Lnplottype* lns[2] = {&lnplot1, &lnplot2};
   for (Lnplottype* ln : lns) {
-    if (ln->plln) {
+    if (ln->plln && ln->regions) {
+      fnplotlnbody(ln);
+      ln->due = F;
+    } else if (ln->plln) {
       fnplotdeclnN(ln);
       if (ln->plpat) fnplotpatN(ln);
     }
@@ -359,19 +591,18 @@ void Trainwndclass::fnfinalupdate() {
 
 void Trainwndclass::fnrecord(Erplottype* ep) {
   fnringput(&ep->erpl, fnclampval(er, errte, ep->biger));
+  ep->lastep = nit;
 }
 
 // ---------------------------------------------------------------- closing
 
 Boolean Trainwndclass::fnclose(Boolean shutdown) {
-  if (!net) return T;  // never created: nothing to store or destroy
+  if (!net && !hwnd) return T;  // never created, or closed: nothing to store or destroy
   fnshow();
   if (!shutdown && !fnmayend()) return F;
-  // Every window ran at least its first epoch, so the weights differ from the
-  // file whatever the verdict; a stopped or exhausted net must stay savable.
-  Trainruntype run = fngetrun(this);
-  fntrainrunend(&run, net);
+  fnhandback();
   fndeleteobjects();
+  fnfreemarks();
   if (hwnd) {
     // The frame gets its own menu back; another child that becomes active sets its own.
     if (active) fnsetmenu(0);
@@ -426,12 +657,14 @@ void Trainwndclass::fnsetcelldat(Celldattype* celldat) {
       erplot1.eruprate = fnrate(celldat->updtrate);
       erplot1.pl = T;
       erplot1.biger = er;
+      erplot1.epoch0 = erplot1.lastep = nit;
       fnringstart(&erplot1.erpl, er);
       break;
     case ERPL2:
       erplot2.eruprate = 1;  // the cell's rate is ignored
       erplot2.pl = T;
       erplot2.biger = er;
+      erplot2.epoch0 = erplot2.lastep = nit;
       fnringstart(&erplot2.erpl, er);
       pl2maxcnt = 1;
       pl2cnt = 1;
@@ -446,12 +679,15 @@ void Trainwndclass::fnsetcelldat(Celldattype* celldat) {
         ln->patin1 = celldat->in1;
         ln->patin2 = celldat->in2;
         ln->patout = celldat->out;
-        // Never read outside a pattern row.
-        if (!fninrange(ln->patin1, 1, ninneu) || !fninrange(ln->patin2, 1, ninneu) ||
-            !fninrange(ln->patout, 1, noutneu) || !inpat || !outpat)
-          ln->plpat = F;
+        // Never read outside a pattern row; the copy outlives the net's patterns.
+        delete[] ln->marks;
+        ln->marks = lnplot::fncopymarks(inpat, outpat, npat, ninneu, noutneu, ln->patin1,
+                                        ln->patin2, ln->patout);
+        ln->nmarks = ln->marks ? npat : 0;
+        if (!ln->marks) ln->plpat = F;
       }
       fnsetlinedat(ln, celldat);
+      ln->regions = celldat->regions && ln->nln > 0 && ln->lnpprm[0] ? T : F;
       break;
     }
     default:
@@ -479,6 +715,10 @@ void Trainwndclass::fnsetlinedat(Lnplottype* ln, Celldattype* celldat) {
     p[1] = n ? lnplot::fninputweight(n, io[1]) : nullptr;
     p[2] = n ? &n->thres : nullptr;
     if (!p[0] || !p[1]) p[0] = p[1] = p[2] = nullptr;  // numbers past a list: no line
+    if (i == 0 && n) {
+      ln->regfunc = n->func;
+      ln->regunipol = n->unipol;
+    }
     for (int j = 0; j < 3; j++) ln->lnprm[3 * i + j] = p[j] ? *p[j] : 0.0f;
   }
 }
@@ -521,6 +761,7 @@ void Trainwndclass::fnsizeprm() {
   if (erplot1.errate != 0 && erplot1.erpl.npler > fnshownmax(erszx)) {
     erplot1.erpl.npler = 0;
     erplot1.biger = er;
+    erplot1.epoch0 = nit;
   }
   if (erplot2.errate != 0 && erplot2.erpl.npler > fnshownmax(erszx)) fnupdter2();
 }
@@ -530,13 +771,17 @@ void Trainwndclass::fnsizeprm() {
 void Trainwndclass::fnpaint() {
   fnshow();
   hdc = wsys::fnbeginpaint(hwnd);
+  fnpaintall();
+  wsys::fnendpaint(hwnd, hdc);
+  hdc = 0;
+}
+
+void Trainwndclass::fnpaintall() {
   if (erplot1.pl) fnplot1();
   if (erplot2.pl) fnplot2();
   if (lnplot1.plln) fnplotln1();
   if (lnplot2.plln) fnplotln2();
   if (!erplot1.pl && !erplot2.pl && !lnplot1.plln && !lnplot2.plln) fnplotmsg(1);
-  wsys::fnendpaint(hwnd, hdc);
-  hdc = 0;
 }
 
 void Trainwndclass::fnlabel(int x, int y, const char* text, int len) {
@@ -558,18 +803,53 @@ void Trainwndclass::fnplot2() {
 
 void Trainwndclass::fnplot2curve() { fnplotcurve(&erplot2); }
 
+Scaletype Trainwndclass::fnscale(const Erplottype* ep) { return fnerscale(ep->biger, errte, logaxis); }
+
+// The epochs at the origin and at the end of the time axis, before "It.".
+void Trainwndclass::fnepochlabels(Erplottype* ep) {
+  if (!pltxt) return;
+  const int chx = chsz.x, chy = chsz.y;
+  const int x0 = ep->xdif + plst.x, xr = x0 + erszx;
+  const int y = ep->ydif + plst.y + erszy + axdif + chy / 4;
+  const long32 step = ep == &erplot1 ? ep->eruprate : pl2maxcnt;
+  wsys::Recttype r = {ep->xdif, y, xr - 3 * chx, y + chy};
+  wsys::fnfillrect(hdc, &r, hbkbrush);
+  char buf[32];
+  int len = std::snprintf(buf, sizeof buf, "%ld", (long)ep->epoch0);
+  fnlabel(x0 - (len * chx) / 2 > ep->xdif ? x0 - (len * chx) / 2 : ep->xdif, y, buf, len);
+  int lenr = std::snprintf(buf, sizeof buf, "%ld", (long)(ep->epoch0 + (long32)erszx * step));
+  if ((len + lenr + 6) * chx < erszx) fnlabel(xr - 4 * chx - lenr * chx, y, buf, lenr);
+}
+
+// A sample of the curve and what it is, at the right of the title row.
+void Trainwndclass::fnerlegend(Erplottype* ep) {
+  const int chx = chsz.x, chy = chsz.y;
+  const char* text = logaxis ? "error, log" : "error";
+  const int len = (int)std::strlen(text);
+  if (erszx < 12 * chx + 2 * (len + 4) * chx) return;
+  const int x0 = ep->xdif + plst.x, xr = x0 + erszx;
+  const int y = ep->ydif + chy / 4;
+  const int xt = xr - len * chx;
+  wsys::fnselectobject(hdc, hcurvepen);
+  fnline(xt - 3 * chx, y + chy / 2, xt - chx, y + chy / 2);
+  fnlabel(xt, y, text, len);
+}
+
 void Trainwndclass::fnplotter(Erplottype* ep, const char* title) {
   const int chx = chsz.x, chy = chsz.y;
   const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
   const int xr = x0 + erszx, yb = y0 + erszy;
   if (pltxt) {
     char buf[81];
+    const Scaletype sc = fnscale(ep);
     fnlabel(x0 + (erszx - 12 * chx) / 2, ep->ydif + chy / 4, title, 12);
-    int len = fnfmtvalue(ep->biger, buf, sizeof buf);
+    fnerlegend(ep);
+    int len = fnfmtaxis(sc.top, sc.bottom, buf, sizeof buf);
     fnlabel(x0 - chx / 2 - len * chx - 2, y0 - chy / 2, buf, len);
-    len = fnfmtvalue(errte, buf, sizeof buf);
+    len = fnfmtaxis(sc.bottom, sc.top, buf, sizeof buf);
     fnlabel(x0 - chx / 2 - len * chx - 2, yb - chy / 2, buf, len);
     fnlabel(xr - 3 * chx, yb + axdif + chy / 4, "It.", 3);
+    fnepochlabels(ep);
     wsys::fnselectobject(hdc, haxepen);
     fnline3(x0 - 4, y0 - axdif + 4, x0, y0 - axdif, x0 + 5, y0 - axdif + 5);
     fnline(x0, y0 - axdif, x0, yb + (3 * axdif) / 2);
@@ -591,8 +871,11 @@ void Trainwndclass::fnplotcurve(Erplottype* ep) {
   const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
   wsys::fnselectobject(hdc, hcurvepen);
   wsys::fnmoveto(hdc, x0, y0);
+  const Scaletype sc = fnscale(ep);
+  // From the oldest shown value (age npler) on.
+  wsys::fnmoveto(hdc, x0, fnerpix(fnringage(&ep->erpl, ep->erpl.npler), sc, y0, erszy));
   for (int k = 1; k <= ep->erpl.npler; k++)
-    wsys::fnlineto(hdc, x0 + k, fnery(fnringshown(&ep->erpl, k), ep->biger, errte, y0, erszy));
+    wsys::fnlineto(hdc, x0 + k, fnerpix(fnringshown(&ep->erpl, k), sc, y0, erszy));
 }
 
 void Trainwndclass::fnclearer(Erplottype* ep) {
@@ -611,8 +894,13 @@ void Trainwndclass::fnredrawaxes(Erplottype* ep) {
   const int xr = x0 + erszx, yb = y0 + erszy;
   if (pltxt) {
     char buf[81];
-    int len = fnfmtvalue(ep->biger, buf, sizeof buf);
+    const Scaletype sc = fnscale(ep);
+    // A shorter label leaves nothing of the longer one behind.
+    wsys::Recttype lr = {ep->xdif, y0 - chy / 2, x0 - 1, y0 - chy / 2 + chy};
+    wsys::fnfillrect(hdc, &lr, hbkbrush);
+    int len = fnfmtaxis(sc.top, sc.bottom, buf, sizeof buf);
     fnlabel(x0 - chx / 2 - len * chx - 2, y0 - chy / 2, buf, len);
+    fnepochlabels(ep);
     wsys::fnselectobject(hdc, haxepen);
     fnline(x0, y0, x0, yb);
     fnline(x0, y0, x0 + 4, y0);
@@ -628,9 +916,10 @@ void Trainwndclass::fnredrawaxes(Erplottype* ep) {
 void Trainwndclass::fnupdtpl(Erplottype* ep) {
   const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
   const Ringtype* r = &ep->erpl;
+  const Scaletype sc = fnscale(ep);
   wsys::fnselectobject(hdc, hcurvepen);
-  fnline(x0 + r->npler - 1, fnery(fnringage(r, 1), ep->biger, errte, y0, erszy), x0 + r->npler,
-         fnery(fnringage(r, 0), ep->biger, errte, y0, erszy));
+  fnline(x0 + r->npler - 1, fnerpix(fnringage(r, 1), sc, y0, erszy), x0 + r->npler,
+         fnerpix(fnringage(r, 0), sc, y0, erszy));
 }
 
 void Trainwndclass::fnupdtpl1() {
@@ -638,6 +927,7 @@ void Trainwndclass::fnupdtpl1() {
     // Full: restart with the current error at the top; no curve yet.
     erplot1.erpl.npler = 0;
     erplot1.biger = er;
+    erplot1.epoch0 = nit;
     fnclearer(&erplot1);
     fnredrawaxes(&erplot1);
   } else {
@@ -690,8 +980,26 @@ lnplot::Lnviewtype Trainwndclass::fnlnview(const Lnplottype* ln, int xdif, int y
 
 void Trainwndclass::fnplotln(Lnplottype* ln) {
   const lnplot::Lntitletype t = {ln->plpat, ln->hid, ln->patout, ln->patin1, ln->patin2};
-  lnplot::fnlnframe(fnlnview(ln, ln->xlndif + pllnst.x, ln->ylndif + pllnst.y), t);
+  const lnplot::Lnviewtype v = fnlnview(ln, ln->xlndif + pllnst.x, ln->ylndif + pllnst.y);
+  lnplot::fnlnframe(v, t);
+  lnplot::fnlnlegend(v, ln->plpat, ln->regions, highcol, lowcol);
+  if (ln->regions) {
+    for (int i = 0; i < 3 * ln->nln; i++)
+      if (ln->lnpprm[i]) ln->lnprm[i] = *ln->lnpprm[i];
+    fnplotlnbody(ln);
+    return;
+  }
   fnplotdeclnN(ln);
+  if (ln->plpat) fnplotpatN(ln);
+}
+
+// The map under the lines as they were last read, then the lines and markers.
+void Trainwndclass::fnplotlnbody(Lnplottype* ln) {
+  const int xl = ln->xlndif + pllnst.x, yl = ln->ylndif + pllnst.y;
+  lnplot::fnregions(fnlnview(ln, xl, yl), ln->lnprm[0], ln->lnprm[1], ln->lnprm[2], ln->regfunc,
+                    ln->regunipol);
+  wsys::fnselectobject(hdc, hcurvepen);
+  for (int i = 0; i < 3 * ln->nln; i += 3) fnplotdecln(ln->lnprm[i], ln->lnprm[i + 1], ln->lnprm[i + 2], xl, yl);
   if (ln->plpat) fnplotpatN(ln);
 }
 
@@ -711,10 +1019,10 @@ void Trainwndclass::fnplotdecln(float w1, float w2, float th, int xdif, int ydif
 }
 
 void Trainwndclass::fnplotpatN(Lnplottype* ln) {
-  if (!ln->plpat) return;
+  if (!ln->plpat || !ln->marks) return;
   const lnplot::Lnviewtype v = fnlnview(ln, ln->xlndif + pllnst.x, ln->ylndif + pllnst.y);
-  for (long32 i = 0; i < npat; i++) {
-    lnplot::fnpatmark(v, inpat[i * ninneu + ln->patin1 - 1], inpat[i * ninneu + ln->patin2 - 1],
-                      outpat[i * noutneu + ln->patout - 1], highcol, lowcol);
+  for (long32 i = 0; i < ln->nmarks; i++) {
+    const float* m = &ln->marks[3 * i];
+    lnplot::fnpatmark(v, m[0], m[1], m[2], highcol, lowcol);
   }
 }

@@ -22,6 +22,8 @@ struct Erplottype {
   int xdif, ydif;           // top-left corner of its cell
   int eruprate;             // steps between two recordings; 0 = not in use
   int errate;               // countdown to the next recording
+  long32 epoch0;            // epoch at the left end of the time axis
+  long32 lastep;            // epoch of the newest recorded value
 };
 
 // One layer line plot (fields of line plot N: pllnN, xlndifN, ...).
@@ -36,11 +38,18 @@ struct Lnplottype {
   int nln;                    // decision lines, 0..MAXDECLN
   float lnprm[3 * MAXDECLN];  // w1, w2, th of each line as last drawn
   float* lnpprm[3 * MAXDECLN];// where w1, w2, th live in the net (null: line not drawable)
+  Boolean regions;            // the region map of line 1's neuron lies behind the lines
+  int16 regfunc;              // that neuron's function and polarity
+  Boolean regunipol;
+  Boolean due;                // the map or the markers wait to be drawn when the drawing is shown
+  float* marks;               // x, y, target of each pattern, copied at creation
+  long32 nmarks;
 };
 
 class Trainwndclass : public lnplot::Plotwndclass {
  public:
   Trainwndclass();
+  ~Trainwndclass();  // frees the pattern markers only
 
   // Sets the rates, runs the first epoch and opens the window. F when no
   // window was created: either the first epoch already met the required
@@ -61,8 +70,29 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean fnclose(Boolean shutdown);
   // T when the window may close: no training runs, or box 3 was answered Yes.
   Boolean fnmayend();
-  // Commands 144 Stop, 145 Suspend, 146 Error rate, 147 Learning rate; T for these.
+  // Commands 144 Stop, 145 Suspend, 146 Error rate, 147 Learning rate,
+  // 150-154 speed (full, 1000, 100, 10, 1 epochs a second), 155 Step,
+  // 156 logarithmic error axis, 157/158 picture as PNG/SVG, 159 error
+  // history as CSV; T for these.
   Boolean fncommand(uint16_t command);
+  // What the scheduler may expect of this window at time now (fntickms):
+  // 0 a step would do something now, n > 0 the next paced epoch is due in
+  // n ms, -1 nothing until a message comes (suspended, finished, or an
+  // ended training waiting for activation).
+  long32 fnwaitms(int64_t now);
+  // After fntrainses returned T: T when the window stays open showing its
+  // last plots; the scheduler then calls fnhandback and keeps it.
+  Boolean fnstays();
+  // Stores the outcome in the net, marks it changed and lets go of it: the
+  // window keeps only its own copies. Its title says "finished". Once.
+  void fnhandback();
+  // The error history as CSV: "epoch,error plot 1,error plot 2", one row
+  // per recorded epoch, a field empty where that plot has no value. F when
+  // the file could not be written.
+  Boolean fnsavecsv(const char* path);
+  // The client area as PNG (backing image) or SVG (drawn again as vectors).
+  Boolean fnsavepng(const char* path);
+  Boolean fnsavesvg(const char* path);
   // 1 = activated (training menu), 0 = deactivated (frame menu).
   void fnsetmenu(uint16_t wprm);
   // End-of-training boxes 1 completed, 2 iteration limit, 3 end training?;
@@ -79,6 +109,7 @@ class Trainwndclass : public lnplot::Plotwndclass {
   void fnsetsize(int xsz, int ysz);
   void fnsizeprm();
   void fnpaint();
+  void fnpaintall();  // every cell into hdc
   void fnplot1();
   void fnplot2();
   void fnplot2curve();
@@ -101,11 +132,24 @@ class Trainwndclass : public lnplot::Plotwndclass {
 
   // Test seam: sets the iteration count (to start near the limit).
   void fntestsetnit(long32 n);
+  // Test seam: n patterns per slice (0 whole epochs), kept whatever the slices take.
+  void fntestsetslice(long32 n);
 
   // State (read by the controller's tests and the benchmark), with that of
   // Plotwndclass.
   Handle hbkpen;
   Boolean trained, active, training, suspend;
+  int speed;          // 0 full speed, 1..4 paced (plotcalc::fnpaceinterval)
+  int64_t due;        // when the next paced epoch is due (wsys::fntickms)
+  Boolean stepreq;    // Step: one epoch although suspended
+  Boolean logaxis;    // logarithmic error axes
+  Boolean closeend;   // the window closes when the training ends
+  long32 slicenext;   // an epoch in slices: the pattern its next slice begins with (0: none)
+  long32 slicen;      // patterns per slice; 0 = whole epochs
+  Boolean slicefixed; // slicen stays as set (tests)
+  unsigned wholecount;// whole epochs run (every 64th is timed)
+  Boolean finished;   // the net was handed back; the window shows its last plots
+                      // (the controller closes it on request)
   long32 nit;
   float er, errte, lrnrte;
   plotcalc::Pointtype plst;
@@ -129,6 +173,16 @@ class Trainwndclass : public lnplot::Plotwndclass {
   void fnclearer(Erplottype* ep);        // fills a plot-area interior black
   void fnredrawaxes(Erplottype* ep);     // axis parts after a restart or compaction
   void fnstatusline();
+  plotcalc::Scaletype fnscale(const Erplottype* ep);
+  void fnepochlabels(Erplottype* ep);    // epochs at both ends of the time axis
+  void fnerlegend(Erplottype* ep);
+  void fnmenustate();                    // checks and grays of the training menu
+  void fnsave(uint16_t command);         // 157-159 to OUTPUT/<net>.PNG/.SVG/.CSV
+  void fnredrawerplots();                // both error plots on a new scale
+  void fnplotlnbody(Lnplottype* ln);     // map, lines and markers of a map cell
+  void fnfreemarks();
+  Boolean fnepochpart();                 // a whole epoch or the next slice of one
+  void fnslicesize(long32 done, int64_t us);
   lnplot::Lnviewtype fnlnview(const Lnplottype* ln, int xdif, int ydif);  // plot area at (xdif, ydif)
   void fnplotln(Lnplottype* ln);
   void fnplotdeclnN(Lnplottype* ln);

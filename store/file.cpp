@@ -233,10 +233,10 @@ Boolean Fileclass::fnfail(const char* what) {
 long32 Fileclass::fnlineof(int64_t off) {
   int16 h = wsys::fnopenread(fpath);
   if (h < 0) return 0;
-  long32 line = 1;
-  char block[FBUFSIZE];
-  long32 n = 0;
-  while (off > 0 && (n = wsys::fnreadblock(h, block, FBUFSIZE)) > 0) {
+  long32 line = 1, size = Fileblockclass::fngetsize();
+  std::unique_ptr<char[]> block(new (std::nothrow) char[size_t(size)]);
+  long32 n = block ? 0 : -1;
+  while (block && off > 0 && (n = wsys::fnreadblock(h, block.get(), size)) > 0) {
     long32 k = off < n ? long32(off) : n;
     for (long32 i = 0; i < k; i++) line += block[i] == '\n';
     off -= k;
@@ -460,6 +460,7 @@ int Fileclass::fnplaceafter(Boolean more, const char* msg, char* rest, Boolean l
 
 Boolean Fileclass::fnfailplace(int place, const char* msg, const char* rest) {
   if (place == 0) return T;
+  if (fnhasfailure()) return F;  // the first reason stays: no lines to count
   // At the end of the file the last line is meant, not the one after it.
   long32 now = fnlineof(fbufstart + fnowpos);
   long32 last = now > 1 && hfile < 0 ? now - 1 : now;

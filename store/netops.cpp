@@ -161,7 +161,9 @@ Boolean fnoptrainonce(Netopstype* ops, Netdattype* netdat) {
   return fnmarksaved(ops, netdat, F, F);
 }
 
-Boolean fnoptest(Netopstype* ops, Netdattype* netdat) {
+Boolean fnoptest(Netopstype* ops, Netdattype* netdat) { return fnoptestwatched(ops, netdat, nullptr); }
+
+Boolean fnoptestwatched(Netopstype* ops, Netdattype* netdat, const Testwatchtype* watch) {
   if (!ops->reg->fngetnetdat(netdat)) {
     fnmsg(ops, MSGNODESC);
     return F;
@@ -170,6 +172,7 @@ Boolean fnoptest(Netopstype* ops, Netdattype* netdat) {
     fnmsg(ops, MSGNOINPPAT);
     return F;
   }
+  if (watch && watch->fnbefore) watch->fnbefore(watch->ctx, netdat);
   fnbusy(ops, BUSYTEST);
   long32 res = ops->reg->fntestnet(netdat);
   fnbusy(ops, BUSYOFF);
@@ -177,6 +180,7 @@ Boolean fnoptest(Netopstype* ops, Netdattype* netdat) {
     fnreleasetestpat(netdat);
     return F;
   }
+  if (watch && watch->fnafter) watch->fnafter(watch->ctx, netdat);
   if (!ops->fs->fnsaveoutpat(netdat)) {
     fnmsg(ops, MSGNORESULT);
     return F;

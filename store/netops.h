@@ -37,5 +37,15 @@ Boolean fnopgiveback(Netopstype* ops, Netdattype* netdat);
 Boolean fnoptrainonce(Netopstype* ops, Netdattype* netdat);
 // Recalls every input of the net's input file and writes the result file.
 Boolean fnoptest(Netopstype* ops, Netdattype* netdat);
+// Watches a test between its steps: fnbefore once the inputs are loaded,
+// fnafter once the test succeeded, while the record still holds the
+// inputs and results (before the result file releases them). Either may be null.
+struct Testwatchtype {
+  void (*fnbefore)(void* ctx, Netdattype* netdat);
+  void (*fnafter)(void* ctx, Netdattype* netdat);
+  void* ctx;
+};
+// fnoptest, watched (watch may be null).
+Boolean fnoptestwatched(Netopstype* ops, Netdattype* netdat, const Testwatchtype* watch);
 
 #endif

@@ -1,17 +1,22 @@
 #include "table/table.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
 
 #include "app/userdlg.h"
+#include "recall/bitmap.h"
 #include "store/failure.h"
 #include "wsys/files.h"
 #include "wsys/qt/caret.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/input.h"
+#include "wsys/qt/menu.h"
 #include "wsys/qt/metrics.h"
 #include "wsys/qt/msgbox.h"
 #include "wsys/qt/scroll.h"
@@ -27,6 +32,8 @@ long32 lasttmpnr = 0;
 const int64_t MAXVALUES = int64_t(1) << 26;
 
 int fnmaxi(int a, int b) { return a > b ? a : b; }
+// The title bar's icon and buttons, in pixels (a window narrower cuts its title).
+const int TITLEBUTTONS = 110;
 int fnmini(int a, int b) { return a < b ? a : b; }
 
 int fndigits(long32 n) {
@@ -479,43 +486,51 @@ void Tableclass::fnpaint() {
   Handle dc = wsys::fnbeginpaint(hwnd);
   if (!dc) return;
   hdc = dc;
+  if (pictures) {
+    fnpaintpictures();
+    wsys::fnendpaint(hwnd, dc);
+    hdc = 0;
+    paint = F;
+    return;
+  }
   fnsetdcattr();
   int h = hscrollbar.fngetpos(), v = vscrollbar.fngetpos();
   int W = chtablesz.x, H = chtablesz.y;
   int cw = chsz.x, ch = chsz.y;
-  // Group titles.
-  if (v < headsz) {
-    if (h < nrheadlen) fndrawnrhead(-h * cw, -v * ch);
-    long32 gx = nrheadlen;
-    for (int g = 0; g < ncol && gx < h + W; gx += len[g], g++)
-      if (gx + len[g] > h) fndrawhead(g, (int)(gx - h) * cw, -v * ch);
-  }
-  // Column numbers.
-  if (v < nrheadsz && headsz < v + H) {
-    if (h < nrheadlen && v >= headsz) fndrawnrhead(-h * cw, -v * ch);
-    long32 gx = nrheadlen;
-    for (int g = 0; g < ncol && gx < h + W; gx += len[g], g++) {
+  // Pattern rows, down to the bottom of the visible area; the rows and
+  // columns scrolled under the fixed headings are drawn over below.
+  long32 r0 = v / subheadsz + 1;
+  for (long32 r = r0; nrheadsz + (r - 1) * subheadsz < v + H; r++) {
+    int y0 = (int)(nrheadsz + (r - 1) * subheadsz - v) * ch;
+    long32 gx = nrheadlen, c = 1;
+    for (int g = 0; g < ncol && gx < h + W; c += nsubcol[g], gx += len[g], g++) {
       if (gx + len[g] <= h) continue;
       long32 j0 = gx >= h ? 0 : (h - gx) / subcollen[g];
       for (long32 j = j0; j < nsubcol[g] && gx + j * subcollen[g] < h + W; j++)
-        fndrawcolnr(g, (int)j, (int)(gx + j * subcollen[g] - h) * cw, (headsz - v) * ch);
+        fndrawcell(g, j, c + j, r, (int)(gx + j * subcollen[g] - h) * cw, y0);
     }
   }
-  // Pattern rows, down to the bottom of the visible area.
-  if (nrheadsz < v + H) {
-    long32 r0 = v < nrheadsz ? 1 : (v - nrheadsz) / subheadsz + 1;
-    for (long32 r = r0; nrheadsz + (r - 1) * subheadsz < v + H; r++) {
-      int y0 = (int)(nrheadsz + (r - 1) * subheadsz - v) * ch;
-      if (h < nrheadlen) fndrawrownr(r, -h * cw, y0);
-      long32 gx = nrheadlen, c = 1;
-      for (int g = 0; g < ncol && gx < h + W; c += nsubcol[g], gx += len[g], g++) {
-        if (gx + len[g] <= h) continue;
-        long32 j0 = gx >= h ? 0 : (h - gx) / subcollen[g];
-        for (long32 j = j0; j < nsubcol[g] && gx + j * subcollen[g] < h + W; j++)
-          fndrawcell(g, j, c + j, r, (int)(gx + j * subcollen[g] - h) * cw, y0);
-      }
-    }
+  // The row numbers stay at the left and follow the vertical scroll only;
+  // the heading rows stay at the top and follow the horizontal scroll only.
+  Handle bk = wsys::fngetstockobject(wsys::BLACKBRUSH);
+  wsys::Recttype col = {0, 0, nrheadlen * cw, (H + 1) * ch};
+  wsys::fnfillrect(dc, &col, bk);
+  for (long32 r = r0; nrheadsz + (r - 1) * subheadsz < v + H; r++)
+    fndrawrownr(r, 0, (int)(nrheadsz + (r - 1) * subheadsz - v) * ch);
+  wsys::Recttype band = {0, 0, (W + 1) * cw, nrheadsz * ch};
+  wsys::fnfillrect(dc, &band, bk);
+  long32 gx = nrheadlen;
+  for (int g = 0; g < ncol && gx < h + W; gx += len[g], g++) {
+    if (gx + len[g] <= h) continue;
+    fndrawhead(g, (int)(gx - h) * cw, 0);
+    long32 j0 = gx >= h ? 0 : (h - gx) / subcollen[g];
+    for (long32 j = j0; j < nsubcol[g] && gx + j * subcollen[g] < h + W; j++)
+      fndrawcolnr(g, (int)j, (int)(gx + j * subcollen[g] - h) * cw, headsz * ch);
   }
+  // The corner last: a group title scrolled to the left reaches under it.
+  wsys::Recttype corner = {0, 0, nrheadlen * cw, nrheadsz * ch};
+  wsys::fnfillrect(dc, &corner, bk);
+  fndrawnrhead(0, 0);
   wsys::fnendpaint(hwnd, dc);
   hdc = 0;
   paint = F;
@@ -532,6 +547,17 @@ void Tableclass::fnresizeclient(int cx, int cy) {
   wsys::fnmovewindow(hwnd, wpos.x, wpos.y, cx + dw, cy + dh, T);
 }
 
+// The client room below and right of the window's corner inside the frame.
+Tpointtype Tableclass::fnroom() {
+  wsys::Recttype mr, wr, cr;
+  if (!wsys::fngetclientrect(hparwnd, &mr) || !wsys::fngetwindowrect(hwnd, &wr) ||
+      !wsys::fngetclientrect(hwnd, &cr))
+    return Tpointtype{clientsz.x, clientsz.y};
+  int dw = (wr.right - wr.left) - (cr.right - cr.left);
+  int dh = (wr.bottom - wr.top) - (cr.bottom - cr.top);
+  return Tpointtype{fnmaxi(mr.right - wpos.x - dw, chsz.x), fnmaxi(mr.bottom - wpos.y - dh, chsz.y)};
+}
+
 void Tableclass::fnsizeprm() {
   vscrollbar.fninit(0);
   hscrollbar.fninit(1);
@@ -539,6 +565,12 @@ void Tableclass::fnsizeprm() {
   wsys::Recttype cr;
   wsys::fngetclientrect(hwnd, &cr);
   int tx = fnmini(maxtablesz.x, cr.right - cr.left), ty = fnmini(maxtablesz.y, cr.bottom - cr.top);
+  // Wide enough for the whole title (and its buttons), a few rows high,
+  // inside the frame.
+  Tpointtype room = fnroom();
+  int titlew = int(std::strlen(caption) + 4) * chsz.x + TITLEBUTTONS;
+  tx = fnmini(fnmaxi(tx, titlew), room.x);
+  ty = fnmini(fnmaxi(ty, (nrheadsz + 3 * subheadsz) * chsz.y), room.y);
   fnresizeclient(tx, ty);
   fnsetsize(tx, ty);
 }
@@ -621,10 +653,11 @@ void Tableclass::fnhscroll(uint16_t code, int32_t thumb) {
 
 void Tableclass::fnsetlocpos() {
   int hinc = 0, vinc = 0;
-  if (locpos.x < 0 || locpos.x + chsz.x > clientsz.x)
-    hinc = hscrollbar.fnincpos(hwnd, (locpos.x - clientsz.x / 2) / chsz.x);
-  if (locpos.y < 0 || locpos.y + chsz.y > clientsz.y)
-    vinc = vscrollbar.fnincpos(hwnd, (locpos.y - clientsz.y / 2) / chsz.y);
+  // The cell must show beside the row numbers and below the headings.
+  if (locpos.x < nrheadlen * chsz.x || locpos.x + chsz.x > clientsz.x)
+    hinc = hscrollbar.fnincpos(hwnd, (locpos.x - (clientsz.x + nrheadlen * chsz.x) / 2) / chsz.x);
+  if (locpos.y < nrheadsz * chsz.y || locpos.y + chsz.y > clientsz.y)
+    vinc = vscrollbar.fnincpos(hwnd, (locpos.y - (clientsz.y + nrheadsz * chsz.y) / 2) / chsz.y);
   if (hinc || vinc) {
     locpos.x -= hinc * chsz.x;
     locpos.y -= vinc * chsz.y;
@@ -636,11 +669,16 @@ void Tableclass::fnsetlocpos() {
 }
 
 void Tableclass::fnsetfocus(uint16_t wprm) {
+  if (wprm == 1) wsys::fncheckmenuitem(hmenu, TABPICTURES, pictures);
   if (wprm == 1) wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
   else if (wprm == 0) wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
   else return;
   wsys::fndrawmenubar(happwnd);
   if (netpat.view) return;
+  if (wprm == 1 && pictures) {
+    wsys::fnsetfocus(hwnd);
+    return;
+  }
   if (wprm == 1) {
     wsys::fnsetfocus(hwnd);
     wsys::fncreatecaret(hwnd, hcaretbtmp, 8, 2);
@@ -701,6 +739,7 @@ void Tableclass::fnrunwaitkeys() {
 }
 
 Boolean Tableclass::fnhandlemsg(uint16_t msg, uint16_t wprm, int32_t lprm) {
+  if (pictures && fnpicturemsg(msg, wprm, lprm)) return T;
   switch (msg) {
     case wsys::WMCREATE:
       return T;
@@ -732,13 +771,17 @@ Boolean Tableclass::fnhandlemsg(uint16_t msg, uint16_t wprm, int32_t lprm) {
       return T;
     case wsys::WMKEYDOWN:
       if (wprm == wsys::KEYSHIFT) shift = T;
+      if (wprm == wsys::KEYCONTROL) ctrl = T;
       if (wprm == wsys::KEYTAB) tabshift = shift;
       // A key that types a character is no editing key, whatever its code:
       // '.' and '-' arrive with the codes of Delete and Insert.
-      if (!netpat.view && ((lprm >> 16) & 0xffff) == 0) fnkeydown(wprm);
+      if (((lprm >> 16) & 0xffff) != 0) return T;
+      if (netpat.view) fnviewkey(wprm);
+      else fnkeydown(wprm);
       return T;
     case wsys::WMKEYUP:
       if (wprm == wsys::KEYSHIFT) shift = F;
+      if (wprm == wsys::KEYCONTROL) ctrl = F;
       return T;
     case wsys::WMCHAR:
       if (!netpat.view) fnchar(wprm, lprm);
@@ -815,13 +858,55 @@ void Tableclass::fnallowed(char* text, size_t size) {
 
 // ---------------------------------------------------------------- keys
 
+long32 Tableclass::fnpagerows() {
+  return fnmaxi(1, (chtablesz.y - nrheadsz) / fnmaxi(subheadsz, 1));
+}
+
+// The sheet's last row: the empty row after a complete extent when the
+// storage has room for it, else the extent's last row.
+long32 Tableclass::fnlastrow() {
+  return maxtabpl.x == patsz && maxtabpl.y < maxpat ? maxtabpl.y + 1 : maxtabpl.y;
+}
+
+void Tableclass::fnviewkey(uint16_t wprm) {
+  switch (wprm) {
+    case wsys::KEYUP: fnvscroll(wsys::SBLINEUP, 0); break;
+    case wsys::KEYDOWN: fnvscroll(wsys::SBLINEDOWN, 0); break;
+    case wsys::KEYPRIOR: fnvscroll(wsys::SBPAGEUP, 0); break;
+    case wsys::KEYNEXT: fnvscroll(wsys::SBPAGEDOWN, 0); break;
+    case wsys::KEYLEFT: fnhscroll(wsys::SBLINELEFT, 0); break;
+    case wsys::KEYRIGHT: fnhscroll(wsys::SBLINERIGHT, 0); break;
+    case wsys::KEYHOME: ctrl ? fnvscroll(wsys::SBTOP, 0) : fnhscroll(wsys::SBLEFT, 0); break;
+    case wsys::KEYEND: ctrl ? fnvscroll(wsys::SBBOTTOM, 0) : fnhscroll(wsys::SBRIGHT, 0); break;
+    default: break;
+  }
+}
+
 Boolean Tableclass::fnkeydown(uint16_t wprm) {
   fnupdatecaret();
   switch (wprm) {
-    case wsys::KEYHOME: fnhandlekey(71, 0); break;
-    case wsys::KEYEND: fnhandlekey(79, 0); break;
-    case wsys::KEYLEFT: fnhandlekey(75, 0); break;
-    case wsys::KEYRIGHT: fnhandlekey(77, 0); break;
+    case wsys::KEYUP: fnmoverow(int64_t(tabpl.y) - 1); break;
+    case wsys::KEYDOWN: fnmoverow(int64_t(tabpl.y) + 1); break;
+    case wsys::KEYPRIOR: fnmoverow(int64_t(tabpl.y) - fnpagerows()); break;
+    case wsys::KEYNEXT: fnmoverow(int64_t(tabpl.y) + fnpagerows()); break;
+    case wsys::KEYHOME:
+      if (ctrl) fnmoverow(1);
+      else fnhandlekey(71, 0);
+      break;
+    case wsys::KEYEND:
+      if (ctrl) fnmoverow(fnlastrow());
+      else fnhandlekey(79, 0);
+      break;
+    // Left and Right move in the cell's text, and past its ends to the
+    // neighbouring cell.
+    case wsys::KEYLEFT:
+      if (nowpos > 0) fnhandlekey(75, 0);
+      else if (tabpl.x != 1 || tabpl.y != 1) fnprevcell();
+      break;
+    case wsys::KEYRIGHT:
+      if (nowpos < bufpos && nowpos < maxlen - 1) fnhandlekey(77, 0);
+      else if (!fnisappend(tabpl)) fnnextcell();
+      break;
     case wsys::KEYINSERT: fnhandlekey(82, 0); break;
     case wsys::KEYDELETE: fnhandlekey(83, 0); break;
     default: break;
@@ -1039,7 +1124,18 @@ Boolean Tableclass::fnatof(float* val, const char* str) { return fnparse(val, st
 // ---------------------------------------------------------------- moving
 
 void Tableclass::fnsheetrows(int delta) {
+  // A window that shows the whole sheet grows with its rows, up to the frame.
+  Boolean fits = clientsz.y >= maxtablesz.y ? T : F;
   maxtablesz.y += delta * subheadsz * chsz.y;
+  if (delta > 0 && fits) {
+    int cy = fnmini(maxtablesz.y, fnroom().y) / chsz.y * chsz.y;
+    if (cy > clientsz.y) {
+      Tpointtype keep = clientsz;
+      fnresizeclient(keep.x, cy);
+      clientsz.y = -1;
+      fnsetsize(keep.x, cy);
+    }
+  }
   int vis = fnmini(clientsz.y + chsz.y - 1, maxtablesz.y) / chsz.y * chsz.y;
   tablesz.y = vis;
   chtablesz.y = fnmaxi(vis / chsz.y, 1);
@@ -1100,12 +1196,42 @@ void Tableclass::fnprevcelldelcur() {
   fnmoveback();
 }
 
-Boolean Tableclass::fnlbuttondown(int xpos, int ypos) {
+// Commits the current cell before the cursor jumps elsewhere; F when the
+// value is invalid (the cursor stays).
+Boolean Tableclass::fnleavecell() {
   Boolean append = fnisappend(tabpl);
-  if (!(bufpos == 0 && append)) {
-    if (!fnstoretableval(fnval(tabpl))) return T;
-    if (append) fngrowextent();
+  if (bufpos == 0 && append) return T;
+  if (!fnstoretableval(fnval(tabpl))) return F;
+  if (append) fngrowextent();
+  return T;
+}
+
+// Value c of row r, or the append cell when that lies beyond the extent.
+void Tableclass::fnplacecell(long32 c, int64_t r) {
+  if (r == maxtabpl.y && c > maxtabpl.x) {
+    tabpl = fnappendcell();
+  } else if (r > maxtabpl.y) {
+    if (maxtabpl.x < patsz) tabpl = fnappendcell();
+    else if (maxtabpl.y < maxpat) tabpl = Tpointtype{1, maxtabpl.y + 1};
+    else tabpl = maxtabpl;
+  } else {
+    tabpl = Tpointtype{(int)c, (int)r};
   }
+}
+
+void Tableclass::fnmoverow(int64_t r) {
+  if (!fnleavecell()) return;
+  if (r < 1) r = 1;
+  if (r > fnlastrow()) r = fnlastrow();
+  fnplacecell(tabpl.x, r);
+  fnreseteditor();
+}
+
+Boolean Tableclass::fnlbuttondown(int xpos, int ypos) {
+  if (!fnleavecell()) return T;
+  // The fixed headings and row numbers stand for the first row and column in view.
+  if (xpos < nrheadlen * chsz.x) xpos = nrheadlen * chsz.x;
+  if (ypos < nrheadsz * chsz.y) ypos = nrheadsz * chsz.y;
   int64_t x = int64_t(xpos) + int64_t(hscrollbar.fngetpos()) * chsz.x - int64_t(nrheadlen) * chsz.x;
   long32 c = 1;
   if (x >= 0) {
@@ -1118,15 +1244,7 @@ Boolean Tableclass::fnlbuttondown(int xpos, int ypos) {
   }
   int64_t y = int64_t(ypos) + int64_t(vscrollbar.fngetpos()) * chsz.y - int64_t(nrheadsz) * chsz.y;
   int64_t r = y < 0 ? 1 : y / (subheadsz * chsz.y) + 1;
-  if (r == maxtabpl.y && c > maxtabpl.x) {
-    tabpl = fnappendcell();
-  } else if (r > maxtabpl.y) {
-    if (maxtabpl.x < patsz) tabpl = fnappendcell();
-    else if (maxtabpl.y < maxpat) tabpl = Tpointtype{1, maxtabpl.y + 1};
-    else tabpl = maxtabpl;
-  } else {
-    tabpl = Tpointtype{(int)c, (int)r};
-  }
+  fnplacecell(c, r);
   fnreseteditor();
   return T;
 }
@@ -1173,6 +1291,10 @@ Boolean Tableclass::fnfileop(Boolean save, Boolean park) {
 }
 
 Boolean Tableclass::fncommand(uint16_t command) {
+  if (command == TABPICTURES) {
+    fnsetpictures(pictures ? F : T);
+    return T;
+  }
   if (command != 141) return F;
   if (netpat.view) return T;
   netpat.npat = fncomplete();
@@ -1217,4 +1339,194 @@ Boolean Tableclass::fnclose(Boolean shutdown) {
     wsys::fnmdidestroy(hparwnd, h);
   }
   return T;
+}
+
+// ---------------------------------------------------------------- pictures
+
+namespace {
+
+// The grid columns of each group, per file, while the program runs.
+std::map<std::string, std::array<long32, 3>> piccolsmemo;
+
+const int PICGAP = 12;
+
+}  // namespace
+
+std::string Tableclass::fnpickey() {
+  return std::string(netpat.output ? "O/" : netpat.test ? "I/" : "P/") + netpat.fname;
+}
+
+Boolean Tableclass::fnhaspictures() {
+  for (int g = 0; g < ncol; g++)
+    if (bintp[g]) return T;
+  return F;
+}
+
+void Tableclass::fnsetpictures(Boolean on) {
+  if (on == pictures) return;
+  if (on) {
+    if (!fnhaspictures()) {
+      wsys::fnmessagebeep(wsys::MBICONEXCLAMATION);
+      return;
+    }
+    if (!netpat.view && !fnleavecell()) return;  // an invalid value stays to be mended
+    auto it = piccolsmemo.find(fnpickey());
+    for (int g = 0; g < ncol; g++)
+      piccols[g] = it != piccolsmemo.end() ? it->second[g] : fnsquarecols(nsubcol[g]);
+    pictures = T;
+    pictop = 0;
+    if (wsys::fngetcaretowner() == hwnd) {
+      wsys::fnhidecaret(hwnd);
+      wsys::fndestroycaret();
+    }
+    fnpiclayout();
+  } else {
+    pictures = F;
+    fnsizeprm();
+    if (!netpat.view) fnreseteditor();
+    if (!netpat.view && wsys::fnmdigetactive(hparwnd) == hwnd) fnsetfocus(1);
+  }
+  wsys::fncheckmenuitem(hmenu, TABPICTURES, pictures);
+  wsys::fninvalidaterect(hwnd, T);
+}
+
+void Tableclass::fnsetpiccols(long32 delta) {
+  for (int g = 0; g < ncol; g++) {
+    long32 c = piccols[g] + delta;
+    piccols[g] = c < 1 ? 1 : c > nsubcol[g] ? nsubcol[g] : c;
+  }
+  std::array<long32, 3> keep = {piccols[0], piccols[1], piccols[2]};
+  piccolsmemo[fnpickey()] = keep;
+  fnpiclayout();
+  wsys::fninvalidaterect(hwnd, T);
+}
+
+// Rows shown in the picture view: the data rows (an edit table's rows
+// cannot be added here).
+long32 Tableclass::fnpicrows() { return maxtabpl.x == 0 ? 0 : maxtabpl.y; }
+
+void Tableclass::fnpiclayout() {
+  long32 side = 1;
+  for (int g = 0; g < ncol; g++)
+    if (bintp[g]) side = std::max({side, piccols[g], fngridrows(nsubcol[g], piccols[g])});
+  piccell = fnmaxi(2, fnmini(12, 72 / (int)side));
+  long32 h = 1;
+  for (int g = 0; g < ncol; g++)
+    if (bintp[g]) h = std::max(h, fngridrows(nsubcol[g], piccols[g]));
+  // Patterns flow left to right, as many to a line as the window is wide;
+  // each has its number above its pictures.
+  picrowh = chsz.y + (int)h * piccell + PICGAP;
+  int itemw = 0;
+  for (int g = 0; g < ncol; g++)
+    if (bintp[g]) itemw += (int)piccols[g] * piccell + PICGAP;
+  itemw = fnmaxi(itemw, 4 * chsz.x + PICGAP);
+  picperline = fnmaxi(1, (clientsz.x - PICGAP) / itemw);
+  picitemw = itemw;
+  long32 lines = (fnpicrows() + picperline - 1) / picperline;
+  long32 shown = fnmaxi(1, (clientsz.y - PICGAP) / fnmaxi(picrowh, 1));
+  long32 maxtop = std::max<long32>(0, lines - shown);
+  wsys::fnsetscrollrange(hwnd, wsys::SBVERT, 0, (int)maxtop, T);
+  wsys::fnsetscrollrange(hwnd, wsys::SBHORZ, 0, 0, T);
+  pictop = std::min(pictop, maxtop);
+  wsys::fnsetscrollpos(hwnd, wsys::SBVERT, (int)pictop, T);
+}
+
+Bitmaptype Tableclass::fnpicture(long32 r, int g) {
+  long32 line = (r - 1) / picperline, at = (r - 1) % picperline;
+  int x = PICGAP + (int)at * picitemw;
+  for (int k = 0; k < g; k++)
+    if (bintp[k]) x += (int)piccols[k] * piccell + PICGAP;
+  return Bitmaptype{x, PICGAP + chsz.y + (int)(line - pictop) * picrowh, piccell, piccols[g]};
+}
+
+void Tableclass::fnpaintpictures() {
+  fnsetdcattr();
+  long32 c = 1;
+  long32 first[3];
+  for (int g = 0; g < ncol; c += nsubcol[g], g++) first[g] = c - 1;
+  for (long32 r = pictop * picperline + 1; r <= fnpicrows(); r++) {
+    Bitmaptype b0 = fnpicture(r, 0);
+    if (b0.y - chsz.y > clientsz.y) break;
+    char t[16];
+    std::snprintf(t, sizeof t, "%ld", (long)r);
+    fntext(PICGAP + (int)((r - 1) % picperline) * picitemw, b0.y - chsz.y, t, -1);
+    for (int g = 0; g < ncol; g++)
+      if (bintp[g])
+        fndrawbitmap(hdc, fnpicture(r, g), netpat.table + (size_t)(r - 1) * patsz + first[g],
+                     nsubcol[g], min, max);
+  }
+  if (fnpicrows() == 0) fntext(chsz.x, PICGAP, "No patterns yet.", -1);
+}
+
+void Tableclass::fnpicscroll(long32 top) {
+  int mn = 0, mx = 0;
+  wsys::fngetscrollrange(hwnd, wsys::SBVERT, &mn, &mx);
+  top = std::max<long32>(0, std::min<long32>(top, mx));
+  if (top == pictop) return;
+  pictop = top;
+  wsys::fnsetscrollpos(hwnd, wsys::SBVERT, (int)pictop, T);
+  wsys::fninvalidaterect(hwnd, T);
+}
+
+// A click on a value of an edit table's picture flips it between the
+// lowest and the highest value (a mid value becomes the highest), as if
+// that value had been typed in its cell.
+Boolean Tableclass::fnpicclick(int x, int y) {
+  if (netpat.view) return T;
+  long32 c = 0;
+  for (int g = 0; g < ncol; c += nsubcol[g], g++) {
+    if (!bintp[g]) continue;
+    for (long32 r = pictop * picperline + 1; r <= fnpicrows(); r++) {
+      long32 k = fnbitmaphit(fnpicture(r, g), nsubcol[g], x, y);
+      if (k < 0) continue;
+      float* v = netpat.table + (size_t)(r - 1) * patsz + c + k;
+      *v = *v == max ? min : max;
+      saved = F;
+      wsys::fninvalidaterect(hwnd, T);
+      return T;
+    }
+  }
+  return T;
+}
+
+Boolean Tableclass::fnpicturemsg(uint16_t msg, uint16_t wprm, int32_t lprm) {
+  long32 page = fnmaxi(1, (clientsz.y - PICGAP) / fnmaxi(picrowh, 1));
+  switch (msg) {
+    case wsys::WMSIZE: {
+      wsys::Recttype cr;
+      if (wsys::fngetclientrect(hwnd, &cr)) clientsz = Tpointtype{cr.right, cr.bottom};
+      fnpiclayout();
+      wsys::fninvalidaterect(hwnd, T);
+      return T;
+    }
+    case wsys::WMLBUTTONDOWN:
+      return fnpicclick(lprm & 0xffff, (lprm >> 16) & 0xffff);
+    case wsys::WMVSCROLL:
+      fnpicscroll(fnscrollrow(wprm, lprm, pictop, page, fnpicrows()));
+      return T;
+    case wsys::WMHSCROLL:
+      return T;
+    case wsys::WMKEYDOWN:
+      if (wprm == wsys::KEYCONTROL) ctrl = T;
+      switch (wprm) {
+        case wsys::KEYUP: fnpicscroll(pictop - 1); break;
+        case wsys::KEYDOWN: fnpicscroll(pictop + 1); break;
+        case wsys::KEYPRIOR: fnpicscroll(pictop - page); break;
+        case wsys::KEYNEXT: fnpicscroll(pictop + page); break;
+        case wsys::KEYHOME: if (ctrl) fnpicscroll(0); break;
+        case wsys::KEYEND: if (ctrl) fnpicscroll(fnpicrows()); break;
+        default: break;
+      }
+      return T;
+    case wsys::WMKEYUP:
+      if (wprm == wsys::KEYCONTROL) ctrl = F;
+      return F;
+    case wsys::WMCHAR:
+      // '+' and '-' give the grids one column more or less.
+      if (wprm == '+') fnsetpiccols(1);
+      else if (wprm == '-') fnsetpiccols(-1);
+      return T;
+    default:
+      return F;
+  }
 }

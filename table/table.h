@@ -7,8 +7,14 @@
 
 #include <cstddef>
 
+#include <string>
+
 #include "app/talven.h"
+#include "recall/bitmap.h"
 #include "store/file.h"
+
+// The table's command that switches between the number sheet and the pictures.
+const uint16_t TABPICTURES = 148;
 
 struct Wnddattype;
 
@@ -95,6 +101,19 @@ class Tableclass {
   char buf[81];
   int16 maxlen, bufpos, nowpos;
   Boolean insert, shift;
+  Boolean ctrl = F;  // Control is down (Ctrl+Home, Ctrl+End)
+  // The picture view of the binary groups (command TABPICTURES): each
+  // pattern's groups as grids of piccols[g] columns, rows from pictop.
+  Boolean pictures = F;
+  long32 piccols[3] = {1, 1, 1};
+  long32 pictop = 0;
+  int piccell = 8, picrowh = 20;  // cell size; height of one line of patterns
+  int picitemw = 20;               // width of one pattern's pictures
+  long32 picperline = 1;           // patterns on one line
+  void fnsetpictures(Boolean on);
+  void fnsetpiccols(long32 delta);  // every group one column more or fewer
+  // Where row r's picture of group g lies while shown.
+  Bitmaptype fnpicture(long32 r, int g);
   float min, max;
   Netpattype netpat;
   long32 maxpat;
@@ -116,6 +135,7 @@ class Tableclass {
   Boolean fnfailsize(int64_t nvalues);
   Boolean fnsettabdat();
   void fnsizeprm();
+  Tpointtype fnroom();
   void fnresizeclient(int cx, int cy);
   void fnscrolltable(int hinc, int vinc);
   void fnsetlocpos();
@@ -157,6 +177,22 @@ class Tableclass {
   void fngrowextent();
   void fnsheetrows(int delta);
   void fnnextcell();
+  // Keyboard moves: the cell of row r in the current column (clamped to the
+  // sheet), a page of rows, the sheet's last row; a view table scrolls.
+  Boolean fnleavecell();
+  void fnplacecell(long32 c, int64_t r);
+  void fnmoverow(int64_t r);
+  long32 fnpagerows();
+  long32 fnlastrow();
+  void fnviewkey(uint16_t wprm);
+  std::string fnpickey();
+  Boolean fnhaspictures();
+  long32 fnpicrows();
+  void fnpiclayout();
+  void fnpaintpictures();
+  void fnpicscroll(long32 top);
+  Boolean fnpicclick(int x, int y);
+  Boolean fnpicturemsg(uint16_t msg, uint16_t wprm, int32_t lprm);
   void fnprevcell();
   void fnprevcelldelcur();
   void fnmoveback();

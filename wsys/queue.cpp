@@ -1,5 +1,6 @@
 #include "wsys/queue.h"
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <vector>
@@ -11,6 +12,8 @@ std::deque<Msgtype> queue;
 std::map<Handle, Wndproctype> procs;
 std::vector<Handle> invalid;  // windows waiting for a paint message, oldest first
 Pumphooktype pumphook = nullptr;
+Clockhooktype clockhook = nullptr;
+Waithooktype waithook = nullptr;
 
 void fnpump(Boolean wait) {
   if (pumphook) pumphook(wait);
@@ -101,6 +104,19 @@ void fnvalidate(Handle hwnd) {
 }
 
 void fnsetpumphook(Pumphooktype hook) { pumphook = hook; }
+
+int64_t fntickms() {
+  if (clockhook) return clockhook();
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void fnwait(long32 ms) {
+  if (waithook && ms > 0) waithook(ms);
+}
+
+void fnsetclockhook(Clockhooktype hook) { clockhook = hook; }
+void fnsetwaithook(Waithooktype hook) { waithook = hook; }
 
 long32 fnqueued() { return (long32)queue.size(); }
 

@@ -70,6 +70,16 @@ void fninvalidate(Handle hwnd);
 void fnvalidate(Handle hwnd);
 
 void fnsetpumphook(Pumphooktype hook);
+// Time and waiting, replaceable so that tests run paced code on a clock of
+// their own. fntickms: milliseconds of a steady clock. fnwait: returns when a
+// platform event came or ms milliseconds passed (the default returns at
+// once; the Qt backend installs a real wait).
+typedef int64_t (*Clockhooktype)();
+typedef void (*Waithooktype)(long32 ms);
+int64_t fntickms();
+void fnwait(long32 ms);
+void fnsetclockhook(Clockhooktype hook);  // null: the steady clock
+void fnsetwaithook(Waithooktype hook);    // null: no waiting
 // Number of queued messages (tests).
 long32 fnqueued();
 // Empties the queue, the paint marks and the procedures (tests).

@@ -1,7 +1,9 @@
 // The training scheduler headless (offscreen Qt): steps per second with 1 and
-// 8 XOR windows (both error plots and a line plot shown) and with one
-// 784-100-10 window, beside the engine's bare epochs per second for the same
-// nets (one fntrain call running all the epochs).
+// 8 XOR windows (both error plots and a line plot shown), with one XOR and one
+// 2-10-1 window with and without the region map, and with one 784-100-10
+// window, beside the engine's bare epochs per second for the same nets (one
+// fntrain call running all the epochs); and the longest gap between two ticks
+// of a 5 ms timer while a 784-100-10 window trains on 60,000 patterns.
 //
 //   QT_QPA_PLATFORM=offscreen plots_bench
 #include <benchmark/benchmark.h>
@@ -15,13 +17,18 @@
 #include "wsys/qt/app.h"
 #include "wsys/queue.h"
 
+#include <QObject>
+#include <QTimer>
+
 namespace {
 
 struct Shapetype {
   long32 nin, nhid, nout, npat;
 };
 const Shapetype XOR = {2, 2, 1, 4};
+const Shapetype XOR10 = {2, 10, 1, 4};  // 2-10-1 on the XOR patterns
 const Shapetype BIG = {784, 100, 10, 1000};
+const Shapetype HUGE = {784, 100, 10, 60000};
 
 // Inputs in [0, 1) (XOR: its four patterns), one-hot targets.
 void fndata(const Shapetype& s, std::vector<float>* in, std::vector<float>* out) {
@@ -69,7 +76,7 @@ long32 fnnet(const char* name, const Shapetype& s) {
 
 // A training window for net nr: error plot 1, error plot 2 and a line plot of
 // the input layer (up to 10 lines, with the patterns), all updated every step.
-Trainwndclass* fnwindow(long32 nr) {
+Trainwndclass* fnwindow(long32 nr, Boolean regions = F) {
   maindialog.netdat.netnr = nr;
   maindialog.fngetnetdat(&maindialog.netdat);
   const Netdattype& nd = maindialog.netdat;
@@ -95,6 +102,7 @@ Trainwndclass* fnwindow(long32 nr) {
     ln.inout[3 * i + 2] = i + 1;
   }
   ln.pat = T;
+  ln.regions = regions;
   ln.in1 = 1;
   ln.in2 = 2;
   ln.out = 1;
@@ -122,7 +130,8 @@ void fnclosewindows() {
 }
 
 // Steps of the scheduler (each one epoch of one window).
-void fnscheduler(benchmark::State& state, const Shapetype& s, int nwnd, long32 turns) {
+void fnscheduler(benchmark::State& state, const Shapetype& s, int nwnd, long32 turns,
+                 Boolean regions = F) {
   // Nets first: building pumps the queue, which would start the scheduler.
   std::vector<long32> nrs;
   for (int k = 0; k < nwnd; k++) {
@@ -131,7 +140,7 @@ void fnscheduler(benchmark::State& state, const Shapetype& s, int nwnd, long32 t
     nrs.push_back(fnnet(name, s));
   }
   std::vector<Trainwndclass*> wnds;
-  for (long32 nr : nrs) wnds.push_back(fnwindow(nr));
+  for (long32 nr : nrs) wnds.push_back(fnwindow(nr, regions));
   wsys::Msgtype m;
   while (wsys::fnpeek(&m)) {  // the posted start of the scheduler is ours to send
     if (!(m.msg == wsys::WMCOMMAND && m.wprm == CMSCHEDULE)) wsys::fndispatch(&m);
@@ -172,7 +181,55 @@ void fnbare(benchmark::State& state, const Shapetype& s, long32 epochs) {
   fnclosewindows();
 }
 
+// Ticks of a 5 ms timer while the scheduler runs: the longest gap between two.
+struct Tickstype {
+  int64_t last = 0, maxgap = 0;
+  long32 n = 0;
+} ticks;
+int64_t rununtil = 0;
+
+void fntimedhook(Boolean wait) {
+  wsys::fnpumpevents(wait);
+  if (wsys::fntickms() >= rununtil) maindialog.train = F;
+}
+
+// One 784-100-10 window on 60,000 patterns trains for the given seconds; the
+// timer's longest gap is the longest the program was held.
+void fntimergap(benchmark::State& state, double seconds) {
+  long32 nr = fnnet("HUGE", HUGE);
+  Trainwndclass* w = fnwindow(nr);  // its first epoch runs whole, before the timer
+  wsys::Msgtype m;
+  while (wsys::fnpeek(&m))
+    if (!(m.msg == wsys::WMCOMMAND && m.wprm == CMSCHEDULE)) wsys::fndispatch(&m);
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, []() {
+    int64_t now = wsys::fntickms();
+    if (ticks.n > 0 && now - ticks.last > ticks.maxgap) ticks.maxgap = now - ticks.last;
+    ticks.last = now;
+    ticks.n++;
+  });
+  timer.start(5);
+  wsys::fnsetpumphook(fntimedhook);
+  long32 before = w->nit;
+  for (auto _ : state) {
+    ticks = Tickstype();
+    rununtil = wsys::fntickms() + (int64_t)(seconds * 1000);
+    maindialog.fnperceptrain();
+  }
+  timer.stop();
+  wsys::fnsetpumphook(wsys::fnpumpevents);
+  state.counters["maxgap_ms"] = (double)ticks.maxgap;
+  state.counters["ticks"] = (double)ticks.n;
+  state.counters["epochs"] = (double)(w->nit - before);
+  state.counters["slice"] = (double)w->slicen;
+  fnclosewindows();
+}
+
 void BM_SchedulerXor1(benchmark::State& st) { fnscheduler(st, XOR, 1, 20000); }
+void BM_SchedulerXor1Regions(benchmark::State& st) { fnscheduler(st, XOR, 1, 20000, T); }
+void BM_Scheduler2101(benchmark::State& st) { fnscheduler(st, XOR10, 1, 20000); }
+void BM_Scheduler2101Regions(benchmark::State& st) { fnscheduler(st, XOR10, 1, 20000, T); }
+void BM_TimerGap784x60000(benchmark::State& st) { fntimergap(st, 8.0); }
 void BM_SchedulerXor8(benchmark::State& st) { fnscheduler(st, XOR, 8, 20000); }
 void BM_Scheduler784(benchmark::State& st) { fnscheduler(st, BIG, 1, 5); }
 void BM_BareXor(benchmark::State& st) { fnbare(st, XOR, 20000); }
@@ -182,12 +239,16 @@ void BM_BareXorOneEpochPerCall(benchmark::State& st) { fnbare(st, XOR, 1); }
 void BM_Bare784OneEpochPerCall(benchmark::State& st) { fnbare(st, BIG, 1); }
 
 BENCHMARK(BM_SchedulerXor1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchedulerXor1Regions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scheduler2101)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scheduler2101Regions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareXor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchedulerXor8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scheduler784)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Bare784)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BareXorOneEpochPerCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bare784OneEpochPerCall)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_TimerGap784x60000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

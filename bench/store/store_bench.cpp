@@ -49,6 +49,17 @@ int64_t fnsize(const char* path) {
   return stat(path, &st) == 0 ? int64_t(st.st_size) : 0;
 }
 
+// The record of a continuous unipolar multilayer perceptron for the readers
+// and writers of its pattern files.
+void fnpatnet(Netdattype* d, const char* name, long32 nin, long32 nout) {
+  std::memset(d, 0, sizeof *d);
+  std::strcpy(d->netname, name);
+  d->nettp = MULPER;
+  d->ninneu = nin;
+  d->noutneu = nout;
+  d->unipol = T;
+}
+
 // The 784-100-10 multilayer perceptron, built once.
 struct Benchnettype {
   Benchnettype() {
@@ -143,12 +154,7 @@ void BM_PatLoadTrain(benchmark::State& state) {
   fnpat();
   Fileclass f;
   Netdattype d;
-  std::memset(&d, 0, sizeof d);
-  std::strcpy(d.netname, "BENCH");
-  d.nettp = MULPER;
-  d.ninneu = 60;
-  d.noutneu = 4;
-  d.unipol = T;
+  fnpatnet(&d, "BENCH", 60, 4);
   for (auto _ : state) {
     if (!f.fnloadtrainpat(&d)) state.SkipWithError("load failed");
     Memclass::fnsysfree(reinterpret_cast<char*>(d.inpat));
@@ -236,12 +242,7 @@ void BM_TrainFileRead(benchmark::State& state) {
   static Bigpattype big;
   Fileclass f;
   Netdattype d;
-  std::memset(&d, 0, sizeof d);
-  std::strcpy(d.netname, "MNIST");
-  d.nettp = MULPER;
-  d.ninneu = 784;
-  d.noutneu = 10;
-  d.unipol = T;
+  fnpatnet(&d, "MNIST", 784, 10);
   Gaptype gap;
   double maxgap = 0;
   for (auto _ : state) {
@@ -264,12 +265,7 @@ void BM_ResultSave(benchmark::State& state) {
   for (size_t k = 0; k < out.size(); k++) out[k] = float(k % 997) / 997.0f;
   Fileclass f;
   Netdattype d;
-  std::memset(&d, 0, sizeof d);
-  std::strcpy(d.netname, "MNIST");
-  d.nettp = MULPER;
-  d.ninneu = nin;
-  d.noutneu = nout;
-  d.unipol = T;
+  fnpatnet(&d, "MNIST", nin, nout);
   for (auto _ : state) {
     state.PauseTiming();
     d.npat = npat;

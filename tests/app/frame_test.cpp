@@ -42,11 +42,13 @@ std::vector<Itemtype> fnnetitems(const char* test) {
           {112, "&Train", MFGRAYED},
           {113, test, MFGRAYED},
           {114, "&View", MFGRAYED},
-          {116, "&Delete", MFGRAYED}};
+          {116, "&Delete", MFGRAYED},
+          {0, "", MFSEPARATOR},
+          {117, "&Results after Test", MFCHECKED}};
 }
 std::vector<Itemtype> fnpatitems() {
   return {{121, "&New", 0}, {122, "&Copy", 0}, {123, "&Edit", 0}, {124, "&View", 0},
-          {125, "&Delete", 0}, {0, "", MFSEPARATOR}, {137, "&Import CSV...", 0},
+          {125, "&Delete", 0}, {120, "Add &Noise", 0}, {0, "", MFSEPARATOR}, {137, "&Import CSV...", 0},
           {138, "E&xport CSV...", 0}};
 }
 std::vector<Itemtype> fnwinitems(uint16_t closeactive) {
@@ -173,6 +175,7 @@ TEST_F(Frametest, TheFourMenusAreAsGiven) {
   tabpat.push_back({0, "", MFSEPARATOR});
   tabpat.push_back({141, "&Save", 0});
   tabpat.push_back({143, "&Close", 0});
+  tabpat.push_back({148, "&Pictures", 0});
   fncheckmenu(wd->hmenu,
               {{"&File", fnfileitems()}, {"&Net", fnnetitems("T&est")}, {"&Pattern", fnpatitems()},
                SUSPENDPOPUP, HELPPOPUP},
@@ -183,19 +186,31 @@ TEST_F(Frametest, TheFourMenusAreAsGiven) {
               "TableMenu");
   fncheckmenu(wd->hgrmenu,
               {{"&File", fnfileitems()}, {"&Net", fnnetitems("&Test")}, {"&Pattern", fnpatitems()},
-               SUSPENDPOPUP, {"&Window", fnwinitems(143)}, HELPPOPUP},
+               SUSPENDPOPUP, {"&Window", fnwinitems(143)},
+               {"P&icture", {{157, "Save as P&NG", 0}, {158, "Save as S&VG", 0}}}, HELPPOPUP},
               "GrphMenu");
   fncheckmenu(wd->htrmenu,
               {{"&File", fnfileitems()},
                {"&Net", fnnetitems("&Test")},
                {"&Pattern", fnpatitems()},
                SUSPENDPOPUP,
-               {"&Training", {{145, "&Suspend", 0}, {144, "S&top", 0}, {0, "S&ettings", MFPOPUP}}},
+               {"&Training",
+                {{145, "&Suspend", 0},
+                 {144, "S&top", 0},
+                 {0, "S&ettings", MFPOPUP},
+                 {0, "Spee&d", MFPOPUP},
+                 {155, "Ste&p", MFGRAYED},
+                 {0, "", MFSEPARATOR},
+                 {157, "Save picture as P&NG", 0},
+                 {158, "Save picture as S&VG", 0},
+                 {159, "Save error &history as CSV", 0}}},
                {"&Window", fnwinitems(144)},
                {"\b&Help", {{130, "&Contents", 0}, {131, "&Training Window", 0}, {132, "&About", 0}}}},
               "TrainMenu");
   Handle settings = fngetsubmenu(fngetsubmenu(wd->htrmenu, 4), 2);
-  fncheckpopup(settings, {"S&ettings", {{146, "&Error rate", 0}, {147, "&Learning rate", 0}}},
+  fncheckpopup(settings,
+               {"S&ettings",
+                {{146, "&Error rate", 0}, {147, "&Learning rate", 0}, {156, "Lo&garithmic error axis", 0}}},
                "TrainMenu");
 }
 

@@ -75,7 +75,7 @@ class Grphwnd : public Workspacetest {
     EXPECT_EQ(Memclass::fnlivealloc(), base) << "engine blocks left behind";
     EXPECT_FALSE(fnscriptmismatch());
     EXPECT_EQ(fnscriptleft(), 0) << "answers left over";
-    EXPECT_TRUE(wsys::fnmsgboxrecords().empty()) << "no box of its own";
+    EXPECT_TRUE(wsys::fnmsgboxrecords().empty()) << "no box of its own but a saved picture's";
     fnscriptpanels(F);
     wsys::fnmsgboxscript(F);
     Workspacetest::TearDown();
@@ -359,13 +359,15 @@ TEST_F(Grphwnd, DrawsTheDecisionLinesAndPatternsWhereTheFormulasPutThem) {
   fnexpectline(w, XORHID[0], o1, "hidden line 1");
   fnexpectline(w, XORHID[2], o1, "hidden line 3");
   fnexpectline(w, XOROUT1, o2, "output line");
-  // The patterns: crosses, yellow for the high targets.
+  // The patterns: squares whose edge is yellow for the high targets.
+  const int r = fnmarkhalf(w->clientsz.x, w->clientsz.y, w->pltxt);
+  ASSERT_GE(r, 1);
   for (int i = 0; i < 4; i++) {
     Pointtype d = fnpatoff(XORIN[2 * i], XORIN[2 * i + 1], w->lnszx, w->lnszy, 0.0f, 1.0f);
     wsys::Colourtype c = XORTARGET[i] > 0.5f ? YELLOW : GREEN;
     int x = o1.x + d.x, y = o1.y + d.y;
-    EXPECT_EQ(fnpix(w, x - 1, y - 1), c) << "pattern " << i;
-    EXPECT_EQ(fnpix(w, x + 1, y + 1), c) << "pattern " << i;
+    EXPECT_EQ(fnpix(w, x - r, y - r), c) << "pattern " << i;
+    EXPECT_EQ(fnpix(w, x + r, y + r), c) << "pattern " << i;
   }
   EXPECT_EQ(fncount(w, o2.x, o2.y, o2.x + w->lnszx, o2.y + w->lnszy, YELLOW), 0)
       << "no patterns in the hidden layer's plot";
@@ -391,6 +393,50 @@ TEST_F(Grphwnd, TheWindowKeepsShowingTheNetAsItWasWhenOpened) {
   fnpump();
   EXPECT_FLOAT_EQ(w->lnplot[0].lnprm[0], XORHID[0].w1);
   fnexpectline(w, XORHID[0], w->fnplotorigin(0), "old line");
+}
+
+TEST_F(Grphwnd, ARegionMapLiesBehindTheLinesAndIsSavedWithThePicture) {
+  fnloadxor();
+  Seentype seen;
+  Celldattype map = fncell(LNPL, 0, {{1, 2, 1}, {1, 2, 2}}, T);
+  map.regions = T;
+  fnscriptgraph("XOR", {map}, &seen);
+  long32 before = maindialog.grphwndlist.fnnel();
+  maindialog.fnhandlecom(CMVIEW, 0);
+  fnpump();
+  Grphwndclass* w = fnwindow(before);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 60 * w->chsz.x, 30 * w->chsz.y);
+  EXPECT_EQ(w->lnplot[0].regions, T);
+  const Pointtype o = w->fnplotorigin(0);
+  // Hidden neuron 1 (sigmoid): its output at each pixel centre, as a colour.
+  const Regiontype r = {XORHID[0].w1, XORHID[0].w2, XORHID[0].th, SIGM, T, 0.0f, 1.0f};
+  int checked = 0;
+  for (int j : {3, w->lnszy / 2, w->lnszy - 4})
+    for (int i : {3, w->lnszx / 3, 2 * w->lnszx / 3, w->lnszx - 4}) {
+      wsys::Colourtype c = fnpix(w, o.x + i, o.y + j);
+      if (c == WHITE || c == YELLOW || c == GREEN || c == BLACK) continue;  // lines and markers
+      float x = (i + 0.5f) / w->lnszx, y = 1.0f - (j + 0.5f) / w->lnszy;
+      EXPECT_EQ(c, fnregioncolour(fnregionout(r, x, y), 0.0f, 1.0f)) << i << "," << j;
+      checked++;
+    }
+  EXPECT_GT(checked, 6);
+  fnexpectline(w, XORHID[0], o, "line 1 over the map");
+  // Saved as PNG and SVG from the graph menu's commands.
+  for (uint16_t c : {157, 158}) {
+    wsys::fnmsgboxanswer(wsys::IDOK);
+    maindialog.fnhandlecom(c, 0);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "OUTPUT" / "XOR.PNG"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "OUTPUT" / "XOR.SVG"));
+  EXPECT_GT(std::filesystem::file_size(dir / "OUTPUT" / "XOR.SVG"), 1000u);
+  // The only boxes of a graph window: where its pictures went.
+  std::vector<std::string> boxes;
+  for (const auto& b : wsys::fnmsgboxrecords())
+    if (!b.beep) boxes.push_back(b.text + " | " + b.caption);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Saved as OUTPUT/XOR.PNG. | Talven Graph Message!",
+                                             "Saved as OUTPUT/XOR.SVG. | Talven Graph Message!"}));
+  wsys::fnmsgboxclear();
 }
 
 TEST_F(Grphwnd, ACellOfAnotherKindTakesASlotButIsNeverDrawn) {
@@ -508,7 +554,8 @@ TEST_F(Grphwnd, AViewOfANetInTrainingOutlivesTheTrainingsPatterns) {
   Pointtype o = w->fnplotorigin(0);
   for (int i = 0; i < 4; i++) {
     Pointtype d = fnpatoff(XORIN[2 * i], XORIN[2 * i + 1], w->lnszx, w->lnszy, 0.0f, 1.0f);
-    EXPECT_EQ(fnpix(w, o.x + d.x + 1, o.y + d.y - 1), XORTARGET[i] > 0.5f ? YELLOW : GREEN);
+    const int r = fnmarkhalf(w->clientsz.x, w->clientsz.y, w->pltxt);
+    EXPECT_EQ(fnpix(w, o.x + d.x + r, o.y + d.y - r), XORTARGET[i] > 0.5f ? YELLOW : GREEN);
   }
   fnclosewnd(w);
   EXPECT_EQ(Memclass::fnlivealloc(), loaded) << "training and view blocks both released";

@@ -5,15 +5,20 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <functional>
 #include <vector>
 
 #include "app/dialog.h"
+#include "app/winproc.h"
+#include "recall/recallwnd.h"
 #include "panels/script.h"
 #include "store/fileblock.h"
 #include "tests/netcmds/workspace.h"
 #include "wsys/qt/app.h"
+#include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
 #include "wsys/qt/qtbridge.h"
 #include "wsys/qt/window.h"
@@ -89,6 +94,7 @@ class Netcmds : public Workspacetest {
     EXPECT_EQ(fnbusywnd(), 0) << "busy window left standing";
     EXPECT_EQ(maindialog.fnsuspend(), F);
     wsys::fnsetpumphook(wsys::fnpumpevents);
+    maindialog.fncloseallMDI();  // the result tables and recall windows of the tests
     maindialog.fnemptynetlist();
     EXPECT_EQ(Memclass::fnlivealloc(), 0) << "engine blocks left behind";
     fnscriptpanels(F);
@@ -991,6 +997,7 @@ TEST_F(Netcmds, PerceptronTrainsInATrainingWindow) {
   fnscriptchoose("fntraindlg", "AND");
   fnscriptdialog<Trcntrltype>("fntrainperdat", T, [](Trcntrltype* t) {
     t->graphics = F;
+    t->closeend = T;  // the window goes when its box is answered
     for (Celldattype& c : t->celldat) c.cell = NOPL;
   });
   wsys::fnmsgboxscript(T);  // the window's "completed" box: OK
@@ -1142,6 +1149,225 @@ TEST_F(Netcmds, ATestWhoseResultCannotBeWrittenKeepsNoPatterns) {
   EXPECT_EQ(fnscriptmessages(), Ints({24, 22}));
   EXPECT_EQ(maindialog.netdat.inpat, nullptr);
   EXPECT_EQ(maindialog.netdat.outpat, nullptr);
+}
+
+
+// ---- what a test shows: recall window, result table, summary line ----
+
+class Recallcmds : public Netcmds {
+ protected:
+  void fncopyexample(const char* name) {
+    std::string ex = TALVEN_EXAMPLES;
+    for (std::string dir : {"NET/", "INPUT/", "PATTERN/"}) {
+      std::string ext = dir == "NET/" ? ".NET" : dir == "INPUT/" ? ".INP" : ".PAT";
+      fnwritefile(dir + name + ext, fnreadfile(ex + "/" + dir + name + ext));
+    }
+    fnscriptfile("fnloaddlg", name);
+    fncommand(CMLOAD);
+  }
+  static std::string fnstatus() {
+    char buf[300];
+    wsys::fngetstatustext(maindialog.fngethappwnd(), buf, sizeof buf);
+    return buf;
+  }
+  static Recallwndclass* fnrecallwnd() {
+    Recallwndclass* w = nullptr;
+    if (maindialog.recwndlist.fnnel() == 0) return nullptr;
+    maindialog.recwndlist.fngetnext(&w);
+    return w;
+  }
+  static std::vector<float> fnrowsof(const std::string& text) {
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    std::vector<float> v;
+    float x;
+    while (in >> x) v.push_back(x);
+    return v;
+  }
+};
+
+TEST_F(Recallcmds, HopfieldTestShowsEveryNoisyLetterSettling) {
+  fncopyexample("LETTERS");
+  std::string net = fnreadfile("NET/LETTERS.NET"), in = fnreadfile("INPUT/LETTERS.INP");
+  fnscriptchoose("fntestdlg", "LETTERS");
+  fncommand(CMTEST);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  EXPECT_EQ(fnstatus(), "LETTERS tested 4 patterns");
+  ASSERT_EQ(maindialog.recwndlist.fnnel(), 1);
+  EXPECT_EQ(maindialog.tablelist.fnnel(), 1) << "the result file in a view table";
+  Recallwndclass* w = fnrecallwnd();
+  ASSERT_NE(w, nullptr);
+  char title[81];
+  wsys::fngetwindowtext(w->fngethwnd(), title, sizeof title);
+  EXPECT_STREQ(title, "Recall of net LETTERS");
+  const long32 letter[] = {0, 1, 2, 0};  // T, L, X, T
+  ASSERT_EQ(w->rec.pats.size(), 4u);
+  for (long32 p = 0; p < 4; p++) {
+    EXPECT_EQ(w->rec.pats[p].nearest, letter[p]) << p;
+    EXPECT_EQ(w->rec.pats[p].dist, 0) << p;
+  }
+  EXPECT_EQ(w->fnsummary(1).rfind("Pattern 2: recalled stored pattern 2, 0 cells wrong; stable after ", 0),
+            0u) << w->fnsummary(1);
+  // The pictures on the backing image: black where a value is 1, white where -1.
+  Handle hwnd = w->fngethwnd();
+  fnpumpmessages(0);
+  const wsys::Colourtype black = wsys::fnrgb(0, 0, 0), white = wsys::fnrgb(255, 255, 255);
+  for (long32 p = 0; p < 2; p++) {
+    const Recalltype& r = w->rec.pats[p];
+    struct Pictype {
+      Bitmaptype b;
+      const float* v;
+    } pics[] = {{w->fninputpic(p), r.input.data()}, {w->fnstatepic(p, r.nkept - 1), r.last.data()}};
+    for (const Pictype& pic : pics)
+      for (long32 k = 0; k < 25; k++) {
+        int x = pic.b.x + (int)(k % pic.b.cols) * pic.b.cell + pic.b.cell / 2;
+        int y = pic.b.y + (int)(k / pic.b.cols) * pic.b.cell + pic.b.cell / 2;
+        EXPECT_EQ(wsys::fngetwindowpixel(hwnd, x, y), pic.v[k] > 0 ? black : white)
+            << "pattern " << p << " cell " << k;
+      }
+  }
+  // Nothing of the net or its files changed; the recall window is listed.
+  EXPECT_EQ(fnreadfile("NET/LETTERS.NET"), net);
+  EXPECT_EQ(fnreadfile("INPUT/LETTERS.INP"), in);
+  EXPECT_EQ(fnnet("LETTERS").saved, T);
+  Handle kids[8];
+  int n = wsys::fnmdichildren(maindialog.fngethclientwnd(), kids, 8);
+  EXPECT_NE(std::find(kids, kids + n, hwnd), kids + n);
+  // Closing it gives its number back.
+  wsys::fnpost(hwnd, wsys::WMCLOSE, 0, 0);
+  fnpumpmessages(0);
+  EXPECT_EQ(maindialog.recwndlist.fnnel(), 0);
+  EXPECT_FALSE(wsys::fniswindow(hwnd));
+}
+
+TEST_F(Recallcmds, TheResultFileIsTheSameWithTheWindowsSwitchedOff) {
+  fncopyexample("LETTERS");
+  fnscriptchoose("fntestdlg", "LETTERS");
+  fncommand(CMTEST);
+  std::string shown = fnreadfile("OUTPUT/LETTERS.OUT");
+  fncommand(CMTESTSHOW);
+  EXPECT_EQ(maindialog.showtest, F);
+  EXPECT_EQ(wsys::fngetmenustate(maindialog.fngetwnddat()->hmenu, CMTESTSHOW) & wsys::MFCHECKED, 0);
+  maindialog.fncloseallMDI();
+  fnscriptchoose("fntestdlg", "LETTERS");
+  fncommand(CMTEST);
+  EXPECT_EQ(fnreadfile("OUTPUT/LETTERS.OUT"), shown);
+  EXPECT_EQ(maindialog.recwndlist.fnnel(), 0);
+  EXPECT_EQ(maindialog.tablelist.fnnel(), 0);
+  fncommand(CMTESTSHOW);
+  EXPECT_EQ(maindialog.showtest, T);
+  // A second test replaces the open result table instead of refusing it.
+  fnscriptchoose("fntestdlg", "LETTERS");
+  fncommand(CMTEST);
+  fnscriptchoose("fntestdlg", "LETTERS");
+  fncommand(CMTEST);
+  EXPECT_EQ(maindialog.tablelist.fnnel(), 1);
+  EXPECT_EQ(maindialog.recwndlist.fnnel(), 2);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+}
+
+TEST_F(Recallcmds, SummariesAfterTrainAndTest) {
+  fnhopfiles("H");
+  fnbuildhop("H");
+  fnscriptchoose("fntraindlg", "H");
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnstatus(), "H learned 2 patterns");
+  fncopyexample("AND");
+  fnscriptchoose("fntestdlg", "AND");
+  fncommand(CMTEST);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  EXPECT_EQ(fnstatus(),
+            "AND: 4 of 4 patterns with every output within 0.5 of the target; MSE 0.0000 over 4 "
+            "inputs with targets");
+  EXPECT_EQ(maindialog.recwndlist.fnnel(), 0) << "a perceptron has no recall window";
+  EXPECT_EQ(maindialog.tablelist.fnnel(), 1);
+}
+
+TEST_F(Recallcmds, AddNoiseWritesASeededInputFile) {
+  fncopyexample("LETTERS");
+  std::vector<float> letters = fnrowsof(fnreadfile("PATTERN/LETTERS.PAT"));
+  auto fnnoise = [this](const char* name, long32 percent, uint32_t seed) {
+    fnscriptdialog<Noisedattype>("fnnoisedlg", T, [=](Noisedattype* n) {
+      std::strcpy(n->fname, "LETTERS");
+      n->test = n->output = F;
+      std::strcpy(n->newname, name);
+      n->percent = percent;
+      n->seed = seed;
+    });
+    fncommand(CMPATNOISE);
+    return fnreadfile(std::string("INPUT/") + name + ".INP");
+  };
+  std::string none = fnnoise("N0", 0, 5);
+  EXPECT_EQ(none.substr(0, none.find('\n')), "25 0 F T T F 3");
+  EXPECT_EQ(fnrowsof(none), letters);
+  std::vector<float> all = fnrowsof(fnnoise("N100", 100, 5));
+  ASSERT_EQ(all.size(), letters.size());
+  for (size_t k = 0; k < all.size(); k++) EXPECT_EQ(all[k], -letters[k]);
+  std::string a = fnnoise("NA", 20, 77), b = fnnoise("NB", 20, 77), c = fnnoise("NC", 20, 78);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  EXPECT_NE(a, none);
+  EXPECT_EQ(maindialog.noisedat.seed, 78u) << "the seed is kept for the next dialog";
+  EXPECT_EQ(fnstatus().rfind("INPUT/NC.INP: ", 0), 0u) << fnstatus();
+  // An existing target asks first; a continuous source is refused.
+  fnnoise("NA", 20, 1);
+  EXPECT_EQ(fnreadfile("INPUT/NA.INP"), a) << "Cancel keeps the file";
+  EXPECT_EQ(fnscriptquestions(), Ints{11});
+  fnwritepat("C", 2, 1, F, F, T, F, {0.5f, 0.25f, 1, 0, 1, 0});
+  fnscriptdialog<Noisedattype>("fnnoisedlg", T, [](Noisedattype* n) {
+    std::strcpy(n->fname, "C");
+    n->test = n->output = F;
+    std::strcpy(n->newname, "CN");
+  });
+  fncommand(CMPATNOISE);
+  EXPECT_EQ(fnscriptmessages(), Ints{48});
+  EXPECT_FALSE(fnexists("INPUT/CN.INP"));
+}
+
+
+TEST_F(Recallcmds, BamTestShowsBothLayersAndItsPairs) {
+  fncopyexample("PAIRS");
+  fnscriptchoose("fntestdlg", "PAIRS");
+  fncommand(CMTEST);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  Recallwndclass* w = fnrecallwnd();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->rec.nstate, 6 + 4) << "X layer, then Y layer";
+  ASSERT_EQ(w->rec.pats.size(), 3u);
+  for (long32 p = 0; p < 3; p++) {
+    EXPECT_EQ(w->rec.pats[p].nearest, p) << "each input recalls its own pair";
+    EXPECT_EQ(w->rec.pats[p].dist, 0);
+    EXPECT_EQ(w->rec.pats[p].nsweep % 2, 0) << "two sweeps per step";
+  }
+}
+
+// The summary line of each way a recall can end.
+TEST_F(Recallcmds, SummaryTexts) {
+  Recallwndclass w;
+  w.rec.nettp = HOP;
+  w.rec.nstate = 2;
+  w.rec.nsweepstep = 1;
+  struct Casetype {
+    long32 nearest, dist, nsweep;
+    std::vector<double> energy;
+    const char* text;
+  } cases[] = {
+      {0, 0, 2, {-3, -5, -5}, "Pattern 1: recalled stored pattern 1, 0 cells wrong; stable after 2 sweeps; E -3 -> -5"},
+      {1, 3, 1, {0.5, 2}, "Pattern 1: spurious state, 3 cells from stored pattern 2; stable after 1 sweep; E 0.5 -> 2"},
+      {2, 1, MAXSTABIT, {6, 6}, "Pattern 1: spurious state, 1 cell from stored pattern 3; no stable state after 999999 sweeps; E 6 -> 6"},
+      {-1, 0, 3, {}, "Pattern 1: no stored patterns to compare; stable after 3 sweeps"},
+  };
+  for (const Casetype& c : cases) {
+    Recalltype r;
+    r.nearest = c.nearest;
+    r.dist = c.dist;
+    r.nsweep = c.nsweep;
+    r.energy = c.energy;
+    w.rec.pats = {r};
+    EXPECT_EQ(w.fnsummary(0), c.text);
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ struct Recordtype {
 // The message and question numbers the controller uses.
 const int MESSAGES[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                         16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 32,
-                        33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47};
+                        33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48};
 const int QUESTIONS[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 }  // namespace
@@ -146,7 +146,7 @@ TEST(Panelstexts, EveryNumberOfTheControllerHasItsOwnText) {
     for (const std::string& s : seen) EXPECT_NE(s, t) << n;
     seen.push_back(t);
   }
-  for (int n : {0, 28, 31, 48, -1}) {
+  for (int n : {0, 28, 31, 49, -1}) {
     EXPECT_FALSE(fnismsg(n)) << n;
     EXPECT_NE(fnmsgtext(n).find(std::to_string(n)), std::string::npos) << n;
   }

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "engine/netbas.h"
+
 using namespace plotcalc;
 
 namespace {
@@ -63,9 +65,9 @@ TEST(PlotGeometry, ErrorAndLinePlotAreas) {
   // axdif = 12 for chy 16
   ASSERT_EQ(fnaxdif(CHY), 12);
   Areatype e = fnergeom(320, 232, CHX, CHY, T);
-  EXPECT_EQ(e.st.x, 56);
+  EXPECT_EQ(e.st.x, 72);
   EXPECT_EQ(e.st.y, 20 + 12);
-  EXPECT_EQ(e.szx, 320 - 56 - 6);
+  EXPECT_EQ(e.szx, 320 - 72 - 6);
   EXPECT_EQ(e.szy, 232 - 32 - 12 - 24);
   e = fnergeom(100, 300, CHX, CHY, F);
   EXPECT_EQ(e.st.x, 8);
@@ -232,3 +234,85 @@ TEST(PlotText, CentredAndStatusPositions) {
 }
 
 }  // namespace
+
+// ---- readable axes, markers, region map, pacing ----------------------------
+
+uint32_t fnrgbof(int r, int g, int b) { return (uint32_t)r | (uint32_t)g << 8 | (uint32_t)b << 16; }
+
+TEST(Plotcalc, AxisLabelsTakeTheDigitsTheirRangeNeeds) {
+  const struct {
+    float v, other;
+    const char* want;
+  } cases[] = {{0.5f, 0.001f, "0.5"},       {0.001f, 0.5f, "0.001"},  {0.2534f, 0.25f, "0.253"},
+               {0.25f, 0.2534f, "0.25"},    {1e-5f, 1.2e-5f, "1e-5"}, {1.2e-5f, 1e-5f, "1.2e-5"},
+               {150.0f, 0.1f, "1.5e2"},    {0.0f, 0.5f, "0"}};
+  for (const auto& c : cases) {
+    char buf[32];
+    int n = fnfmtaxis(c.v, c.other, buf, sizeof buf);
+    EXPECT_STREQ(buf, c.want) << c.v;
+    EXPECT_EQ(n, (int)std::strlen(c.want));
+  }
+}
+
+TEST(Plotcalc, ErrorScaleStaysTheRightWayUpLinearAndLogarithmic) {
+  Scaletype s = fnerscale(0.5f, 0.1f, F);
+  EXPECT_EQ(s.top, 0.5f);
+  EXPECT_EQ(s.bottom, 0.1f);
+  s = fnerscale(0.1f, 0.5f, F);  // the required error raised above the recordings
+  EXPECT_EQ(s.top, 0.5f);
+  EXPECT_EQ(s.bottom, 0.1f);
+  s = fnerscale(0.2f, 0.2f, F);
+  EXPECT_EQ(s.top, 0.4f);
+  // Linear: 100 pixels from 1 (y0) to 0.5 (y0 + 100); 0.75 in the middle.
+  s = fnerscale(1.0f, 0.5f, F);
+  EXPECT_EQ(fnerpix(1.0f, s, 10, 100), 10);
+  EXPECT_EQ(fnerpix(0.75f, s, 10, 100), 60);
+  EXPECT_EQ(fnerpix(0.5f, s, 10, 100), 110);
+  EXPECT_EQ(fnerpix(0.25f, s, 10, 100), 110) << "clamped";
+  EXPECT_EQ(fnerpix(2.0f, s, 10, 100), 10) << "clamped";
+  // Logarithmic over 1 .. 0.001: each decade a third of the height.
+  s = fnerscale(1.0f, 0.001f, T);
+  EXPECT_EQ(fnerpix(0.1f, s, 0, 300), 100);
+  EXPECT_EQ(fnerpix(0.01f, s, 0, 300), 200);
+  s = fnerscale(1.0f, 0.0f, T);
+  EXPECT_FLOAT_EQ(s.bottom, 1e-6f) << "a bottom of 0 on a log axis";
+}
+
+TEST(Plotcalc, MarkersGrowWithTheWindow) {
+  EXPECT_EQ(fnmarkhalf(400, 400, F), 0);
+  EXPECT_EQ(fnmarkhalf(400, 400, T), 3);  // a side of 7 pixels
+  EXPECT_EQ(fnmarkhalf(800, 500, T), 4);
+  EXPECT_EQ(fnmarkhalf(100, 100, T), 1);
+  EXPECT_EQ(fnmarkhalf(5000, 5000, T), 6);
+}
+
+TEST(Plotcalc, RegionMapColoursTheNeuronOutputAcrossItsLine) {
+  EXPECT_EQ(fnregioncolour(0.0f, 0.0f, 1.0f), REGIONLOW);
+  EXPECT_EQ(fnregioncolour(1.0f, 0.0f, 1.0f), REGIONHIGH);
+  EXPECT_EQ(fnregioncolour(-3.0f, -1.0f, 1.0f), REGIONLOW);
+  // Halfway: red (20+110)/2 = 65, green 30, blue (100+20)/2 = 60.
+  EXPECT_EQ(fnregioncolour(0.5f, 0.0f, 1.0f), fnrgbof(65, 30, 60));
+  // The line x = 0.5 of a hard limiter over a 4 x 2 map of [0, 1]^2: pixel
+  // centres x = 0.125, 0.375 (low) and 0.625, 0.875 (high).
+  Regiontype r = {1.0f, 0.0f, 0.5f, HLIM, T, 0.0f, 1.0f};
+  uint32_t map[8];
+  fnregionmap(r, 4, 2, map);
+  for (int j = 0; j < 2; j++)
+    for (int i = 0; i < 4; i++) EXPECT_EQ(map[j * 4 + i], i < 2 ? REGIONLOW : REGIONHIGH) << i << "," << j;
+  // A sigmoid on the line y = x: 0.5 on it, higher below-right (x > y).
+  Regiontype g = {1.0f, -1.0f, 0.0f, SIGM, T, 0.0f, 1.0f};
+  EXPECT_FLOAT_EQ(fnregionout(g, 0.3f, 0.3f), 0.5f);
+  EXPECT_NEAR(fnregionout(g, 1.0f, 0.0f), 0.7310586f, 1e-6f);  // 1/(1+e^-1)
+  EXPECT_NEAR(fnregionout(g, 0.0f, 1.0f), 0.2689414f, 1e-6f);
+}
+
+TEST(Plotcalc, PacedEpochsFollowTheirInterval) {
+  EXPECT_EQ(fnpaceinterval(0), 0);
+  EXPECT_EQ(fnpaceinterval(1), 1);
+  EXPECT_EQ(fnpaceinterval(2), 10);
+  EXPECT_EQ(fnpaceinterval(3), 100);
+  EXPECT_EQ(fnpaceinterval(4), 1000);
+  EXPECT_EQ(fnpaceinterval(9), 0);
+  EXPECT_EQ(fnnextdue(100, 105, 10), 110) << "on time";
+  EXPECT_EQ(fnnextdue(100, 250, 10), 260) << "after a pause: no burst";
+}

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +179,36 @@ TEST(Plotsettings, TheDialogRefusesABadEntryWithItsReason) {
   });
   EXPECT_EQ(fnqttrainperdat(&t), F);
   EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0);
+  fntrcntrlforget();
+}
+
+TEST(Plotsettings, SpeedClosingAndRegionMapsAreChosenAndOfferedAgain) {
+  fntrcntrlforget();
+  Trcntrltype t = fnrecord();
+  std::memset(t.celldat, 0, sizeof t.celldat);
+  fnwhenshown([](QWidget* dlg) {
+    auto* speed = dlg->findChild<QComboBox*>("speed");
+    EXPECT_EQ(speed->currentIndex(), 0) << "full speed by default";
+    EXPECT_EQ(speed->count(), 5);
+    auto* closeend = dlg->findChild<QCheckBox*>("closeend");
+    EXPECT_FALSE(closeend->isChecked()) << "the window stays by default";
+    auto* regions = dlg->findChild<QCheckBox*>("cell3_regions");
+    EXPECT_FALSE(regions->isChecked()) << "no map by default";
+    speed->setCurrentIndex(3);
+    closeend->setChecked(true);
+    regions->setChecked(true);
+    fnclickok(dlg);
+  });
+  ASSERT_EQ(fnqttrainperdat(&t), T);
+  EXPECT_EQ(t.speed, 3);
+  EXPECT_EQ(t.closeend, T);
+  EXPECT_EQ(t.celldat[2].regions, T);
+  EXPECT_EQ(t.celldat[3].regions, F);
+  Trcntrltype again = fnrecord();
+  fntrcntrloffer(&again);
+  EXPECT_EQ(again.speed, 3);
+  EXPECT_EQ(again.closeend, T);
+  EXPECT_EQ(again.celldat[2].regions, T);
   fntrcntrlforget();
 }
 

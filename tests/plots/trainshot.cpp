@@ -2,8 +2,9 @@
 // of the examples workspace) the XOR multilayer perceptron is loaded (and,
 // when it is stored trained, replaced by a fresh net of its shape) and
 // trained with the default plot settings (both error plots and the line
-// plots of the input and the hidden layer) down to a required error of
-// 0.005; when it has converged the frame is saved as PNG.
+// plots of the input and the hidden layer) and the decision-region map of
+// the input layer's plot down to a required error of 0.005; when it has
+// converged the frame is saved as PNG.
 //
 //   trainshot OUT.png      (run in the workspace; under X or Xvfb)
 //
@@ -105,11 +106,12 @@ int main(int argc, char** argv) {
   fnscriptdialog<Trcntrltype>("fntrainperdat", T, [](Trcntrltype* t) {
     fntrcntrloffer(t);
     t->errte = REQUIRED;
+    t->celldat[2].regions = T;  // the map behind the input layer's lines
   });
   wsys::fnsetpumphook(fnshothook);
   maindialog.fnhandlecom(CMTRAIN, 0);
-  // The scheduler runs until the window has reported and closed.
-  for (int i = 0; i < 2000 && (!saved || maindialog.trainwndlist.fnnel() > 0); i++) {
+  // The scheduler runs until the window has reported (it stays, finished).
+  for (int i = 0; i < 2000 && !saved; i++) {
     fnpumpmessages(0);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -25,9 +25,16 @@
 #include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
+#include "wsys/qt/metrics.h"
 #include "wsys/qt/msgbox.h"
 #include "wsys/qt/window.h"
 #include "wsys/queue.h"
+
+#include <QFile>
+#include <QImage>
+#include <QXmlStreamReader>
+#include <fstream>
+#include <sstream>
 
 using namespace plotcalc;
 
@@ -68,11 +75,25 @@ struct Probetype {
   std::function<void()> onstep;  // after each observed step
   long32 calls = 0;
   long32 maxcalls = 200000;      // a runaway scheduler is stopped
+  int64_t until = 0;             // > 0: the scheduler stops at this time of the test clock
 } probe;
+
+// The scheduler's clock in these tests: one millisecond per pump, and the
+// scheduler's sleeps pass at once, adding their time.
+int64_t faketime = 0;
+long32 waitedms = 0, nwaits = 0;
+int64_t fnfakeclock() { return faketime; }
+void fnfakewait(long32 ms) {
+  faketime += ms;
+  waitedms += ms;
+  nwaits++;
+}
 
 void fnprobehook(Boolean wait) {
   wsys::fnpumpevents(wait);
+  faketime++;
   if (++probe.calls > probe.maxcalls) maindialog.train = F;
+  if (probe.until > 0 && faketime >= probe.until) maindialog.train = F;
   Trainwndclass* wnds[NUMLISTMAX];
   long32 n = maindialog.trainwndlist.fnnel();
   for (long32 k = 0; k < n && k < NUMLISTMAX; k++) maindialog.trainwndlist.fngetnext(&wnds[k]);
@@ -123,6 +144,10 @@ long32 fncountproc(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
 
 // ---- fixture ---------------------------------------------------------------
 
+// The windows of fnopen close when their training ends (the tests of that
+// path), or stay with their last plots.
+Boolean closeend = T;
+
 class Trainwnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { fninitmainonce(); }
@@ -131,10 +156,15 @@ class Trainwnd : public ::testing::Test {
     wsys::fnmsgboxscript(T);
     fnfixrandomize(T, 4711);
     probe = Probetype();
+    closeend = T;
     nschedule = 0;
     schedpending = false;
     endappdepths.clear();
     wsys::fnsetpumphook(fnprobehook);
+    faketime = 0;
+    waitedms = nwaits = 0;
+    wsys::fnsetclockhook(fnfakeclock);
+    wsys::fnsetwaithook(fnfakewait);
     wsys::fnsetwndproc(maindialog.fngethappwnd(), fncountproc);
   }
   void TearDown() override {
@@ -149,6 +179,8 @@ class Trainwnd : public ::testing::Test {
     maindialog.fnemptynetlist();
     wsys::fnsetwndproc(maindialog.fngethappwnd(), FNWINPROC);
     wsys::fnsetpumphook(wsys::fnpumpevents);
+    wsys::fnsetclockhook(nullptr);
+    wsys::fnsetwaithook(wsys::fnwaitevents);
     EXPECT_FALSE(fnscriptmismatch());
     EXPECT_EQ(fnscriptleft(), 0) << "dialog answers left over";
     fnscriptpanels(F);
@@ -202,6 +234,7 @@ class Trainwnd : public ::testing::Test {
     tc.errte = errte;
     tc.lrnrte = lrnrte;
     tc.graphics = graphics;
+    tc.closeend = closeend;
     for (int k = 0; k < 4; k++) tc.celldat[k] = k < (int)cells.size() ? cells[k] : fnerpl(NOPL);
     long32 before = maindialog.trainwndlist.fnnel();
     Boolean ok = maindialog.fnperceptrainwnd();
@@ -793,25 +826,60 @@ TEST_F(Trainwnd, ErrorPlot2CompactsAndDoublesItsInterval) {
 
 // The texts of an error plot are those of a reference drawing of the
 // expected strings in the same font.
-TEST_F(Trainwnd, ErrorPlotLabelsUseTheirFormats) {
+// The labels at both ends of the error axis, read as the window draws them.
+struct Axislabelstype {
+  std::string top, bottom;
+};
+
+TEST_F(Trainwnd, ErrorAxisLabelsDifferAtBothEndsAndStayTheRightWayUp) {
   Trainwndclass* w = fnopen(fnxor("XOR"), {fnerpl(ERPL1)}, 0.0f, 0.5f);
   ASSERT_NE(w, nullptr);
   fnresize(w, 40 * w->chsz.x, 20 * w->chsz.y);
   Handle ref = wsys::fnmdicreate(maindialog.fngethclientwnd(), "Trainwnd", "ref", 0, 0, 400, 200,
                                  wsys::WSOVERLAPPEDWINDOW);
   ASSERT_NE(ref, 0);
-  auto same = [&](int x, int y, const char* text) { return fnsametext(w, ref, x, y, text); };
   const int chx = w->chsz.x, chy = w->chsz.y;
   const int x0 = w->erplot1.xdif + w->plst.x, y0 = w->erplot1.ydif + w->plst.y;
-  for (float top : {9.5f, 10.0f, 100.0f}) {
-    w->erplot1.biger = top;
+  auto shown = [&](const char* text, int y) {
+    int len = (int)std::strlen(text);
+    return fnsametext(w, ref, x0 - chx / 2 - len * chx - 2, y, text);
+  };
+  // A small required error and a top just above it: the old fixed format
+  // read "0.0000" at both ends.
+  const struct {
+    float errte, top;
+    Axislabelstype want;
+  } cases[] = {{0.1f, 0.12f, {"0.12", "0.1"}},
+               {0.001f, 0.0012f, {"0.0012", "0.001"}},
+               {0.00001f, 0.000012f, {"1.2e-5", "1e-5"}},
+               {0.00001f, 0.5f, {"0.5", "1e-5"}}};
+  for (const auto& c : cases) {
+    w->errte = c.errte;
+    w->erplot1.biger = c.top;
     wsys::fninvalidaterect(w->hwnd, T);
     fnpumpnosched();
-    const char* expect = top < 10.0f ? "9.5000" : top < 100.0f ? "10.000" : "   100";
-    EXPECT_TRUE(same(x0 - chx / 2 - 6 * chx - 2, y0 - chy / 2, expect)) << expect;
+    EXPECT_NE(c.want.top, c.want.bottom);
+    EXPECT_TRUE(shown(c.want.top.c_str(), y0 - chy / 2)) << c.want.top;
+    EXPECT_TRUE(shown(c.want.bottom.c_str(), y0 + w->erszy - chy / 2)) << c.want.bottom;
   }
-  EXPECT_TRUE(same(x0 - chx / 2 - 6 * chx - 2, y0 + w->erszy - chy / 2, "0.0000"));
-  EXPECT_TRUE(same(x0 + (w->erszx - 12 * chx) / 2, w->erplot1.ydif + chy / 4, "Error Plot 1"));
+  // The required error raised above the top of the recordings: the larger
+  // value stays at the top, and the curve lies inside the plot.
+  w->errte = 0.01f;
+  w->erplot1.biger = 0.5f;
+  for (int s = 0; s < 5; s++) w->fntrainses();
+  fnscriptdialog<float>("fnerrte", T, [](float* r) { *r = 0.9f; });
+  EXPECT_EQ(w->fncommand(146), T);
+  w->fnshow();
+  EXPECT_TRUE(shown("0.9", y0 - chy / 2));
+  EXPECT_TRUE(shown("0.5", y0 + w->erszy - chy / 2));
+  for (int k = 1; k < w->erplot1.erpl.npler; k++) {
+    Scaletype sc = fnerscale(w->erplot1.biger, w->errte, F);
+    int y = fnerpix(fnringshown(&w->erplot1.erpl, k), sc, y0, w->erszy);
+    EXPECT_GE(y, y0);
+    EXPECT_LE(y, y0 + w->erszy);
+    EXPECT_EQ(fnpix(w, x0 + k, y), WHITE) << k;
+  }
+  EXPECT_TRUE(fnsametext(w, ref, x0 + (w->erszx - 12 * chx) / 2, w->erplot1.ydif + chy / 4, "Error Plot 1"));
   wsys::fnmdidestroy(maindialog.fngethclientwnd(), ref);
 }
 
@@ -856,27 +924,37 @@ TEST_F(Trainwnd, DecisionLinesLieWhereTheirFormulaPutsThem) {
   EXPECT_EQ(fnpix(w, xl - w->axdif, yl + w->lnszy / 2), wsys::fnrgb(255, 0, 0));
 }
 
-TEST_F(Trainwnd, PatternCrossesAreYellowForHighTargetsAndGreenForLow) {
+TEST_F(Trainwnd, PatternMarkersGrowWithTheWindowAndDifferInShapeAndColour) {
   long32 nr = fnnet("XOR", PER, 2, {}, 1, T, XORIN, XOROUT);
   Trainwndclass* w = fnopen(nr, {fnlnpl(0, {}, T)}, 0.0f, 0.5f);
   ASSERT_NE(w, nullptr);
-  fnpumpnosched();
-  w->fntrainses();
-  const int xl = w->lnplot1.xlndif + w->pllnst.x, yl = w->lnplot1.ylndif + w->pllnst.y;
-  struct {
-    int x, y;
-    wsys::Colourtype c;
-  } marks[4] = {{xl, yl + w->lnszy, GREEN},       // (0,0) -> 0
-                {xl, yl, YELLOW},                 // (0,1) -> 1
-                {xl + w->lnszx, yl + w->lnszy, YELLOW},  // (1,0) -> 1
-                {xl + w->lnszx, yl, GREEN}};      // (1,1) -> 0
-  for (const auto& m : marks) {
-    EXPECT_EQ(fnpix(w, m.x, m.y), m.c);
-    for (int d : {-1, 1}) {
-      EXPECT_EQ(fnpix(w, m.x + d, m.y + d), m.c);
-      EXPECT_EQ(fnpix(w, m.x + d, m.y - d), m.c);
+  int last = 0;
+  for (int size : {400, 800}) {
+    fnresize(w, size, size);
+    w->fntrainses();
+    w->fnshow();
+    const int r = fnmarkhalf(w->clientsz.x, w->clientsz.y, w->pltxt);
+    EXPECT_GE(2 * r + 1, 7) << "a side of at least 7 pixels at " << size;
+    EXPECT_GT(r, last) << "larger in a larger window";
+    last = r;
+    const int xl = w->lnplot1.xlndif + w->pllnst.x, yl = w->lnplot1.ylndif + w->pllnst.y;
+    struct {
+      int x, y;
+      bool high;
+    } marks[4] = {{xl, yl + w->lnszy, false},        // (0,0) -> 0
+                  {xl, yl, true},                    // (0,1) -> 1
+                  {xl + w->lnszx, yl + w->lnszy, true},  // (1,0) -> 1
+                  {xl + w->lnszx, yl, false}};       // (1,1) -> 0
+    for (const auto& m : marks) {
+      wsys::Colourtype c = m.high ? YELLOW : GREEN;
+      for (int d : {-r, r}) {
+        EXPECT_EQ(fnpix(w, m.x + d, m.y + d), c);
+        EXPECT_EQ(fnpix(w, m.x + d, m.y - d), c);
+        EXPECT_EQ(fnpix(w, m.x + d + (d > 0 ? 1 : -1), m.y), BLACK) << "a black frame";
+      }
+      // Solid for high targets, hollow for low ones: the two differ on any background.
+      EXPECT_EQ(fnpix(w, m.x, m.y), m.high ? YELLOW : BLACK);
     }
-    EXPECT_NE(fnpix(w, m.x + 1, m.y), m.c) << "a cross, not a square";
   }
 }
 
@@ -1194,8 +1272,15 @@ TEST_F(Trainwndmenu, TheExampleNetConvergesInAWindow) {
   probe.maxcalls = 2000000;
   long32 nr = fntrainxor(0.01f, true);
   EXPECT_EQ(maindialog.trainwndlist.fnnel(), 1);
-  fnpump();  // the scheduler, until the window has reported and closed
-  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  fnpump();  // the scheduler, until the window has reported; it stays with its last plots
+  ASSERT_EQ(maindialog.trainwndlist.fnnel(), 1);
+  Trainwndclass* w = maindialog.trainwndlist.fnnrget(maindialog.trainwndlist.numlist[0]);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->finished, T);
+  char title[81];
+  wsys::fngetwindowtext(w->hwnd, title, sizeof title);
+  EXPECT_STREQ(title, "Training Net XOR (finished)");
+  EXPECT_FALSE(maindialog.fnistraining(nr)) << "the net went back when the training ended";
   EXPECT_TRUE(fnscriptmessages().empty());
   EXPECT_EQ(fnboxtexts(), std::vector<std::string>{"Training of net XOR completed!"});
   Netdattype nd;
@@ -1206,6 +1291,421 @@ TEST_F(Trainwndmenu, TheExampleNetConvergesInAWindow) {
   EXPECT_LE(nd.er, 0.01f);
   EXPECT_EQ(nd.saved, F);
   EXPECT_TRUE(fnsaveenabled());
+  // Closing the finished window asks nothing and leaves the net alone.
+  wsys::fnpost(w->hwnd, wsys::WMCLOSE, 0, 0);
+  fnpump();
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  EXPECT_EQ(fnboxtexts().size(), 1u);
+}
+
+// ---- watching a net learn: speed, Step, slices, the final picture, maps, files ----
+
+// Runs the scheduler for ms milliseconds of the test clock.
+void fnrunfor(int64_t ms) {
+  probe.until = faketime + ms;
+  if (!schedpending) wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMSCHEDULE, 0);
+  schedpending = false;
+  for (int i = 0; i < 50 && faketime < probe.until; i++) fnpumpmessages(0);
+  probe.until = 0;
+}
+
+TEST_F(Trainwnd, PacedWindowsTrainAtTheirSpeedAndTheSchedulerSleepsBetween) {
+  long32 na = fnxor("A");
+  Trainwndclass* a = fnopen(na, {fnerpl(ERPL1)}, 0.0f, 0.5f);
+  ASSERT_NE(a, nullptr);
+  const struct {
+    uint16_t command;
+    int64_t ms;
+    long32 epochs;
+  } cases[] = {{152, 2000, 200}, {153, 3000, 30}, {154, 5000, 5}, {151, 500, 500}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(a->fncommand(c.command), T);
+    long32 nit = a->nit;
+    long32 calls = probe.calls, waits = nwaits;
+    fnrunfor(c.ms);
+    long32 epochs = a->nit - nit;
+    EXPECT_NEAR(epochs, c.epochs, c.epochs / 50 + 1) << c.command;
+    // The scheduler slept instead of spinning: about one turn per epoch.
+    if (c.command != 151) {  // at 1 ms there is no time to sleep
+      EXPECT_GT(nwaits - waits, 0) << c.command;
+    }
+    EXPECT_LE(probe.calls - calls, 3 * epochs + c.ms / 50 + 10) << c.command;
+  }
+  // Another window at full speed keeps its own speed beside a paced one.
+  long32 nb = fnxor("B");
+  Trainwndclass* b = fnopen(nb, {fnerpl(ERPL1)}, 0.0f, 0.5f);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->fncommand(153), T);  // 10 a second
+  long32 anit = a->nit, bnit = b->nit;
+  fnrunfor(1000);
+  EXPECT_NEAR(a->nit - anit, 10, 1);
+  EXPECT_GT(b->nit - bnit, 300) << "full speed: an epoch at most turns";
+  EXPECT_EQ(a->fncommand(150), T);
+  EXPECT_EQ(a->speed, 0);
+}
+
+TEST_F(Trainwnd, StepAdvancesExactlyOneEpochWhileSuspended) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {fnerpl(ERPL1), fnerpl(ERPL2)}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  const Handle menu = maindialog.fngetwnddat()->htrmenu;
+  EXPECT_EQ(wsys::fngetmenustate(menu, 155) & wsys::MFGRAYED, wsys::MFGRAYED) << "Step needs Suspend";
+  EXPECT_EQ(w->fncommand(145), T);
+  EXPECT_EQ(wsys::fngetmenustate(menu, 155) & wsys::MFGRAYED, 0);
+  const long32 nit = w->nit;
+  const int recorded = w->erplot2.erpl.npler;
+  fnrunfor(200);
+  EXPECT_EQ(w->nit, nit) << "suspended";
+  fnresize(w, 60 * w->chsz.x, 20 * w->chsz.y);
+  Handle ref = wsys::fnmdicreate(maindialog.fngethclientwnd(), "Trainwnd", "ref", 0, 0, 400, 200,
+                                 wsys::WSOVERLAPPEDWINDOW);
+  for (int k = 1; k <= 3; k++) {
+    EXPECT_EQ(w->fncommand(155), T);
+    // The step is shown at once, its counter too, while the scheduler goes
+    // on (no next step comes to show it).
+    bool shown = false;
+    probe.onstep = [&]() {
+      char text[40];
+      int len = std::snprintf(text, sizeof text, "Iterations: %d", (int)w->nit);
+      int x = fnstatusleft(w->clientsz.x, w->chsz.x, len), y = fnstatusy(w->clientsz.y, w->chsz.y);
+      shown = fnsametext(w, ref, x, y, text);
+    };
+    fnrunfor(200);
+    probe.onstep = nullptr;
+    EXPECT_EQ(w->nit, nit + k);
+    EXPECT_EQ(w->erplot2.erpl.npler, recorded + k) << "the plots follow the step";
+    EXPECT_TRUE(shown) << k;
+  }
+  wsys::fnmdidestroy(maindialog.fngethclientwnd(), ref);
+  EXPECT_EQ(w->fncommand(145), T);  // resumed: Step does nothing now
+  EXPECT_EQ(w->fncommand(155), T);
+  EXPECT_EQ(w->stepreq, F);
+}
+
+// The weights of a net, in list order.
+std::vector<float> fnweights(long32 nr) {
+  Netdattype nd;
+  nd.netnr = nr;
+  EXPECT_TRUE(maindialog.fngetnetdat(&nd));
+  std::vector<float> v;
+  std::vector<Neulisttype*> lists;
+  for (long32 k = 0; k < nd.nhidlay; k++) lists.push_back(nd.hidlist[k]);
+  lists.push_back(nd.outlist);
+  for (Neulisttype* l : lists)
+    for (; l; l = l->next) {
+      v.push_back(l->neu->thres);
+      for (Neurontype::Ilisttype* in = l->neu->neuinlist; in; in = in->next) v.push_back(in->weight);
+    }
+  return v;
+}
+
+TEST_F(Trainwnd, EpochsInSlicesEqualWholeEpochsBitForBit) {
+  // Ten patterns of a 3-4-2 net; the same start for every slice size.
+  std::vector<float> in, out;
+  for (int p = 0; p < 10; p++) {
+    for (int k = 0; k < 3; k++) in.push_back((float)((p * 7 + k * 3) % 10) / 10.0f);
+    out.push_back(p % 2 ? 1.0f : 0.0f);
+    out.push_back(p % 3 ? 0.0f : 1.0f);
+  }
+  std::vector<float> wholew;
+  std::vector<float> wholeer;
+  for (long32 slice : {0, 1, 3, 4, 9}) {
+    fnfixrandomize(T, 4711);
+    long32 nr = fnnet("SLICE", MULPER, 3, {4}, 2, T, in, out);
+    Trainwndclass* w = fnopen(nr, {fnerpl(ERPL2)}, 0.0f, 0.5f);
+    ASSERT_NE(w, nullptr);
+    w->fntestsetslice(slice);
+    std::vector<float> ers;
+    long32 turns = 0;
+    while (w->nit < 6 && turns < 1000) {
+      long32 before = w->nit;
+      w->fntrainses();
+      turns++;
+      if (w->nit != before) ers.push_back(w->er);
+      if (slice > 0 && w->nit == before) {
+        EXPECT_GT(w->slicenext, 0) << "inside an epoch";
+      }
+    }
+    EXPECT_EQ(w->nit, 6);
+    EXPECT_EQ(w->erplot2.erpl.npler, 5) << "the plot advances once per epoch";
+    if (slice > 0) {
+      EXPECT_EQ(turns, 5 * ((10 + slice - 1) / slice)) << slice;
+    }
+    std::vector<float> wts = fnweights(nr);
+    if (slice == 0) {
+      wholew = wts;
+      wholeer = ers;
+    } else {
+      ASSERT_EQ(wts.size(), wholew.size());
+      EXPECT_EQ(std::memcmp(wts.data(), wholew.data(), wts.size() * sizeof(float)), 0) << slice;
+      ASSERT_EQ(ers.size(), wholeer.size());
+      EXPECT_EQ(std::memcmp(ers.data(), wholeer.data(), ers.size() * sizeof(float)), 0) << slice;
+    }
+    w->fnclose(T);
+    maindialog.trainwndlist.fnempty();
+    maindialog.fnemptynetlist();
+  }
+}
+
+TEST_F(Trainwnd, SuspendAndStopTakeEffectAtTheEndOfTheEpochInSlices) {
+  std::vector<float> in(2 * 8, 0.5f), out(8, 1.0f);
+  Trainwndclass* w = fnopen(fnnet("S", MULPER, 2, {2}, 1, T, in, out), {}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  w->fntestsetslice(3);
+  const long32 nit = w->nit;
+  w->fntrainses();  // patterns 0..2
+  EXPECT_EQ(w->slicenext, 3);
+  EXPECT_EQ(w->fncommand(145), T);  // Suspend
+  w->fntrainses();
+  w->fntrainses();  // the epoch ends
+  EXPECT_EQ(w->nit, nit + 1);
+  EXPECT_EQ(w->slicenext, 0);
+  w->fntrainses();
+  EXPECT_EQ(w->nit, nit + 1) << "suspended from the end of that epoch";
+  EXPECT_EQ(w->fncommand(145), T);
+  w->fntrainses();
+  wsys::fnmsgboxanswer(wsys::IDYES);
+  EXPECT_EQ(w->fncommand(144), T);  // Stop inside an epoch
+  EXPECT_EQ(w->training, F);
+  w->fntrainses();
+  w->fntrainses();
+  EXPECT_EQ(w->nit, nit + 2) << "the epoch in progress was finished";
+  EXPECT_EQ(w->slicenext, 0);
+}
+
+// Every pixel of a window's client area.
+std::vector<wsys::Colourtype> fnpixels(Trainwndclass* w) {
+  std::vector<wsys::Colourtype> v;
+  for (int y = 0; y < w->clientsz.y; y++)
+    for (int x = 0; x < w->clientsz.x; x++) v.push_back(wsys::fngetwindowpixel(w->hwnd, x, y));
+  return v;
+}
+
+TEST_F(Trainwnd, TheFinishedWindowKeepsItsPlotsAfterTheNetWentBack) {
+  closeend = F;
+  probe.maxcalls = 2000000;
+  long32 nr = fnxor("XOR");
+  Trainwndclass* w = fnopen(nr, {fnerpl(ERPL1), fnerpl(ERPL2), fnlnpl(0, {{1, 2, 1}, {1, 2, 2}}, T)},
+                            0.02f, 0.9f);
+  ASSERT_NE(w, nullptr);
+  fnpump();  // until the training ends and is reported; the scheduler then ends
+  ASSERT_EQ(maindialog.trainwndlist.fnnel(), 1);
+  EXPECT_EQ(w->finished, T);
+  EXPECT_EQ(maindialog.train, F) << "a finished window keeps no scheduler running";
+  EXPECT_EQ(fnboxtexts(), std::vector<std::string>{"Training of net XOR completed!"});
+  EXPECT_FALSE(maindialog.fnistraining(nr));
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  EXPECT_EQ(nd.trained, T);
+  EXPECT_EQ(nd.nit, w->nit);
+  const Handle menu = maindialog.fngetwnddat()->htrmenu;
+  for (uint16_t c : {145, 146, 147, 150, 155})
+    EXPECT_EQ(wsys::fngetmenustate(menu, c) & wsys::MFGRAYED, wsys::MFGRAYED) << c;
+  for (uint16_t c : {156, 157, 158, 159}) EXPECT_EQ(wsys::fngetmenustate(menu, c) & wsys::MFGRAYED, 0) << c;
+  // The picture is drawn again from the window's own copies, even with the net gone.
+  const std::vector<wsys::Colourtype> before = fnpixels(w);
+  EXPECT_GT(std::count(before.begin(), before.end(), WHITE), 100) << "curves and lines";
+  EXPECT_GT(std::count(before.begin(), before.end(), YELLOW), 0) << "markers";
+  maindialog.fnemptynetlist();
+  wsys::fninvalidaterect(w->hwnd, T);
+  fnpumpnosched();
+  EXPECT_TRUE(fnpixels(w) == before);
+  // Stop, Suspend and the rates do nothing now; the next epoch never comes.
+  for (uint16_t c : {145, 146, 147, 151}) EXPECT_EQ(w->fncommand(c), T);
+  EXPECT_EQ(w->fntrainses(), F);
+  EXPECT_EQ(w->speed, 0);
+  EXPECT_EQ(w->suspend, F);
+  // A new training beside the finished window starts the scheduler again.
+  Trainwndclass* b = fnopen(fnxor("B"), {fnerpl(ERPL1)}, 0.02f, 0.9f);
+  ASSERT_NE(b, nullptr);
+  const int sched = nschedule;
+  fnpump();
+  EXPECT_EQ(nschedule, sched + 1);
+  EXPECT_EQ(b->finished, T);
+  EXPECT_EQ(fnboxtexts().size(), 2u);
+  // Close Active closes the active one without a question, then the other.
+  for (long32 left : {1, 0}) {
+    wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, 144, 0);
+    fnpumpnosched();
+    EXPECT_EQ(maindialog.trainwndlist.fnnel(), left);
+  }
+  EXPECT_EQ(fnboxtexts().size(), 2u);
+}
+
+TEST_F(Trainwnd, RegionMapChangesColourAcrossTheLineOfItsNeuron) {
+  // One hard-limiter output neuron with the line x = 0.5, frozen (rate 0).
+  long32 nr = fnnet("MAP", PER, 2, {}, 1, T, XORIN, XOROUT);
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  Neurontype* n = nd.outlist->neu;
+  n->neuinlist->weight = 2.0f;
+  n->neuinlist->next->weight = 0.0f;
+  n->thres = 1.0f;
+  Celldattype cell = fnlnpl(0, {{1, 2, 1}}, F);
+  cell.regions = T;
+  Trainwndclass* w = fnopen(nr, {cell}, 0.0f, 0.0f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 400, 400);
+  for (int s = 0; s < 3; s++) w->fntrainses();
+  w->fnshow();
+  const int xl = w->lnplot1.xlndif + w->pllnst.x, yl = w->lnplot1.ylndif + w->pllnst.y;
+  const Regiontype r = {2.0f, 0.0f, 1.0f, n->func, n->unipol, 0.0f, 1.0f};
+  // Pixel (i, j) of the area shows the point at its centre.
+  auto colourat = [&](int i, int j) {
+    float x = (i + 0.5f) * 1.0f / w->lnszx, y = 1.0f - (j + 0.5f) * 1.0f / w->lnszy;
+    return fnregioncolour(fnregionout(r, x, y), 0.0f, 1.0f);
+  };
+  for (int i : {2, w->lnszx / 4, w->lnszx / 2 - 3, w->lnszx / 2 + 3, 3 * w->lnszx / 4, w->lnszx - 3})
+    EXPECT_EQ(fnpix(w, xl + i, yl + w->lnszy / 3), colourat(i, w->lnszy / 3)) << i;
+  // Below 0.5 on the left of x = 0.5, above it on the right.
+  const wsys::Colourtype left = fnpix(w, xl + w->lnszx / 4, yl + w->lnszy / 3);
+  const wsys::Colourtype right = fnpix(w, xl + 3 * w->lnszx / 4, yl + w->lnszy / 3);
+  EXPECT_NE(left, right);
+  EXPECT_GT(left >> 16 & 255, left & 255) << "more blue than red: low";
+  EXPECT_GT(right & 255, right >> 16 & 255) << "more red than blue: high";
+  Pointtype on = fnlnpix(0.5f, 0.5f, xl, yl, w->lnszx, w->lnszy, 0.0f, 1.0f);
+  EXPECT_TRUE(fnnear(w, on.x, on.y, WHITE)) << "the line over the map";
+  // Off by default: the area stays black.
+  Trainwndclass* off = fnopen(fnnet("NOMAP", PER, 2, {}, 1, T, XORIN, XOROUT), {fnlnpl(0, {{1, 2, 1}}, F)},
+                              0.0f, 0.0f);
+  ASSERT_NE(off, nullptr);
+  off->fntrainses();
+  off->fnshow();
+  EXPECT_EQ(off->lnplot1.regions, F);
+  const int oxl = off->lnplot1.xlndif + off->pllnst.x, oyl = off->lnplot1.ylndif + off->pllnst.y;
+  EXPECT_EQ(fncount(off, oxl + 2, oyl + 2, oxl + 12, oyl + 12, REGIONLOW) +
+                fncount(off, oxl + 2, oyl + 2, oxl + 12, oyl + 12, REGIONHIGH),
+            0);
+}
+
+TEST_F(Trainwnd, NewWindowsCascadeFromTheLastOne) {
+  Trainwndclass* a = fnopen(fnxor("A"), {}, 0.0f, 0.5f);
+  Trainwndclass* b = fnopen(fnxor("B"), {}, 0.0f, 0.5f);
+  ASSERT_TRUE(a && b);
+  wsys::Recttype ra, rb;
+  wsys::fngetwindowrect(a->hwnd, &ra);
+  wsys::fngetwindowrect(b->hwnd, &rb);
+  const int step = wsys::fngetsystemmetrics(wsys::SMCYCAPTION) + wsys::fngetsystemmetrics(wsys::SMCYFRAME);
+  EXPECT_EQ(rb.left - ra.left, step);
+  EXPECT_EQ(rb.top - ra.top, step);
+  EXPECT_EQ(rb.right - rb.left, ra.right - ra.left) << "the same size";
+}
+
+TEST_F(Trainwnd, TheLogarithmicAxisPutsEachDecadeAtTheSameHeight) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {fnerpl(ERPL1)}, 0.0001f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 60 * w->chsz.x, 20 * w->chsz.y);
+  for (int s = 0; s < 40; s++) w->fntrainses();
+  EXPECT_EQ(w->fncommand(156), T);
+  EXPECT_EQ(w->logaxis, T);
+  EXPECT_EQ(wsys::fngetmenustate(maindialog.fngetwnddat()->htrmenu, 156) & wsys::MFCHECKED, wsys::MFCHECKED);
+  const int x0 = w->erplot1.xdif + w->plst.x, y0 = w->erplot1.ydif + w->plst.y;
+  const Scaletype sc = fnerscale(w->erplot1.biger, w->errte, T);
+  for (int k = 1; k < w->erplot1.erpl.npler; k++)
+    EXPECT_EQ(fnpix(w, x0 + k, fnerpix(fnringshown(&w->erplot1.erpl, k), sc, y0, w->erszy)), WHITE) << k;
+}
+
+// A file's text.
+std::string fnslurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+TEST_F(Trainwnd, PicturesAndTheErrorHistoryAreSavedAndReadBack) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("plotsave" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "OUTPUT");
+  std::filesystem::current_path(dir);
+  Trainwndclass* w = fnopen(fnxor("XOR"), {fnerpl(ERPL1, 3), fnerpl(ERPL2), fnlnpl(0, {{1, 2, 1}}, T)},
+                            0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 500, 400);
+  for (int s = 0; s < 2500; s++) w->fntrainses();  // plot 2 compacts, plot 1 restarts
+  w->fnshow();
+  ASSERT_GT(w->pl2maxcnt, 1);
+  for (uint16_t c : {157, 158, 159}) {
+    wsys::fnmsgboxanswer(wsys::IDOK);
+    EXPECT_EQ(w->fncommand(c), T);
+  }
+  const std::vector<std::string> boxes = fnboxtexts();
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Saved as OUTPUT/XOR.PNG.", "Saved as OUTPUT/XOR.SVG.",
+                                             "Saved as OUTPUT/XOR.CSV."}));
+  // PNG: the backing image, pixel for pixel.
+  QImage png(QString::fromUtf8("OUTPUT/XOR.PNG"));
+  ASSERT_FALSE(png.isNull());
+  ASSERT_EQ(png.width(), w->clientsz.x);
+  ASSERT_EQ(png.height(), w->clientsz.y);
+  long32 differ = 0;
+  for (int y = 0; y < png.height(); y++)
+    for (int x = 0; x < png.width(); x++) {
+      QRgb q = png.pixel(x, y);
+      differ += wsys::fnrgb(qRed(q), qGreen(q), qBlue(q)) != fnpix(w, x, y);
+    }
+  EXPECT_EQ(differ, 0);
+  // SVG: well-formed XML whose texts and lines are vectors.
+  QFile svg(QString::fromUtf8("OUTPUT/XOR.SVG"));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&svg);
+  int texts = 0, shapes = 0;
+  bool root = false;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("svg")) root = true;
+    if (xml.name() == QLatin1String("text")) texts++;
+    if (xml.name() == QLatin1String("polyline") || xml.name() == QLatin1String("path") ||
+        xml.name() == QLatin1String("line"))
+      shapes++;
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_TRUE(root);
+  EXPECT_GT(texts, 5) << "titles, labels, status line";
+  EXPECT_GT(shapes, 10) << "axes, curves, lines";
+  // CSV: every plotted value at its epoch.
+  std::istringstream csv(fnslurp("OUTPUT/XOR.CSV"));
+  std::string line;
+  std::getline(csv, line);
+  EXPECT_EQ(line, "epoch,error plot 1,error plot 2");
+  std::map<long32, std::pair<std::string, std::string>> rows;
+  while (std::getline(csv, line)) {
+    size_t a = line.find(','), b = line.find(',', a + 1);
+    ASSERT_NE(b, std::string::npos) << line;
+    rows[std::stol(line.substr(0, a))] = {line.substr(a + 1, b - a - 1), line.substr(b + 1)};
+  }
+  for (int k = 0; k < 2; k++) {
+    Erplottype* ep = k == 0 ? &w->erplot1 : &w->erplot2;
+    long32 step = k == 0 ? ep->eruprate : w->pl2maxcnt;
+    for (int age = 0; age <= ep->erpl.npler; age++) {
+      long32 e = ep->lastep - age * step;
+      auto it = rows.find(e);
+      ASSERT_NE(it, rows.end()) << "epoch " << e;
+      const std::string& f = k == 0 ? it->second.first : it->second.second;
+      ASSERT_FALSE(f.empty()) << "plot " << k + 1 << " at " << e;
+      EXPECT_EQ(std::stof(f), fnringage(&ep->erpl, age)) << "plot " << k + 1 << " at " << e;
+    }
+  }
+  EXPECT_EQ(rows.rbegin()->first, std::max(w->erplot1.lastep, w->erplot2.lastep));
+  EXPECT_LE(rows.rbegin()->first, w->nit);
+  // A name that is no plain net name never becomes part of a path.
+  char name[9];
+  std::memcpy(name, w->netname, sizeof name);
+  std::strcpy(w->netname, "../X");
+  wsys::fnmsgboxanswer(wsys::IDOK);
+  EXPECT_EQ(w->fncommand(157), T);
+  EXPECT_EQ(fnboxtexts().back(), "OUTPUT/.PNG could not be written.");
+  EXPECT_FALSE(std::filesystem::exists(dir / "X.PNG"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "OUTPUT" / ".PNG"));
+  std::memcpy(w->netname, name, sizeof name);
+  // A file that cannot be written is reported as such and leaves nothing behind.
+  std::filesystem::remove_all(dir / "OUTPUT");
+  wsys::fnmsgboxanswer(wsys::IDOK);
+  EXPECT_EQ(w->fncommand(159), T);
+  EXPECT_EQ(fnboxtexts().back(), "OUTPUT/XOR.CSV could not be written.");
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

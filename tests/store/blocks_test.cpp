@@ -38,6 +38,18 @@ void fnbignet(Netbasclass& net, Netdattype& d, Randtype& r) {
   d.er = 0.00731f;
 }
 
+// The table record of npat patterns of 40 inputs and 4 outputs in vals.
+void fnbigpatrec(Netpattype* p, float* vals, long32 npat, Boolean outbin) {
+  std::memset(p, 0, sizeof *p);
+  std::strcpy(p->fname, "BIG");
+  p->ninneu = 40;
+  p->noutneu = 4;
+  p->npat = npat;
+  p->outbin = outbin;
+  p->unipol = T;
+  p->table = vals;
+}
+
 // 3000 patterns of 40 continuous inputs and 4 binary outputs (about 15
 // blocks), and a result file of the same shape.
 struct Bigfilestype {
@@ -47,16 +59,7 @@ struct Bigfilestype {
     for (float& v : in) v = r.value() / 4096.0f;
     for (float& v : out) v = float(r.below(1000000)) / 999983.0f;
   }
-  void fnpatrec(Netpattype* p) {
-    std::memset(p, 0, sizeof *p);
-    std::strcpy(p->fname, "BIG");
-    p->ninneu = 40;
-    p->noutneu = 4;
-    p->npat = 3000;
-    p->outbin = T;
-    p->unipol = T;
-    p->table = vals.data();
-  }
+  void fnpatrec(Netpattype* p) { fnbigpatrec(p, vals.data(), 3000, T); }
   void fnresultrec(Netdattype* d) {
     fnclearrecord(d, "BIG");
     d->nettp = MULPER;
@@ -195,8 +198,8 @@ TEST_F(Blocks, ReadingIsTheSameAtEveryBlockSize) {
   }
 }
 
-// A number, a word and a line end lying across the end of the buffer or of
-// the block, at every offset.
+// A number, a word, a line end and a line lying across the end of the
+// buffer or of the block, at every offset.
 TEST_F(Blocks, TokensAcrossTheEndOfABlock) {
   for (long32 end : {long32(256), BLOCK})
     for (int off = 1; off <= 12; off++) {
@@ -217,6 +220,17 @@ TEST_F(Blocks, TokensAcrossTheEndOfABlock) {
       EXPECT_STREQ(msg, "HIDDEN") << what;
       EXPECT_FALSE(f.fnfgetline(msg)) << what;
       EXPECT_EQ(f.hfile, -1) << what;
+      // A line begun before the end: the one before it takes every line end
+      // up to it.
+      put("PATTERN/S.PAT", "a" + std::string(size_t(end - off - 1), '\n') + "  a line across\r\nlast");
+      ASSERT_TRUE(f.fnfopen("PATTERN\\S.PAT", F));
+      EXPECT_TRUE(f.fnfgetline(msg)) << what;
+      EXPECT_STREQ(msg, "a") << what;
+      EXPECT_TRUE(f.fnfgetline(msg)) << what;
+      EXPECT_STREQ(msg, "a line across") << what;
+      EXPECT_TRUE(f.fnfgetline(msg)) << what;
+      EXPECT_STREQ(msg, "last") << what;
+      f.fnfclose(F);
     }
 }
 
@@ -228,13 +242,7 @@ TEST_F(Blocks, NthPlatformCallOfALargeFileFails) {
   std::vector<float> vals(size_t(650) * 44);
   for (float& v : vals) v = float(r.below(2001)) / 2000.0f;
   Netpattype p;
-  std::memset(&p, 0, sizeof p);
-  std::strcpy(p.fname, "BIG");
-  p.ninneu = 40;
-  p.noutneu = 4;
-  p.npat = 650;
-  p.unipol = T;
-  p.table = vals.data();
+  fnbigpatrec(&p, vals.data(), 650, F);
   {
     Fileclass f;
     ASSERT_TRUE(f.fnfputpat(&p));
@@ -323,11 +331,7 @@ TEST_F(Blocks, NthPlatformCallOfANetFileFails) {
   for (long32 n = 1; n <= blocks + 1; n++) {
     Netbasclass n2;
     Netdattype d2;
-    fnclearrecord(&d2, "BIG");
-    ASSERT_TRUE(f.fnloadnethead(&d2));
-    n2.fninit(&d2);
-    ASSERT_TRUE(n2.fnbuild(&d2));
-    n2.fngetdat(&d2);
+    ASSERT_TRUE(fnbuildfromhead(f, n2, d2, "BIG"));
     wsys::fnsetreadfault(n);
     EXPECT_FALSE(f.fnloadnet(&d2)) << n;
     EXPECT_EQ(f.hfile, -1);

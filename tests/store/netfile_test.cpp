@@ -686,11 +686,7 @@ TEST_F(Netfile, SuspendDuringLoadFailsIt) {
   for (long32 k = 1; k <= size / 256 + 1; k++) {
     Netbasclass n2;
     Netdattype d2;
-    fnclearrecord(&d2, "BIG");
-    ASSERT_TRUE(f.fnloadnethead(&d2));
-    n2.fninit(&d2);
-    ASSERT_TRUE(n2.fnbuild(&d2));
-    n2.fngetdat(&d2);
+    ASSERT_TRUE(fnbuildfromhead(f, n2, d2, "BIG"));
     suspendafter(k);
     EXPECT_FALSE(f.fnloadnet(&d2)) << k;
     wsys::fnsetpumphook(nullptr);

@@ -35,13 +35,19 @@ inline Boolean fnmakenet(Netbasclass& net, Netdattype& d, const char* name, Nett
   return net.fngetdat(&d);
 }
 
-// The load sequence of the File Load command: head, define and build,
-// fetch the record again, body, hand the training results to the net.
-inline Boolean fnloadseq(Fileclass& f, Netbasclass& net, Netdattype& d, const char* name) {
+// The first steps of the File Load command: head, define and build, fetch
+// the record again; the body is read next.
+inline Boolean fnbuildfromhead(Fileclass& f, Netbasclass& net, Netdattype& d, const char* name) {
   fnclearrecord(&d, name);
   if (!f.fnloadnethead(&d)) return F;
   net.fninit(&d);
-  if (!net.fnbuild(&d) || !net.fngetdat(&d)) return F;
+  return net.fnbuild(&d) && net.fngetdat(&d) ? T : F;
+}
+
+// The load sequence of the File Load command: the steps above, the body,
+// the training results handed to the net.
+inline Boolean fnloadseq(Fileclass& f, Netbasclass& net, Netdattype& d, const char* name) {
+  if (!fnbuildfromhead(f, net, d, name)) return F;
   if (!f.fnloadnet(&d)) return F;
   net.fnputtrainres(&d);
   net.fnsetlrnrte(d.lrnrte);

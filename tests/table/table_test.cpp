@@ -3,6 +3,10 @@
 // table windows' backing images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -30,6 +34,7 @@
 #include "wsys/qt/caret.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/input.h"
+#include "wsys/qt/menu.h"
 #include "wsys/qt/msgbox.h"
 #include "wsys/qt/qtbridge.h"
 #include "wsys/qt/scroll.h"
@@ -186,10 +191,13 @@ TEST_F(Tabletest, ViewOpensAReadOnlyTableOfTheFile) {
   EXPECT_EQ(t->maxtabpl.y, 4);
   EXPECT_EQ(t->tabpl.x, 0);
   EXPECT_FLOAT_EQ(t->netpat.table[3 * 3 + 2], 1.0f);
-  // The sheet is smaller than the window: the window shrank to it, on whole characters.
+  // The sheet is smaller than the window: the window shrank to it, on whole
+  // characters, but not below the width its whole title needs.
   wsys::Recttype cr;
   wsys::fngetclientrect(t->fngethwnd(), &cr);
-  EXPECT_EQ(cr.right, t->maxtablesz.x);
+  EXPECT_GE(cr.right, t->maxtablesz.x);
+  EXPECT_GE(cr.right, (int)std::strlen(title) * t->chsz.x);
+  EXPECT_EQ(t->tablesz.x, t->maxtablesz.x);
   EXPECT_EQ(cr.bottom, t->maxtablesz.y);
   EXPECT_EQ(t->maxtablesz.y, (4 + 2 * 4) * t->chsz.y);
   EXPECT_EQ(cr.right % t->chsz.x, 0);
@@ -276,11 +284,13 @@ TEST_F(Tabletest, ScrollingMovesThePixelsAndClampsToTheSheet) {
   QImage after = fnimage(t);
   EXPECT_EQ(t->vscrollbar.fngetpos(), 1);
   EXPECT_EQ(wsys::fngetscrollpos(h, wsys::SBVERT), 1);
-  int rows = before.height() - ch;
-  EXPECT_EQ(after.copy(0, 0, before.width(), rows), before.copy(0, ch, before.width(), rows));
-  // The row-number head, half scrolled off, is drawn once: its lower frame
-  // line stands at 3 character rows.
-  EXPECT_EQ(fnpixel(t, 0, 3 * ch - 1), RED);
+  // The values and their row numbers move up one line; the heading rows stay.
+  int x0 = t->nrheadlen * cw, y0 = t->nrheadsz * ch, w = before.width();
+  int rows = before.height() - y0 - ch;
+  EXPECT_EQ(after.copy(0, y0, w, rows), before.copy(0, y0 + ch, w, rows));
+  EXPECT_EQ(after.copy(0, 0, w, y0), before.copy(0, 0, w, y0));
+  // The row-number head stays whole: its lower frame line at 4 character rows.
+  EXPECT_EQ(fnpixel(t, 0, y0 - 1), RED);
   fnsend(t, wsys::WMVSCROLL, wsys::SBBOTTOM, 0);
   EXPECT_EQ(t->vscrollbar.fngetpos(), vmax);
   fnsend(t, wsys::WMVSCROLL, wsys::SBPAGEDOWN, 0);
@@ -296,8 +306,10 @@ TEST_F(Tabletest, ScrollingMovesThePixelsAndClampsToTheSheet) {
   fnsend(t, wsys::WMHSCROLL, wsys::SBTHUMBPOSITION, 3);
   EXPECT_EQ(t->hscrollbar.fngetpos(), 3);
   after = fnimage(t);
-  int cols = before.width() - 3 * cw;
-  EXPECT_EQ(after.copy(0, 0, cols, before.height()), before.copy(3 * cw, 0, cols, before.height()));
+  // The values and headings move left; the row numbers stay.
+  int cols = w - x0 - 3 * cw;
+  EXPECT_EQ(after.copy(x0, 0, cols, before.height()), before.copy(x0 + 3 * cw, 0, cols, before.height()));
+  EXPECT_EQ(after.copy(0, 0, x0, before.height()), before.copy(0, 0, x0, before.height()));
   fnsend(t, wsys::WMHSCROLL, wsys::SBLINELEFT, 0);
   fnsend(t, wsys::WMHSCROLL, wsys::SBLEFT, 0);
   EXPECT_EQ(t->hscrollbar.fngetpos(), 0);
@@ -316,6 +328,170 @@ TEST_F(Tabletest, ScrollingMovesThePixelsAndClampsToTheSheet) {
   EXPECT_EQ(t->clientsz.x, 20 * cw);
   EXPECT_EQ(t->clientsz.y, 11 * ch);
   EXPECT_EQ(t->vscrollbar.fngetmax(), t->maxtablesz.y / ch - 11);
+}
+
+// A new table is as wide as its title needs and grows with its rows while
+// it shows the whole sheet, never past the frame.
+TEST_F(Tabletest, ANewTableFitsItsTitleAndGrowsWithItsRows) {
+  Tableclass* t = fnnewfree("GROW", 1, 1, T, T, T);
+  ASSERT_NE(t, nullptr);
+  Handle h = t->fngethwnd();
+  int ch = t->chsz.y;
+  wsys::Recttype cr, mr;
+  wsys::fngetclientrect(h, &cr);
+  EXPECT_GE(cr.right, (int)std::strlen(t->caption) * t->chsz.x);
+  EXPECT_GE(cr.bottom, (t->nrheadsz + 3 * t->subheadsz) * ch) << "a few rows high";
+  wsys::fngetclientrect(maindialog.fngethclientwnd(), &mr);
+  int before = cr.bottom;
+  for (int r = 0; r < 6; r++) fnenterall(t, {"1", "0"});
+  fnpump();
+  wsys::fngetclientrect(h, &cr);
+  EXPECT_EQ(t->maxtabpl.y, 6);
+  EXPECT_GT(cr.bottom, before);
+  EXPECT_EQ(cr.bottom, std::min(t->maxtablesz.y, cr.bottom)) << "not taller than the sheet";
+  EXPECT_EQ(t->clientsz.y, t->maxtablesz.y) << "it still shows the whole sheet";
+  // Far more rows than the frame holds: the window stops at the frame.
+  for (int r = 0; r < 60; r++) fnenterall(t, {"1", "0"});
+  fnpump();
+  wsys::Recttype wr;
+  wsys::fngetwindowrect(h, &wr);
+  int x = 0, y = 0;
+  wsys::fnclienttoscreen(maindialog.fngethclientwnd(), &x, &y);
+  EXPECT_LE(wr.bottom - y, mr.bottom);
+  EXPECT_LT(t->clientsz.y, t->maxtablesz.y);
+}
+
+// The keyboard moves as in a spreadsheet: Up and Down a row, Page Up and
+// Page Down a page of rows, Ctrl+Home and Ctrl+End to the first and last
+// row; Left and Right past the ends of a cell's text to the next cell. A
+// view table scrolls with the same keys.
+TEST_F(Tabletest, SpreadsheetKeys) {
+  std::string text = "2 0 F T T T 50\nI1 I2\n";
+  for (int r = 0; r < 50; r++) text += r % 2 ? "1 0\n" : "0 1\n";
+  fnwritefile("PATTERN/KEYS.PAT", text);
+  fnscriptopen("fnpateditdlg", "KEYS");
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  Tableclass* t = fntable(0);
+  auto fnctrl = [&](uint16_t key) {
+    fnsend(t, wsys::WMKEYDOWN, wsys::KEYCONTROL, 1);
+    fnkey(t, key);
+    fnsend(t, wsys::WMKEYUP, wsys::KEYCONTROL, 1);
+  };
+  long32 page = std::max(1, (t->chtablesz.y - t->nrheadsz) / t->subheadsz);
+  struct Steptype {
+    std::function<void()> key;
+    int x, y;
+  } steps[] = {
+      {[&] { fnkey(t, wsys::KEYUP); }, 1, 1},
+      {[&] { fnkey(t, wsys::KEYDOWN); }, 1, 2},
+      // " 1" fills the cell: the cursor on its last place moves on to the next cell.
+      {[&] { fnkey(t, wsys::KEYRIGHT); }, 2, 2},
+      {[&] { fnkey(t, wsys::KEYLEFT); fnkey(t, wsys::KEYLEFT); }, 1, 2},
+      {[&] { fnkey(t, wsys::KEYNEXT); }, 1, 2 + (int)page},
+      {[&] { fnkey(t, wsys::KEYPRIOR); }, 1, 2},
+      {[&] { fnctrl(wsys::KEYEND); }, 1, 51},  // the empty row after the last pattern
+      {[&] { fnctrl(wsys::KEYHOME); }, 1, 1},
+      {[&] { fnkey(t, wsys::KEYHOME); }, 1, 1},  // Home alone stays in the cell
+  };
+  for (size_t k = 0; k < sizeof steps / sizeof steps[0]; k++) {
+    steps[k].key();
+    EXPECT_EQ(t->tabpl.x, steps[k].x) << "step " << k;
+    EXPECT_EQ(t->tabpl.y, steps[k].y) << "step " << k;
+  }
+  // Ctrl+End scrolled the last row into view below the fixed headings.
+  fnctrl(wsys::KEYEND);
+  EXPECT_GT(t->vscrollbar.fngetpos(), 0);
+  EXPECT_GE(t->locpos.y, t->nrheadsz * t->chsz.y);
+  EXPECT_LE(t->locpos.y + t->chsz.y, t->clientsz.y);
+  EXPECT_EQ(t->maxtabpl.y, 50) << "moving changes no data";
+  EXPECT_TRUE(t->saved);
+  maindialog.fncloseallMDI();
+  fnscriptopen("fnpatviewdlg", "KEYS");
+  fncommand(CMPATVIEW);
+  Tableclass* v = fntable(0);
+  int vpage = v->chtablesz.y;
+  fnsend(v, wsys::WMKEYDOWN, wsys::KEYNEXT, 1);
+  EXPECT_EQ(v->vscrollbar.fngetpos(), std::min(vpage, v->vscrollbar.fngetmax()));
+  fnsend(v, wsys::WMKEYDOWN, wsys::KEYCONTROL, 1);
+  fnsend(v, wsys::WMKEYDOWN, wsys::KEYEND, 1);
+  fnsend(v, wsys::WMKEYUP, wsys::KEYCONTROL, 1);
+  EXPECT_EQ(v->vscrollbar.fngetpos(), v->vscrollbar.fngetmax());
+  fnsend(v, wsys::WMKEYDOWN, wsys::KEYUP, 1);
+  EXPECT_EQ(v->vscrollbar.fngetpos(), v->vscrollbar.fngetmax() - 1);
+}
+
+// The picture view: each pattern's binary groups as grids; a click in an
+// edit table flips a value, which is saved like a typed one.
+TEST_F(Tabletest, PicturesOfTheSampleLettersAndAClickThatFlips) {
+  const char* const letters[3] = {
+      "1 1 1 1 1 -1 -1 1 -1 -1 -1 -1 1 -1 -1 -1 -1 1 -1 -1 -1 -1 1 -1 -1",   // T
+      "1 -1 -1 -1 -1 1 -1 -1 -1 -1 1 -1 -1 -1 -1 1 -1 -1 -1 -1 1 1 1 1 1",   // L
+      "1 -1 -1 -1 1 -1 1 -1 1 -1 -1 -1 1 -1 -1 -1 1 -1 1 -1 1 -1 -1 -1 1"};  // X
+  std::string text = "0 25 F T T F 3\nheadings\n";
+  for (const char* l : letters) text += std::string(l) + "\n";
+  fnwritefile("PATTERN/LET.PAT", text);
+  fnscriptopen("fnpateditdlg", "LET");
+  fncommand(CMPATEDIT);
+  ASSERT_EQ(fnntables(), 1);
+  Tableclass* t = fntable(0);
+  fnsend(t, wsys::WMCOMMAND, TABPICTURES, 0);
+  ASSERT_TRUE(t->pictures);
+  EXPECT_EQ(t->piccols[0], 5) << "the nearest square";
+  EXPECT_EQ(wsys::fngetmenustate(maindialog.fngetwnddat()->htabmenu, TABPICTURES) & wsys::MFCHECKED,
+            wsys::MFCHECKED);
+  fnimage(t);
+  const wsys::Colourtype white = wsys::fnrgb(255, 255, 255);
+  auto fncentre = [t](long32 r, long32 k, int* x, int* y) {
+    Bitmaptype b = t->fnpicture(r, 0);
+    *x = b.x + (int)(k % b.cols) * b.cell + b.cell / 2;
+    *y = b.y + (int)(k / b.cols) * b.cell + b.cell / 2;
+  };
+  for (long32 r = 1; r <= 3; r++) {
+    std::istringstream vals(letters[r - 1]);
+    for (long32 k = 0; k < 25; k++) {
+      int v, x, y;
+      vals >> v;
+      fncentre(r, k, &x, &y);
+      EXPECT_EQ(fnpixel(t, x, y), v > 0 ? BLACK : white) << "letter " << r << " cell " << k;
+    }
+  }
+  // L's corner cell (row 2, value 1) is flipped by a click, and saved.
+  int x, y;
+  fncentre(2, 0, &x, &y);
+  fnsend(t, wsys::WMLBUTTONDOWN, 0, x | (y << 16));
+  EXPECT_EQ(t->netpat.table[25], -1.0f);
+  EXPECT_FALSE(t->saved);
+  fnimage(t);
+  EXPECT_EQ(fnpixel(t, x, y), white);
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  EXPECT_TRUE(t->saved);
+  std::istringstream file(fnreadfile("PATTERN/LET.PAT"));
+  std::string line;
+  for (int k = 0; k < 4; k++) std::getline(file, line);
+  EXPECT_EQ(std::istringstream(line) >> x ? x : 99, -1) << line;
+  // '+' widens the grids; the columns are kept for the file while Talven runs.
+  fnsend(t, wsys::WMCHAR, '+', 1);
+  EXPECT_EQ(t->piccols[0], 6);
+  fnsend(t, wsys::WMCOMMAND, TABPICTURES, 0);
+  EXPECT_FALSE(t->pictures);
+  EXPECT_EQ(t->tabpl.x, 1);
+  maindialog.fncloseallMDI();
+  fnscriptopen("fnpatviewdlg", "LET");
+  fncommand(CMPATVIEW);
+  t = fntable(0);
+  fnsend(t, wsys::WMCOMMAND, TABPICTURES, 0);
+  EXPECT_EQ(t->piccols[0], 6);
+  // A view table is not changed by a click.
+  fnsend(t, wsys::WMLBUTTONDOWN, 0, x | (y << 16));
+  EXPECT_TRUE(t->saved);
+}
+
+// A file without binary groups has no pictures.
+TEST_F(Tabletest, NoPicturesOfContinuousValues) {
+  Tableclass* t = fnnewfree("REAL", 2, 1, F, F, T);
+  fnsend(t, wsys::WMCOMMAND, TABPICTURES, 0);
+  EXPECT_FALSE(t->pictures);
 }
 
 // ---------------------------------------------------------------- editing

@@ -38,12 +38,12 @@ std::string fndump(Handle hmenu) {
 
 const std::string FILEPOPUP =
     "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n106 Export &ONNX... g\n-\n105 &Exit\n";
-const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n-\n"
+const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n120 Add &Noise\n-\n"
                                  "137 &Import CSV...\n138 E&xport CSV...\n";
 const std::string SUSPENDPOPUP = "30201 &Suspend\n";
 const std::string HELPPOPUP = "130 &Contents\n132 &About\n";
 std::string fnnetpopup(const char* test) {
-  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n116 &Delete g\n";
+  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n116 &Delete g\n-\n117 &Results after Test c\n";
 }
 std::string fnwindowpopup(int close) {
   return "126 &Cascade\tShift+F5\n127 &Tile\tShift+F4\n128 &Arrange &Icons\n" +
@@ -63,16 +63,18 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
        {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP, HELPPOPUP}},
       {"TableMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
-       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP + "-\n141 &Save\n143 &Close\n", SUSPENDPOPUP,
+       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP + "-\n141 &Save\n143 &Close\n148 &Pictures\n", SUSPENDPOPUP,
         fnwindowpopup(143), HELPPOPUP}},
       {"TrainMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Training", "&Window", "\b&Help"},
        {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP,
-        "145 &Suspend\n144 S&top\n> S&ettings\n", fnwindowpopup(144),
-        "130 &Contents\n131 &Training Window\n132 &About\n"}},
+        "145 &Suspend\n144 S&top\n> S&ettings\n> Spee&d\n155 Ste&p g\n-\n157 Save picture as P&NG\n"
+        "158 Save picture as S&VG\n159 Save error &history as CSV\n",
+        fnwindowpopup(144), "130 &Contents\n131 &Training Window\n132 &About\n"}},
       {"GrphMenu",
-       {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
-       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP, fnwindowpopup(143), HELPPOPUP}},
+       {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "P&icture", "\b&Help"},
+       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP, fnwindowpopup(143),
+        "157 Save as P&NG\n158 Save as S&VG\n", HELPPOPUP}},
   };
   for (const Case& c : cases) {
     Handle m = fnloadmenu(c.name);
@@ -89,7 +91,10 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
   }
   Handle train = fnloadmenu("TrainMenu");
   Handle settings = fngetsubmenu(fngetsubmenu(train, 4), 2);
-  EXPECT_EQ(fndump(settings), "146 &Error rate\n147 &Learning rate\n");
+  EXPECT_EQ(fndump(settings), "146 &Error rate\n147 &Learning rate\n156 Lo&garithmic error axis\n");
+  EXPECT_EQ(fndump(fngetsubmenu(fngetsubmenu(train, 4), 3)),
+            "150 &Full speed c\n151 1000 epochs a second\n152 100 epochs a second\n"
+            "153 10 epochs a second\n154 1 epoch a second\n");
   EXPECT_EQ(fnloadmenu("Nosuch"), 0);
   EXPECT_EQ(fnloadmenu(nullptr), 0);
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <clocale>
 
 #include "wsys/qt/instance.h"
@@ -37,7 +38,17 @@ Boolean fninitapp(int* argc, char** argv) {
   if (!started) impl::fninstallkeyfilter();
   started = T;
   fnsetpumphook(fnpumpevents);
+  fnsetwaithook(fnwaitevents);
   return T;
+}
+
+void fnwaitevents(long32 ms) {
+  if (!started) return;
+  // The timer's event ends the wait when nothing else comes.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.start((int)ms);
+  fnpumpevents(T);
 }
 
 void fnpumpevents(Boolean wait) {

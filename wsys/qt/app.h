@@ -19,13 +19,17 @@
 namespace wsys {
 
 // Creates the QApplication (unless one exists already, as in tests), sets
-// LC_NUMERIC back to "C" and installs fnpumpevents with fnsetpumphook.
+// LC_NUMERIC back to "C" and installs fnpumpevents and fnwaitevents as
+// the pump and wait hooks.
 // F when no QApplication could be made (no display). Call once, first.
 Boolean fninitapp(int* argc, char** argv);
 // The pump hook: lets Qt deliver its waiting events (they become posted
 // messages). With wait T it blocks in Qt until at least one event came.
 // Never call it from inside a window procedure of a modal Qt dialog's loop.
 void fnpumpevents(Boolean wait);
+// The wait hook (fnsetwaithook, installed by fninitapp): lets Qt deliver
+// its events, blocking until one came or ms milliseconds passed.
+void fnwaitevents(long32 ms);
 // The program instance handle (always 1 once fninitapp succeeded, else 0).
 Handle fngetinst();
 // Closes the help viewer, destroys the frame if it still exists (with its

@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
+#include <QSvgGenerator>
+#include <cstdio>
+#include <memory>
 #include <QWidget>
 #include <map>
 
@@ -38,10 +41,17 @@ struct Imagetype {
   QImage image;
   Boolean icon, stock;
 };
+// A device context that draws vectors into an SVG file instead of pixels.
+struct Vectype {
+  QSvgGenerator gen;
+  QPainter painter;
+  std::string path, tmp;
+};
 struct Dctype {
   Handle hwnd, pen, brush, font, bitmap;
   Colourtype text, bk;
   int bkmode, x, y;
+  std::shared_ptr<Vectype> vec;  // null: draws into the backing image
 };
 
 std::map<Handle, Pentype> pens;
@@ -92,6 +102,7 @@ Dctype* fndc(Handle hdc) {
 }
 
 QImage* fndcimage(Dctype* dc) { return fnfindwindow(dc->hwnd) ? fnwindowimage(dc->hwnd) : nullptr; }
+QPainter* fndcvec(Dctype* dc) { return dc && dc->vec ? &dc->vec->painter : nullptr; }
 
 // The DC's objects, falling back to the defaults when one was deleted.
 Pentype fndcpen(Dctype* dc) {
@@ -175,6 +186,19 @@ Qt::PenStyle fnqpenstyle(int style) {
     case PSDASHDOT: return Qt::DashDotLine;
     default: return Qt::SolidLine;
   }
+}
+
+// A line in a vector DC: through the pixel centres, as the raster line runs.
+void fnvecline(QPainter* p, const Pentype& pen, int x0, int y0, int x1, int y1) {
+  if (pen.style == PSNULL) return;
+  QPen q(fnqcolour(pen.colour), pen.width, fnqpenstyle(pen.style), Qt::FlatCap);
+  q.setCosmetic(pen.width <= 1);
+  p->setPen(q);
+  p->drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+}
+
+void fnvecfill(QPainter* p, int l, int t, int r, int b, Colourtype c) {
+  if (r > l && b > t) p->fillRect(l, t, r - l, b - t, fnqcolour(c));
 }
 
 void fnline(QImage* img, const Pentype& pen, int x0, int y0, int x1, int y1) {
@@ -264,7 +288,8 @@ Handle fngetdc(Handle hwnd) {
                   fnrgb(255, 255, 255),
                   OPAQUE,
                   0,
-                  0};
+                  0,
+                  nullptr};
   return h;
 }
 
@@ -287,6 +312,41 @@ Handle fnbeginpaint(Handle hwnd) {
 }
 
 Boolean fnendpaint(Handle hwnd, Handle hdc) { return fnreleasedc(hwnd, hdc); }
+
+Handle fnbeginsvg(Handle hwnd, const char* path) {
+  QImage* img = fnwindowimage(hwnd);
+  if (!img || !path || !*path) return 0;
+  Handle h = fngetdc(hwnd);
+  if (!h) return 0;
+  auto vec = std::make_shared<Vectype>();
+  vec->path = path;
+  vec->tmp = vec->path + ".tmp";
+  vec->gen.setFileName(QString::fromStdString(vec->tmp));
+  vec->gen.setSize(img->size());
+  vec->gen.setViewBox(QRect(QPoint(0, 0), img->size()));
+  vec->gen.setTitle(QStringLiteral("Talven"));
+  if (!vec->painter.begin(&vec->gen)) {
+    fnreleasedc(hwnd, h);
+    std::remove(vec->tmp.c_str());
+    return 0;
+  }
+  fnvecfill(&vec->painter, 0, 0, img->width(), img->height(), fnbackground(hwnd));
+  dcs[h].vec = vec;
+  return h;
+}
+
+Boolean fnendsvg(Handle hwnd, Handle hdc) {
+  Dctype* dc = fndc(hdc);
+  if (!dc || dc->hwnd != hwnd || !dc->vec) return F;
+  std::shared_ptr<Vectype> vec = dc->vec;
+  dc->vec.reset();
+  dcs.erase(hdc);
+  fnfreehandle(hdc);
+  Boolean ok = vec->painter.end() ? T : F;
+  if (ok && std::rename(vec->tmp.c_str(), vec->path.c_str()) != 0) ok = F;
+  if (!ok) std::remove(vec->tmp.c_str());
+  return ok;
+}
 
 Boolean fninvalidaterect(Handle hwnd, Boolean erase) {
   (void)erase;  // beginpaint always erases
@@ -430,7 +490,10 @@ Boolean fnlineto(Handle hdc, int x, int y) {
   Dctype* dc = fndc(hdc);
   QImage* img = dc ? fndcimage(dc) : nullptr;
   if (!img) return F;
-  fnline(img, fndcpen(dc), dc->x, dc->y, x, y);
+  if (QPainter* vp = fndcvec(dc))
+    fnvecline(vp, fndcpen(dc), dc->x, dc->y, x, y);
+  else
+    fnline(img, fndcpen(dc), dc->x, dc->y, x, y);
   dc->x = x;
   dc->y = y;
   return T;
@@ -444,6 +507,16 @@ Boolean fnrectangle(Handle hdc, int l, int t, int r, int b) {
   if (b < t) std::swap(t, b);
   Pentype pen = fndcpen(dc);
   Brushtype brush = fndcbrush(dc);
+  if (QPainter* vp = fndcvec(dc)) {
+    if (!brush.null) fnvecfill(vp, l, t, r, b, brush.colour);
+    if (pen.style != PSNULL && r - l >= 1 && b - t >= 1) {
+      fnvecline(vp, pen, l, t, r - 1, t);
+      fnvecline(vp, pen, r - 1, t, r - 1, b - 1);
+      fnvecline(vp, pen, r - 1, b - 1, l, b - 1);
+      fnvecline(vp, pen, l, b - 1, l, t);
+    }
+    return T;
+  }
   if (pen.style == PSNULL) {
     if (!brush.null) fnfill(img, l, t, r - 1, b - 1, brush.colour);
     return T;
@@ -463,7 +536,11 @@ Boolean fnfillrect(Handle hdc, const Recttype* r, Handle hbrush) {
   QImage* img = dc ? fndcimage(dc) : nullptr;
   Colourtype c;
   if (!img || !r) return F;
-  if (fnbrushcolour(hbrush, &c)) fnfill(img, r->left, r->top, r->right, r->bottom, c);
+  if (!fnbrushcolour(hbrush, &c)) return T;
+  if (QPainter* vp = fndcvec(dc))
+    fnvecfill(vp, r->left, r->top, r->right, r->bottom, c);
+  else
+    fnfill(img, r->left, r->top, r->right, r->bottom, c);
   return T;
 }
 
@@ -471,14 +548,49 @@ Boolean fnsetpixel(Handle hdc, int x, int y, Colourtype colour) {
   Dctype* dc = fndc(hdc);
   QImage* img = dc ? fndcimage(dc) : nullptr;
   if (!img) return F;
-  fnplot(img, x, y, fnqcolour(colour).rgb());
+  if (QPainter* vp = fndcvec(dc))
+    fnvecfill(vp, x, y, x + 1, y + 1, colour);
+  else
+    fnplot(img, x, y, fnqcolour(colour).rgb());
+  return T;
+}
+
+Boolean fnputpixels(Handle hdc, int x, int y, int w, int h, const Colourtype* rgb) {
+  Dctype* dc = fndc(hdc);
+  QImage* img = dc ? fndcimage(dc) : nullptr;
+  if (!img || !rgb || w <= 0 || h <= 0) return F;
+  if (QPainter* vp = fndcvec(dc)) {
+    QImage block(w, h, QImage::Format_RGB32);
+    for (int r = 0; r < h; ++r) {
+      QRgb* line = reinterpret_cast<QRgb*>(block.scanLine(r));
+      for (int c = 0; c < w; ++c) line[c] = fnqcolour(rgb[(size_t)r * w + c]).rgb();
+    }
+    vp->drawImage(x, y, block);
+    return T;
+  }
+  const int iw = img->width(), ih = img->height();
+  uchar* bits = img->bits();
+  const qsizetype bpl = img->bytesPerLine();
+  for (int r = 0; r < h; ++r) {
+    int yy = y + r;
+    if (yy < 0 || yy >= ih) continue;
+    QRgb* line = reinterpret_cast<QRgb*>(bits + yy * bpl);
+    const Colourtype* src = rgb + (size_t)r * w;
+    for (int c = 0; c < w; ++c) {
+      int xx = x + c;
+      if (xx < 0 || xx >= iw) continue;
+      Colourtype v = src[c];
+      line[xx] = 0xff000000u | (v & 255) << 16 | (v & 0xff00) | (v >> 16 & 255);
+    }
+  }
   return T;
 }
 
 Colourtype fngetpixel(Handle hdc, int x, int y) {
   Dctype* dc = fndc(hdc);
   QImage* img = dc ? fndcimage(dc) : nullptr;
-  if (!img || x < 0 || y < 0 || x >= img->width() || y >= img->height()) return CLRINVALID;
+  if (!img || fndcvec(dc) || x < 0 || y < 0 || x >= img->width() || y >= img->height())
+    return CLRINVALID;
   return fncolour(img->pixel(x, y));
 }
 
@@ -489,14 +601,25 @@ Boolean fntextout(Handle hdc, int x, int y, const char* text, int len) {
   if (!img || !font || !text) return F;
   len = (int)strnlen(text, len < 0 ? (size_t)INT32_MAX : (size_t)len);  // never past the terminator
   const Textmetrictype& tm = font->tm;
-  if (dc->bkmode == OPAQUE) fnfill(img, x, y, x + len * tm.tmavecharwidth, y + tm.tmheight, dc->bk);
-  QPainter p(img);
-  p.setFont(font->font);
-  p.setPen(fnqcolour(dc->text));
+  QPainter* vp = fndcvec(dc);
+  if (dc->bkmode == OPAQUE) {
+    if (vp)
+      fnvecfill(vp, x, y, x + len * tm.tmavecharwidth, y + tm.tmheight, dc->bk);
+    else
+      fnfill(img, x, y, x + len * tm.tmavecharwidth, y + tm.tmheight, dc->bk);
+  }
+  QPainter own;
+  QPainter* p = vp;
+  if (!p) {
+    own.begin(img);
+    p = &own;
+  }
+  p->setFont(font->font);
+  p->setPen(fnqcolour(dc->text));
   // One character per cell, so that columns line up whatever the font.
   for (int i = 0; i < len; ++i)
     if (text[i] != ' ')
-      p.drawText(x + i * tm.tmavecharwidth, y + tm.tmascent, QString(QChar((uchar)text[i])));
+      p->drawText(x + i * tm.tmavecharwidth, y + tm.tmascent, QString(QChar((uchar)text[i])));
   return T;
 }
 
@@ -620,7 +743,16 @@ Colourtype fngetwindowpixel(Handle hwnd, int x, int y) {
 Boolean fnsavewindowpng(Handle hwnd, const char* path) {
   Windowtype* w = fnfindwindow(hwnd);
   if (!w || !path) return F;
-  if (w->kind == WCHILD) return w->image->save(QString::fromUtf8(path), "PNG") ? T : F;
+  if (w->kind == WCHILD) {
+    // Through a file beside the target: a failed write leaves the old file.
+    std::string tmp = std::string(path) + ".tmp";
+    if (!w->image->save(QString::fromUtf8(tmp.c_str()), "PNG") ||
+        std::rename(tmp.c_str(), path) != 0) {
+      std::remove(tmp.c_str());
+      return F;
+    }
+    return T;
+  }
   return w->widget->grab().save(QString::fromUtf8(path), "PNG") ? T : F;
 }
 

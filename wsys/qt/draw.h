@@ -61,6 +61,13 @@ Boolean fnreleasedc(Handle hwnd, Handle hdc);
 // returns a DC as fngetdc; 0 for an unknown window. fnendpaint releases it.
 Handle fnbeginpaint(Handle hwnd);
 Boolean fnendpaint(Handle hwnd, Handle hdc);
+// A DC that draws the window's client area as vectors into the SVG file
+// path instead of into its backing image (filled first with the class
+// background; fngetpixel reads nothing). 0 when the file cannot be begun.
+// fnendsvg finishes the file and frees the DC; F when it was not written
+// (no file is left then; an older one stays).
+Handle fnbeginsvg(Handle hwnd, const char* path);
+Boolean fnendsvg(Handle hwnd, Handle hdc);
 // Marks the whole client area invalid: a WMPAINT follows when the queue is
 // idle (erase is accepted for the shape of the call; beginpaint always
 // erases). F when unknown.
@@ -97,6 +104,8 @@ Boolean fnlineto(Handle hdc, int x, int y);
 Boolean fnrectangle(Handle hdc, int left, int top, int right, int bottom);
 Boolean fnfillrect(Handle hdc, const Recttype* r, Handle hbrush);  // right, bottom excluded
 Boolean fnsetpixel(Handle hdc, int x, int y, Colourtype colour);
+// A block of w by h pixels at (x, y), row after row in rgb; clipped.
+Boolean fnputpixels(Handle hdc, int x, int y, int w, int h, const Colourtype* rgb);
 Colourtype fngetpixel(Handle hdc, int x, int y);  // CLRINVALID outside
 // Draws len characters of text (never past its terminator; len < 0: up to
 // it) with the top-left corner at (x, y) in the selected font, character i

@@ -19,8 +19,10 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QSessionManager>
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "wsys/qt/draw.h"
@@ -710,6 +712,25 @@ Boolean fnsetwindowtext(Handle hwnd, const char* text) {
                                               : QString::fromLatin1(t).left(WINDOWTITLEMAX));
   if (w->kind == WCHILD) fnupdatewindowlist(w->hclient);
   return T;
+}
+
+Boolean fnsetstatustext(Handle hframe, const char* text) {
+  Windowtype* w = fnfindwindow(hframe);
+  if (!w || w->kind != WFRAME) return F;
+  static_cast<QMainWindow*>(w->widget)->statusBar()->showMessage(QString::fromLatin1(text ? text : ""));
+  return T;
+}
+
+int fngetstatustext(Handle hframe, char* buf, int size) {
+  Windowtype* w = fnfindwindow(hframe);
+  if (size <= 0) return 0;
+  buf[0] = 0;
+  if (!w || w->kind != WFRAME) return 0;
+  QByteArray t = static_cast<QMainWindow*>(w->widget)->statusBar()->currentMessage().toLatin1();
+  int n = std::min((int)t.size(), size - 1);
+  std::memcpy(buf, t.constData(), (size_t)n);
+  buf[n] = 0;
+  return n;
 }
 
 int fngetwindowtext(Handle hwnd, char* buf, int size) {

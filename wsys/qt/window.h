@@ -127,6 +127,10 @@ Boolean fnmovewindow(Handle hwnd, int x, int y, int w, int h, Boolean repaint);
 // returns their number (0 when unknown).
 Boolean fnsetwindowtext(Handle hwnd, const char* text);
 int fngetwindowtext(Handle hwnd, char* buf, int size);
+// The frame's status line: shows text until the next one (empty clears it);
+// F when hframe is not the frame. fngetstatustext copies as fngetwindowtext.
+Boolean fnsetstatustext(Handle hframe, const char* text);
+int fngetstatustext(Handle hframe, char* buf, int size);
 // The frame's place (position, size, maximised or not) as a text to keep
 // between runs ("" for an unknown handle), and back: fnsetframeplace gives
 // a frame not yet shown that place (shown then with fnshowwindow(SWSHOW));
