@@ -606,3 +606,23 @@ TEST_F(Traintest, LayoutAndRecordCallsAlternate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A required error so large that errte + 1 rounds to it: no epoch runs, and
+// the records (weights and neuron state) stay as they were.
+TEST_F(Traintest, NoEpochLeavesTheRecordsAsTheyWere) {
+  std::vector<float> in, out;
+  fnpatterns(5, 3, 2, T, &in, &out);
+  Netdattype rd = fnrecord(MULPER, 3, {4}, 2);
+  Builtnet a(rd), b(rd);
+  for (Netbasclass* n : {&a.net, &b.net}) fnattach(*n, in, out, 5, 0.5f, 1e30f);
+  Netdattype d;
+  EXPECT_EQ(fntrainonce(a.net, 3, &d), T);
+  EXPECT_EQ(d.nit, 0);
+  expectsamestate(a.net, b.net);
+  fndetach(a.net);
+  fndetach(b.net);
+}
+
+}  // namespace
