@@ -85,8 +85,8 @@ Boolean Grphwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
 Boolean Grphwndclass::fncommand(uint16_t command) {
   if (command != 157 && command != 158) return F;
   char path[40];
-  lnplot::fnoutputpath(netname, command == 157 ? ".PNG" : ".SVG", path, sizeof path);
-  Boolean ok = command == 157 ? fnsavepng(path) : fnsavesvg(path);
+  Boolean ok = lnplot::fnoutputpath(netname, command == 157 ? ".PNG" : ".SVG", path, sizeof path);
+  if (ok) ok = command == 157 ? fnsavepng(path) : fnsavesvg(path);
   lnplot::fnsavedbox(hwnd, "Talven Graph Message!", path, ok);
   return T;
 }

@@ -194,8 +194,15 @@ float* fncopymarks(const float* inpat, const float* outpat, long32 npat, long32 
   return marks;
 }
 
-void fnoutputpath(const char* name, const char* ext, char* buf, int size) {
-  std::snprintf(buf, size, "OUTPUT/%s%s", name, ext);
+Boolean fnoutputpath(const char* name, const char* ext, char* buf, int size) {
+  // The name becomes part of a path: only a plain net name may.
+  Boolean plain = name[0] ? T : F;
+  for (const char* c = name; *c; c++)
+    if (!((*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9') ||
+          *c == '_' || *c == '-'))
+      plain = F;
+  std::snprintf(buf, size, "OUTPUT/%s%s", plain ? name : "", ext);
+  return plain;
 }
 
 void fnsavedbox(Handle hwnd, const char* caption, const char* path, Boolean ok) {

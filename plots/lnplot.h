@@ -70,8 +70,9 @@ void fnregions(const Lnviewtype& v, float w1, float w2, float th, int16 func, Bo
 // memory is short.
 float* fncopymarks(const float* inpat, const float* outpat, long32 npat, long32 ninneu,
                    long32 noutneu, long32 in1, long32 in2, long32 out);
-// "OUTPUT/" + name + ext, the file of a saved picture or history.
-void fnoutputpath(const char* name, const char* ext, char* buf, int size);
+// "OUTPUT/" + name + ext, the file of a saved picture or history; F (and
+// no name in buf) unless name is 1 or more letters, digits, '_' or '-'.
+Boolean fnoutputpath(const char* name, const char* ext, char* buf, int size);
 // Tells the user where the file went, or that it could not be written.
 void fnsavedbox(Handle hwnd, const char* caption, const char* path, Boolean ok);
 

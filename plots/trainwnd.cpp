@@ -261,8 +261,8 @@ void Trainwndclass::fnsave(uint16_t command) {
   fnshow();
   const char* ext = command == 157 ? ".PNG" : command == 158 ? ".SVG" : ".CSV";
   char path[40];
-  lnplot::fnoutputpath(netname, ext, path, sizeof path);
-  Boolean ok = command == 157 ? fnsavepng(path) : command == 158 ? fnsavesvg(path) : fnsavecsv(path);
+  Boolean ok = lnplot::fnoutputpath(netname, ext, path, sizeof path);
+  if (ok) ok = command == 157 ? fnsavepng(path) : command == 158 ? fnsavesvg(path) : fnsavecsv(path);
   lnplot::fnsavedbox(hwnd, MSGCAPTION, path, ok);
 }
 

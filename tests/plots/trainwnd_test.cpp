@@ -1515,11 +1515,21 @@ TEST_F(Trainwnd, TheFinishedWindowKeepsItsPlotsAfterTheNetWentBack) {
   EXPECT_EQ(w->fntrainses(), F);
   EXPECT_EQ(w->speed, 0);
   EXPECT_EQ(w->suspend, F);
-  // Close Active closes it without a question.
-  wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, 144, 0);
-  fnpumpnosched();
-  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
-  EXPECT_EQ(fnboxtexts().size(), 1u);
+  // A new training beside the finished window starts the scheduler again.
+  Trainwndclass* b = fnopen(fnxor("B"), {fnerpl(ERPL1)}, 0.02f, 0.9f);
+  ASSERT_NE(b, nullptr);
+  const int sched = nschedule;
+  fnpump();
+  EXPECT_EQ(nschedule, sched + 1);
+  EXPECT_EQ(b->finished, T);
+  EXPECT_EQ(fnboxtexts().size(), 2u);
+  // Close Active closes the active one without a question, then the other.
+  for (long32 left : {1, 0}) {
+    wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, 144, 0);
+    fnpumpnosched();
+    EXPECT_EQ(maindialog.trainwndlist.fnnel(), left);
+  }
+  EXPECT_EQ(fnboxtexts().size(), 2u);
 }
 
 TEST_F(Trainwnd, RegionMapChangesColourAcrossTheLineOfItsNeuron) {
@@ -1679,6 +1689,16 @@ TEST_F(Trainwnd, PicturesAndTheErrorHistoryAreSavedAndReadBack) {
   }
   EXPECT_EQ(rows.rbegin()->first, std::max(w->erplot1.lastep, w->erplot2.lastep));
   EXPECT_LE(rows.rbegin()->first, w->nit);
+  // A name that is no plain net name never becomes part of a path.
+  char name[9];
+  std::memcpy(name, w->netname, sizeof name);
+  std::strcpy(w->netname, "../X");
+  wsys::fnmsgboxanswer(wsys::IDOK);
+  EXPECT_EQ(w->fncommand(157), T);
+  EXPECT_EQ(fnboxtexts().back(), "OUTPUT/.PNG could not be written.");
+  EXPECT_FALSE(std::filesystem::exists(dir / "X.PNG"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "OUTPUT" / ".PNG"));
+  std::memcpy(w->netname, name, sizeof name);
   // A file that cannot be written is reported as such and leaves nothing behind.
   std::filesystem::remove_all(dir / "OUTPUT");
   wsys::fnmsgboxanswer(wsys::IDOK);
