@@ -147,13 +147,13 @@ Boolean Recallwndclass::fncommand(uint16_t command) {
   char name[40];
   std::snprintf(name, sizeof name, "%s-RECALL", netname);
   char path[60];
-  lnplot::fnoutputpath(name, command == 157 ? ".PNG" : ".SVG", path, sizeof path);
-  Boolean ok = F;
-  if (command == 157) {
+  Boolean ok = lnplot::fnoutputpath(name, command == 157 ? ".PNG" : ".SVG", path, sizeof path);
+  if (ok && command == 157) {
     ok = wsys::fnsavewindowpng(hwnd, path);
-  } else if (Handle dc = wsys::fnbeginsvg(hwnd, path)) {
-    fnpaintall(dc);
-    ok = wsys::fnendsvg(hwnd, dc);
+  } else if (ok) {
+    Handle dc = wsys::fnbeginsvg(hwnd, path);
+    if (dc) fnpaintall(dc);
+    ok = dc ? wsys::fnendsvg(hwnd, dc) : F;
   }
   lnplot::fnsavedbox(hwnd, "Talven Recall Message!", path, ok);
   return T;
