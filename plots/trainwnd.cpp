@@ -389,6 +389,7 @@ Boolean Trainwndclass::fnstays() { return !closeend && hwnd ? T : F; }
 
 void Trainwndclass::fnhandback() {
   if (!net) return;
+  fnendslices();
   Trainruntype run = fngetrun(this);
   fntrainrunend(&run, net);
   net = nullptr;
@@ -403,6 +404,18 @@ void Trainwndclass::fnhandback() {
   wsys::fnsetwindowtext(hwnd, caption);
   fnmenustate();
   wsys::fndrawmenubar(happwnd);
+}
+
+// An epoch in slices is finished before the net goes back, as Suspend and
+// Stop take effect at its end: weights, error and count then agree.
+void Trainwndclass::fnendslices() {
+  if (slicenext <= 0 || !net) return;
+  Trainruntype run = fngetrun(this);
+  const Boolean wastraining = training;
+  fntrainrunslice(&run, net, MAXIT, &slicenext, npat);
+  run.training = wastraining;
+  fnputrun(this, run);
+  slicenext = 0;
 }
 
 namespace {

@@ -84,7 +84,7 @@ class Trainwndclass : public lnplot::Plotwndclass {
   // last plots; the scheduler then calls fnhandback and keeps it.
   Boolean fnstays();
   // Stores the outcome in the net, marks it changed and lets go of it: the
-  // window keeps only its own copies. Its title says "finished". Once.
+  // window keeps only its own copies. An epoch in slices is finished first. Its title says "finished". Once.
   void fnhandback();
   // The error history as CSV: "epoch,error plot 1,error plot 2", one row
   // per recorded epoch, a field empty where that plot has no value. F when
@@ -182,6 +182,7 @@ class Trainwndclass : public lnplot::Plotwndclass {
   void fnplotlnbody(Lnplottype* ln);     // map, lines and markers of a map cell
   void fnfreemarks();
   Boolean fnepochpart();                 // a whole epoch or the next slice of one
+  void fnendslices();                    // the rest of an epoch begun in slices
   void fnslicesize(long32 done, int64_t us);
   lnplot::Lnviewtype fnlnview(const Lnplottype* ln, int xdif, int ydif);  // plot area at (xdif, ydif)
   void fnplotln(Lnplottype* ln);

@@ -1472,6 +1472,73 @@ TEST_F(Trainwnd, SuspendAndStopTakeEffectAtTheEndOfTheEpochInSlices) {
   EXPECT_EQ(w->slicenext, 0);
 }
 
+// A window closed inside an epoch in slices hands back the net of a whole
+// number of epochs: the epoch in progress is finished first, so weights,
+// error and count equal those of an unsliced run of as many epochs.
+TEST_F(Trainwnd, ClosingInsideAnEpochInSlicesHandsBackWholeEpochs) {
+  std::vector<float> in, out;
+  for (int p = 0; p < 10; p++) {
+    for (int k = 0; k < 3; k++) in.push_back((float)((p * 7 + k * 3) % 10) / 10.0f);
+    out.push_back(p % 2 ? 1.0f : 0.0f);
+  }
+  struct Casetype {
+    const char* how;
+    std::function<void()> close;
+  } cases[] = {
+      {"Close All", []() {
+         wsys::fnmsgboxanswer(wsys::IDYES);
+         wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMCLOSEALL, 0);
+         fnpumpnosched();
+       }},
+      // The end of the program closes the trainings so, before the saves.
+      {"exit", []() { maindialog.fnclosetrainlist(); }},
+      {"direct", []() {
+         Trainwndclass* w = nullptr;
+         maindialog.trainwndlist.fngetnext(&w);
+         w->fnclose(T);
+         maindialog.trainwndlist.fnempty();
+       }},
+  };
+  for (const Casetype& c : cases) {
+    // The twin: whole epochs until four have run.
+    fnfixrandomize(T, 4711);
+    long32 twin = fnnet("TWIN", MULPER, 3, {4}, 1, T, in, out);
+    Trainwndclass* w = fnopen(twin, {fnerpl(ERPL1)}, 0.0f, 0.5f);
+    ASSERT_NE(w, nullptr);
+    while (w->nit < 4) w->fntrainses();
+    w->fnclose(T);
+    maindialog.trainwndlist.fnempty();
+    Netdattype td;
+    td.netnr = twin;
+    ASSERT_TRUE(maindialog.fngetnetdat(&td));
+    const std::vector<float> twinw = fnweights(twin);
+    // Three epochs and a part of the fourth in slices of 3, then closed.
+    fnfixrandomize(T, 4711);
+    long32 nr = fnnet("SLICED", MULPER, 3, {4}, 1, T, in, out);
+    w = fnopen(nr, {fnerpl(ERPL1)}, 0.0f, 0.5f);
+    ASSERT_NE(w, nullptr);
+    w->fntestsetslice(3);
+    while (w->nit < 3) w->fntrainses();
+    w->fntrainses();
+    w->fntrainses();
+    ASSERT_EQ(w->slicenext, 6) << c.how;
+    c.close();
+    EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0) << c.how;
+    Netdattype nd;
+    nd.netnr = nr;
+    ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+    EXPECT_EQ(nd.nit, 4) << c.how;
+    EXPECT_EQ(std::memcmp(&nd.er, &td.er, sizeof nd.er), 0) << c.how;
+    EXPECT_EQ(nd.trained, F) << c.how;
+    const std::vector<float> wts = fnweights(nr);
+    ASSERT_EQ(wts.size(), twinw.size());
+    EXPECT_EQ(std::memcmp(wts.data(), twinw.data(), wts.size() * sizeof(float)), 0) << c.how;
+    maindialog.fnemptynetlist();
+    wsys::fnmsgboxclear();
+    schedpending = false;
+  }
+}
+
 // Every pixel of a window's client area.
 std::vector<wsys::Colourtype> fnpixels(Trainwndclass* w) {
   std::vector<wsys::Colourtype> v;
