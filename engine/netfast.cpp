@@ -340,6 +340,7 @@ FASTKERNELS(avx2, FASTAVX2, Vec8type, fnbackavx2t)
 
 Boolean fnhasavx2() {
 #if FASTX86
+  __builtin_cpu_init();  // this may run before the library's own constructors
   return __builtin_cpu_supports("avx2") ? T : F;
 #else
   return F;
@@ -719,31 +720,36 @@ float fnfastpatterns(Netbasclass* net, Fastnettype* fast, long32 first, long32 l
 }
 
 void fnfaststore(Netbasclass* net, Fastnettype* fast, Boolean mulper, Boolean ran) {
-  // The step owed stays owed in the matrices; its inputs must outlive the
-  // pattern block.
-  if (fast->owed && fast->in != fast->inlast) {
-    std::memcpy(fast->inlast, fast->in, (size_t)fast->lay[0].n * sizeof(float));
+  Fastlaytype* li = &fast->lay[0];
+  if (ran) {
+    // Inputs keep the clamped value. The step owed stays owed in the
+    // matrices, so its inputs must outlive the pattern block.
+    for (long32 r = 0; r < li->n; r++) {
+      float o = fast->in[r];
+      fast->inlast[r] = o;
+      li->neu[r]->outval = o;
+      li->neu[r]->inval = o;
+      li->neu[r]->updated = F;
+    }
     fast->in = fast->inlast;
   }
-  for (long32 k = 0; k < fast->nlay; k++) {
+  long32 last = fast->nlay - 1;
+  for (long32 k = 1; k <= last; k++) {
     Fastlaytype* l = &fast->lay[k];
+    Boolean out = k == last && net->out ? T : F;
     for (long32 r = 0; r < l->n; r++) {
       Neurontype* neu = l->neu[r];
-      if (ran) {
-        float o = k == 0 ? fast->in[r] : l->o[r];
-        neu->outval = o;
-        // Inputs keep the clamped value; the others hold the last error term
-        // (backpropagation) or the consumed net input.
-        neu->inval = k == 0 ? o : (mulper ? l->d[r] : 0.0f);
-        neu->updated = F;
-      }
-      if (k > 0) neu->thres = l->th[r];
+      neu->thres = l->th[r];
+      if (!ran) continue;
+      // The last error term (backpropagation) or the consumed net input.
+      neu->outval = l->o[r];
+      neu->inval = mulper ? l->d[r] : 0.0f;
+      neu->updated = F;
+      if (out) net->out[r] = l->o[r];
     }
-    if (k == 0) continue;
     const float* x = k == 1 ? fast->in : fast->lay[k - 1].o;
     fncopyweights(l, fast->lay[k - 1].n, T, fast->owed ? x : nullptr);
   }
-  if (ran && net->out) std::memcpy(net->out, fast->lay[fast->nlay - 1].o, (size_t)net->noutneu * sizeof(float));
 }
 
 void fnfastfree(Fastnettype* fast) { Memclass::fnsysfree(reinterpret_cast<char*>(fast)); }

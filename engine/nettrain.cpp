@@ -131,7 +131,8 @@ void Netbasclass::fnepochs(Netdattype* netdat, Boolean mulper) {
       er = fnpatterns(0, npat, mulper, 0.0f, onfast, scratch);
       nit++;
     }
-    fntrainend(onfast, scratch, mulper, npat > 0 ? T : F);
+    // Nothing was trained when the first error already met errte.
+    fntrainend(onfast, scratch, mulper, nit > 0 && npat > 0 ? T : F);
   }
   netdat->nit = nit;
   netdat->er = er;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/userdlg.h"
+#include "plots/lnplot.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/input.h"
 #include "wsys/qt/scroll.h"
@@ -136,6 +137,29 @@ std::string Recallwndclass::fnsummary(long32 p) const {
 void Recallwndclass::fnpaint() {
   Handle hdc = wsys::fnbeginpaint(hwnd);
   if (!hdc) return;
+  fnpaintall(hdc);
+  wsys::fnendpaint(hwnd, hdc);
+}
+
+// Picture Save as PNG (157) and as SVG (158): OUTPUT/<net>-RECALL.PNG or .SVG.
+Boolean Recallwndclass::fncommand(uint16_t command) {
+  if (command != 157 && command != 158) return F;
+  char name[40];
+  std::snprintf(name, sizeof name, "%s-RECALL", netname);
+  char path[60];
+  Boolean ok = lnplot::fnoutputpath(name, command == 157 ? ".PNG" : ".SVG", path, sizeof path);
+  if (ok && command == 157) {
+    ok = wsys::fnsavewindowpng(hwnd, path);
+  } else if (ok) {
+    Handle dc = wsys::fnbeginsvg(hwnd, path);
+    if (dc) fnpaintall(dc);
+    ok = dc ? wsys::fnendsvg(hwnd, dc) : F;
+  }
+  lnplot::fnsavedbox(hwnd, "Talven Recall Message!", path, ok);
+  return T;
+}
+
+void Recallwndclass::fnpaintall(Handle hdc) {
   wsys::fnsettextcolor(hdc, wsys::fnrgb(0, 0, 0));
   wsys::fnsetbkmode(hdc, wsys::TRANSPARENT);
   for (long32 p = top; p < (long32)rec.pats.size(); p++) {
@@ -152,7 +176,6 @@ void Recallwndclass::fnpaint() {
                   (long)rec.nseen);
     wsys::fntextout(hdc, MARGIN, endy, note, -1);
   }
-  wsys::fnendpaint(hwnd, hdc);
 }
 
 void Recallwndclass::fnpaintpattern(Handle hdc, long32 p, int y) {
@@ -248,6 +271,8 @@ Boolean Recallwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
     case wsys::WMMDIACTIVATE:
       fnsetmenu(wprm);
       return T;
+    case wsys::WMCOMMAND:
+      return fncommand(wprm);
     case wsys::WMVSCROLL:
       fnscroll(fnscrollrow(wprm, lprm, top, page, (long32)rec.pats.size()));
       return T;

@@ -50,6 +50,8 @@ class Recallwndclass {
 
   void fnlayout();
   void fnpaint();
+  void fnpaintall(Handle hdc);
+  Boolean fncommand(uint16_t command);
   void fnpaintpattern(Handle hdc, long32 p, int y);
   void fnpaintenergy(Handle hdc, const Recalltype& r, int x, int y, int w, int h);
   void fnscroll(long32 newtop);

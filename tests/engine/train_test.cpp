@@ -30,6 +30,16 @@ Boolean fntrainonce(Netbasclass& net, long32 nit, Netdattype* d) {
   return net.fntrain(d);
 }
 
+// One training call of nit epochs on both nets: they end with the same error
+// and the same bits in every neuron and weight.
+void fnexpectsamecall(Netbasclass& a, Netbasclass& b, long32 nit) {
+  Netdattype da, db;
+  fntrainonce(a, nit, &da);
+  fntrainonce(b, nit, &db);
+  EXPECT_EQ(fnbits(da.er), fnbits(db.er));
+  expectsamestate(a, b);
+}
+
 void fndetach(Netbasclass& net) {
   Netdattype d;
   net.fngetdat(&d);
@@ -450,13 +460,7 @@ TEST_F(Traintest, RedirectedOutgoingListsKeepBothFormsEqual) {
         for (Neulisttype* e = n->inlist; e; e = e->next) e->neu->neuoutlist->next->nextneu = n->hidlist[0]->neu;
       fnattach(*n, in, out, 6, 0.5f, -1.0f);
     }
-    for (int call = 0; call < 3; call++) {
-      Netdattype da, db;
-      fntrainonce(a.net, 2, &da);
-      fntrainonce(b.net, 2, &db);
-      EXPECT_EQ(fnbits(da.er), fnbits(db.er));
-      expectsamestate(a.net, b.net);
-    }
+    for (int call = 0; call < 3; call++) fnexpectsamecall(a.net, b.net, 2);
     fndetach(a.net);
     fndetach(b.net);
   }
@@ -573,12 +577,50 @@ TEST_F(Traintest, MarksChangedBetweenCallsAreHonoured) {
     SCOPED_TRACE(call);
     if (call == 2)
       for (Netbasclass* n : {&a.net, &b.net}) n->outlist->neu->updated = T;
-    Netdattype da, db;
-    fntrainonce(a.net, 1, &da);
-    fntrainonce(b.net, 1, &db);
-    EXPECT_EQ(fnbits(da.er), fnbits(db.er));
-    expectsamestate(a.net, b.net);
+    fnexpectsamecall(a.net, b.net, 1);
   }
+  fndetach(a.net);
+  fndetach(b.net);
+}
+
+}  // namespace
+
+namespace {
+
+// Calls on the layout and on the records may alternate: each starts from
+// what the one before left in the records.
+TEST_F(Traintest, LayoutAndRecordCallsAlternate) {
+  std::vector<float> in, out;
+  fnpatterns(9, 19, 11, F, &in, &out);
+  Netdattype rd = fnrecord(MULPER, 19, {17, 21}, 11, F);
+  Builtnet a(rd), b(rd);
+  b.net.fnsetfast(F);
+  for (Netbasclass* n : {&a.net, &b.net}) fnattach(*n, in, out, 9, 0.5f, -1.0f);
+  for (int call = 0; call < 6; call++) {
+    SCOPED_TRACE(call);
+    a.net.fnsetfast(call % 3 != 1 ? T : F);
+    fnexpectsamecall(a.net, b.net, 2);
+  }
+  fndetach(a.net);
+  fndetach(b.net);
+}
+
+}  // namespace
+
+namespace {
+
+// A required error so large that errte + 1 rounds to it: no epoch runs, and
+// the records (weights and neuron state) stay as they were.
+TEST_F(Traintest, NoEpochLeavesTheRecordsAsTheyWere) {
+  std::vector<float> in, out;
+  fnpatterns(5, 3, 2, T, &in, &out);
+  Netdattype rd = fnrecord(MULPER, 3, {4}, 2);
+  Builtnet a(rd), b(rd);
+  for (Netbasclass* n : {&a.net, &b.net}) fnattach(*n, in, out, 5, 0.5f, 1e30f);
+  Netdattype d;
+  EXPECT_EQ(fntrainonce(a.net, 3, &d), T);
+  EXPECT_EQ(d.nit, 0);
+  expectsamestate(a.net, b.net);
   fndetach(a.net);
   fndetach(b.net);
 }

@@ -1235,6 +1235,12 @@ TEST_F(Recallcmds, HopfieldTestShowsEveryNoisyLetterSettling) {
   Handle kids[8];
   int n = wsys::fnmdichildren(maindialog.fngethclientwnd(), kids, 8);
   EXPECT_NE(std::find(kids, kids + n, hwnd), kids + n);
+  // Picture Save as PNG and SVG write OUTPUT/LETTERS-RECALL.*.
+  wsys::fnmsgboxscript(T);
+  for (uint16_t cmd : {157, 158}) maindialog.fnhandlecom(cmd, 0);
+  wsys::fnmsgboxscript(F);
+  EXPECT_TRUE(fnexists("OUTPUT/LETTERS-RECALL.PNG"));
+  EXPECT_NE(fnreadfile("OUTPUT/LETTERS-RECALL.SVG").find("<svg"), std::string::npos);
   // Closing it gives its number back.
   wsys::fnpost(hwnd, wsys::WMCLOSE, 0, 0);
   fnpumpmessages(0);
