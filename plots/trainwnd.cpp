@@ -451,13 +451,16 @@ int64_t fnnowus() {
 }  // namespace
 
 // Patterns per slice for the next turn: the patterns of this one scaled to
-// SLICEUS; 0 (whole epochs) once a whole epoch fits.
+// SLICEUS (growing at most twofold a turn); 0 (whole epochs) once a whole
+// epoch fits, so that a net whose epoch takes less pays no slicing.
 void Trainwndclass::fnslicesize(long32 done, int64_t us) {
+  const long32 n = (long32)((int64_t)done * SLICEUS / (us > 0 ? us : 1));
   if (us > SLICEUS) {
-    long32 n = (long32)((int64_t)done * SLICEUS / us);
     slicen = n < 1 ? 1 : n;
-  } else if (slicen > 0 && us < SLICEUS / 3) {
-    slicen = slicen > npat / 2 ? 0 : slicen * 2;
+  } else if (slicen > 0) {
+    const long32 grown = n > 2 * slicen ? 2 * slicen : n;
+    if (n >= npat) slicen = 0;
+    else if (grown > slicen) slicen = grown;
   }
 }
 

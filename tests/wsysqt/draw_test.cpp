@@ -123,6 +123,33 @@ TEST_F(Drawtest, PixelsAndStockObjects) {
   EXPECT_FALSE(fnreleasedc(frame, dc));  // not a DC of that window
 }
 
+// A block of pixels lands where it lies inside the image; the rest of it is
+// clipped at every edge and nothing beside it changes.
+TEST_F(Drawtest, PixelBlocksAreClippedAtEveryEdge) {
+  Recttype cr;
+  fngetclientrect(win, &cr);
+  const int iw = cr.right, ih = cr.bottom;
+  const int bw = 5, bh = 4;
+  Colourtype block[bw * bh];
+  for (int k = 0; k < bw * bh; k++) block[k] = fnrgb(10 + k, 20, 30);
+  const int xs[] = {-3, 0, 40, iw - 2};
+  const int ys[] = {-2, 0, 30, ih - 1};
+  for (int x : xs)
+    for (int y : ys) {
+      Handle white = fngetstockobject(WHITEBRUSH);
+      Recttype all = {0, 0, iw, ih};
+      fnfillrect(dc, &all, white);
+      EXPECT_TRUE(fnputpixels(dc, x, y, bw, bh, block));
+      for (int py = y - 1; py <= y + bh; py++)
+        for (int px0 = x - 1; px0 <= x + bw; px0++) {
+          if (px0 < 0 || py < 0 || px0 >= iw || py >= ih) continue;
+          const bool in = px0 >= x && px0 < x + bw && py >= y && py < y + bh;
+          EXPECT_EQ(fngetpixel(dc, px0, py), in ? block[(py - y) * bw + px0 - x] : WHITE)
+              << x << "," << y << " at " << px0 << "," << py;
+        }
+    }
+}
+
 TEST_F(Drawtest, OpaqueTextFillsItsCellsInTheFixedFont) {
   Textmetrictype tm;
   ASSERT_TRUE(fngettextmetrics(dc, &tm));

@@ -571,16 +571,16 @@ Boolean fnputpixels(Handle hdc, int x, int y, int w, int h, const Colourtype* rg
   const int iw = img->width(), ih = img->height();
   uchar* bits = img->bits();
   const qsizetype bpl = img->bytesPerLine();
+  // The columns inside the image, clipped once for all rows.
+  const int c0 = x < 0 ? -x : 0, c1 = x + w > iw ? iw - x : w;
   for (int r = 0; r < h; ++r) {
     int yy = y + r;
     if (yy < 0 || yy >= ih) continue;
     QRgb* line = reinterpret_cast<QRgb*>(bits + yy * bpl);
     const Colourtype* src = rgb + (size_t)r * w;
-    for (int c = 0; c < w; ++c) {
-      int xx = x + c;
-      if (xx < 0 || xx >= iw) continue;
+    for (int c = c0; c < c1; ++c) {
       Colourtype v = src[c];
-      line[xx] = 0xff000000u | (v & 255) << 16 | (v & 0xff00) | (v >> 16 & 255);
+      line[x + c] = 0xff000000u | (v & 255) << 16 | (v & 0xff00) | (v >> 16 & 255);
     }
   }
   return T;
