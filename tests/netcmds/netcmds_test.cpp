@@ -1330,6 +1330,32 @@ TEST_F(Recallcmds, AddNoiseWritesASeededInputFile) {
   fncommand(CMPATNOISE);
   EXPECT_EQ(fnscriptmessages(), Ints{48});
   EXPECT_FALSE(fnexists("INPUT/CN.INP"));
+  // A source that breaks off: the message says where, nothing is written.
+  std::string pat = fnreadfile("PATTERN/LETTERS.PAT");
+  fnwritefile("PATTERN/CUT.PAT", pat.substr(0, pat.size() / 2));
+  fnscriptdialog<Noisedattype>("fnnoisedlg", T, [](Noisedattype* n) {
+    std::strcpy(n->fname, "CUT");
+    n->test = n->output = F;
+    std::strcpy(n->newname, "CUTN");
+  });
+  fncommand(CMPATNOISE);
+  std::vector<std::pair<int, std::string>> notes = fnnotes();
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.back().first, 19);
+  EXPECT_EQ(notes.back().second.rfind("PATTERN/CUT.PAT, line ", 0), 0u) << notes.back().second;
+  EXPECT_FALSE(fnexists("INPUT/CUTN.INP"));
+  // One that claims more values than it holds says so.
+  fnwritefile("PATTERN/CUT.PAT", "25 0 F T T T 700000\n h\n");
+  fnscriptdialog<Noisedattype>("fnnoisedlg", T, [](Noisedattype* n) {
+    std::strcpy(n->fname, "CUT");
+    n->test = n->output = F;
+    std::strcpy(n->newname, "CUTN");
+  });
+  fncommand(CMPATNOISE);
+  notes = fnnotes();
+  EXPECT_EQ(notes.back(), std::make_pair(19, std::string("PATTERN/CUT.PAT, line 1: the info line asks for 17500000 "
+                                                          "values, the file is too short for them")));
+  EXPECT_FALSE(fnexists("INPUT/CUTN.INP"));
 }
 
 
