@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "recall/recallrec.h"
+#include "tests/common/patrows.h"
 #include "tests/engine/enginetest.h"
 
 namespace {
@@ -42,16 +43,9 @@ long32 fnrecordtest(Netbasclass& net, Recallrecclass& rec, std::vector<float> in
   return res;
 }
 
-// The values of a pattern file's rows (the info line and headings skipped).
 std::vector<float> fnreadrows(const std::string& path) {
   std::ifstream f(path);
-  std::string line;
-  std::getline(f, line);
-  std::getline(f, line);
-  std::vector<float> v;
-  float x;
-  while (f >> x) v.push_back(x);
-  return v;
+  return fnpatvalues(f);
 }
 
 }  // namespace
