@@ -75,7 +75,10 @@ Handle fnscheduleracc() {
 }  // namespace
 
 // Result for Net Train (fntrain):
-//   T  the window trains (the scheduler serves it from its next turn), or
+//   T  the window trains (the scheduler serves it from its next turn; a
+//      large net's window opens once the scheduler has run its first epoch
+//      in slices, or does not when that epoch met the required error: then
+//      box 1 as below, from the scheduler), or
 //      the net was trained at once: its first epoch already met the required
 //      error. Then no window opens; the net is given back its patterns with
 //      trained T, nit 1 and that epoch's error, marked changed, and the user
@@ -147,6 +150,8 @@ void Dialogclass::fnperceptrain() {
         curel = pos;
         const long32 nitbefore = wnd->nit, slicebefore = wnd->slicenext;
         if (wnd->fntrainses()) {
+          // A window left to open after its first epoch could not be created.
+          if (wnd->fnopenfailed()) fnprintmsg(MSGNOWND);
           if (wnd->fnstays()) {
             // The net goes back now; the window keeps its last plots.
             wnd->fnhandback();

@@ -1,19 +1,21 @@
 #include "engine/trainrun.h"
 
-void fntrainrunstart(Trainruntype* run, Netbasclass* net, float errte, float lrnrte) {
+void fntrainrunbegin(Trainruntype* run, Netbasclass* net, float errte, float lrnrte) {
   net->fnseterrte(errte);
   net->fnsetlrnrte(lrnrte);
   Netdattype rec;
   net->fngetdat(&rec);
-  rec.nit = 1;
-  net->fntrain(&rec);
-  net->fngetdat(&rec);
   run->errte = rec.errte;
   run->lrnrte = rec.lrnrte;
-  run->nit = rec.nit;
+  run->nit = 0;
   run->er = rec.er;
-  run->trained = !(run->er > run->errte) ? T : F;
-  run->training = run->trained ? F : T;
+  run->trained = F;
+  run->training = T;
+}
+
+void fntrainrunstart(Trainruntype* run, Netbasclass* net, float errte, float lrnrte) {
+  fntrainrunbegin(run, net, errte, lrnrte);
+  fntrainrunstep(run, net, TRAINRUNMAXIT);
 }
 
 // The checks before an epoch: TRSTEPEPOCH when one is to run (rec filled).
@@ -21,6 +23,7 @@ static Trainsteptype fnbeforeepoch(Trainruntype* run, Netbasclass* net, long32 m
                                    Netdattype* rec) {
   if (!run->training) return TRSTEPIDLE;
   net->fngetdat(rec);
+  if (run->nit == 0) return TRSTEPEPOCH;  // the first epoch runs whatever the net's error
   if (!(rec->er > rec->errte)) {
     run->trained = T;
     run->training = F;
@@ -34,14 +37,25 @@ static Trainsteptype fnbeforeepoch(Trainruntype* run, Netbasclass* net, long32 m
   return TRSTEPEPOCH;
 }
 
+// The count and error after an epoch; the first one ends the run at once
+// when it met the required error.
+static void fnafterepoch(Trainruntype* run, long32 n, float er) {
+  const Boolean first = run->nit == 0 ? T : F;
+  run->nit += n;
+  run->er = er;
+  if (first) {
+    run->trained = !(run->er > run->errte) ? T : F;
+    run->training = run->trained ? F : T;
+  }
+}
+
 Trainsteptype fntrainrunstep(Trainruntype* run, Netbasclass* net, long32 maxit) {
   Netdattype rec;
   Trainsteptype st = fnbeforeepoch(run, net, maxit, &rec);
   if (st != TRSTEPEPOCH) return st;
   rec.nit = 1;  // the smaller of 1 and the iterations left
   net->fntrain(&rec);
-  run->nit += rec.nit;
-  run->er = rec.er;
+  fnafterepoch(run, rec.nit, rec.er);
   return TRSTEPEPOCH;
 }
 
@@ -64,8 +78,7 @@ Trainsteptype fntrainrunslice(Trainruntype* run, Netbasclass* net, long32 maxit,
     return TRSTEPSLICE;
   }
   *next = 0;
-  run->nit += 1;
-  run->er = rec.er;
+  fnafterepoch(run, 1, rec.er);
   return TRSTEPEPOCH;
 }
 

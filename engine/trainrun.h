@@ -29,12 +29,15 @@ enum Trainsteptype : int16 {
   TRSTEPSLICE = 4   // part of an epoch was run; the epoch goes on
 };
 
-// Sets the net's rates and runs the first epoch (the net must hold its
-// training patterns). Afterwards run->training is F when that epoch already
-// met the required error (run->trained T).
+// Sets the net's rates and readies a run of no epochs yet (the net must
+// hold its training patterns). The first step or slices run the first epoch
+// without checks; after it run->training is F when that epoch already met
+// the required error (run->trained T).
+void fntrainrunbegin(Trainruntype* run, Netbasclass* net, float errte, float lrnrte);
+// fntrainrunbegin and the first epoch, whole.
 void fntrainrunstart(Trainruntype* run, Netbasclass* net, float errte, float lrnrte);
 // One step: the check of the error and of maxit (the limit on run->nit),
-// then one epoch.
+// then one epoch (the first epoch: no checks).
 Trainsteptype fntrainrunstep(Trainruntype* run, Netbasclass* net, long32 maxit);
 // One step in slices of patterns, so that events can be handled between
 // them: with *next 0 the checks of fntrainrunstep begin a new epoch; then

@@ -65,7 +65,9 @@ Trainwndclass::Trainwndclass() {
   pl2maxcnt = pl2cnt = 1;
   std::memset(&lnplot1, 0, sizeof lnplot1);
   std::memset(&lnplot2, 0, sizeof lnplot2);
-  firstok = F;
+  firstok = openfailed = pending = F;
+  opendat = nullptr;
+  std::memset(&opentrc, 0, sizeof opentrc);
   stepdc = 0;
   stepdcat = 0;
   statusdue = F;
@@ -85,41 +87,59 @@ void Trainwndclass::fnfreemarks() {
 // ---------------------------------------------------------------- creation
 
 Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Netbasclass* trn) {
-  firstok = F;
+  firstok = openfailed = pending = F;
   if (!wnddat || !trc || !trn) return F;
   net = trn;
   Trainruntype run;
-  fntrainrunstart(&run, net, trc->errte, trc->lrnrte);
+  fntrainrunbegin(&run, net, trc->errte, trc->lrnrte);
   fnputrun(this, run);
-  suspend = F;
-  active = F;
+  suspend = active = F;
   Netdattype rec;
   net->fngetdat(&rec);
   std::memcpy(netname, rec.netname, sizeof netname);
   netname[sizeof netname - 1] = 0;
   // The handles (needed for the box of a net trained at once, too).
   fntakehandles(wnddat, wnddat->htrmenu, wnddat->htrdocmenu);
+  fntakenet(rec);
+  opendat = wnddat;
+  opentrc = *trc;
+  // Large nets train in slices from their first epoch on.
+  if (!slicefixed) {
+    slicen = 0;
+    if ((int64_t)npat * ninneu > FIRSTSLICEWORK) slicen = (long32)(FIRSTSLICEWORK / ninneu);
+    if (slicen < 1 && (int64_t)npat * ninneu > FIRSTSLICEWORK) slicen = 1;
+  }
+  if (slicen > 0) {
+    // The scheduler runs the first epoch; the window opens after it.
+    pending = T;
+    return T;
+  }
+  fnepochpart();
+  return fnopenwindow();
+}
+
+// After the first epoch: F and no window when it already met the required
+// error (firstok T; the net keeps that epoch's weights) or the child could
+// not be created (openfailed T).
+Boolean Trainwndclass::fnopenwindow() {
   if (!training) {
-    // Already good enough: no window; the net keeps that epoch's weights.
     firstok = T;
     return F;
   }
-
-  fntakenet(rec);
+  Trcntrltype* trc = &opentrc;
   closeend = trc->closeend ? T : F;
   // The speed of the plot settings; the axis chosen last.
   speed = trc->speed >= 0 && trc->speed < NSPEEDS ? trc->speed : 0;
   logaxis = wsys::fngetsettingnum("trainwnd/logaxis", 0, 0, 1) ? T : F;
   due = wsys::fntickms();
-  // Large nets start in slices (the first epoch above ran whole).
-  slicen = 0;
-  if ((int64_t)npat * ninneu > FIRSTSLICEWORK) slicen = (long32)(FIRSTSLICEWORK / ninneu);
-  if (slicen < 1 && (int64_t)npat * ninneu > FIRSTSLICEWORK) slicen = 1;
   fninitcelldat(trc);
 
   std::snprintf(caption, sizeof caption, "Training Net %s", netname);
-  fnopenchild(wnddat->trainclname);
-  if (!hwnd) return F;
+  fnopenchild(opendat->trainclname);
+  if (!hwnd) {
+    openfailed = T;
+    return F;
+  }
 
   fnsetpaintdat();
   fnsizeprm();
@@ -129,6 +149,8 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
 }
 
 Boolean Trainwndclass::fntrainedatonce() { return firstok; }
+
+Boolean Trainwndclass::fnopenfailed() { return openfailed; }
 
 Handle Trainwndclass::fngethwnd() { return hwnd; }
 
@@ -377,6 +399,7 @@ void Trainwndclass::fnplotmsg(long32 nr) {
 
 long32 Trainwndclass::fnwaitms(int64_t now) {
   if (finished) return -1;
+  if (pending) return 0;
   if (slicenext > 0) return 0;
   if (!training) return active ? 0 : -1;
   if (stepreq) return 0;
@@ -440,6 +463,15 @@ void Trainwndclass::fnslicesize(long32 done, int64_t us) {
 
 Boolean Trainwndclass::fntrainses() {
   if (finished) return F;
+  if (pending) {
+    // The first epoch, in slices, before the window opens.
+    fnepochpart();
+    if (slicenext > 0 || nit == 0) return F;
+    pending = F;
+    if (fnopenwindow()) return F;
+    if (firstok) fnprintmsg(1);  // trained at once: box 1, and no window
+    return T;
+  }
   // An epoch in slices goes on: Suspend and Stop take effect at its end.
   if (slicenext > 0) return fnepochpart();
   if (suspend && !stepreq) return F;
@@ -476,9 +508,10 @@ Boolean Trainwndclass::fnepochpart() {
   Trainsteptype st = sliced ? fntrainrunslice(&run, net, MAXIT, &slicenext, done)
                             : fntrainrunstep(&run, net, MAXIT);
   if (timed && (st == TRSTEPEPOCH || st == TRSTEPSLICE) && !slicefixed) fnslicesize(done, fnnowus() - t0);
-  if (st == TRSTEPSLICE || st == TRSTEPEPOCH) run.training = training;
+  // A Stop meanwhile ends the run; so does a first epoch good enough.
+  if ((st == TRSTEPSLICE || st == TRSTEPEPOCH) && !training) run.training = F;
   fnputrun(this, run);
-  if (st == TRSTEPEPOCH)
+  if (st == TRSTEPEPOCH && hwnd)
     fnstep();
   else if (st == TRSTEPMET || st == TRSTEPLIMIT)
     fnfinalupdate();

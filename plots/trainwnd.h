@@ -54,10 +54,15 @@ class Trainwndclass : public lnplot::Plotwndclass {
   // Sets the rates, runs the first epoch and opens the window. F when no
   // window was created: either the first epoch already met the required
   // error (fntrainedatonce() T; nothing is shown) or the child could not be
-  // created.
+  // created. A large net's first epoch is left to the scheduler, in slices:
+  // T with no window yet; the step that ends that epoch opens the window,
+  // or returns T having shown box 1 (trained at once) or with
+  // fnopenfailed() T, and the caller closes it as after any end.
   Boolean fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Netbasclass* trn);
   // T after a creation that returned F because the first epoch was enough.
   Boolean fntrainedatonce();
+  // T when the window could not be created after the first epoch.
+  Boolean fnopenfailed();
   Handle fngethwnd();
   // One message of this window; T = handled.
   Boolean fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm);
@@ -132,7 +137,8 @@ class Trainwndclass : public lnplot::Plotwndclass {
 
   // Test seam: sets the iteration count (to start near the limit).
   void fntestsetnit(long32 n);
-  // Test seam: n patterns per slice (0 whole epochs), kept whatever the slices take.
+  // Test seam: n patterns per slice (0 whole epochs), kept whatever the slices
+  // take; set before fncreattrainwin, also the first epoch's.
   void fntestsetslice(long32 n);
 
   // State (read by the controller's tests and the benchmark), with that of
@@ -147,6 +153,7 @@ class Trainwndclass : public lnplot::Plotwndclass {
   long32 slicenext;   // an epoch in slices: the pattern its next slice begins with (0: none)
   long32 slicen;      // patterns per slice; 0 = whole epochs
   Boolean slicefixed; // slicen stays as set (tests)
+  Boolean pending;    // the first epoch runs in slices; no window yet
   unsigned wholecount;// whole epochs run (every 64th is timed)
   Boolean finished;   // the net was handed back; the window shows its last plots
                       // (the controller closes it on request)
@@ -182,6 +189,7 @@ class Trainwndclass : public lnplot::Plotwndclass {
   void fnplotlnbody(Lnplottype* ln);     // map, lines and markers of a map cell
   void fnfreemarks();
   Boolean fnepochpart();                 // a whole epoch or the next slice of one
+  Boolean fnopenwindow();                // the window, once the first epoch ran
   void fnendslices();                    // the rest of an epoch begun in slices
   void fnslicesize(long32 done, int64_t us);
   lnplot::Lnviewtype fnlnview(const Lnplottype* ln, int xdif, int ydif);  // plot area at (xdif, ydif)
@@ -193,6 +201,9 @@ class Trainwndclass : public lnplot::Plotwndclass {
   void fnline3(int x1, int y1, int x2, int y2, int x3, int y3);
   void fndeleteobjects();
   Boolean firstok;    // the first epoch met the required error
+  Boolean openfailed; // the child could not be created after the first epoch
+  Wnddattype* opendat;// where the window opens, kept for the end of the first epoch
+  Trcntrltype opentrc;// the plot settings, likewise
   Handle stepdc;      // device context kept by the training steps (0 = none)
   int64_t stepdcat;   // when it was taken, in milliseconds of a steady clock
   Boolean statusdue;  // the status line is written when the steps' drawing is shown

@@ -197,7 +197,7 @@ void fntimedhook(Boolean wait) {
 // timer's longest gap is the longest the program was held.
 void fntimergap(benchmark::State& state, double seconds) {
   long32 nr = fnnet("HUGE", HUGE);
-  Trainwndclass* w = fnwindow(nr);  // its first epoch runs whole, before the timer
+  Trainwndclass* w = fnwindow(nr);  // its first epoch too is the scheduler's, in slices
   wsys::Msgtype m;
   while (wsys::fnpeek(&m))
     if (!(m.msg == wsys::WMCOMMAND && m.wprm == CMSCHEDULE)) wsys::fndispatch(&m);

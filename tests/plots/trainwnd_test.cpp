@@ -15,6 +15,7 @@
 
 #include "app/dialog.h"
 #include "app/winproc.h"
+#include "engine/trainrun.h"
 #include "panels/script.h"
 #include "panels/traindlgs.h"
 #include "plots/plotcalc.h"
@@ -1533,6 +1534,108 @@ TEST_F(Trainwnd, ClosingInsideAnEpochInSlicesHandsBackWholeEpochs) {
     const std::vector<float> wts = fnweights(nr);
     ASSERT_EQ(wts.size(), twinw.size());
     EXPECT_EQ(std::memcmp(wts.data(), twinw.data(), wts.size() * sizeof(float)), 0) << c.how;
+    maindialog.fnemptynetlist();
+    wsys::fnmsgboxclear();
+    schedpending = false;
+  }
+}
+
+// A large net's first epoch is trained in slices by the scheduler before its
+// window opens: the window opens after it with the weights of a whole first
+// epoch; a first epoch good enough opens none (box 1, the net trained); a
+// Close All inside it hands back the net of that whole epoch.
+TEST_F(Trainwnd, ALargeNetsFirstEpochRunsInSlicesBeforeItsWindowOpens) {
+  const long32 nin = 101, npat = 4000;  // above the work of a first slice
+  std::vector<float> in, out;
+  uint32_t r = 7;
+  for (long32 k = 0; k < nin * npat; k++) {
+    r = r * 1664525u + 1013904223u;
+    in.push_back((float)(r >> 8) / 16777216.0f);
+  }
+  for (long32 p = 0; p < npat; p++) out.push_back(p % 2 ? 1.0f : 0.0f);
+  enum Endtype { OPENS, TRAINEDATONCE, CLOSEALL };
+  struct Casetype {
+    Endtype end;
+    float errte;
+  } cases[] = {{OPENS, 0.0f}, {TRAINEDATONCE, 1e4f}, {CLOSEALL, 0.0f}};
+  for (const Casetype& c : cases) {
+    SCOPED_TRACE(c.end);
+    // The twin: the run's start, its first epoch whole.
+    fnfixrandomize(T, 4711);
+    long32 twin = fnnet("TWIN", MULPER, nin, {3}, 1, T, in, out);
+    Netbasclass* tn = maindialog.fngetnet(twin);
+    ASSERT_NE(tn, nullptr);
+    Trainruntype run;
+    fntrainrunstart(&run, tn, c.errte, 0.5f);
+    const std::vector<float> twinw = fnweights(twin);
+    fntrainrunend(&run, tn);
+    fnfixrandomize(T, 4711);
+    long32 nr = fnnet("BIG", MULPER, nin, {3}, 1, T, in, out);
+    wsys::fnmsgboxclear();
+    Boolean ok = F;
+    Trainwndclass* w = fnopen(nr, {fnerpl(ERPL1), fnerpl(ERPL2)}, c.errte, 0.5f, T, &ok);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(w->hwnd, (Handle)0) << "no window before the first epoch";
+    EXPECT_EQ(w->nit, 0);
+    EXPECT_EQ(w->fnwaitms(0), 0);
+    Handle kids[8];
+    EXPECT_EQ(wsys::fnmdichildren(maindialog.fngethclientwnd(), kids, 8), 0);
+    if (c.end == TRAINEDATONCE) {
+      fnpump();  // the scheduler trains the first epoch and ends
+      EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+      EXPECT_EQ(wsys::fnmdichildren(maindialog.fngethclientwnd(), kids, 8), 0);
+      EXPECT_EQ(fnboxtexts(), std::vector<std::string>{"Training of net BIG completed!"});
+      EXPECT_TRUE(fnscriptmessages().empty());
+    } else {
+      fnpumpnosched();  // the turns are taken here
+      w->fntrainses();
+      EXPECT_GT(w->slicenext, 0);
+      EXPECT_EQ(w->nit, 0);
+      EXPECT_EQ(w->hwnd, (Handle)0);
+      if (c.end == CLOSEALL) {
+        wsys::fnmsgboxanswer(wsys::IDYES);
+        wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMCLOSEALL, 0);
+        fnpumpnosched();
+        EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+        EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
+                                    "Training of net BIG interrupted.\nEnd training?"});
+      } else {
+        long32 turns = 1;
+        while (w->nit == 0 && turns < 1000) {
+          EXPECT_EQ(w->fntrainses(), F);
+          turns++;
+        }
+        EXPECT_GE(turns, 2);
+        EXPECT_EQ(w->nit, 1);
+        ASSERT_NE(w->hwnd, (Handle)0) << "the window opens after the first epoch";
+        EXPECT_EQ(w->training, T);
+        EXPECT_EQ(std::memcmp(&w->er, &run.er, sizeof run.er), 0);
+        EXPECT_EQ(w->erplot1.biger, w->er) << "the plots start from the first epoch";
+        char title[81];
+        wsys::fngetwindowtext(w->hwnd, title, sizeof title);
+        EXPECT_STREQ(title, "Training Net BIG");
+        EXPECT_TRUE(fnboxtexts().empty());
+      }
+    }
+    const std::vector<float> wts = fnweights(nr);
+    ASSERT_EQ(wts.size(), twinw.size());
+    EXPECT_EQ(std::memcmp(wts.data(), twinw.data(), wts.size() * sizeof(float)), 0);
+    if (c.end != OPENS) {
+      Netdattype nd;
+      nd.netnr = nr;
+      ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+      EXPECT_EQ(nd.nit, 1);
+      EXPECT_EQ(std::memcmp(&nd.er, &run.er, sizeof run.er), 0);
+      EXPECT_EQ(nd.trained, c.end == TRAINEDATONCE ? T : F);
+      EXPECT_EQ(nd.inpat, nullptr) << "patterns given back";
+      EXPECT_FALSE(maindialog.fnistraining(nr));
+    }
+    Trainwndclass* wnds[NUMLISTMAX];
+    long32 n = maindialog.trainwndlist.fnnel();
+    for (long32 k = 0; k < n; k++) maindialog.trainwndlist.fngetnext(&wnds[k]);
+    for (long32 k = 0; k < n; k++) wnds[k]->fnclose(T);
+    maindialog.trainwndlist.fnempty();
     maindialog.fnemptynetlist();
     wsys::fnmsgboxclear();
     schedpending = false;
