@@ -134,15 +134,7 @@ TEST_F(Recalltest, RecordingChangesNothingTheTestComputes) {
 
 TEST_F(Recalltest, BamRecordsBothLayersPerSweep) {
   Builtnet b(fnrecord(BAM, 2, {}, 1, F));
-  Netdattype d;
-  b.net.fngetdat(&d);
-  d.npat = 1;
-  d.inpat = fnblock({1, -1});
-  d.outpat = fnblock({-1});
-  b.net.fnputtrainpat(&d);
-  b.net.fntrain(&d);
-  d.trained = T;
-  b.net.fnputtrainres(&d);
+  fntrainon(b.net, fnblock({1, -1}), fnblock({-1}), 1, T);
   Recallrecclass rec;
   long32 res = fnrecordtest(b.net, rec, {-1, 1}, 1);
   ASSERT_EQ(rec.pats.size(), 1u);
@@ -210,15 +202,7 @@ TEST_F(Recalltest, NoisySampleLettersReachTheStoredOnes) {
   ASSERT_EQ(letters.size(), 75u);
   ASSERT_EQ(inputs.size(), 100u);
   Builtnet b(fnrecord(HOP, 0, {}, 25, F));
-  Netdattype d;
-  b.net.fngetdat(&d);
-  d.npat = 3;
-  d.inpat = nullptr;
-  d.outpat = fnblock(letters);
-  b.net.fnputtrainpat(&d);
-  ASSERT_EQ(b.net.fntrain(&d), T);
-  d.trained = T;
-  b.net.fnputtrainres(&d);
+  ASSERT_EQ(fntrainon(b.net, nullptr, fnblock(letters), 3, T), T);
   Recallrecclass rec;
   EXPECT_GE(fnrecordtest(b.net, rec, inputs, 4), 1);
   rec.fnnearest(letters.data(), 3);
