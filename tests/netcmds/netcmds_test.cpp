@@ -16,6 +16,7 @@
 #include "recall/recallwnd.h"
 #include "panels/script.h"
 #include "store/fileblock.h"
+#include "tests/common/patrows.h"
 #include "tests/netcmds/workspace.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
@@ -1176,16 +1177,6 @@ class Recallcmds : public Netcmds {
     maindialog.recwndlist.fngetnext(&w);
     return w;
   }
-  static std::vector<float> fnrowsof(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    std::getline(in, line);
-    std::getline(in, line);
-    std::vector<float> v;
-    float x;
-    while (in >> x) v.push_back(x);
-    return v;
-  }
 };
 
 TEST_F(Recallcmds, HopfieldTestShowsEveryNoisyLetterSettling) {
@@ -1293,7 +1284,7 @@ TEST_F(Recallcmds, SummariesAfterTrainAndTest) {
 
 TEST_F(Recallcmds, AddNoiseWritesASeededInputFile) {
   fncopyexample("LETTERS");
-  std::vector<float> letters = fnrowsof(fnreadfile("PATTERN/LETTERS.PAT"));
+  std::vector<float> letters = fnpatvalues(fnreadfile("PATTERN/LETTERS.PAT"));
   auto fnnoise = [this](const char* name, long32 percent, uint32_t seed) {
     fnscriptdialog<Noisedattype>("fnnoisedlg", T, [=](Noisedattype* n) {
       std::strcpy(n->fname, "LETTERS");
@@ -1307,8 +1298,8 @@ TEST_F(Recallcmds, AddNoiseWritesASeededInputFile) {
   };
   std::string none = fnnoise("N0", 0, 5);
   EXPECT_EQ(none.substr(0, none.find('\n')), "25 0 F T T F 3");
-  EXPECT_EQ(fnrowsof(none), letters);
-  std::vector<float> all = fnrowsof(fnnoise("N100", 100, 5));
+  EXPECT_EQ(fnpatvalues(none), letters);
+  std::vector<float> all = fnpatvalues(fnnoise("N100", 100, 5));
   ASSERT_EQ(all.size(), letters.size());
   for (size_t k = 0; k < all.size(); k++) EXPECT_EQ(all[k], -letters[k]);
   std::string a = fnnoise("NA", 20, 77), b = fnnoise("NB", 20, 77), c = fnnoise("NC", 20, 78);

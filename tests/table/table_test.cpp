@@ -29,8 +29,7 @@
 #include "panels/qtpanels.h"
 #include "panels/script.h"
 #include "store/fileblock.h"
-#include "tests/netcmds/workspace.h"
-#include "tests/plots/maininit.h"
+#include "tests/netcmds/deskfixture.h"
 #include "wsys/qt/caret.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/input.h"
@@ -57,18 +56,10 @@ const char* const ANDPAT =
     "   1.000   0.000   0\n"
     "   1.000   1.000   1\n";
 
-class Tabletest : public Workspacetest {
+class Tabletest : public Deskfixture {
  protected:
-  static void SetUpTestSuite() { fninitmainonce(); }
-  void SetUp() override {
-    Workspacetest::SetUp();
-    fnscriptpanels(T);
-    wsys::fnmsgboxscript(T);
-    maindialog.fnemptynetlist();
-  }
   void TearDown() override {
-    EXPECT_FALSE(fnscriptmismatch());
-    EXPECT_EQ(fnscriptleft(), 0) << "answers left over";
+    fnexpectscriptdone();
     fnpump();
     while (maindialog.tablelist.fnnel() > 0) {
       Tableclass* t;
@@ -78,10 +69,9 @@ class Tabletest : public Workspacetest {
     }
     fnpump();
     maindialog.fnemptynetlist();
-    wsys::fnmsgboxscript(F);
-    fnscriptpanels(F);
+    fnunscript();
     Fileblockclass::fnsetsize(0);
-    Workspacetest::TearDown();
+    Deskfixture::TearDown();
   }
 
   static void fnpump() {
