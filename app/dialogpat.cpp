@@ -155,8 +155,9 @@ static void fnopenpat(Dialogclass* d, Boolean view) {
     if (open == 0) break;
     fnprintmsg(MSGOPEN);
   }
-  // A table saves into PATTERN or INPUT only: a result file opens read-only.
-  if (p->output) p->view = T;
+  // A table saves into PATTERN or INPUT only: a result file opens read-only,
+  // and may hold the mid value (an output of exactly the threshold).
+  if (p->output) p->view = p->test = T;
   if (!d->fnfgetpatdim(p)) {
     fnstoremsg(MSGNODIM);
     return;
@@ -273,7 +274,7 @@ void Dialogclass::fnshowresult(const char* netname) {
   netpat.output = netpat.view = T;
   netpat.test = T;  // results may hold the mid value (an output of exactly the threshold)
   if (!fnfgetpatdim(&netpat)) {
-    fnprintmsg(MSGNODIM);
+    fnstoremsg(MSGNODIM);
     return;
   }
   fnnewtable();
@@ -313,7 +314,7 @@ void Dialogclass::fnnoisepat() {
   src.output = nd.output;
   long32 first, n;
   if (!fnfgetpatdim(&src)) {
-    fnprintmsg(MSGNODIM);
+    fnstoremsg(MSGNODIM);
     return;
   }
   if (!fnnoisegroup(src, &first, &n)) {
@@ -322,13 +323,17 @@ void Dialogclass::fnnoisepat() {
   }
   int64_t width = (int64_t)src.ninneu * (src.asinp ? 2 : 1) + src.noutneu;
   if (src.npat < 0 || width * src.npat > MAXNOISEVALUES) {
-    fnprintmsg(MSGNODIM);
+    const std::string why = std::string(src.test ? "INPUT/" : src.output ? "OUTPUT/" : "PATTERN/") +
+                            src.fname + (src.test ? ".INP" : src.output ? ".OUT" : ".PAT") + ": " +
+                            std::to_string(width * src.npat) + " values; Add Noise reads at most " +
+                            std::to_string(MAXNOISEVALUES);
+    fnprintmsgnote(MSGNODIM, why.c_str());
     return;
   }
   std::vector<float> rows((size_t)(width * src.npat) + 1);
   src.table = rows.data();
   if (!fnfgetpat(&src)) {
-    fnprintmsg(MSGNODIM);
+    fnstoremsg(MSGNODIM);
     return;
   }
   std::vector<float> vals((size_t)n * src.npat + 1);
@@ -346,7 +351,7 @@ void Dialogclass::fnnoisepat() {
   dst.unipol = src.unipol;
   dst.table = vals.data();
   if (!fnfputpat(&dst)) {
-    fnprintmsg(MSGNOCOPY);
+    fnstoremsg(MSGNOCOPY);
     return;
   }
   char status[160];

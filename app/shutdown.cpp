@@ -146,20 +146,15 @@ Boolean Dialogclass::fnsaveatexit() {
 Boolean Dialogclass::fncloseallMDI() { return fnclosechildren(F); }
 
 Boolean Dialogclass::fnclosechildren(Boolean shutdown) {
-  fncloselist<Grphwndclass>(
-      &grphwndlist, MSGGRPHLIST,
-      [](Grphwndclass* w) {
-        w->fnclose();
-        return true;
-      },
-      [this]() { grphwndlist.fnempty(); });
-  fncloselist<Recallwndclass>(
-      &recwndlist, MSGTABLIST,
-      [](Recallwndclass* w) {
-        w->fnclose();
-        return true;
-      },
-      [this]() { recwndlist.fnempty(); });
+  // Graph and recall windows close without a question.
+  auto closealways = [](auto* w) {
+    w->fnclose();
+    return true;
+  };
+  fncloselist<Grphwndclass>(&grphwndlist, MSGGRPHLIST, closealways,
+                            [this]() { grphwndlist.fnempty(); });
+  fncloselist<Recallwndclass>(&recwndlist, MSGTABLIST, closealways,
+                              [this]() { recwndlist.fnempty(); });
   fncloselist<Tableclass>(
       &tablelist, MSGTABLIST, [shutdown](Tableclass* t) { return t->fnclose(shutdown) != F; },
       [this]() { tablelist.fnempty(); });

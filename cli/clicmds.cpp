@@ -101,6 +101,12 @@ Boolean fnflag(const Clargstype& args, const char* on, const char* off, Boolean 
   return dflt;
 }
 
+// A cleared net record under the name.
+void fnclearnetdat(Netdattype* netdat, const std::string& name) {
+  std::memset(netdat, 0, sizeof *netdat);
+  std::snprintf(netdat->netname, sizeof netdat->netname, "%s", name.c_str());
+}
+
 // The registry and the file store of one command, with the shared steps.
 class Cliclass {
  public:
@@ -112,8 +118,7 @@ class Cliclass {
 
   // Loads NET/NAME.NET into the registry; the record describes the net.
   Boolean fnload(const std::string& name, Netdattype* netdat) {
-    std::memset(netdat, 0, sizeof *netdat);
-    std::snprintf(netdat->netname, sizeof netdat->netname, "%s", name.c_str());
+    fnclearnetdat(netdat, name);
     netdat->seed = -1;
     if (!fnopload(&ops, netdat)) {
       fnfailmsg(MSGLOADFAIL);
@@ -144,8 +149,7 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
   const std::string& name = args.words[0];
   if (!fnnameok(name, err, &status)) return status;
   Netdattype netdat;
-  std::memset(&netdat, 0, sizeof netdat);
-  std::snprintf(netdat.netname, sizeof netdat.netname, "%s", name.c_str());
+  fnclearnetdat(&netdat, name);
   if (!fnparsekind(args.words[1], &netdat.nettp))
     return fnusage(err, "unknown kind \"" + args.words[1] + "\" (hopfield, bam, perceptron, mlp)");
   std::string why;
@@ -377,6 +381,11 @@ Boolean fnpatfile(const Clargstype& args, const std::string& name, Netpattype* n
   return T;
 }
 
+// Where a pattern command's file stands: PATTERN/NAME.PAT or INPUT/NAME.INP.
+std::string fnpatpath(const Netpattype& netpat) {
+  return std::string(netpat.test ? "INPUT/" : "PATTERN/") + netpat.fname + (netpat.test ? ".INP" : ".PAT");
+}
+
 int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   Netpattype netpat;
@@ -397,12 +406,10 @@ int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   netpat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
   Fileclass fs;
   if (fs.fnfileexists(netpat.test ? FINP : FPAT, netpat.fname) && !fnoption(args, "force"))
-    return fnfail(err, std::string(netpat.test ? "INPUT/" : "PATTERN/") + netpat.fname +
-                           (netpat.test ? ".INP" : ".PAT") + " exists; give --force to overwrite it");
+    return fnfail(err, fnpatpath(netpat) + " exists; give --force to overwrite it");
   long32 rows = 0;
   if (!fncsvimport(&fs, args.words[0].c_str(), &netpat, &rows, &why)) return fnfail(err, why);
-  std::fprintf(out, "%ld patterns written to %s%s%s\n", static_cast<long>(rows),
-               netpat.test ? "INPUT/" : "PATTERN/", netpat.fname, netpat.test ? ".INP" : ".PAT");
+  std::fprintf(out, "%ld patterns written to %s\n", static_cast<long>(rows), fnpatpath(netpat).c_str());
   return EXITOK;
 }
 

@@ -119,6 +119,11 @@ Boolean fncsvparse(const std::string& text, const Netpattype* netpat, std::vecto
     table->insert(table->end(), row.begin(), row.end());
     (*npat)++;
   }
+  // A pattern file of no patterns is refused by every reader.
+  if (*npat == 0) {
+    *why = "the file holds no patterns";
+    return F;
+  }
   return T;
 }
 

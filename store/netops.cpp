@@ -31,9 +31,30 @@ void fnbusy(Netopstype* ops, long32 state) {
   if (ops->busy) ops->busy(state);
 }
 
+// T when ok, else F after message n.
+Boolean fnormsg(Netopstype* ops, Boolean ok, int n) {
+  if (ok) return T;
+  fnmsg(ops, n);
+  return F;
+}
+
 // Removes the net defined during a failed load or build.
 void fnremove(Netopstype* ops, long32 netnr) {
   if (!ops->reg->fndelnet(netnr)) fnmsg(ops, MSGNOREMOVE);
+}
+
+// Builds the defined net with the build seed (-1: none); on failure the net
+// is removed.
+Boolean fnbuildstep(Netopstype* ops, Netdattype* netdat, long32 seed) {
+  fnbusy(ops, BUSYBUILD);
+  fnsetbuildseed(seed);
+  Boolean ok = ops->reg->fnbuildnet(netdat);
+  fnsetbuildseed(-1);
+  fnbusy(ops, BUSYOFF);
+  if (ok) return T;
+  fnmsg(ops, MSGNOBUILD);
+  fnremove(ops, netdat->netnr);
+  return F;
 }
 
 // The saved state of net netdat->netnr becomes saved; on failure the net is
@@ -62,26 +83,10 @@ Boolean fnopload(Netopstype* ops, Netdattype* netdat) {
   fnbusy(ops, BUSYLOAD);
   Boolean ok = ops->fs->fnloadnethead(netdat);
   fnbusy(ops, BUSYOFF);
-  if (!ok) {
-    fnmsg(ops, MSGHEAD);
-    return F;
-  }
-  if (!ops->reg->fndefnet(netdat)) {
-    fnmsg(ops, MSGNODESC);
-    return F;
-  }
-  fnbusy(ops, BUSYBUILD);
-  ok = ops->reg->fnbuildnet(netdat);
-  fnbusy(ops, BUSYOFF);
-  if (!ok) {
-    fnmsg(ops, MSGNOBUILD);
-    fnremove(ops, netdat->netnr);
-    return F;
-  }
-  if (!ops->reg->fngetnetdat(netdat)) {
-    fnmsg(ops, MSGNODESC);
-    return F;
-  }
+  if (!fnormsg(ops, ok, MSGHEAD)) return F;
+  if (!fnormsg(ops, ops->reg->fndefnet(netdat), MSGNODESC)) return F;
+  if (!fnbuildstep(ops, netdat, -1)) return F;
+  if (!fnormsg(ops, ops->reg->fngetnetdat(netdat), MSGNODESC)) return F;
   fnbusy(ops, BUSYLOAD);
   ok = ops->fs->fnloadnet(netdat);
   fnbusy(ops, BUSYOFF);
@@ -105,16 +110,7 @@ Boolean fnopload(Netopstype* ops, Netdattype* netdat) {
 }
 
 Boolean fnopbuild(Netopstype* ops, Netdattype* netdat) {
-  fnbusy(ops, BUSYBUILD);
-  fnsetbuildseed(netdat->seed);
-  Boolean ok = ops->reg->fnbuildnet(netdat);
-  fnsetbuildseed(-1);
-  fnbusy(ops, BUSYOFF);
-  if (!ok) {
-    fnmsg(ops, MSGNOBUILD);
-    fnremove(ops, netdat->netnr);
-    return F;
-  }
+  if (!fnbuildstep(ops, netdat, netdat->seed)) return F;
   return fnmarksaved(ops, netdat, F, T);
 }
 
@@ -127,14 +123,8 @@ Boolean fnopsave(Netopstype* ops, Netdattype* netdat) {
 }
 
 Boolean fnoptrainpat(Netopstype* ops, Netdattype* netdat) {
-  if (!ops->reg->fngetnetdat(netdat)) {
-    fnmsg(ops, MSGNODESC);
-    return F;
-  }
-  if (!ops->fs->fnloadtrainpat(netdat)) {
-    fnmsg(ops, MSGNOTRAINPAT);
-    return F;
-  }
+  if (!fnormsg(ops, ops->reg->fngetnetdat(netdat), MSGNODESC)) return F;
+  if (!fnormsg(ops, ops->fs->fnloadtrainpat(netdat), MSGNOTRAINPAT)) return F;
   if (!ops->reg->fnputtrainpat(netdat)) {
     fnmsg(ops, MSGNOPATGIVEN);
     fnopgiveback(ops, netdat);
@@ -144,9 +134,7 @@ Boolean fnoptrainpat(Netopstype* ops, Netdattype* netdat) {
 }
 
 Boolean fnopgiveback(Netopstype* ops, Netdattype* netdat) {
-  if (ops->reg->fnputtrainres(netdat)) return T;
-  fnmsg(ops, MSGNOTRAINRES);
-  return F;
+  return fnormsg(ops, ops->reg->fnputtrainres(netdat), MSGNOTRAINRES);
 }
 
 Boolean fnoptrainonce(Netopstype* ops, Netdattype* netdat) {
@@ -164,14 +152,8 @@ Boolean fnoptrainonce(Netopstype* ops, Netdattype* netdat) {
 Boolean fnoptest(Netopstype* ops, Netdattype* netdat) { return fnoptestwatched(ops, netdat, nullptr); }
 
 Boolean fnoptestwatched(Netopstype* ops, Netdattype* netdat, const Testwatchtype* watch) {
-  if (!ops->reg->fngetnetdat(netdat)) {
-    fnmsg(ops, MSGNODESC);
-    return F;
-  }
-  if (!ops->fs->fnloadinppat(netdat)) {
-    fnmsg(ops, MSGNOINPPAT);
-    return F;
-  }
+  if (!fnormsg(ops, ops->reg->fngetnetdat(netdat), MSGNODESC)) return F;
+  if (!fnormsg(ops, ops->fs->fnloadinppat(netdat), MSGNOINPPAT)) return F;
   if (watch && watch->fnbefore) watch->fnbefore(watch->ctx, netdat);
   fnbusy(ops, BUSYTEST);
   long32 res = ops->reg->fntestnet(netdat);
@@ -181,9 +163,5 @@ Boolean fnoptestwatched(Netopstype* ops, Netdattype* netdat, const Testwatchtype
     return F;
   }
   if (watch && watch->fnafter) watch->fnafter(watch->ctx, netdat);
-  if (!ops->fs->fnsaveoutpat(netdat)) {
-    fnmsg(ops, MSGNORESULT);
-    return F;
-  }
-  return T;
+  return fnormsg(ops, ops->fs->fnsaveoutpat(netdat), MSGNORESULT);
 }

@@ -10,6 +10,7 @@
 
 #include "app/appsettings.h"
 #include "appfixture.h"
+#include "tests/common/tempdir.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/settings.h"
 
@@ -22,23 +23,22 @@ template <class Basetp>
 class Withsettings : public Basetp {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/talven-appsettings-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    setdir = tmpl;
-    path = setdir + "/talven.conf";
+    ASSERT_TRUE(setdir.fnmake("talven-appsettings-"));
+    path = setdir.path + "/talven.conf";
     ASSERT_TRUE(wsys::fnloadsettings(path.c_str()));
     Basetp::SetUp();
   }
   void TearDown() override {
     Basetp::TearDown();
     wsys::fnclosesettings();
-    fs::remove_all(setdir);
+    setdir.fnremove();
   }
   void fnreload() {
     wsys::fnclosesettings();
     wsys::fnloadsettings(path.c_str());
   }
-  std::string setdir, path;
+  Tempdirtype setdir;
+  std::string path;
 };
 
 class Frameplacetest : public Withsettings<Apptest> {

@@ -13,6 +13,7 @@
 
 #include "app/workspace.h"
 #include "appfixture.h"
+#include "tests/common/tempdir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,9 +22,8 @@ namespace {
 class Workspacerules : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/talven-ws-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    ASSERT_TRUE(tmp.fnmake("talven-ws-"));
+    root = tmp.path;
     home = root + "/home";
     examples = root + "/share/talven/examples";
     fs::create_directories(home);
@@ -39,7 +39,7 @@ class Workspacerules : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(olddir);
-    fs::remove_all(root);
+    tmp.fnremove();
   }
   static void fnwrite(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
@@ -53,6 +53,7 @@ class Workspacerules : public ::testing::Test {
     return fnopenworkspace(dir, &ws, &err);
   }
 
+  Tempdirtype tmp;
   std::string root, home, examples, olddir, err;
   Workspacetype ws{};
 };

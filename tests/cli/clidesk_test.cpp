@@ -12,30 +12,21 @@
 #include "panels/script.h"
 #include "plots/trainwnd.h"
 #include "tests/cli/clirun.h"
-#include "tests/plots/maininit.h"
+#include "tests/netcmds/deskfixture.h"
 #include "wsys/qt/msgbox.h"
 #include "wsys/queue.h"
 
 namespace {
 
-class Clidesk : public Workspacetest {
+class Clidesk : public Deskfixture {
  protected:
-  static void SetUpTestSuite() { fninitmainonce(); }
-  void SetUp() override {
-    Workspacetest::SetUp();
-    fnscriptpanels(T);
-    wsys::fnmsgboxscript(T);
-    maindialog.fnemptynetlist();
-  }
   void TearDown() override {
-    EXPECT_FALSE(fnscriptmismatch());
-    EXPECT_EQ(fnscriptleft(), 0) << "answers left over";
+    fnexpectscriptdone();
     maindialog.fnemptynetlist();
     wsys::fnresetqueue();
-    fnscriptpanels(F);
-    wsys::fnmsgboxscript(F);
+    fnunscript();
     fnfixrandomize(F, 0);
-    Workspacetest::TearDown();
+    Deskfixture::TearDown();
   }
   static void fncommand(uint16_t cmd) { maindialog.fnhandlecom(cmd, 0); }
   static void fnchoose(const char* fn, const char* name) {

@@ -28,7 +28,6 @@ TEST_F(Csvtest, RoundTripsOfEveryShapeAndFlag) {
       {3, 0, true, false, true, false, "I1,I2,I3\n-1,0,1\n1,1,-1\n"},
       {2, 0, true, true, false, false, "I1,I2\n0.900,0.100\n"},
       {2, 0, true, true, true, false, "I1,I2\n0,1\n1,1\n"},
-      {2, 1, false, true, false, false, "I1,I2,O1\n"},  // no patterns
   };
   for (const Shapetype& s : shapes) {
     SCOPED_TRACE(s.csv);
@@ -94,6 +93,8 @@ TEST_F(Csvtest, BadRowsAreRefusedByLineAndColumn) {
       {T, T, F, "0,1,0\n0,0.5,1\n", "line 2, column 2: 0.5 is not a binary value (0 or 1)"},
       {F, T, F, "-1,1,0\n0,1,1\n", "line 2, column 1: 0 is not a binary value (-1 or 1)"},
       {T, F, F, "I1,I2,O1\nI1,I2,O1\n", "line 2, column 1: \"I1\" is not a number (digits with a decimal point)"},
+      {T, F, F, "", "the file holds no patterns"},
+      {T, F, F, "I1,I2,O1\r\n\r\n;;\n", "the file holds no patterns"},
   };
   for (const Badtype& b : bad) {
     SCOPED_TRACE(b.csv);
@@ -115,6 +116,14 @@ TEST_F(Csvtest, BadRowsAreRefusedByLineAndColumn) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "talven-cli: bad.csv, line 2, column 2: 2 is outside 0 to 1\n");
   EXPECT_FALSE(fnexists("PATTERN/P.PAT"));
+  // A file of a header alone leaves the training file it was to replace.
+  fnwritefile("empty.csv", "I1,I2,O1\n");
+  fncopyexample("XOR");
+  std::string before = fnreadfile("PATTERN/XOR.PAT");
+  r = fncli({"patterns", "import", "empty.csv", "XOR", "--inputs", "2", "--outputs", "1", "--force"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "talven-cli: empty.csv, the file holds no patterns\n");
+  EXPECT_EQ(fnreadfile("PATTERN/XOR.PAT"), before);
 }
 
 TEST_F(Csvtest, ExportOfAResultFileWithAssociatedInputs) {

@@ -87,6 +87,22 @@ inline float* fnblock(const std::vector<float>& v) {
   return p;
 }
 
+// One training call on the pattern blocks in (null for a HOP net) and out of
+// npat rows; the results are handed back to the net, marked trained when
+// asked. Gives the training call's result.
+inline Boolean fntrainon(Netbasclass& net, float* in, float* out, long32 npat, Boolean marktrained) {
+  Netdattype d;
+  net.fngetdat(&d);
+  d.npat = npat;
+  d.inpat = in;
+  d.outpat = out;
+  net.fnputtrainpat(&d);
+  Boolean res = net.fntrain(&d);
+  if (marktrained) d.trained = T;
+  net.fnputtrainres(&d);
+  return res;
+}
+
 inline uint32_t fnbits(float f) {
   uint32_t u;
   std::memcpy(&u, &f, sizeof u);

@@ -176,15 +176,7 @@ TEST_F(Evaltest, EmptyKindTestsSucceed) {
 
 // Trains a HOP net on rows of x (via the attached target block).
 void fntrainhop(Netbasclass& net, const std::vector<float>& x, long32 npat) {
-  Netdattype d;
-  net.fngetdat(&d);
-  d.npat = npat;
-  d.inpat = nullptr;
-  d.outpat = fnblock(x);
-  net.fnputtrainpat(&d);
-  EXPECT_EQ(net.fntrain(&d), T);
-  d.trained = T;
-  net.fnputtrainres(&d);
+  EXPECT_EQ(fntrainon(net, nullptr, fnblock(x), npat, T), T);
 }
 
 TEST_F(Evaltest, HopfieldRecallsItsPatternInOneIteration) {
@@ -219,14 +211,8 @@ TEST_F(Evaltest, CompareIsSymmetricAtTheThreshold) {
 
 TEST_F(Evaltest, BamTestStoresTheXLayer) {
   Builtnet b(fnrecord(BAM, 2, {}, 1));
+  fntrainon(b.net, fnblock({1, -1}), fnblock({-1}), 1, F);
   Netdattype d;
-  b.net.fngetdat(&d);
-  d.npat = 1;
-  d.inpat = fnblock({1, -1});
-  d.outpat = fnblock({-1});
-  b.net.fnputtrainpat(&d);
-  b.net.fntrain(&d);
-  b.net.fnputtrainres(&d);
   std::vector<float> in{1, -1, 9, 9, -1, 1, 9, 9}, out(2, 9.0f);
   b.net.fngetdat(&d);
   d.npat = 2;

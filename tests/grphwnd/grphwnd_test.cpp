@@ -16,8 +16,7 @@
 #include "panels/script.h"
 #include "plots/grphwnd.h"
 #include "plots/plotcalc.h"
-#include "tests/netcmds/workspace.h"
-#include "tests/plots/maininit.h"
+#include "tests/netcmds/deskfixture.h"
 #include "tests/plots/plotcells.h"
 #include "tests/plots/wndpixels.h"
 #include "wsys/qt/app.h"
@@ -56,29 +55,23 @@ Celldattype fncell(Celltype kind, long32 nlay = 0, std::vector<std::vector<long3
   return fnplotcell(kind, 1, nlay, lines, pat);
 }
 
-class Grphwnd : public Workspacetest {
+class Grphwnd : public Deskfixture {
  protected:
-  static void SetUpTestSuite() { fninitmainonce(); }
   void SetUp() override {
-    Workspacetest::SetUp();
+    Deskfixture::SetUp();
     const std::filesystem::path ex = TALVEN_EXAMPLES;
     std::filesystem::copy_file(ex / "NET" / "XOR.NET", dir / "NET" / "XOR.NET");
     std::filesystem::copy_file(ex / "PATTERN" / "XOR.PAT", dir / "PATTERN" / "XOR.PAT");
-    fnscriptpanels(T);
-    wsys::fnmsgboxscript(T);
-    maindialog.fnemptynetlist();
     base = Memclass::fnlivealloc();
   }
   void TearDown() override {
     fnclosegraphs();
     maindialog.fnemptynetlist();
     EXPECT_EQ(Memclass::fnlivealloc(), base) << "engine blocks left behind";
-    EXPECT_FALSE(fnscriptmismatch());
-    EXPECT_EQ(fnscriptleft(), 0) << "answers left over";
+    fnexpectscriptdone();
     EXPECT_TRUE(wsys::fnmsgboxrecords().empty()) << "no box of its own but a saved picture's";
-    fnscriptpanels(F);
-    wsys::fnmsgboxscript(F);
-    Workspacetest::TearDown();
+    fnunscript();
+    Deskfixture::TearDown();
   }
 
   // Closes every graph window as its close request does.

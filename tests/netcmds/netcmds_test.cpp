@@ -16,6 +16,7 @@
 #include "recall/recallwnd.h"
 #include "panels/script.h"
 #include "store/fileblock.h"
+#include "tests/common/patrows.h"
 #include "tests/netcmds/workspace.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
@@ -1176,16 +1177,6 @@ class Recallcmds : public Netcmds {
     maindialog.recwndlist.fngetnext(&w);
     return w;
   }
-  static std::vector<float> fnrowsof(const std::string& text) {
-    std::istringstream in(text);
-    std::string line;
-    std::getline(in, line);
-    std::getline(in, line);
-    std::vector<float> v;
-    float x;
-    while (in >> x) v.push_back(x);
-    return v;
-  }
 };
 
 TEST_F(Recallcmds, HopfieldTestShowsEveryNoisyLetterSettling) {
@@ -1293,7 +1284,7 @@ TEST_F(Recallcmds, SummariesAfterTrainAndTest) {
 
 TEST_F(Recallcmds, AddNoiseWritesASeededInputFile) {
   fncopyexample("LETTERS");
-  std::vector<float> letters = fnrowsof(fnreadfile("PATTERN/LETTERS.PAT"));
+  std::vector<float> letters = fnpatvalues(fnreadfile("PATTERN/LETTERS.PAT"));
   auto fnnoise = [this](const char* name, long32 percent, uint32_t seed) {
     fnscriptdialog<Noisedattype>("fnnoisedlg", T, [=](Noisedattype* n) {
       std::strcpy(n->fname, "LETTERS");
@@ -1307,8 +1298,8 @@ TEST_F(Recallcmds, AddNoiseWritesASeededInputFile) {
   };
   std::string none = fnnoise("N0", 0, 5);
   EXPECT_EQ(none.substr(0, none.find('\n')), "25 0 F T T F 3");
-  EXPECT_EQ(fnrowsof(none), letters);
-  std::vector<float> all = fnrowsof(fnnoise("N100", 100, 5));
+  EXPECT_EQ(fnpatvalues(none), letters);
+  std::vector<float> all = fnpatvalues(fnnoise("N100", 100, 5));
   ASSERT_EQ(all.size(), letters.size());
   for (size_t k = 0; k < all.size(); k++) EXPECT_EQ(all[k], -letters[k]);
   std::string a = fnnoise("NA", 20, 77), b = fnnoise("NB", 20, 77), c = fnnoise("NC", 20, 78);
@@ -1330,6 +1321,32 @@ TEST_F(Recallcmds, AddNoiseWritesASeededInputFile) {
   fncommand(CMPATNOISE);
   EXPECT_EQ(fnscriptmessages(), Ints{48});
   EXPECT_FALSE(fnexists("INPUT/CN.INP"));
+  // A source that breaks off: the message says where, nothing is written.
+  std::string pat = fnreadfile("PATTERN/LETTERS.PAT");
+  fnwritefile("PATTERN/CUT.PAT", pat.substr(0, pat.size() / 2));
+  fnscriptdialog<Noisedattype>("fnnoisedlg", T, [](Noisedattype* n) {
+    std::strcpy(n->fname, "CUT");
+    n->test = n->output = F;
+    std::strcpy(n->newname, "CUTN");
+  });
+  fncommand(CMPATNOISE);
+  std::vector<std::pair<int, std::string>> notes = fnnotes();
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(notes.back().first, 19);
+  EXPECT_EQ(notes.back().second.rfind("PATTERN/CUT.PAT, line ", 0), 0u) << notes.back().second;
+  EXPECT_FALSE(fnexists("INPUT/CUTN.INP"));
+  // One that claims more values than it holds says so.
+  fnwritefile("PATTERN/CUT.PAT", "25 0 F T T T 700000\n h\n");
+  fnscriptdialog<Noisedattype>("fnnoisedlg", T, [](Noisedattype* n) {
+    std::strcpy(n->fname, "CUT");
+    n->test = n->output = F;
+    std::strcpy(n->newname, "CUTN");
+  });
+  fncommand(CMPATNOISE);
+  notes = fnnotes();
+  EXPECT_EQ(notes.back(), std::make_pair(19, std::string("PATTERN/CUT.PAT, line 1: the info line asks for 17500000 "
+                                                          "values, the file is too short for them")));
+  EXPECT_FALSE(fnexists("INPUT/CUTN.INP"));
 }
 
 

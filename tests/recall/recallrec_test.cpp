@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "recall/recallrec.h"
+#include "tests/common/patrows.h"
 #include "tests/engine/enginetest.h"
 
 namespace {
@@ -42,16 +43,9 @@ long32 fnrecordtest(Netbasclass& net, Recallrecclass& rec, std::vector<float> in
   return res;
 }
 
-// The values of a pattern file's rows (the info line and headings skipped).
 std::vector<float> fnreadrows(const std::string& path) {
   std::ifstream f(path);
-  std::string line;
-  std::getline(f, line);
-  std::getline(f, line);
-  std::vector<float> v;
-  float x;
-  while (f >> x) v.push_back(x);
-  return v;
+  return fnpatvalues(f);
 }
 
 }  // namespace
@@ -140,15 +134,7 @@ TEST_F(Recalltest, RecordingChangesNothingTheTestComputes) {
 
 TEST_F(Recalltest, BamRecordsBothLayersPerSweep) {
   Builtnet b(fnrecord(BAM, 2, {}, 1, F));
-  Netdattype d;
-  b.net.fngetdat(&d);
-  d.npat = 1;
-  d.inpat = fnblock({1, -1});
-  d.outpat = fnblock({-1});
-  b.net.fnputtrainpat(&d);
-  b.net.fntrain(&d);
-  d.trained = T;
-  b.net.fnputtrainres(&d);
+  fntrainon(b.net, fnblock({1, -1}), fnblock({-1}), 1, T);
   Recallrecclass rec;
   long32 res = fnrecordtest(b.net, rec, {-1, 1}, 1);
   ASSERT_EQ(rec.pats.size(), 1u);
@@ -216,15 +202,7 @@ TEST_F(Recalltest, NoisySampleLettersReachTheStoredOnes) {
   ASSERT_EQ(letters.size(), 75u);
   ASSERT_EQ(inputs.size(), 100u);
   Builtnet b(fnrecord(HOP, 0, {}, 25, F));
-  Netdattype d;
-  b.net.fngetdat(&d);
-  d.npat = 3;
-  d.inpat = nullptr;
-  d.outpat = fnblock(letters);
-  b.net.fnputtrainpat(&d);
-  ASSERT_EQ(b.net.fntrain(&d), T);
-  d.trained = T;
-  b.net.fnputtrainres(&d);
+  ASSERT_EQ(fntrainon(b.net, nullptr, fnblock(letters), 3, T), T);
   Recallrecclass rec;
   EXPECT_GE(fnrecordtest(b.net, rec, inputs, 4), 1);
   rec.fnnearest(letters.data(), 3);

@@ -16,17 +16,15 @@
 #include <string>
 
 #include "store/file.h"
+#include "tests/common/tempdir.h"
 #include "wsys/files.h"
 #include "wsys/queue.h"
 
 class Storefixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/storetestXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    ASSERT_EQ(getcwd(old, sizeof old), old);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(tmp.fnmake("storetest", true));
+    dir = tmp.path;
     for (const char* d : {"NET", "PATTERN", "INPUT", "OUTPUT"}) ASSERT_EQ(mkdir(d, 0777), 0);
     wsys::fnresetqueue();
   }
@@ -38,9 +36,7 @@ class Storefixture : public ::testing::Test {
     suspendat = 0;
     wsys::fnresetqueue();
     EXPECT_EQ(wsys::fnopenfiles(), 0) << "a file was left open";
-    ASSERT_EQ(chdir(old), 0);
-    std::string cmd = "rm -rf " + dir;
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    ASSERT_TRUE(tmp.fnremove());
   }
 
  public:
@@ -84,8 +80,8 @@ class Storefixture : public ::testing::Test {
   }
   static inline long32 suspendat = 0;
 
+  Tempdirtype tmp;
   std::string dir;
-  char old[4096];
 };
 
 #endif

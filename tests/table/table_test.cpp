@@ -29,8 +29,7 @@
 #include "panels/qtpanels.h"
 #include "panels/script.h"
 #include "store/fileblock.h"
-#include "tests/netcmds/workspace.h"
-#include "tests/plots/maininit.h"
+#include "tests/netcmds/deskfixture.h"
 #include "wsys/qt/caret.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/input.h"
@@ -57,18 +56,10 @@ const char* const ANDPAT =
     "   1.000   0.000   0\n"
     "   1.000   1.000   1\n";
 
-class Tabletest : public Workspacetest {
+class Tabletest : public Deskfixture {
  protected:
-  static void SetUpTestSuite() { fninitmainonce(); }
-  void SetUp() override {
-    Workspacetest::SetUp();
-    fnscriptpanels(T);
-    wsys::fnmsgboxscript(T);
-    maindialog.fnemptynetlist();
-  }
   void TearDown() override {
-    EXPECT_FALSE(fnscriptmismatch());
-    EXPECT_EQ(fnscriptleft(), 0) << "answers left over";
+    fnexpectscriptdone();
     fnpump();
     while (maindialog.tablelist.fnnel() > 0) {
       Tableclass* t;
@@ -78,10 +69,9 @@ class Tabletest : public Workspacetest {
     }
     fnpump();
     maindialog.fnemptynetlist();
-    wsys::fnmsgboxscript(F);
-    fnscriptpanels(F);
+    fnunscript();
     Fileblockclass::fnsetsize(0);
-    Workspacetest::TearDown();
+    Deskfixture::TearDown();
   }
 
   static void fnpump() {
@@ -1388,6 +1378,21 @@ TEST_F(Tabletest, AResultFileOpensReadOnlyAlsoForEditing) {
   char title[81];
   wsys::fngetwindowtext(t->fngethwnd(), title, sizeof title);
   EXPECT_STREQ(title, "Result Patterns for Net AND");
+}
+
+// A bipolar net's output of exactly the threshold is the mid value 0: a
+// result file holding it opens in Pattern View as it does after Test.
+TEST_F(Tabletest, PatternViewOpensAResultHoldingTheMidValue) {
+  fnwritefile("OUTPUT/BIP.OUT",
+              "2 1 F F T F 2\n"
+              "    I1      I2    O1\n"
+              "  -1.000   1.000  -1\n"
+              "   1.000   1.000   0\n");
+  fnscriptopen("fnpatviewdlg", "BIP", F, T);
+  fncommand(CMPATVIEW);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  ASSERT_EQ(fnntables(), 1);
+  EXPECT_TRUE(fntable(0)->fncomp(T, F, "BIP"));
 }
 
 }  // namespace

@@ -15,16 +15,15 @@
 #include <sstream>
 #include <string>
 
+#include "tests/common/tempdir.h"
+
 namespace {
 
 class Filesfixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/wsysfilesXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
-    ASSERT_EQ(getcwd(old, sizeof old), old);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_TRUE(tmp.fnmake("wsysfiles", true));
+    dir = tmp.path;
     ASSERT_EQ(mkdir("NET", 0777), 0);
   }
   void TearDown() override {
@@ -33,9 +32,7 @@ class Filesfixture : public ::testing::Test {
     wsys::fnsetsyncfault(0);
     wsys::fnsetprobehook(nullptr);
     EXPECT_EQ(wsys::fnopenfiles(), 0);
-    ASSERT_EQ(chdir(old), 0);
-    std::string cmd = "rm -rf " + dir;
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    ASSERT_TRUE(tmp.fnremove());
   }
   static std::string slurp(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,8 +59,8 @@ class Filesfixture : public ::testing::Test {
     Boolean closed = wsys::fnclose(h, ok && commit);
     return ok && commit && closed;
   }
+  Tempdirtype tmp;
   std::string dir;
-  char old[4096];
 };
 
 TEST_F(Filesfixture, WrittenFileReadsBackThroughBackslashPath) {

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QApplication>
 #include <QTest>
+#include <cctype>
 #include <string>
 
 #include "fixture.h"
@@ -38,7 +39,7 @@ std::string fndump(Handle hmenu) {
 
 const std::string FILEPOPUP =
     "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n106 Export &ONNX... g\n-\n105 &Exit\n";
-const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n120 Add &Noise\n-\n"
+const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n120 &Add Noise\n-\n"
                                  "137 &Import CSV...\n138 E&xport CSV...\n";
 const std::string SUSPENDPOPUP = "30201 &Suspend\n";
 const std::string HELPPOPUP = "130 &Contents\n132 &About\n";
@@ -97,6 +98,25 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
             "153 10 epochs a second\n154 1 epoch a second\n");
   EXPECT_EQ(fnloadmenu("Nosuch"), 0);
   EXPECT_EQ(fnloadmenu(nullptr), 0);
+}
+
+TEST_F(Menutest, NoTwoItemsOfAFramePopupShareAMnemonic) {
+  // Alt+letter, then the letter, must reach one item, not cycle between two.
+  Handle m = fnloadmenu("ComMenu");
+  ASSERT_NE(m, 0);
+  for (int i = 0; i < fngetmenuitemcount(m); ++i) {
+    Handle popup = fngetsubmenu(m, i);
+    std::string seen;
+    for (int k = 0; k < fngetmenuitemcount(popup); ++k) {
+      const std::string text = fngetmenuitemtext(popup, k);
+      size_t amp = text.find('&');
+      if (amp == std::string::npos || amp + 1 >= text.size()) continue;
+      char c = (char)std::tolower((unsigned char)text[amp + 1]);
+      EXPECT_EQ(seen.find(c), std::string::npos) << fngetmenuitemtext(m, i) << ": " << text;
+      seen += c;
+    }
+  }
+  EXPECT_TRUE(fndestroymenu(m));
 }
 
 TEST_F(Menutest, EnableGrayAndCheckByCommandAcrossPopups) {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/common/tempdir.h"
 #include "wsys/qt/settings.h"
 
 using namespace wsys;
@@ -19,21 +20,20 @@ namespace {
 class Settingstest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/talven-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    ASSERT_TRUE(tmp.fnmake("talven-settings-"));
+    dir = tmp.path;
     path = dir + "/talven.conf";
   }
   void TearDown() override {
     fnclosesettings();
-    chmod(dir.c_str(), 0700);
-    std::system(("rm -rf '" + dir + "'").c_str());
+    tmp.fnremove();
   }
   void fnwrite(const std::string& text) {
     std::ofstream f(path, std::ios::binary);
     f << text;
   }
 
+  Tempdirtype tmp;
   std::string dir, path;
 };
 
