@@ -155,8 +155,9 @@ static void fnopenpat(Dialogclass* d, Boolean view) {
     if (open == 0) break;
     fnprintmsg(MSGOPEN);
   }
-  // A table saves into PATTERN or INPUT only: a result file opens read-only.
-  if (p->output) p->view = T;
+  // A table saves into PATTERN or INPUT only: a result file opens read-only,
+  // and may hold the mid value (an output of exactly the threshold).
+  if (p->output) p->view = p->test = T;
   if (!d->fnfgetpatdim(p)) {
     fnstoremsg(MSGNODIM);
     return;

@@ -1380,6 +1380,21 @@ TEST_F(Tabletest, AResultFileOpensReadOnlyAlsoForEditing) {
   EXPECT_STREQ(title, "Result Patterns for Net AND");
 }
 
+// A bipolar net's output of exactly the threshold is the mid value 0: a
+// result file holding it opens in Pattern View as it does after Test.
+TEST_F(Tabletest, PatternViewOpensAResultHoldingTheMidValue) {
+  fnwritefile("OUTPUT/BIP.OUT",
+              "2 1 F F T F 2\n"
+              "    I1      I2    O1\n"
+              "  -1.000   1.000  -1\n"
+              "   1.000   1.000   0\n");
+  fnscriptopen("fnpatviewdlg", "BIP", F, T);
+  fncommand(CMPATVIEW);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  ASSERT_EQ(fnntables(), 1);
+  EXPECT_TRUE(fntable(0)->fncomp(T, F, "BIP"));
+}
+
 }  // namespace
 
 TEST_F(Tabletest, APatternOfTheMostValuesIsLaidOutScrolledAndEdited) {
