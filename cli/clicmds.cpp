@@ -156,9 +156,14 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Boolean perc = netdat.nettp == PER || netdat.nettp == MULPER ? T : F;
   long32 nin = 0, nout = 0;
   if (netdat.nettp == HOP) {
+    // A size given in another kind's words would be dropped unseen.
+    for (const char* other : {"inputs", "outputs"})
+      if (fnoption(args, other))
+        return fnusage(err, std::string("--") + other + " is not for hopfield nets: give --neurons");
     if (!fncount(args, "neurons", 1, 25, &nout, &why)) return fnusage(err, why);
     nin = nout;
   } else {
+    if (fnoption(args, "neurons")) return fnusage(err, "--neurons is for hopfield nets");
     long32 din = perc ? 2 : 4, dout = perc ? 1 : 4;
     if (!fncount(args, "inputs", 1, din, &nin, &why) ||
         !fncount(args, "outputs", 1, dout, &nout, &why))

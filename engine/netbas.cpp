@@ -109,6 +109,8 @@ void fnsetbuildseed(long32 seed) { buildseed = seed >= 0 && seed <= 0xffff ? see
 
 long32 fnlastseed() { return lastseed; }
 
+void fnsetlastseed(long32 seed) { lastseed = seed; }
+
 void randomize() {
   uint32_t seed = static_cast<uint32_t>(std::time(nullptr)) & 0xffffu;
   if (randfixed)

@@ -316,6 +316,8 @@ void fnseedrandom(uint32_t seed);
 void fnsetbuildseed(long32 seed);
 // The seed the last randomize() started from; -1 before the first.
 long32 fnlastseed();
+// Puts back a seed fnlastseed had (a net built from its file has no seed of its own).
+void fnsetlastseed(long32 seed);
 // Test seam: with fixed T, randomize() seeds with seed instead of the time.
 void fnfixrandomize(Boolean fixed, uint32_t seed);
 

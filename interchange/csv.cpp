@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "store/failure.h"
 #include "wsys/files.h"
 
 namespace {
@@ -52,6 +53,15 @@ Boolean fnblank(const std::string& l) { return l.find_first_not_of(" \t;,") == s
 // The group of value k of a row and whether it is binary.
 Boolean fnbinary(const Netpattype* netpat, long32 k) {
   return k < netpat->ninneu * (netpat->asinp ? 2 : 1) ? netpat->inbin : netpat->outbin;
+}
+
+// Why a pattern file could not be read: what the store found there (file,
+// line, what was wrong) when it recorded it.
+std::string fnunreadable(const char* kind, const char* fname) {
+  std::string why = std::string("the ") + kind + " file " + fname + " could not be read";
+  if (fnhasfailure()) why += ": " + fnfailuretext();
+  fnclearfailure();
+  return why;
 }
 
 int64_t fnwidth(const Netpattype* netpat) {
@@ -224,7 +234,7 @@ Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32*
                     std::string* why) {
   const char* kind = netpat->output ? "result" : netpat->test ? "input" : "training";
   if (!fs->fnfgetpatdim(netpat)) {
-    *why = std::string("the ") + kind + " file " + netpat->fname + " could not be read";
+    *why = fnunreadable(kind, netpat->fname);
     return F;
   }
   std::vector<float> table(size_t(fnwidth(netpat) * netpat->npat));
@@ -234,7 +244,7 @@ Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32*
   if (ok) ok = fncsvformat(fs, netpat, &text);
   netpat->table = nullptr;
   if (!ok) {
-    *why = std::string("the ") + kind + " file " + netpat->fname + " could not be read";
+    *why = fnunreadable(kind, netpat->fname);
     return F;
   }
   if (!fnwritetext(path, text)) {

@@ -85,7 +85,11 @@ Boolean fnopload(Netopstype* ops, Netdattype* netdat) {
   fnbusy(ops, BUSYOFF);
   if (!fnormsg(ops, ok, MSGHEAD)) return F;
   if (!fnormsg(ops, ops->reg->fndefnet(netdat), MSGNODESC)) return F;
-  if (!fnbuildstep(ops, netdat, -1)) return F;
+  // The weights come from the file: the seed of the last built net stays.
+  const long32 seed = fnlastseed();
+  Boolean built = fnbuildstep(ops, netdat, -1);
+  fnsetlastseed(seed);
+  if (!built) return F;
   if (!fnormsg(ops, ops->reg->fngetnetdat(netdat), MSGNODESC)) return F;
   fnbusy(ops, BUSYLOAD);
   ok = ops->fs->fnloadnet(netdat);

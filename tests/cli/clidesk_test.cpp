@@ -103,6 +103,30 @@ TEST_F(Clidesk, BuildWithASeedEqualsTheBuildDialogsNet) {
   }
 }
 
+TEST_F(Clidesk, TheSeedOfTheLastBuildOutlivesALoad) {
+  // The Build dialog names the seed of the last built net: loading another
+  // net (built from its file) leaves it.
+  fncopyexample("XOR");
+  fnscriptdialog<Netdattype>("fnnetinfdlg", T, [](Netdattype* d) {
+    std::strcpy(d->netname, "N");
+    d->nettp = MULPER;
+  });
+  fnscriptdialog<Netdattype>("fnnetheaddatdlg", T, [](Netdattype* d) {
+    d->ninneu = 2;
+    d->noutneu = 1;
+    d->nhidlay = 1;
+    d->nhidneu[0] = 3;
+    d->unipol = T;
+    d->seed = 40313;
+  });
+  fncommand(CMBUILD);
+  ASSERT_EQ(fnlastseed(), 40313);
+  fnscriptdialog<Netdattype>("fnloaddlg", T, [](Netdattype* d) { std::strcpy(d->netname, "XOR"); });
+  fncommand(CMLOAD);
+  EXPECT_EQ(maindialog.fnnumnet(), 2);
+  EXPECT_EQ(fnlastseed(), 40313);
+}
+
 TEST_F(Clidesk, TrainEqualsTheTrainingWindowAndTestEqualsNetTest) {
   fncopyexample("XOR");
   fncopyexample("AND");

@@ -126,6 +126,15 @@ TEST_F(Csvtest, BadRowsAreRefusedByLineAndColumn) {
   EXPECT_EQ(fnreadfile("PATTERN/XOR.PAT"), before);
 }
 
+TEST_F(Csvtest, ExportOfABrokenFileSaysWhereItBreaks) {
+  fnwritefile("PATTERN/XOR.PAT", "2 1 F F F T 4\n h\n 0 0 0\n 0 1\n");
+  Clirestype r = fncli({"patterns", "export", "XOR", "out.csv"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "talven-cli: the training file XOR could not be read: PATTERN/XOR.PAT, line 4: pattern 2, "
+                   "value 2: the line ends after \"1\"\n");
+  EXPECT_FALSE(fnexists("out.csv"));
+}
+
 TEST_F(Csvtest, ExportOfAResultFileWithAssociatedInputs) {
   fncopyexample("PAIRS");
   ASSERT_EQ(fncli({"test", "PAIRS"}).status, 0);
