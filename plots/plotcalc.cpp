@@ -112,6 +112,15 @@ float fnringshown(const Ringtype* r, int k) {
   return r->val[fnringidx(r->npl - r->npler + k - 1)];
 }
 
+float fnringlow(const Ringtype* r) {
+  float lo = INFINITY;
+  for (int a = 0; a <= r->npler; a++) {
+    const float v = fnringage(r, a);
+    if (v < lo) lo = v;
+  }
+  return lo;
+}
+
 float fnringage(const Ringtype* r, int a) {
   return r->val[fnringidx(r->npl - 1 - a)];
 }
@@ -203,6 +212,13 @@ Scaletype fnerscale(float biger, float errte, Boolean logaxis) {
   s.bottom = biger > errte ? errte : biger;
   if (!(s.top > s.bottom)) s.top = s.bottom > 0.0f ? s.bottom * 2.0f : 1.0f;
   if (logaxis && !(s.bottom > 0.0f)) s.bottom = s.top / 1e6f;
+  return s;
+}
+
+Scaletype fnshownscale(float biger, float errte, float low, Boolean logaxis) {
+  Scaletype s = fnerscale(biger, errte, logaxis);
+  if (logaxis && !(low > 0.0f)) low = s.top / 1e6f;
+  if (low < s.bottom) s.bottom = low;
   return s;
 }
 

@@ -67,6 +67,8 @@ void fnringstart(Ringtype* r, float v);
 void fnringput(Ringtype* r, float v);
 // The k-th oldest (k = 1..npler) of the npler shown values.
 float fnringshown(const Ringtype* r, int k);
+// The lowest value a curve shows: ages 0..npler (NaN left out; +inf when none).
+float fnringlow(const Ringtype* r);
 // The value of age a (0 = newest).
 float fnringage(const Ringtype* r, int a);
 // Halving: npler = width/2 and the value of age 2d goes to age d for
@@ -110,6 +112,11 @@ struct Scaletype {
   Boolean logaxis;
 };
 Scaletype fnerscale(float biger, float errte, Boolean logaxis);
+// The scale of a plot whose lowest shown value is low: fnerscale with its
+// bottom lowered to low when low lies below it (on a logarithmic axis a low
+// of 0 or less stands for top/10^6), so that a required error raised during
+// training leaves no shown value below the axis.
+Scaletype fnshownscale(float biger, float errte, float low, Boolean logaxis);
 // Height of value v (clamped into the scale): linear y0 + erszy*(top - v)/(top - bottom),
 // logarithmic y0 + erszy*ln(top/v)/ln(top/bottom); truncated.
 int fnerpix(float v, const Scaletype& s, int y0, int erszy);

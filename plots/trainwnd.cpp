@@ -852,7 +852,25 @@ void Trainwndclass::fnplot2() {
 
 void Trainwndclass::fnplot2curve() { fnplotcurve(&erplot2); }
 
-Scaletype Trainwndclass::fnscale(const Erplottype* ep) { return fnerscale(ep->biger, errte, logaxis); }
+Scaletype Trainwndclass::fnscale(const Erplottype* ep) {
+  return fnshownscale(ep->biger, errte, fnringlow(&ep->erpl), logaxis);
+}
+
+// The values at both ends of the error axis; a shorter label leaves nothing
+// of the longer one behind.
+void Trainwndclass::fnaxislabels(Erplottype* ep) {
+  const int chx = chsz.x, chy = chsz.y;
+  const int x0 = ep->xdif + plst.x;
+  const Scaletype sc = fnscale(ep);
+  const int ys[2] = {ep->ydif + plst.y - chy / 2, ep->ydif + plst.y + erszy - chy / 2};
+  for (int i = 0; i < 2; i++) {
+    char buf[81];
+    wsys::Recttype lr = {ep->xdif, ys[i], x0 - 1, ys[i] + chy};
+    wsys::fnfillrect(hdc, &lr, hbkbrush);
+    const int len = i == 0 ? fnfmtaxis(sc.top, sc.bottom, buf, sizeof buf) : fnfmtaxis(sc.bottom, sc.top, buf, sizeof buf);
+    fnlabel(x0 - chx / 2 - len * chx - 2, ys[i], buf, len);
+  }
+}
 
 // The epochs at the origin and at the end of the time axis, before "It.".
 void Trainwndclass::fnepochlabels(Erplottype* ep) {
@@ -889,14 +907,9 @@ void Trainwndclass::fnplotter(Erplottype* ep, const char* title) {
   const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
   const int xr = x0 + erszx, yb = y0 + erszy;
   if (pltxt) {
-    char buf[81];
-    const Scaletype sc = fnscale(ep);
     fnlabel(x0 + (erszx - 12 * chx) / 2, ep->ydif + chy / 4, title, 12);
     fnerlegend(ep);
-    int len = fnfmtaxis(sc.top, sc.bottom, buf, sizeof buf);
-    fnlabel(x0 - chx / 2 - len * chx - 2, y0 - chy / 2, buf, len);
-    len = fnfmtaxis(sc.bottom, sc.top, buf, sizeof buf);
-    fnlabel(x0 - chx / 2 - len * chx - 2, yb - chy / 2, buf, len);
+    fnaxislabels(ep);
     fnlabel(xr - 3 * chx, yb + axdif + chy / 4, "It.", 3);
     fnepochlabels(ep);
     wsys::fnselectobject(hdc, haxepen);
@@ -938,22 +951,15 @@ void Trainwndclass::fnclearer(Erplottype* ep) {
 }
 
 void Trainwndclass::fnredrawaxes(Erplottype* ep) {
-  const int chx = chsz.x, chy = chsz.y;
   const int x0 = ep->xdif + plst.x, y0 = ep->ydif + plst.y;
   const int xr = x0 + erszx, yb = y0 + erszy;
   if (pltxt) {
-    char buf[81];
-    const Scaletype sc = fnscale(ep);
-    // A shorter label leaves nothing of the longer one behind.
-    wsys::Recttype lr = {ep->xdif, y0 - chy / 2, x0 - 1, y0 - chy / 2 + chy};
-    wsys::fnfillrect(hdc, &lr, hbkbrush);
-    int len = fnfmtaxis(sc.top, sc.bottom, buf, sizeof buf);
-    fnlabel(x0 - chx / 2 - len * chx - 2, y0 - chy / 2, buf, len);
+    fnaxislabels(ep);
     fnepochlabels(ep);
     wsys::fnselectobject(hdc, haxepen);
     fnline(x0, y0, x0, yb);
-    fnline(x0, y0, x0 + 4, y0);
-    fnline(x0, yb, x0 + 4, yb);
+    fnline(x0 - 3, y0, x0 + 4, y0);
+    fnline(x0 - 3, yb, x0 + 4, yb);
   } else {
     wsys::fnselectobject(hdc, haxepen);
     fnline(x0, y0, x0, yb);

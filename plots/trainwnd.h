@@ -181,6 +181,7 @@ class Trainwndclass : public lnplot::Plotwndclass {
   void fnredrawaxes(Erplottype* ep);     // axis parts after a restart or compaction
   void fnstatusline();
   plotcalc::Scaletype fnscale(const Erplottype* ep);
+  void fnaxislabels(Erplottype* ep);     // values at both ends of the error axis
   void fnepochlabels(Erplottype* ep);    // epochs at both ends of the time axis
   void fnerlegend(Erplottype* ep);
   void fnmenustate();                    // checks and grays of the training menu

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/netbas.h"
@@ -276,6 +277,50 @@ TEST(Plotcalc, ErrorScaleStaysTheRightWayUpLinearAndLogarithmic) {
   EXPECT_EQ(fnerpix(0.01f, s, 0, 300), 200);
   s = fnerscale(1.0f, 0.0f, T);
   EXPECT_FLOAT_EQ(s.bottom, 1e-6f) << "a bottom of 0 on a log axis";
+}
+
+// A required error raised above recorded values: the bottom follows the
+// lowest shown value, the top stays the larger of the two.
+TEST(Plotcalc, ErrorScaleCoversTheLowestShownValue) {
+  Ringtype r;
+  fnringstart(&r, 0.5f);
+  for (float v : {0.2f, 0.004f, 0.03f}) fnringput(&r, v);
+  EXPECT_EQ(fnringlow(&r), 0.004f);
+  r.npler = 1;  // only ages 0 (0.03) and 1 (0.004) shown
+  EXPECT_EQ(fnringlow(&r), 0.004f);
+  r.npler = 0;
+  EXPECT_EQ(fnringlow(&r), 0.03f);
+  const struct {
+    float biger, errte, low;
+    Boolean logaxis;
+    float top, bottom;
+  } cases[] = {
+      {0.5f, 0.0001f, 0.004f, F, 0.5f, 0.0001f},  // the required error below all: unchanged
+      {0.5f, 0.009f, 0.004f, F, 0.5f, 0.004f},    // raised above the lowest value
+      {0.5f, 0.9f, 0.004f, F, 0.9f, 0.004f},      // raised above the top too
+      {0.5f, 0.009f, 0.0f, F, 0.5f, 0.0f},
+      {0.5f, 0.009f, 0.004f, T, 0.5f, 0.004f},
+      {0.5f, 0.009f, 0.0f, T, 0.5f, 0.5f / 1e6f},  // log: 0 stands for top/10^6
+      {0.5f, 0.009f, INFINITY, F, 0.5f, 0.009f},   // nothing shown
+      {0.2f, 0.2f, 0.2f, F, 0.4f, 0.2f},
+  };
+  for (const auto& c : cases) {
+    Scaletype s = fnshownscale(c.biger, c.errte, c.low, c.logaxis);
+    EXPECT_EQ(s.top, c.top) << c.errte << " " << c.low;
+    EXPECT_FLOAT_EQ(s.bottom, c.bottom) << c.errte << " " << c.low;
+  }
+  // Required error 0.375 over values down to 0.25, 124 pixels: 0.25 on the
+  // bottom line, the required error in the middle.
+  Scaletype s = fnshownscale(0.5f, 0.375f, 0.25f, F);
+  EXPECT_EQ(fnerpix(0.25f, s, 0, 124), 124);
+  EXPECT_EQ(fnerpix(0.375f, s, 0, 124), 62);
+  EXPECT_EQ(fnerpix(0.3125f, s, 0, 124), 93);
+  s = fnshownscale(0.5f, 0.009f, 0.004f, F);
+  char top[16], bottom[16];
+  fnfmtaxis(s.top, s.bottom, top, sizeof top);
+  fnfmtaxis(s.bottom, s.top, bottom, sizeof bottom);
+  EXPECT_STREQ(top, "0.5");
+  EXPECT_STREQ(bottom, "0.004");
 }
 
 TEST(Plotcalc, MarkersGrowWithTheWindow) {

@@ -884,6 +884,48 @@ TEST_F(Trainwnd, ErrorAxisLabelsDifferAtBothEndsAndStayTheRightWayUp) {
   wsys::fnmdidestroy(maindialog.fngethclientwnd(), ref);
 }
 
+// The required error raised above the current error during training: the
+// axis reaches down to the lowest plotted error, so the curve keeps its
+// shape; both labels differ and the bottom one names that error.
+TEST_F(Trainwnd, RaisingTheRequiredErrorKeepsTheLowerErrorsOnTheAxis) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {fnerpl(ERPL1), fnerpl(ERPL2)}, 0.0001f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 60 * w->chsz.x, 20 * w->chsz.y);
+  Handle ref = wsys::fnmdicreate(maindialog.fngethclientwnd(), "Trainwnd", "ref", 0, 0, 400, 200,
+                                 wsys::WSOVERLAPPEDWINDOW);
+  ASSERT_NE(ref, 0);
+  for (int s = 0; s < 40; s++) w->fntrainses();
+  const float low = fnringlow(&w->erplot1.erpl), high = w->erplot1.biger;
+  ASSERT_LT(low, high);
+  const float newrte = low + (high - low) / 4;
+  fnscriptdialog<float>("fnerrte", T, [newrte](float* r) { *r = newrte; });
+  EXPECT_EQ(w->fncommand(146), T);
+  w->fnshow();
+  for (Erplottype* ep : {&w->erplot1, &w->erplot2}) {
+    const int x0 = ep->xdif + w->plst.x, y0 = ep->ydif + w->plst.y, yb = y0 + w->erszy;
+    const float eplow = fnringlow(&ep->erpl);
+    ASSERT_LT(eplow, newrte);
+    const Scaletype sc = fnerscale(ep->biger, eplow, F);
+    int onbottom = 0;
+    for (int k = 1; k < ep->erpl.npler; k++) {  // the line leaves out its last point
+      const float v = fnringshown(&ep->erpl, k);
+      const int y = fnerpix(v, sc, y0, w->erszy);
+      EXPECT_EQ(fnpix(w, x0 + k, y), WHITE) << k;
+      onbottom += y == yb;
+    }
+    EXPECT_LE(onbottom, 2) << "the lower errors are not flattened onto the bottom";
+    char top[16], bottom[16];
+    fnfmtaxis(sc.top, sc.bottom, top, sizeof top);
+    fnfmtaxis(sc.bottom, sc.top, bottom, sizeof bottom);
+    EXPECT_STRNE(top, bottom);
+    const int chx = w->chsz.x, chy = w->chsz.y;
+    EXPECT_TRUE(fnsametext(w, ref, x0 - chx / 2 - (int)std::strlen(top) * chx - 2, y0 - chy / 2, top)) << top;
+    EXPECT_TRUE(fnsametext(w, ref, x0 - chx / 2 - (int)std::strlen(bottom) * chx - 2, yb - chy / 2, bottom))
+        << bottom;
+  }
+  wsys::fnmdidestroy(maindialog.fngethclientwnd(), ref);
+}
+
 struct Linecase {
   float w1, w2, th;
   float x1, y1, x2, y2;  // where the formula puts the ends
