@@ -77,11 +77,11 @@ Boolean fnparsekind(const std::string& w, Nettype* tp) {
   return F;
 }
 
-// The net name as the dialogs take it.
-Boolean fnnameok(const std::string& name, std::FILE* err, int* status) {
-  const char* why = fnnetnameerror(name.c_str());
+// A net or pattern file name as the dialogs take it.
+Boolean fnnameok(const std::string& name, std::FILE* err, int* status, Boolean pattern = F) {
+  const char* why = pattern ? fnpatnameerror(name.c_str()) : fnnetnameerror(name.c_str());
   if (!why) return T;
-  *status = fnusage(err, "net name \"" + name + "\": " + why);
+  *status = fnusage(err, std::string(pattern ? "pattern name" : "net name") + " \"" + name + "\": " + why);
   return F;
 }
 
@@ -374,7 +374,7 @@ int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
 // The file a pattern command names: its kind by the flags, its name checked.
 Boolean fnpatfile(const Clargstype& args, const std::string& name, Netpattype* netpat,
                   std::FILE* err, int* status) {
-  if (!fnnameok(name, err, status)) return F;
+  if (!fnnameok(name, err, status, T)) return F;
   std::memset(netpat, 0, sizeof *netpat);
   std::snprintf(netpat->fname, sizeof netpat->fname, "%s", name.c_str());
   netpat->test = fnoption(args, "input-file") ? T : F;

@@ -1,5 +1,6 @@
 #include "panels/netcheck.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,16 @@ const char* fnnetnameerror(const char* name) {
               c == '_' || c == '-';
     if (!ok) return "A name holds only letters, digits, '_' and '-'.";
   }
+  return nullptr;
+}
+
+const char* fnpatnameerror(const char* name) {
+  if (const char* why = fnnetnameerror(name)) return why;
+  const char* reserved = "TFILE";
+  size_t i = 0;
+  while (reserved[i] && std::toupper((unsigned char)name[i]) == reserved[i]) i++;
+  if (!reserved[i] && !name[i])
+    return "TFILE is the name of the tables' temporary files: choose another name.";
   return nullptr;
 }
 

@@ -10,6 +10,9 @@ struct Netdattype;
 // Each returns null when the entry is acceptable, else the reason shown.
 const char* fnnetnameerror(const char* name);       // 1-8 of A-Z a-z 0-9 _ -
 const char* fnnetheaderror(const Netdattype* netdat);  // sizes, flags and pool
+// A pattern file name: a net name, and not TFILE in any case (the tables'
+// temporary files).
+const char* fnpatnameerror(const char* name);
 
 // Pool blocks of 16384 bytes the engine takes to build the net the record
 // describes (the first block included); stops counting past the limit, so

@@ -32,16 +32,6 @@
 // ---------------------------------------------------------------------------
 // Checks (no Qt)
 
-const char* fnpatnameerror(const char* name) {
-  if (const char* why = fnnetnameerror(name)) return why;
-  const char* reserved = "TFILE";
-  size_t i = 0;
-  while (reserved[i] && std::toupper((unsigned char)name[i]) == reserved[i]) i++;
-  if (!reserved[i] && !name[i])
-    return "TFILE is the name of the tables' temporary files: choose another name.";
-  return nullptr;
-}
-
 const char* fnpatdaterror(const Netpattype* p) {
   if (const char* why = fnpatnameerror(p->fname)) return why;
   if (p->ninneu < 0 || p->noutneu < 0) return "Sizes cannot be negative.";

@@ -7,6 +7,7 @@
 #define PANELS_PATDLGS_H
 
 #include "app/talven.h"
+#include "panels/netcheck.h"
 
 struct Netpattype;
 struct Listdattype;
@@ -25,9 +26,7 @@ Boolean fnqtpatdeldlg(Netpattype* netpat);
 Boolean fnqtnoisedlg(Noisedattype* noise);
 
 // Qt-free checks (also for tests): null when acceptable, else the reason.
-// A pattern file name is checked as a net name (fnnetnameerror,
-// panels/netdlgs.h) and is not TFILE in any case (the tables' temporary files).
-const char* fnpatnameerror(const char* name);
+// The name itself goes through fnpatnameerror (panels/netcheck.h).
 // Sizes of a new free file: a test file has inputs and no outputs, a
 // training file at least one output; at most PATMAXVALUES values a row.
 const char* fnpatdaterror(const Netpattype* netpat);

@@ -62,10 +62,16 @@ TEST_F(Clitest, UsageErrorsExitWithTwoAndChangeNothing) {
       {{"patterns", "import", "a.csv", "P", "--inputs", "2", "--outputs", "1", "--input-file"},
        2, "", "an input file has no outputs"},
       {{"patterns", "export", "P", "a.csv", "--input-file", "--result"}, 2, "", "exclude each other"},
+      {{"patterns", "import", "a.csv", "TFILE", "--inputs", "2", "--outputs", "1"},
+       2, "", "pattern name \"TFILE\": TFILE is the name of the tables' temporary files"},
+      {{"patterns", "import", "a.csv", "tfile", "--inputs", "2", "--input-file"},
+       2, "", "TFILE is the name of the tables' temporary files: choose another name."},
+      {{"patterns", "export", "Tfile", "a.csv"}, 2, "", "TFILE is the name of the tables' temporary files"},
   };
   for (const Casetype& c : cases) fncheck(c);
   EXPECT_EQ(fnreadfile("NET/XOR.NET"), before);
   EXPECT_FALSE(fnexists("NET/N.NET"));
+  EXPECT_FALSE(fnexists("PATTERN/TFILE.PAT"));
 }
 
 TEST_F(Clitest, FailuresOfTheWorkExitWithOneAndTheReason) {
