@@ -255,9 +255,10 @@ void fnrunsteps(Netbasclass* net, float errte, float lrnrte, long32 maxit,
   }
   progress.fnshow(run, T);
   fntrainrunend(&run, net);
-  std::fprintf(out, "%s after %ld epochs, error %.5f\n",
+  std::fprintf(out, "%s after %ld %s, error %.5f\n",
                run.trained ? "trained" : "not trained: the epoch limit came first",
-               static_cast<long>(run.nit), static_cast<double>(run.er));
+               static_cast<long>(run.nit), run.nit == 1 ? "epoch" : "epochs",
+               static_cast<double>(run.er));
 }
 
 int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {

@@ -127,11 +127,12 @@ void Netbasclass::fnepochs(Netdattype* netdat, Boolean mulper) {
   Boolean onfast;
   float* scratch;
   if (limit > 0 && fntrainbegin(&onfast, &scratch)) {
-    while (nit < limit && er > errte) {
+    // The first epoch always runs: errte + 1 equals errte from 2^24 up.
+    while (nit < limit && (nit == 0 || er > errte)) {
       er = fnpatterns(0, npat, mulper, 0.0f, onfast, scratch);
       nit++;
     }
-    // Nothing was trained when the first error already met errte.
+    // Nothing was trained without patterns.
     fntrainend(onfast, scratch, mulper, nit > 0 && npat > 0 ? T : F);
   }
   netdat->nit = nit;

@@ -609,17 +609,20 @@ TEST_F(Traintest, LayoutAndRecordCallsAlternate) {
 
 namespace {
 
-// A required error so large that errte + 1 rounds to it: no epoch runs, and
-// the records (weights and neuron state) stay as they were.
-TEST_F(Traintest, NoEpochLeavesTheRecordsAsTheyWere) {
+// A required error so large that errte + 1 rounds to it: the first epoch
+// still runs, and only that one, exactly as under a small required error.
+TEST_F(Traintest, AHugeRequiredErrorStillRunsTheFirstEpoch) {
   std::vector<float> in, out;
   fnpatterns(5, 3, 2, T, &in, &out);
   Netdattype rd = fnrecord(MULPER, 3, {4}, 2);
   Builtnet a(rd), b(rd);
-  for (Netbasclass* n : {&a.net, &b.net}) fnattach(*n, in, out, 5, 0.5f, 1e30f);
-  Netdattype d;
-  EXPECT_EQ(fntrainonce(a.net, 3, &d), T);
-  EXPECT_EQ(d.nit, 0);
+  fnattach(a.net, in, out, 5, 0.5f, 1e30f);
+  fnattach(b.net, in, out, 5, 0.5f, 0.0f);
+  Netdattype da, db;
+  EXPECT_EQ(fntrainonce(a.net, 3, &da), T);
+  EXPECT_EQ(fntrainonce(b.net, 1, &db), T);
+  EXPECT_EQ(da.nit, 1);
+  EXPECT_EQ(fnbits(da.er), fnbits(db.er));
   expectsamestate(a.net, b.net);
   fndetach(a.net);
   fndetach(b.net);
