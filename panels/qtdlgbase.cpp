@@ -1,6 +1,7 @@
 #include "panels/qtdlgbase.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -129,8 +130,16 @@ void Qtdlgclass::fnoktext(const QString& text) {
   buttons->button(QDialogButtonBox::Ok)->setText(text);
 }
 
+int fntitlewidth(const QWidget* w) {
+  QFont f = w->font();
+  f.setBold(true);  // window managers draw titles bold, mostly
+  const QFontMetrics fm(f);
+  return fm.horizontalAdvance(w->windowTitle()) + TITLEROOM * fm.height();
+}
+
 bool Qtdlgclass::fnrun() {
   lay->addWidget(reason);
   lay->addWidget(buttons);
+  dlg.setMinimumWidth(fntitlewidth(&dlg));
   return dlg.exec() == QDialog::Accepted;
 }

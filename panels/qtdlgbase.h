@@ -37,6 +37,12 @@ class Qtdlgclass {
   void fntryaccept();
 };
 
+// The width a dialog needs for its whole title in the frame's title bar:
+// the title in bold and TITLEROOM character heights for the frame's icon
+// and buttons. Every dialog of the library is at least this wide.
+const int TITLEROOM = 8;
+int fntitlewidth(const QWidget* w);
+
 // A whole-number field for lo..hi. It also takes what is typed beyond that
 // (down to minus ten times hi, up to ten times hi), so that a typed number is
 // never dropped or replaced; OK refuses a value outside lo..hi and names the

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -181,6 +182,35 @@ TEST_F(Patdlgs, NewFileDialogsGiveKindSizesAndFlags) {
   EXPECT_FALSE(p.unipol);
   fnwhenshown([](QDialog* dlg) { fnclick(dlg, QDialogButtonBox::Cancel); });
   EXPECT_FALSE(fnqtpatdatdlg(&p));
+}
+
+// Each pattern dialog is wide enough for its whole title, in bold, beside
+// the frame's icon and three buttons (seven character heights).
+TEST_F(Patdlgs, EveryDialogIsWideEnoughForItsTitle) {
+  fnwritefile("PATTERN/AND.PAT", "x");
+  struct Casetype {
+    Boolean (*dlg)(Netpattype*);
+    Boolean test;
+  } cases[] = {{fnqtpattypedlg, F}, {fnqtpatdatdlg, F}, {fnqtpatdatdlg, T},  {fnqtpateditdlg, F},
+               {fnqtpatviewdlg, F}, {fnqtpatdeldlg, F}, {fnqtpatcopydlg, F}};
+  for (const Casetype& c : cases) {
+    Netpattype p = fnblank();
+    p.test = c.test;
+    QString title;
+    int width = 0, need = 0;
+    fnwhenshown([&](QDialog* dlg) {
+      title = dlg->windowTitle();
+      width = dlg->width();
+      QFont f = dlg->font();
+      f.setBold(true);
+      const QFontMetrics fm(f);
+      need = fm.horizontalAdvance(title) + 7 * fm.height();
+      fnclick(dlg, QDialogButtonBox::Cancel);
+    });
+    c.dlg(&p);
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_GE(width, need) << title.toStdString();
+  }
 }
 
 }  // namespace
