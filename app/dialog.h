@@ -9,6 +9,8 @@
 #ifndef APP_DIALOG_H
 #define APP_DIALOG_H
 
+#include <vector>
+
 #include "app/childwnds.h"
 #include "app/talven.h"
 #include "app/userdlg.h"
@@ -119,6 +121,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
 
   // ---- Pattern noise (dialogpat.cpp) ----
   void fnnoisepat();
+  Boolean fnnoisesource(Netpattype* src, std::vector<float>* rows, long32* first, long32* n);
 
   // ---- View command (dialogview.cpp) ----
   void fnview();

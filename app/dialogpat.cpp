@@ -289,8 +289,47 @@ static Boolean fnnoisegroup(const Netpattype& src, long32* first, long32* n) {
   return *n > 0 && (useinputs ? src.inbin : src.outbin) ? T : F;
 }
 
+// The source of Add Noise read whole into *rows, with the group of values
+// that becomes the noisy inputs; F after its message.
+Boolean Dialogclass::fnnoisesource(Netpattype* src, std::vector<float>* rows, long32* first, long32* n) {
+  const Noisedattype& nd = noisedat;
+  std::memset(src, 0, sizeof *src);
+  fnsetname(src->fname, nd.fname);
+  src->test = nd.test;
+  src->output = nd.output;
+  if (!fnfgetpatdim(src)) {
+    fnstoremsg(MSGNODIM);
+    return F;
+  }
+  if (!fnnoisegroup(*src, first, n)) {
+    fnprintmsg(MSGNOTBINARY);
+    return F;
+  }
+  int64_t width = (int64_t)src->ninneu * (src->asinp ? 2 : 1) + src->noutneu;
+  if (src->npat < 0 || width * src->npat > MAXNOISEVALUES) {
+    const std::string why = std::string(src->test ? "INPUT/" : src->output ? "OUTPUT/" : "PATTERN/") +
+                            src->fname + (src->test ? ".INP" : src->output ? ".OUT" : ".PAT") + ": " +
+                            std::to_string(width * src->npat) + " values; Add Noise reads at most " +
+                            std::to_string(MAXNOISEVALUES);
+    fnprintmsgnote(MSGNODIM, why.c_str());
+    return F;
+  }
+  rows->assign((size_t)(width * src->npat) + 1, 0.0f);
+  src->table = rows->data();
+  if (!fnfgetpat(src)) {
+    fnstoremsg(MSGNODIM);
+    return F;
+  }
+  return T;
+}
+
+// The source is read before the question about an existing target, so that
+// no one is asked to overwrite for a run that then fails.
 void Dialogclass::fnnoisepat() {
   Noisedattype& nd = noisedat;
+  Netpattype src;
+  std::vector<float> rows;
+  long32 first, n;
   for (;;) {
     nd.fname[0] = nd.newname[0] = 0;
     if (!fnnoisedlg(&nd)) {
@@ -302,40 +341,13 @@ void Dialogclass::fnnoisepat() {
       fnprintmsg(MSGOPEN);
       continue;
     }
+    if (!fnnoisesource(&src, &rows, &first, &n)) return;
     if (!fnfileexists(FINP, nd.newname)) break;
     int ans = fngetmsg(QOVERWRITE, "test", nd.newname);
     if (ans == ANSCANCEL) return;
     if (ans == ANSYES) break;
   }
-  Netpattype src;
-  std::memset(&src, 0, sizeof src);
-  fnsetname(src.fname, nd.fname);
-  src.test = nd.test;
-  src.output = nd.output;
-  long32 first, n;
-  if (!fnfgetpatdim(&src)) {
-    fnstoremsg(MSGNODIM);
-    return;
-  }
-  if (!fnnoisegroup(src, &first, &n)) {
-    fnprintmsg(MSGNOTBINARY);
-    return;
-  }
-  int64_t width = (int64_t)src.ninneu * (src.asinp ? 2 : 1) + src.noutneu;
-  if (src.npat < 0 || width * src.npat > MAXNOISEVALUES) {
-    const std::string why = std::string(src.test ? "INPUT/" : src.output ? "OUTPUT/" : "PATTERN/") +
-                            src.fname + (src.test ? ".INP" : src.output ? ".OUT" : ".PAT") + ": " +
-                            std::to_string(width * src.npat) + " values; Add Noise reads at most " +
-                            std::to_string(MAXNOISEVALUES);
-    fnprintmsgnote(MSGNODIM, why.c_str());
-    return;
-  }
-  std::vector<float> rows((size_t)(width * src.npat) + 1);
-  src.table = rows.data();
-  if (!fnfgetpat(&src)) {
-    fnstoremsg(MSGNODIM);
-    return;
-  }
+  const int64_t width = (int64_t)src.ninneu * (src.asinp ? 2 : 1) + src.noutneu;
   std::vector<float> vals((size_t)n * src.npat + 1);
   for (long32 p = 0; p < src.npat; p++)
     for (long32 k = 0; k < n; k++) vals[(size_t)p * n + k] = rows[(size_t)(p * width + first + k)];

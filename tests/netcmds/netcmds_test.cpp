@@ -1347,6 +1347,19 @@ TEST_F(Recallcmds, AddNoiseWritesASeededInputFile) {
   EXPECT_EQ(notes.back(), std::make_pair(19, std::string("PATTERN/CUT.PAT, line 1: the info line asks for 17500000 "
                                                           "values, the file is too short for them")));
   EXPECT_FALSE(fnexists("INPUT/CUTN.INP"));
+  // The source is checked before the question about an existing target:
+  // a run that fails asks nothing and leaves the target as it was.
+  const size_t asked = fnscriptquestions().size();
+  for (const char* source : {"CUT", "C", "MISSING"}) {
+    fnscriptdialog<Noisedattype>("fnnoisedlg", T, [source](Noisedattype* n) {
+      std::strcpy(n->fname, source);
+      n->test = n->output = F;
+      std::strcpy(n->newname, "NA");
+    });
+    fncommand(CMPATNOISE);
+    EXPECT_EQ(fnscriptquestions().size(), asked) << source;
+    EXPECT_EQ(fnreadfile("INPUT/NA.INP"), a) << source;
+  }
 }
 
 
