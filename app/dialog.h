@@ -99,7 +99,10 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnnewtable();
   // Which new pattern file (and its counts and flags) netpat describes, as
   // Pattern New asks it; F when the user ended the command.
-  Boolean fnnewpatdesc();
+  Boolean fnnewpatdesc(Boolean askexists = T);  // F: no question about an existing file
+  // The question before a new pattern file replaces netpat's existing one;
+  // the answer, ANSYES (6) when there is none.
+  int fnnewpatexists();
 
   // ---- Interchange (dialoginter.cpp) ----
   void fnimportcsv();

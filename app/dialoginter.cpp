@@ -4,6 +4,7 @@
 // as talven-cli does.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/dialog.h"
 #include "interchange/csv.h"
@@ -44,13 +45,19 @@ Boolean fnoutside(Pathdattype* pd, const char* title, const char* filter, Boolea
 
 }  // namespace
 
+// The CSV file is read before the question about an existing pattern file,
+// so that no one is asked to overwrite for an import that then fails.
 void Dialogclass::fnimportcsv() {
-  if (!fnnewpatdesc()) return;
+  if (!fnnewpatdesc(F)) return;
   Pathdattype pd;
   if (!fnoutside(&pd, "Import CSV", "CSV files (*.csv *.txt);;All files (*)", F, "")) return;
+  std::vector<float> table;
   long32 npat = 0;
   std::string why;
-  if (!fncsvimport(this, pd.path, &netpat, &npat, &why)) fnprintmsgnote(MSGNOIMPORT, why.c_str());
+  Boolean ok = fncsvread(pd.path, &netpat, &table, &npat, &why);
+  if (ok && fnnewpatexists() != ANSYES) return;
+  if (ok) ok = fncsvwrite(this, &netpat, table, npat, &why);
+  if (!ok) fnprintmsgnote(MSGNOIMPORT, why.c_str());
 }
 
 void Dialogclass::fnexportcsv() {

@@ -72,7 +72,7 @@ void Dialogclass::fnnewpat() {
   fnnewtable();
 }
 
-Boolean Dialogclass::fnnewpatdesc() {
+Boolean Dialogclass::fnnewpatdesc(Boolean askexists) {
   netpat.owned = fnnumnet() > 0 ? T : F;
   netpat.view = netpat.output = netpat.asinp = F;
   if (!fnpattypedlg(&netpat)) return F;
@@ -95,7 +95,7 @@ Boolean Dialogclass::fnnewpatdesc() {
         fnprintmsg(MSGOPEN);
         continue;
       }
-      if (fnfileexists(netpat.test ? FINP : FPAT, netdat.netname)) {
+      if (askexists && fnfileexists(netpat.test ? FINP : FPAT, netdat.netname)) {
         int ans = fngetmsg(QEXISTS, netdat.netname, "");
         if (ans == ANSCANCEL) return F;
         if (ans != ANSYES) continue;
@@ -124,8 +124,8 @@ Boolean Dialogclass::fnnewpatdesc() {
         fnprintmsg(MSGOPEN);
         continue;
       }
-      if (fnfileexists(fnkind(&netpat), netpat.fname)) {
-        int ans = fngetmsg(QEXISTS, netpat.fname, "");
+      if (askexists) {
+        int ans = fnnewpatexists();
         if (ans == ANSCANCEL) return F;
         if (ans != ANSYES) continue;
       }
@@ -133,6 +133,11 @@ Boolean Dialogclass::fnnewpatdesc() {
     }
   }
   return T;
+}
+
+int Dialogclass::fnnewpatexists() {
+  if (!fnfileexists(fnkind(&netpat), netpat.fname)) return ANSYES;
+  return fngetmsg(QEXISTS, netpat.fname, "");
 }
 
 // Edit (view F) and View (view T): the dialog, the open-table check, the

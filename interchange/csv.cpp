@@ -211,18 +211,28 @@ Boolean fnwritetext(const char* path, const std::string& text) {
   return wsys::fnclose(h, T);
 }
 
-Boolean fncsvimport(Fileclass* fs, const char* path, Netpattype* netpat, long32* npat,
-                    std::string* why) {
+Boolean fncsvread(const char* path, Netpattype* netpat, std::vector<float>* table, long32* npat,
+                  std::string* why) {
   std::string text;
   if (!fnreadtext(path, &text, why)) return F;
-  std::vector<float> table;
   netpat->asinp = F;
   netpat->output = F;
-  if (!fncsvparse(text, netpat, &table, npat, why)) {
+  if (!fncsvparse(text, netpat, table, npat, why)) {
     *why = std::string(path) + ", " + *why;
     return F;
   }
-  netpat->npat = *npat;
+  return T;
+}
+
+Boolean fncsvimport(Fileclass* fs, const char* path, Netpattype* netpat, long32* npat,
+                    std::string* why) {
+  std::vector<float> table;
+  return fncsvread(path, netpat, &table, npat, why) && fncsvwrite(fs, netpat, table, *npat, why) ? T : F;
+}
+
+Boolean fncsvwrite(Fileclass* fs, Netpattype* netpat, std::vector<float>& table, long32 npat,
+                   std::string* why) {
+  netpat->npat = npat;
   netpat->table = table.empty() ? nullptr : table.data();
   Boolean ok = fs->fnfputpat(netpat);
   netpat->table = nullptr;

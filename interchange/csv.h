@@ -25,6 +25,12 @@ Boolean fncsvformat(Fileclass* fs, const Netpattype* netpat, std::string* text);
 // stays unless the whole file was written. *npat: rows written.
 Boolean fncsvimport(Fileclass* fs, const char* path, Netpattype* netpat, long32* npat,
                     std::string* why);
+// The two halves of fncsvimport: the CSV file at path read into table
+// (*npat rows), then the table written as the pattern file.
+Boolean fncsvread(const char* path, Netpattype* netpat, std::vector<float>* table, long32* npat,
+                  std::string* why);
+Boolean fncsvwrite(Fileclass* fs, Netpattype* netpat, std::vector<float>& table, long32 npat,
+                   std::string* why);
 // Exports the training, input (netpat->test) or result (netpat->output)
 // file netpat->fname as CSV to path. *npat: rows written.
 Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32* npat,

@@ -237,6 +237,33 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
   EXPECT_EQ(last.n, 45);
   EXPECT_EQ(last.s1, "bad.csv, line 2, column 2: 7 is outside 0 to 1");
   EXPECT_FALSE(fnexists("PATTERN/X3.PAT"));
+  // Over an existing file the CSV file is read first: a bad one asks
+  // nothing; a good one asks (3), and only Yes replaces the file.
+  fnwritefile("PATTERN/X3.PAT", "old");
+  const struct {
+    const char* csv;
+    int button;  // the answer: 6 Yes, 2 Cancel; -1 no question
+    const char* after;
+  } overs[] = {{"bad.csv", -1, "old"}, {"desk.csv", 2, "old"}, {"desk.csv", 6, nullptr}};
+  for (const auto& o : overs) {
+    const size_t asked = fnscriptquestions().size();
+    fnscriptdialog<Netpattype>("fnpattypedlg", T, [](Netpattype* p) { p->test = F; });
+    fnscriptdialog<Netpattype>("fnpatdatdlg", T, [](Netpattype* p) {
+      std::strcpy(p->fname, "X3");
+      p->ninneu = 2;
+      p->noutneu = 1;
+      p->inbin = p->outbin = F;
+      p->unipol = T;
+    });
+    fnscriptpath(o.csv);
+    if (o.button >= 0) fnscriptbutton(o.button);
+    fncommand(CMIMPORTCSV);
+    std::vector<int> q = fnscriptquestions();
+    q.erase(q.begin(), q.begin() + (long)asked);
+    EXPECT_EQ(q, o.button >= 0 ? std::vector<int>{3} : std::vector<int>{}) << o.csv;
+    EXPECT_EQ(fnreadfile("PATTERN/X3.PAT"), o.after ? o.after : fnreadfile("PATTERN/XOR.PAT")) << o.csv;
+  }
+  fnscriptclear();
   // Export ONNX of the loaded XOR; over an existing file only after Yes.
   fnscriptdialog<Netdattype>("fnloaddlg", T, [](Netdattype* d) { std::strcpy(d->netname, "XOR"); });
   fncommand(CMLOAD);
