@@ -607,6 +607,8 @@ TEST(Patvalues, AStoredValueIsTheValueTheFileGivesBack) {
   for (const Casetype& c : cases) {
     float v = c.v;
     EXPECT_EQ(f.fnpatstored(&v, c.bin, c.mid), c.ok) << c.v;
-    if (c.ok) EXPECT_EQ(v, c.back) << c.v;
+    if (c.ok) {
+      EXPECT_EQ(v, c.back) << c.v;
+    }
   }
 }
