@@ -629,3 +629,79 @@ TEST_F(Traintest, AHugeRequiredErrorStillRunsTheFirstEpoch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random nets, pattern counts and call sequences (whole epochs, slices,
+// evaluations, changed marks, rates and training forms, both kernel sets):
+// the layout and the records stay equal bit for bit.
+TEST_F(Traintest, RandomCallSequencesKeepBothFormsEqual) {
+  uint32_t s = 12345;
+  auto rnd = [&s](int n) {
+    s = s * 1103515245u + 12345u;
+    return (int)((s >> 8) % (uint32_t)n);
+  };
+  for (int trial = 0; trial < 400; trial++) {
+    Boolean vec = rnd(2) ? T : F;
+    fnfastvector(vec);
+    Nettype tp = rnd(3) ? MULPER : PER;
+    long32 nin = 1 + rnd(80), nout = 1 + rnd(40);
+    std::vector<long32> hid;
+    if (tp == MULPER)
+      for (int k = rnd(4); k > 0; k--) hid.push_back(1 + rnd(45));
+    Boolean uni = rnd(2) ? T : F, outbin = tp == PER && rnd(2) ? T : F;
+    long32 npat = rnd(6);
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " kind " << tp << " " << nin << "-"
+                                    << hid.size() << "-" << nout << " npat " << npat);
+    std::vector<float> in, out;
+    fnpatterns(npat, nin, nout, uni, &in, &out);
+    Netdattype rd = fnrecord(tp, nin, hid, nout, uni, outbin);
+    Builtnet a(rd), b(rd);
+    b.net.fnsetfast(F);
+    float lr = 0.3f + 0.1f * rnd(5);
+    for (Netbasclass* n : {&a.net, &b.net}) fnattach(*n, in, out, npat, lr, -1.0f);
+    for (int call = 0; call < 5; call++) {
+      int what = rnd(5);
+      SCOPED_TRACE(testing::Message() << "call " << call << " kind " << what);
+      if (what == 0) {
+        fnexpectsamecall(a.net, b.net, 1 + rnd(3));
+      } else if (what == 1) {
+        long32 first = 0;
+        do {
+          long32 c = rnd(4);
+          Netdattype da, db;
+          a.net.fngetdat(&da);
+          b.net.fngetdat(&db);
+          ASSERT_EQ(a.net.fntrainslice(&da, first, c), T);
+          ASSERT_EQ(b.net.fntrainslice(&db, first, c), T);
+          first = std::min(first + c, npat);
+          EXPECT_EQ(fnbits(da.er), fnbits(db.er));
+        } while (first < npat);
+        expectsamestate(a.net, b.net);
+      } else if (what == 2) {
+        std::vector<float> oa(nout), ob(nout), x(nin, 0.25f);
+        a.net.fnpereval(x.data(), oa.data());
+        b.net.fnpereval(x.data(), ob.data());
+        expectsamestate(a.net, b.net);
+      } else if (what == 4) {
+        int li = rnd(3), ni = rnd(3);
+        Boolean m = rnd(2) ? T : F;
+        for (Netbasclass* n : {&a.net, &b.net}) {
+          auto ls = fnlayers(*n);
+          auto ns = fnneurons(ls[li % ls.size()]);
+          ns[ni % ns.size()]->updated = m;
+        }
+      } else {
+        a.net.fnsetfast(rnd(2) ? T : F);
+        for (Netbasclass* n : {&a.net, &b.net}) n->fnsetlrnrte(0.2f + 0.1f * call);
+      }
+      if (HasFailure()) break;
+    }
+    fndetach(a.net);
+    fndetach(b.net);
+    if (HasFailure()) break;
+  }
+  fnfastvector(T);
+}
+
+}  // namespace

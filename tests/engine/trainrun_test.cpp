@@ -57,3 +57,43 @@ TEST_F(Trainruntest, StepsUntilTheErrorOrTheLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run in slices of any size ends with the steps, count, error and state of
+// the run in whole epochs.
+TEST_F(Trainruntest, SlicedRunEqualsTheWholeRun) {
+  for (float errte : {1.0f, 0.0f, 0.5f})
+  for (long32 maxit : {1L, 5L, 100L})
+  for (long32 count : {1L, 3L, 4L, 9L}) {
+    SCOPED_TRACE(testing::Message() << errte << " " << maxit << " " << count);
+    Builtnet a(fnrecord(PER, 2, {}, 1, T, T)), b(fnrecord(PER, 2, {}, 1, T, T));
+    for (Netbasclass* n : {&a.net, &b.net}) {
+      Netdattype d;
+      n->fngetdat(&d);
+      d.npat = 4;
+      d.inpat = fnblock({0, 0, 0, 1, 1, 0, 1, 1});
+      d.outpat = fnblock({0, 0, 0, 1});
+      ASSERT_EQ(n->fnputtrainpat(&d), T);
+    }
+    Trainruntype ra, rb;
+    fntrainrunbegin(&ra, &a.net, errte, 0.1f);
+    fntrainrunbegin(&rb, &b.net, errte, 0.1f);
+    Trainsteptype sa, sb;
+    long32 ea = 0, eb = 0, next = 0, guard = 0;
+    while ((sa = fntrainrunstep(&ra, &a.net, maxit)) == TRSTEPEPOCH) ea++;
+    while (((sb = fntrainrunslice(&rb, &b.net, maxit, &next, count)) == TRSTEPEPOCH ||
+            sb == TRSTEPSLICE) && guard++ < 1000)
+      if (sb == TRSTEPEPOCH) eb++;
+    EXPECT_EQ(sa, sb);
+    EXPECT_EQ(ea, eb);
+    EXPECT_EQ(ra.nit, rb.nit);
+    EXPECT_EQ(ra.er, rb.er);
+    EXPECT_EQ(ra.trained, rb.trained);
+    expectsamestate(a.net, b.net);
+    fntrainrunend(&ra, &a.net);
+    fntrainrunend(&rb, &b.net);
+  }
+}
+
+}  // namespace
