@@ -28,6 +28,8 @@ TEST_F(Csvtest, RoundTripsOfEveryShapeAndFlag) {
       {3, 0, true, false, true, false, "I1,I2,I3\n-1,0,1\n1,1,-1\n"},
       {2, 0, true, true, false, false, "I1,I2\n0.900,0.100\n"},
       {2, 0, true, true, true, false, "I1,I2\n0,1\n1,1\n"},
+      // The mid value of a binary group in an input file keeps its decimals.
+      {2, 0, true, true, true, false, "I1,I2\n0.500,1\n1,0\n"},
   };
   for (const Shapetype& s : shapes) {
     SCOPED_TRACE(s.csv);
