@@ -245,6 +245,8 @@ Boolean fncsvwrite(Fileclass* fs, Netpattype* netpat, std::vector<float>& table,
 Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32* npat,
                     std::string* why) {
   const char* kind = netpat->output ? "result" : netpat->test ? "input" : "training";
+  // A result file may hold the mid value (an output of exactly the threshold).
+  if (netpat->output) netpat->test = T;
   if (!fs->fnfgetpatdim(netpat)) {
     *why = fnunreadable(kind, netpat->fname);
     return F;

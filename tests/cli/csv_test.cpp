@@ -157,6 +157,18 @@ TEST_F(Csvtest, ExportOfAResultFileWithAssociatedInputs) {
   EXPECT_EQ(rows, 3u);
 }
 
+// A bipolar net's output of exactly the threshold is the mid value 0.
+TEST_F(Csvtest, ExportOfAResultFileHoldingTheMidValue) {
+  fnwritefile("OUTPUT/BIP.OUT",
+              "2 1 F F T F 2\n"
+              "    I1      I2    O1\n"
+              "  -1.000   1.000  -1\n"
+              "   1.000   1.000   0\n");
+  Clirestype r = fncli({"patterns", "export", "BIP", "bip.csv", "--result"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fnreadfile("bip.csv"), "I1,I2,O1\n-1.000,1.000,-1\n1.000,1.000,0\n");
+}
+
 TEST_F(Csvtest, ASampleTrainingFileRoundTripsThroughCsv) {
   for (std::string name : {"XOR", "LETTERS", "PAIRS", "AND"}) {
     fncopyexample(name);
