@@ -2,7 +2,9 @@
 // procedure hands its messages to the controller.
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "app/appsettings.h"
@@ -113,6 +115,14 @@ int WINMAIN(Handle hinst, Handle hprevinst, int argc, char** argv, int show) {
   if (!fnparsecmdline(argc, argv, &args, &err)) {
     // A command line not understood asks for nothing (main has refused it).
     std::memset(&args, 0, sizeof args);
+  }
+  // The picture's name is the caller's: taken before the workspace is entered.
+  std::string shot;
+  if (args.screenshot) {
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(args.screenshot, ec);
+    shot = ec ? args.screenshot : abs.string();
+    args.screenshot = shot.c_str();
   }
   Workspacetype ws;
   Boolean scripted = args.screenshot ? T : F;

@@ -359,6 +359,17 @@ long32 Tableclass::fncomplete() {
   return n < 0 ? 0 : n;
 }
 
+long32 Tableclass::fncompletetyped() {
+  Boolean ends = bufpos > 0 && fnisappend(tabpl) && tabpl.x == patsz ? T : F;
+  return fncomplete() + (ends ? 1 : 0);
+}
+
+Boolean Tableclass::fntaketyped() {
+  if (bufpos > 0 && !fnleavecell()) return F;
+  netpat.npat = fncomplete();
+  return T;
+}
+
 // ---------------------------------------------------------------- drawing
 
 Boolean Tableclass::fnbegindraw() {
@@ -1298,8 +1309,8 @@ Boolean Tableclass::fncommand(uint16_t command) {
   if (command != 141) return F;
   if (netpat.view) return T;
   netpat.npat = fncomplete();
-  if (saved || netpat.npat == 0) return T;
-  if (bufpos > 0 && !fnstoretableval(fnval(tabpl))) return T;
+  if (saved || fncompletetyped() == 0) return T;
+  if (!fntaketyped()) return T;
   if (!fnfileop(T)) fnprintmsg(4);
   else saved = T;
   return T;
@@ -1309,11 +1320,11 @@ Boolean Tableclass::fnoffersave() {
   if (filebusy) return F;  // asked while its file is being written: later
   if (netpat.view) return T;
   netpat.npat = fncomplete();
-  if (saved || netpat.npat == 0) return T;
+  if (saved || fncompletetyped() == 0) return T;
   int ans = fnprintmsg(2);
   if (ans == wsys::IDCANCEL) return F;
   if (ans != wsys::IDYES) return T;
-  if (bufpos > 0 && !fnstoretableval(fnval(tabpl))) return F;
+  if (!fntaketyped()) return F;
   // A failed save keeps the table open: closing would lose the values.
   if (!fnfileop(T)) {
     fnprintmsg(4);

@@ -165,6 +165,10 @@ class Tableclass {
   Boolean fnisdata(long32 c, long32 r);
   Tpointtype fnappendcell();
   long32 fncomplete();
+  // Complete rows once the value being typed is entered: it may end a row.
+  long32 fncompletetyped();
+  // Enters the value being typed as leaving its cell does; F when invalid.
+  Boolean fntaketyped();
   // Editing.
   void fnhandlekey(int sp, char c);
   void fnputch(char c);

@@ -38,5 +38,11 @@ mkdir -p "$tmp/given"
 out=$(run "$tmp/elsewhere" "$tmp/given"); rc=$?
 check "given folder exits 0" test $rc -eq 0
 for dir in NET PATTERN INPUT OUTPUT; do check "given folder gets $dir" test -d "$tmp/given/$dir"; done
+# A file named on the command line is the caller's: relative to where it was started.
+mkdir -p "$tmp/caller"
+(cd "$tmp/caller" && "$talven" --screenshot shot.png "$tmp/given"); rc=$?
+check "relative screenshot exits 0 (got $rc)" test $rc -eq 0
+check "relative screenshot lands where the program was started" test -s "$tmp/caller/shot.png"
+check "relative screenshot not in the workspace" test ! -e "$tmp/given/shot.png"
 check "settings untouched by scripted runs" test ! -e "$tmp/config/talven"
 finish

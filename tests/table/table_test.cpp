@@ -1482,3 +1482,37 @@ TEST_F(Tabletest, AFileOfTenOrTwentyPatternsTakesMore) {
   }
   EXPECT_TRUE(fnboxes().empty());
 }
+
+// A value typed into the empty cell after the last one, without Enter, is
+// part of what Save and the question on closing write: the table never
+// counts as saved while a value it shows is missing from the file.
+TEST_F(Tabletest, SaveTakesTheValueBeingTypedIntoTheEmptyCell) {
+  for (Boolean close : {F, T}) {
+    const char* name = close ? "TYPEDB" : "TYPEDA";
+    Tableclass* t = fnnewfree(name, 1, 1, T, T, T);
+    ASSERT_NE(t, nullptr);
+    fnenterall(t, {"1", "0", "0"});
+    fntype(t, "1");  // the second pattern's output, not yet entered
+    if (close) {
+      wsys::fnmsgboxanswer(wsys::IDYES);
+      fncommand(CMCLOSEACTIVE);
+      EXPECT_EQ(fnntables(), 0);
+    } else {
+      maindialog.fnhandlecom(CMTABSAVE, 0);
+      EXPECT_TRUE(t->saved);
+      fncommand(CMCLOSEACTIVE);
+      EXPECT_EQ(fnntables(), 0) << "saved: closed without a question";
+    }
+    fnscriptopen("fnpateditdlg", name);
+    fncommand(CMPATEDIT);
+    ASSERT_EQ(fnntables(), 1) << name;
+    Tableclass* back = fntable(0);
+    EXPECT_EQ(back->netpat.npat, 2) << name;
+    if (back->netpat.npat == 2) {
+      EXPECT_EQ(back->netpat.table[2], 0.0f);
+      EXPECT_EQ(back->netpat.table[3], 1.0f);
+    }
+    fncommand(CMCLOSEACTIVE);
+    wsys::fnmsgboxclear();
+  }
+}
