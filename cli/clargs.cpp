@@ -149,7 +149,7 @@ Boolean fnlastof(const Clargstype& args, const char* name, const char* other) {
 }
 
 Boolean fnparselong(const std::string& s, long32 min, long32 max, long32* val) {
-  if (s.empty() || s.size() > 12) return F;
+  if (s.empty() || s.size() > 12 || s == "-") return F;
   for (size_t k = 0; k < s.size(); k++)
     if (!(s[k] >= '0' && s[k] <= '9') && !(k == 0 && s[k] == '-')) return F;
   errno = 0;

@@ -155,7 +155,9 @@ Boolean fncsvformat(Fileclass* fs, const Netpattype* netpat, std::string* text) 
     for (int64_t k = 0; k < width; k++) {
       float v = netpat->table[int64_t(i) * width + k];
       char cell[64];
-      if (fnbinary(netpat, long32(k))) {
+      // A binary value is whole, but for the mid value (0.5 when unipolar)
+      // an input or result file may hold; that one keeps its decimals.
+      if (fnbinary(netpat, long32(k)) && !(v > -1.0f && v < 1.0f && v != 0.0f)) {
         if (!(v > -2147483649.0f && v < 2147483648.0f)) return F;
         std::snprintf(cell, sizeof cell, "%ld", static_cast<long>(long32(v)));
       } else if (!fs->fnfmtfloat(cell, v, 3)) {
@@ -243,6 +245,8 @@ Boolean fncsvwrite(Fileclass* fs, Netpattype* netpat, std::vector<float>& table,
 Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32* npat,
                     std::string* why) {
   const char* kind = netpat->output ? "result" : netpat->test ? "input" : "training";
+  // A result file may hold the mid value (an output of exactly the threshold).
+  if (netpat->output) netpat->test = T;
   if (!fs->fnfgetpatdim(netpat)) {
     *why = fnunreadable(kind, netpat->fname);
     return F;

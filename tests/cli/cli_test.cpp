@@ -43,6 +43,7 @@ TEST_F(Clitest, UsageErrorsExitWithTwoAndChangeNothing) {
       {{"build", "XOR", "mlp", "--seed"}, 2, "", "--seed needs a value"},
       {{"build", "XOR", "mlp", "--seed", "65536"}, 2, "", "--seed needs a number from 0 to 65535"},
       {{"build", "XOR", "mlp", "--seed=-1"}, 2, "", "--seed needs a number from 0 to 65535"},
+      {{"build", "XOR", "mlp", "--seed", "-"}, 2, "", "--seed needs a number from 0 to 65535"},
       {{"build", "XOR", "mlp", "--force=yes"}, 2, "", "--force takes no value"},
       {{"build", "XOR", "kohonen"}, 2, "", "unknown kind \"kohonen\""},
       {{"build", "X.Y", "mlp"}, 2, "", "A name holds only letters, digits"},

@@ -28,6 +28,8 @@ TEST_F(Csvtest, RoundTripsOfEveryShapeAndFlag) {
       {3, 0, true, false, true, false, "I1,I2,I3\n-1,0,1\n1,1,-1\n"},
       {2, 0, true, true, false, false, "I1,I2\n0.900,0.100\n"},
       {2, 0, true, true, true, false, "I1,I2\n0,1\n1,1\n"},
+      // The mid value of a binary group in an input file keeps its decimals.
+      {2, 0, true, true, true, false, "I1,I2\n0.500,1\n1,0\n"},
   };
   for (const Shapetype& s : shapes) {
     SCOPED_TRACE(s.csv);
@@ -153,6 +155,18 @@ TEST_F(Csvtest, ExportOfAResultFileWithAssociatedInputs) {
     pos = end + 1;
   }
   EXPECT_EQ(rows, 3u);
+}
+
+// A bipolar net's output of exactly the threshold is the mid value 0.
+TEST_F(Csvtest, ExportOfAResultFileHoldingTheMidValue) {
+  fnwritefile("OUTPUT/BIP.OUT",
+              "2 1 F F T F 2\n"
+              "    I1      I2    O1\n"
+              "  -1.000   1.000  -1\n"
+              "   1.000   1.000   0\n");
+  Clirestype r = fncli({"patterns", "export", "BIP", "bip.csv", "--result"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(fnreadfile("bip.csv"), "I1,I2,O1\n-1.000,1.000,-1\n1.000,1.000,0\n");
 }
 
 TEST_F(Csvtest, ASampleTrainingFileRoundTripsThroughCsv) {
