@@ -360,12 +360,14 @@ long32 Tableclass::fncomplete() {
 }
 
 long32 Tableclass::fncompletetyped() {
-  Boolean ends = bufpos > 0 && fnisappend(tabpl) && tabpl.x == patsz ? T : F;
+  Boolean ends = !pictures && bufpos > 0 && fnisappend(tabpl) && tabpl.x == patsz ? T : F;
   return fncomplete() + (ends ? 1 : 0);
 }
 
 Boolean Tableclass::fntaketyped() {
-  if (bufpos > 0 && !fnleavecell()) return F;
+  // The pictures were shown only after the cell was left: their clicks
+  // change values the cell's old text must not overwrite.
+  if (!pictures && bufpos > 0 && !fnleavecell()) return F;
   netpat.npat = fncomplete();
   return T;
 }

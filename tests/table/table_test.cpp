@@ -1516,3 +1516,40 @@ TEST_F(Tabletest, SaveTakesTheValueBeingTypedIntoTheEmptyCell) {
     wsys::fnmsgboxclear();
   }
 }
+
+// The value under the cursor, flipped in the picture view, is saved as
+// flipped: the cell's text from before the pictures does not come back.
+TEST_F(Tabletest, AFlipOfTheValueUnderTheCursorIsSavedAsFlipped) {
+  fnwritefile("PATTERN/TWO.PAT", "0 4 F T T F 1\nheadings\n1 -1 -1 1\n");
+  for (Boolean close : {F, T}) {
+    fnscriptopen("fnpateditdlg", "TWO");
+    fncommand(CMPATEDIT);
+    ASSERT_EQ(fnntables(), 1);
+    Tableclass* t = fntable(0);
+    ASSERT_EQ(t->tabpl.x, 1);
+    ASSERT_EQ(t->tabpl.y, 1);
+    fnsend(t, wsys::WMCOMMAND, TABPICTURES, 0);
+    ASSERT_TRUE(t->pictures);
+    Bitmaptype b = t->fnpicture(1, 0);
+    const float was = t->netpat.table[0];
+    fnsend(t, wsys::WMLBUTTONDOWN, 0, (b.x + b.cell / 2) | ((b.y + b.cell / 2) << 16));
+    ASSERT_EQ(t->netpat.table[0], -was);
+    if (close) {
+      wsys::fnmsgboxanswer(wsys::IDYES);
+      fncommand(CMCLOSEACTIVE);
+      ASSERT_EQ(fnntables(), 0);
+    } else {
+      maindialog.fnhandlecom(CMTABSAVE, 0);
+      EXPECT_TRUE(t->saved);
+      EXPECT_EQ(t->netpat.table[0], -was);
+      maindialog.fncloseallMDI();
+    }
+    std::istringstream file(fnreadfile("PATTERN/TWO.PAT"));
+    std::string line;
+    for (int k = 0; k < 3; k++) std::getline(file, line);
+    int first = 99;
+    std::istringstream(line) >> first;
+    EXPECT_EQ((float)first, -was) << (close ? "closing: " : "save: ") << line;
+    wsys::fnmsgboxclear();
+  }
+}
