@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 // The most recently used nets kept.
 const int MAXRECENTNETS = 8;

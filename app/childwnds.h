@@ -2,7 +2,7 @@
 #ifndef APP_CHILDWNDS_H
 #define APP_CHILDWNDS_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 #include "plots/grphwnd.h"
 #include "plots/trainwnd.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 // What the command line asks for.
 struct Cmdlinetype {

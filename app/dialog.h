@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/childwnds.h"
-#include "app/talven.h"
+#include "base/talven.h"
 #include "app/userdlg.h"
 #include "engine/grwndlst.h"
 #include "engine/net.h"

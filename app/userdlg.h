@@ -4,29 +4,8 @@
 #ifndef APP_USERDLG_H
 #define APP_USERDLG_H
 
-#include "app/talven.h"
-
-// The frame window record.
-struct Wnddattype {
-  char appname[81];      // class of the frame, "Talven"
-  char tabchname[81];    // class of pattern tables, "Table"
-  char trainclname[81];  // class of training windows, "Trainwnd"
-  char grphclname[81];   // class of graph windows, "Graphwnd"
-  char suspclname[81];   // class of the busy window, "Suspwnd"
-  char recclname[81];    // class of recall windows, "Recallwnd"
-  Handle hinst;          // the program instance
-  Handle hwnd;           // the frame window
-  Handle hclwnd;         // the MDI client
-  Handle hmenu;          // "ComMenu": no child active
-  Handle hdocmenu;       // its popup 0, the window list
-  Handle htabmenu;       // "TableMenu"
-  Handle htabdocmenu;    // its popup 4
-  Handle htrmenu;        // "TrainMenu"
-  Handle htrdocmenu;     // its popup 5
-  Handle hgrmenu;        // "GrphMenu"
-  Handle hgrdocmenu;     // its popup 4
-  Boolean suspend;       // T while suspended or a long operation runs
-};
+#include "base/talven.h"
+#include "base/wnddat.h"
 
 class Userdlgclass {
  public:

@@ -2,7 +2,7 @@
 #ifndef APP_WINPROC_H
 #define APP_WINPROC_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "wsys/queue.h"
 
 // Opens the workspace (app/workspace.h) and the settings, starts the

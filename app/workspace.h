@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 // Where the user's workspace is looked for and what was done to open one.
 struct Workspacetype {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 enum Clcmdtype : int16 {
   CLHELP, CLVERSION, CLBUILD, CLTRAIN, CLTEST, CLEVAL, CLINFO, CLEXPORT, CLPATIMPORT, CLPATEXPORT

@@ -2,7 +2,7 @@
 #ifndef ENGINE_NETBAS_H
 #define ENGINE_NETBAS_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 // Transfer function of a neuron.
 enum Functype : int16 {

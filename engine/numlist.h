@@ -7,7 +7,7 @@
 
 #include <new>
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 const long32 NUMLISTMAX = 100;
 

@@ -6,7 +6,7 @@
 #ifndef ENGINE_TRAINRUN_H
 #define ENGINE_TRAINRUN_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "engine/netbas.h"
 
 const long32 TRAINRUNMAXIT = 9999999;  // iteration limit of a training run

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "store/file.h"
 
 // Reads CSV text into rows of netpat's width (ninneu inputs, noutneu

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "engine/netbas.h"
 
 // The model of net as bytes; F with the reason for a net it cannot express

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 class QCheckBox;
 class QLabel;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 // Caption of every numbered message and of every question.
 extern const char* const MSGCAPTION;       // "Talven Message!"

@@ -3,7 +3,7 @@
 #ifndef PANELS_NETCHECK_H
 #define PANELS_NETCHECK_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 struct Netdattype;
 

@@ -6,7 +6,7 @@
 #ifndef PANELS_NETDLGS_H
 #define PANELS_NETDLGS_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "panels/netcheck.h"
 
 struct Netdattype;

@@ -4,7 +4,7 @@
 #ifndef PANELS_H
 #define PANELS_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 struct Netdattype;
 struct Listdattype;

@@ -6,7 +6,7 @@
 #ifndef PANELS_PATDLGS_H
 #define PANELS_PATDLGS_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "panels/netcheck.h"
 
 struct Netpattype;

@@ -7,7 +7,7 @@
 #ifndef PANELS_QTPANELS_H
 #define PANELS_QTPANELS_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "panels/panels.h"
 
 // The table of the Qt dialogs; install it with fnsetpanels.

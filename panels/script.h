@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "panels/panels.h"
 
 // One call of a library function.

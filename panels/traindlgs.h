@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 struct Trcntrltype;
 struct Celldattype;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 struct Netdattype;
 struct Listdattype;

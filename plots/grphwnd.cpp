@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/userdlg.h"
+#include "base/wnddat.h"
 #include "engine/netbas.h"
 #include "plots/lnplot.h"
 #include "wsys/qt/draw.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "app/userdlg.h"
+#include "base/wnddat.h"
 #include "engine/netbas.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/metrics.h"

@@ -7,7 +7,7 @@
 #ifndef PLOTS_LNPLOT_H
 #define PLOTS_LNPLOT_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "plots/plotcalc.h"
 #include "plots/plottypes.h"
 

@@ -4,7 +4,7 @@
 #ifndef PLOTTYPES_H
 #define PLOTTYPES_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 // Kind of one plot cell (16-bit).
 enum Celltype : int16 {

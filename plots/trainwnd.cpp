@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "app/userdlg.h"
+#include "base/wnddat.h"
 #include "engine/netbas.h"
 #include "engine/trainrun.h"
 #include "plots/lnplot.h"

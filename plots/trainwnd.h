@@ -5,7 +5,7 @@
 #ifndef PLOTS_TRAINWND_H
 #define PLOTS_TRAINWND_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "plots/lnplot.h"
 #include "plots/plotcalc.h"
 #include "plots/plottypes.h"

@@ -4,7 +4,7 @@
 #ifndef RECALL_BITMAP_H
 #define RECALL_BITMAP_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 // The default number of grid columns for n values: the side of the
 // nearest square that holds them (25 -> 5, 6 -> 3, 1 -> 1, 0 -> 1).

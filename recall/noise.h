@@ -4,7 +4,7 @@
 #ifndef RECALL_NOISE_H
 #define RECALL_NOISE_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 // What the noise dialog asks for: the source file (kind by test and
 // output, as the pattern commands), the name of the noisy input file, the

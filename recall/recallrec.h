@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "engine/netbas.h"
 
 // States kept per pattern (sweep 0 included); later sweeps are counted and

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/userdlg.h"
+#include "base/wnddat.h"
 #include "plots/lnplot.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/input.h"

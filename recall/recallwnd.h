@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "recall/bitmap.h"
 #include "recall/recallrec.h"
 

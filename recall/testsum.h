@@ -5,7 +5,7 @@
 #ifndef RECALL_TESTSUM_H
 #define RECALL_TESTSUM_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 struct Testsumtype {
   long32 ntarget = 0;  // test patterns with a target

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 struct Failuretype {
   char path[81];   // the file, '/' as separator; empty when none applies

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "engine/netbas.h"
 #include "store/fileblock.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 class Fileblockclass {
  public:

@@ -7,7 +7,7 @@
 #ifndef STORE_NETOPS_H
 #define STORE_NETOPS_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "engine/net.h"
 #include "store/file.h"
 

@@ -2,7 +2,7 @@
 #ifndef STORE_NUMTEXT_H
 #define STORE_NUMTEXT_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 const int NUMTEXTSIZE = 64;  // room any text below needs, terminator included
 

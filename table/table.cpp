@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "app/userdlg.h"
+#include "base/wnddat.h"
 #include "recall/bitmap.h"
 #include "store/failure.h"
 #include "wsys/files.h"

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "recall/bitmap.h"
 #include "store/file.h"
 

@@ -11,7 +11,7 @@
 #ifndef WSYS_FILES_H
 #define WSYS_FILES_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 namespace wsys {
 

@@ -4,7 +4,7 @@
 #ifndef WSYS_QUEUE_H
 #define WSYS_QUEUE_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 namespace wsys {
 

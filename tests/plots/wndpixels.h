@@ -3,7 +3,7 @@
 #ifndef TESTS_PLOTS_WNDPIXELS_H
 #define TESTS_PLOTS_WNDPIXELS_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/window.h"
 

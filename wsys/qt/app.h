@@ -14,7 +14,7 @@
 #ifndef WSYS_QT_APP_H
 #define WSYS_QT_APP_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 namespace wsys {
 

@@ -3,7 +3,7 @@
 #ifndef WSYS_QT_CARET_H
 #define WSYS_QT_CARET_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 namespace wsys {
 

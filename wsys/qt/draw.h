@@ -6,7 +6,7 @@
 #ifndef WSYS_QT_DRAW_H
 #define WSYS_QT_DRAW_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "wsys/qt/window.h"
 
 namespace wsys {

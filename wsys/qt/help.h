@@ -6,7 +6,7 @@
 #ifndef WSYS_QT_HELP_H
 #define WSYS_QT_HELP_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 namespace wsys {
 

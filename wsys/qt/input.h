@@ -3,7 +3,7 @@
 #ifndef WSYS_QT_INPUT_H
 #define WSYS_QT_INPUT_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "wsys/queue.h"
 
 namespace wsys {

@@ -4,7 +4,7 @@
 #ifndef WSYS_QT_INSTANCE_H
 #define WSYS_QT_INSTANCE_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 namespace wsys {
 

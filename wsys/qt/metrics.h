@@ -2,7 +2,7 @@
 #ifndef WSYS_QT_METRICS_H
 #define WSYS_QT_METRICS_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 namespace wsys {
 

@@ -4,7 +4,7 @@
 #ifndef WSYS_QT_QTBRIDGE_H
 #define WSYS_QT_QTBRIDGE_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 class QWidget;
 class QImage;

@@ -5,7 +5,7 @@
 #ifndef WSYS_QT_SCROLL_H
 #define WSYS_QT_SCROLL_H
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 namespace wsys {
 

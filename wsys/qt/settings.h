@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/talven.h"
+#include "base/talven.h"
 
 namespace wsys {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "wsys/queue.h"
 
 namespace wsys {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/talven.h"
+#include "base/talven.h"
 #include "wsys/qt/draw.h"
 #include "wsys/queue.h"
 
