@@ -24,6 +24,9 @@ const Cloptdeftype importopts[] = {
     {"binary-inputs", F}, {"continuous-inputs", F}, {"binary-outputs", F},
     {"continuous-outputs", F}, {"force", F}, {nullptr, F}};
 const Cloptdeftype exportopts[] = {{"input-file", F}, {"result", F}, {nullptr, F}};
+const Cloptdeftype generateopts[] = {
+    {"count", T}, {"noise", T}, {"seed", T}, {"classes", T}, {"size", T}, {"unipolar", F},
+    {"bipolar", F}, {"split", T}, {"force", F}, {nullptr, F}};
 
 struct Clcmddeftype {
   const char* word;
@@ -42,6 +45,7 @@ const Clcmddeftype commands[] = {
     {"export", nullptr, CLEXPORT, 2, 2, noopts},
     {"patterns", "import", CLPATIMPORT, 2, 2, importopts},
     {"patterns", "export", CLPATEXPORT, 2, 2, exportopts},
+    {"patterns", "generate", CLPATGENERATE, 2, 2, generateopts},
 };
 
 const Cloptdeftype* fnfindopt(const Cloptdeftype* defs, const std::string& name) {
@@ -88,7 +92,7 @@ Boolean fnparseargs(int argc, char** argv, Clargstype* args, std::string* why) {
     def = &c;
   }
   if (!def) {
-    *why = word == "patterns" ? "patterns needs import or export"
+    *why = word == "patterns" ? "patterns needs import or export (or generate, import-idx, import-fann)"
                               : "unknown command \"" + word + "\"";
     return F;
   }
@@ -202,6 +206,16 @@ const char* const CLUSAGE =
     "                                (defaults: unipolar, continuous values)\n"
     "  patterns export NAME FILE.csv [--input-file|--result]\n"
     "                                PATTERN/NAME.PAT (INPUT/NAME.INP, OUTPUT/NAME.OUT) as CSV\n"
+    "  patterns generate KIND NAME [--count N] [--noise X] [--seed S] [--classes K]\n"
+    "           [--size N] [--unipolar|--bipolar] [--split T,V[,I]] [--force]\n"
+    "                                a data set into PATTERN/NAME.PAT; KIND: spirals,\n"
+    "                                circles, blobs (--classes, default 3), xor, parity\n"
+    "                                (--size bits, default 4), encoder (--size n, default\n"
+    "                                8), sine. --count: patterns (parity, encoder: 0, each\n"
+    "                                once); --noise: deviation in -1..1 units; --seed\n"
+    "                                (default 1). --split 0.6,0.2,0.2: training part as\n"
+    "                                NAME, validation as NAMEV, test inputs as\n"
+    "                                INPUT/NAME.INP and with outputs as NAMET\n"
     "  --help | --version\n"
     "\n"
     "Exit status: 0 success, 1 the work failed (the reason is printed), 2 usage error.\n";
