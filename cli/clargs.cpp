@@ -49,6 +49,18 @@ const Cloptdeftype exportopts[] = {
     {"input-file", nullptr, nullptr, "export INPUT/NAME.INP"},
     {"result", nullptr, nullptr, "export OUTPUT/NAME.OUT"},
     {nullptr, nullptr, nullptr, nullptr}};
+const Cloptdeftype generateopts[] = {
+    {"count", "N", "parity, encoder: 0, each once", "patterns"},
+    {"noise", "X", nullptr, "deviation in -1..1 units"},
+    {"seed", "S", "1", "random seed"},
+    {"classes", "K", "3", "classes of circles and blobs"},
+    {"size", "N", "parity 4, encoder 8", "bits of parity, n of encoder"},
+    {"unipolar", nullptr, nullptr, "polarity"},
+    {"bipolar", nullptr, nullptr, nullptr},
+    {"split", "T,V[,I]", nullptr,
+     "training part as NAME, validation as NAMEV, test inputs as INPUT/NAME.INP and with outputs as NAMET"},
+    {"force", nullptr, nullptr, "overwrite existing pattern files"},
+    {nullptr, nullptr, nullptr, nullptr}};
 // Taken by every command.
 const Cloptdeftype commonopts[] = {
     {"quiet", nullptr, nullptr, "print only errors (and the data asked for)"},
@@ -77,6 +89,10 @@ const Clcmddeftype commands[] = {
     {"patterns", "export", CLPATEXPORT, 2, 2, "NAME FILE.csv [--input-file|--result]",
      "PATTERN/NAME.PAT (INPUT/NAME.INP, OUTPUT/NAME.OUT) as CSV (-: standard output)",
      exportopts},
+    {"patterns", "generate", CLPATGENERATE, 2, 2, "KIND NAME [options]",
+     "a data set into PATTERN/NAME.PAT; KIND: spirals, circles, blobs, xor, parity,\n"
+     "encoder, sine",
+     generateopts},
 };
 
 const char* const CLINTRO =
@@ -199,7 +215,7 @@ Boolean fnparseargs(int argc, char** argv, Clargstype* args, std::string* why) {
             if (std::strcmp(argv[m], "--json") == 0) args->json = T;
           return T;
         }
-      *why = "patterns needs import or export";
+      *why = "patterns needs import or export (or generate, import-idx, import-fann)";
     } else {
       *why = "unknown command \"" + word + "\"";
     }

@@ -11,6 +11,7 @@
 #include "engine/net.h"
 #include "engine/trainrun.h"
 #include "interchange/csv.h"
+#include "interchange/gen.h"
 #include "interchange/onnx.h"
 #include "panels/msgtexts.h"
 #include "panels/netcheck.h"
@@ -515,11 +516,68 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   return EXITOK;
 }
 
+// The files of a command exist: refused unless --force.
+Boolean fnrefuseexisting(const Clargstype& args, Fileclass* fs, const std::vector<Genfiletype>& files,
+                         std::FILE* err, int* status) {
+  if (fnoption(args, "force")) return F;
+  for (const Genfiletype& f : files)
+    if (fs->fnfileexists(f.ftp, f.name)) {
+      *status = fnfail(err, fngenpath(f) + " exists; give --force to overwrite it");
+      return T;
+    }
+  return F;
+}
+
+int fnpatgenerate(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  Genkindtype kind;
+  if (!fngenkind(args.words[0], &kind))
+    return fnusage(err, "unknown kind of data \"" + args.words[0] +
+                            "\" (spirals, circles, blobs, xor, parity, encoder, sine)");
+  const std::string& name = args.words[1];
+  if (!fnnameok(name, err, &status, T)) return status;
+  Gendattype g;
+  fngendefaults(kind, &g);
+  std::string why;
+  long32 seed = long32(g.seed);
+  if (!fncount(args, "count", 0, g.count, &g.count, &why) ||
+      !fncount(args, "classes", 0, g.classes, &g.classes, &why) ||
+      !fncount(args, "size", 0, g.size, &g.size, &why))
+    return fnusage(err, why);
+  if (const std::string* v = fnoption(args, "noise"))
+    if (!fnparsefloat(*v, &g.noise) || !(g.noise >= 0 && g.noise <= 1))
+      return fnusage(err, "--noise needs a number from 0 to 1");
+  if (const std::string* v = fnoption(args, "seed"))
+    if (!fnparselong(*v, 0, INT32_MAX, &seed)) return fnusage(err, "--seed needs a number from 0 to 2147483647");
+  g.seed = uint32_t(seed);
+  g.unipol = fnflag(args, "unipolar", "bipolar", T);
+  if (const char* bad = fngenerror(&g)) return fnusage(err, bad);
+  double part[3];
+  const std::string* split = fnoption(args, "split");
+  if (split && !fnparsesplit(*split, part, &why)) return fnusage(err, why);
+  Netpattype shape;
+  std::memset(&shape, 0, sizeof shape);
+  std::vector<float> rows;
+  long32 npat = 0;
+  std::vector<Genfiletype> files;
+  if (!fngenprepare(&g, name.c_str(), split ? part : nullptr, &shape, &rows, &npat, &files, &why))
+    return fnfail(err, why);
+  Fileclass fs;
+  if (fnrefuseexisting(args, &fs, files, err, &status)) return status;
+  std::string said;
+  if (!fngenwrite(&fs, shape, rows, files, &said, &why)) {
+    if (!quiet && !json) std::fputs(said.c_str(), out);
+    return fnfail(err, why);
+  }
+  if (!quiet && !json) std::fputs(said.c_str(), out);
+  return EXITOK;
+}
+
 // Names typed in lower case are taken in upper case, as the dialogs take
 // them: one name, one file.
 Clargstype fnuppernames(const Clargstype& given) {
   Clargstype args = given;
-  size_t k = args.cmd == CLPATIMPORT ? 1 : 0;
+  size_t k = args.cmd == CLPATIMPORT || args.cmd == CLPATGENERATE ? 1 : 0;
   if (args.cmd != CLHELP && args.cmd != CLVERSION && k < args.words.size())
     for (char& c : args.words[k])
       if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -560,6 +618,8 @@ int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
       return fnpatimport(args, out, err);
     case CLPATEXPORT:
       return fnpatexport(args, out, err);
+    case CLPATGENERATE:
+      return fnpatgenerate(args, out, err);
     default:
       return fnusage(err, "not a command");
   }
