@@ -234,6 +234,17 @@ void fnpicture(const std::vector<Matrixtype>& mats, const Layouttype& lay, const
   for (size_t i = 0; i < det.size(); i++) fntext(pic, MARGIN, lay.detaily + (int)i * view.chy, det[i]);
 }
 
+void fnplainpicture(const std::vector<Matrixtype>& mats, long32 k, const Viewtype& view,
+                    Picturetype* pic) {
+  std::vector<Matrixtype> shown;
+  if (k >= 0 && k < (long32)mats.size()) shown.push_back(mats[(size_t)k]);
+  else shown = mats;
+  Layouttype lay = fnlayout(shown, view);
+  Seltype none;
+  none.panel = -1;
+  fnpicture(shown, lay, view, none, Statetype(), pic);
+}
+
 // ---------------------------------------------------------------- raster
 
 namespace {

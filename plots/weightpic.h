@@ -62,6 +62,11 @@ void fnpicture(const std::vector<weightcalc::Matrixtype>& mats, const weightcalc
                const weightcalc::Viewtype& view, const Seltype& sel, const Statetype& state,
                Picturetype* pic);
 
+// The picture of the matrices (only mats[k] when k >= 0) without a chosen
+// neuron or a state: what talven-cli weights draws.
+void fnplainpicture(const std::vector<weightcalc::Matrixtype>& mats, long32 k,
+                    const weightcalc::Viewtype& view, Picturetype* pic);
+
 // The legend of matrix m: its sizes, and the largest weight.
 std::vector<std::string> fnlegend(const weightcalc::Matrixtype& m, weightcalc::Drawtype draw);
 // The lines about the chosen neuron: who it is (with its threshold, the

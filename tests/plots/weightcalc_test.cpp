@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/netbas.h"
+#include "tests/engine/enginetest.h"
 #include "tests/common/tempdir.h"
 
 using namespace weightcalc;
@@ -21,16 +22,7 @@ using namespace weightpic;
 namespace {
 
 Netdattype fnrec(Nettype tp, long32 nin, std::vector<long32> hid, long32 nout) {
-  Netdattype d;
-  std::memset(&d, 0, sizeof d);
-  std::memcpy(d.netname, "W", 1);
-  d.nettp = tp;
-  d.ninneu = nin;
-  d.noutneu = nout;
-  d.nhidlay = (long32)hid.size();
-  for (size_t k = 0; k < hid.size(); k++) d.nhidneu[k] = hid[k];
-  d.unipol = T;
-  return d;
+  return fnrecord(tp, nin, hid, nout);
 }
 
 struct Net {
