@@ -106,6 +106,7 @@ void Dialogclass::fnenablenetitems() {
   fnmenuenable(CMTRAIN);
   fnmenuenable(CMTEST);
   fnmenuenable(CMVIEW);
+  fnmenuenable(CMWEIGHTS);
   fnmenuenable(CMDELNET);
 }
 
@@ -114,6 +115,7 @@ void Dialogclass::fndisablenetitems() {
   fnmenudisable(CMTRAIN);
   fnmenudisable(CMTEST);
   fnmenudisable(CMVIEW);
+  fnmenudisable(CMWEIGHTS);
   fnmenudisable(CMDELNET);
   fnmenudisable(CMSAVE);
 }
@@ -224,6 +226,9 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMVIEW:
       fnview();
       return T;
+    case CMWEIGHTS:
+      fnweights();
+      return T;
     case CMDELNET:
       if (fndel()) {
         if (fnnumnet() == 0) fndisablenetitems();
@@ -277,6 +282,9 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return T;
     case CMHELPTRAIN:
       wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXTTRAIN);
+      return T;
+    case CMHELPWEIGHTS:
+      wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXTWEIGHTS);
       return T;
     case CMSCHEDULE:
       fnperceptrain();

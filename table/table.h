@@ -15,6 +15,9 @@
 
 // The table's command that switches between the number sheet and the pictures.
 const uint16_t TABPICTURES = 148;
+// The grid columns Pattern Pictures last gave the first group of training
+// file fname while Talven runs; 0 when it was never shown.
+long32 fnpicturecols(const char* fname);
 
 struct Wnddattype;
 

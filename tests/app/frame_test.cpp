@@ -42,6 +42,7 @@ std::vector<Itemtype> fnnetitems(const char* test) {
           {112, "&Train", MFGRAYED},
           {113, test, MFGRAYED},
           {114, "&View", MFGRAYED},
+          {171, "&Weights", MFGRAYED},
           {116, "&Delete", MFGRAYED},
           {0, "", MFSEPARATOR},
           {117, "&Results after Test", MFCHECKED}};
@@ -207,6 +208,25 @@ TEST_F(Frametest, TheFourMenusAreAsGiven) {
                {"&Window", fnwinitems()},
                {"\b&Help", {{130, "&Contents", 0}, {131, "&Training Window", 0}, {132, "&About", 0}}}},
               "TrainMenu");
+  fncheckmenu(wd->hwgtmenu,
+              {{"&File", fnfileitems()},
+               {"&Net", fnnetitems("T&est")},
+               {"&Pattern", fnpatitems()},
+               SUSPENDPOPUP,
+               {"W&eights",
+                {{172, "Receptive &fields", MFCHECKED},
+                 {0, "", MFSEPARATOR},
+                 {173, "&State of a pattern", 0},
+                 {174, "&Next pattern\t+", 0},
+                 {175, "P&revious pattern\t-", 0},
+                 {176, "From the &input file", 0},
+                 {0, "", MFSEPARATOR},
+                 {145, "Suspend &training", 0},
+                 {155, "Ste&p", 0}}},
+               {"&Window", fnwinitems()},
+               {"P&icture", {{157, "Save as P&NG", 0}, {158, "Save as S&VG", 0}, {177, "Save weights as &CSV", 0}}},
+               {"\b&Help", {{130, "&Contents", 0}, {178, "&Weight Window", 0}, {132, "&About", 0}}}},
+              "WgtMenu");
   Handle settings = fngetsubmenu(fngetsubmenu(wd->htrmenu, 4), 2);
   fncheckpopup(settings,
                {"S&ettings",

@@ -45,7 +45,7 @@ const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125
 const std::string SUSPENDPOPUP = "30201 &Suspend\n";
 const std::string HELPPOPUP = "130 &Contents\n132 &About\n";
 std::string fnnetpopup(const char* test) {
-  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n116 &Delete g\n-\n117 &Results after Test c\n";
+  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n171 &Weights g\n116 &Delete g\n-\n117 &Results after Test c\n";
 }
 const std::string WINDOWPOPUP =
     "126 &Cascade\tShift+F5\n127 &Tile\tShift+F4\n128 Arrange &Icons\n143 Cl&ose Active\n129 Close &All\n";
@@ -75,6 +75,13 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
        {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "P&icture", "\b&Help"},
        {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP, WINDOWPOPUP,
         "157 Save as P&NG\n158 Save as S&VG\n", HELPPOPUP}},
+      {"WgtMenu",
+       {"&File", "&Net", "&Pattern", "&Suspend", "W&eights", "&Window", "P&icture", "\b&Help"},
+       {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP,
+        "172 Receptive &fields c\n-\n173 &State of a pattern\n174 &Next pattern\t+\n175 P&revious pattern\t-\n"
+        "176 From the &input file\n-\n145 Suspend &training\n155 Ste&p\n",
+        WINDOWPOPUP, "157 Save as P&NG\n158 Save as S&VG\n177 Save weights as &CSV\n",
+        "130 &Contents\n178 &Weight Window\n132 &About\n"}},
   };
   for (const Case& c : cases) {
     Handle m = fnloadmenu(c.name);
