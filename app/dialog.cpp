@@ -219,6 +219,7 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMTRAIN:
       if (fntrain()) fnsetsavemenu();
       else fnprintmsg(MSGTRAINFAIL);
+      fnfollowweights(fngetnet(netdat.netnr), T);  // a net trained in one step is shown so
       return T;
     case CMTEST:
       if (!fntest()) fnprintmsg(MSGTESTFAIL);

@@ -68,7 +68,7 @@ class Weightwndclass {
   long32 nrefresh = 0;    // refreshes drawn (live and forced)
   int64_t interval = 0;   // ms between two live refreshes, from the last one's cost
 
-  static const int64_t REFRESHMS = 20;  // at most 50 refreshes a second
+  static constexpr int64_t REFRESHMS = 20;  // at most 50 refreshes a second
 
  private:
   Weightwndclass(const Weightwndclass&) = delete;
