@@ -16,6 +16,8 @@
 #include "interchange/onnx.h"
 #include "panels/msgtexts.h"
 #include "panels/netcheck.h"
+#include "plots/weightcalc.h"
+#include "plots/weightpic.h"
 #include "store/failure.h"
 #include "store/file.h"
 #include "store/netops.h"
@@ -479,6 +481,64 @@ int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   return EXITOK;
 }
 
+// ---------------------------------------------------------------- weights
+
+// "WxH" within 64..8000 pixels each.
+Boolean fnparsesize(const std::string& s, int* w, int* h) {
+  size_t x = s.find('x');
+  long32 a, b;
+  if (x == std::string::npos || !fnparselong(s.substr(0, x), 64, 8000, &a) ||
+      !fnparselong(s.substr(x + 1), 64, 8000, &b))
+    return F;
+  *w = (int)a;
+  *h = (int)b;
+  return T;
+}
+
+int fnweights(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  const std::string* png = fnoption(args, "png");
+  const std::string* svg = fnoption(args, "svg");
+  const std::string* csv = fnoption(args, "csv");
+  if (!png && !svg && !csv) return fnusage(err, "weights needs --png, --svg or --csv");
+  int w = 1200, h = 800;
+  const std::string* size = fnoption(args, "size");
+  if (size && !fnparsesize(*size, &w, &h)) return fnusage(err, "--size needs WxH, each 64 to 8000");
+  int status = EXITOK;
+  Cliclass cli(err);
+  Netdattype netdat;
+  if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
+  std::vector<weightcalc::Matrixtype> mats;
+  if (!weightcalc::fnmatrices(cli.reg.fngetnet(netdat.netnr), 0, &mats))
+    return fnfail(err, "net " + args.words[0] + " has no weights to show");
+  long32 layer = 0;
+  const std::string* lv = fnoption(args, "layer");
+  if (lv && !fnparselong(*lv, 1, (long32)mats.size(), &layer))
+    return fnusage(err, "--layer needs a number from 1 to " + std::to_string(mats.size()) + " for net " +
+                            args.words[0]);
+  if (png || svg) {
+    weightcalc::Viewtype view = {w, h, weightpic::FONTW, weightpic::FONTH + 2,
+                                 fnoption(args, "no-fields") ? F : T, F};
+    weightpic::Picturetype pic;
+    weightpic::fnplainpicture(mats, layer - 1, view, &pic);
+    if (png) {
+      std::vector<weightcalc::Colourtype> rgb;
+      weightpic::fnraster(pic, T, &rgb);
+      if (!weightpic::fnwritepng(png->c_str(), pic.w, pic.h, rgb)) return fnfail(err, *png + " could not be written");
+      fnsay(out, *png + " written");
+    }
+    if (svg) {
+      if (!fnwritetext(svg->c_str(), weightpic::fnsvg(pic))) return fnfail(err, *svg + " could not be written");
+      fnsay(out, *svg + " written");
+    }
+  }
+  if (csv) {
+    const weightcalc::Matrixtype& m = mats[(size_t)(layer > 0 ? layer - 1 : 0)];
+    if (!fnwritetext(csv->c_str(), weightpic::fncsv(m))) return fnfail(err, *csv + " could not be written");
+    fnsay(out, *csv + " written");
+  }
+  return EXITOK;
+}
+
 // The file a pattern command names: its kind by the flags, its name checked.
 Boolean fnpatfile(const Clargstype& args, const std::string& name, Netpattype* netpat,
                   std::FILE* err, int* status) {
@@ -644,6 +704,8 @@ int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
       return fninfo(args, out, err);
     case CLEXPORT:
       return fnexport(args, out, err);
+    case CLWEIGHTS:
+      return fnweights(args, out, err);
     case CLPATIMPORT:
       return fnpatimport(args, out, err);
     case CLPATEXPORT:
