@@ -44,6 +44,7 @@ const Cloptdeftype importopts[] = {
     {"binary-outputs", nullptr, "continuous", "outputs"},
     {"continuous-outputs", nullptr, nullptr, nullptr},
     {"force", nullptr, nullptr, "overwrite an existing pattern file"},
+    {"exact", nullptr, nullptr, "refuse a file with values that three decimals would change"},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype exportopts[] = {
     {"input-file", nullptr, nullptr, "export INPUT/NAME.INP"},

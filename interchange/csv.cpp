@@ -248,6 +248,22 @@ Boolean fncsvwrite(Fileclass* fs, Netpattype* netpat, std::vector<float>& table,
   return ok;
 }
 
+void fncsvrounded(Fileclass* fs, const Netpattype* netpat, const std::vector<float>& table,
+                  long32* count, float* maxchange) {
+  *count = 0;
+  *maxchange = 0;
+  int64_t width = fnwidth(netpat);
+  for (size_t i = 0; width > 0 && i < table.size(); i++) {
+    float stored = table[i];
+    if (!fs->fnpatstored(&stored, fnbinary(netpat, long32(int64_t(i) % width)), netpat->test)) continue;
+    float change = stored > table[i] ? stored - table[i] : table[i] - stored;
+    if (change > 0) {
+      (*count)++;
+      if (change > *maxchange) *maxchange = change;
+    }
+  }
+}
+
 Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32* npat,
                     std::string* why) {
   const char* kind = netpat->output ? "result" : netpat->test ? "input" : "training";

@@ -31,6 +31,11 @@ Boolean fncsvread(const char* path, Netpattype* netpat, std::vector<float>* tabl
                   std::string* why);
 Boolean fncsvwrite(Fileclass* fs, Netpattype* netpat, std::vector<float>& table, long32 npat,
                    std::string* why);
+// The values of table (npat rows of netpat's width) that the pattern file
+// would store changed (continuous values keep three decimals): *count, and
+// the largest change in *maxchange (0 when none).
+void fncsvrounded(Fileclass* fs, const Netpattype* netpat, const std::vector<float>& table,
+                  long32* count, float* maxchange);
 // Exports the training, input (netpat->test) or result (netpat->output)
 // file netpat->fname as CSV to path. *npat: rows written.
 Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32* npat,
