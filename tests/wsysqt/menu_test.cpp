@@ -63,8 +63,9 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
        {"&File", "&Net", "&Pattern", "&Suspend", "\b&Help"},
        {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP, HELPPOPUP}},
       {"TableMenu",
-       {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
-       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP + "-\n141 &Save\n143 &Close\n148 &Pictures\n", SUSPENDPOPUP,
+       {"&File", "&Edit", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
+       {FILEPOPUP, "181 &Undo\tCtrl+Z g\n182 &Redo\tCtrl+Y g\n-\n183 &Copy\tCtrl+C\n184 &Paste\tCtrl+V\n",
+        fnnetpopup("&Test"), PATTERNPOPUP + "-\n141 &Save\n143 &Close\n148 &Pictures\n", SUSPENDPOPUP,
         fnwindowpopup(143), HELPPOPUP}},
       {"TrainMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Training", "&Window", "\b&Help"},
@@ -178,7 +179,7 @@ TEST_F(Menutest, WindowListNumbersChildrenFrom400AndChecksTheActive) {
 
 TEST_F(Menutest, SetMenuMovesTheWindowListToTheNewPopup) {
   Handle tab = fnloadmenu("TableMenu");
-  Handle tabdoc = fngetsubmenu(tab, 4);
+  Handle tabdoc = fngetsubmenu(tab, 5);
   int base = fngetmenuitemcount(hdocmenu), tabbase = fngetmenuitemcount(tabdoc);
   fnchild("Alpha");
   ASSERT_TRUE(fnmdisetmenu(client, tab, tabdoc));
@@ -287,7 +288,7 @@ TEST_F(Menutest, ArrowKeysInAnOpenPopupMoveAlongTheBar) {
 TEST_F(Menutest, SeveralMnemonicsShowTheLastOne) {
   Handle tab = fnloadmenu("TableMenu");
   ASSERT_NE(tab, 0);
-  ASSERT_TRUE(fnmdisetmenu(client, tab, fngetsubmenu(tab, 4)));
+  ASSERT_TRUE(fnmdisetmenu(client, tab, fngetsubmenu(tab, 5)));
   fndrawmenubar(frame);
   QMenuBar* bar = fnqmenubar(frame);
   ASSERT_NE(bar, nullptr);
@@ -300,7 +301,7 @@ TEST_F(Menutest, SeveralMnemonicsShowTheLastOne) {
     if (!a->isSeparator()) texts << a->text();
   EXPECT_TRUE(texts.contains("Arrange &Icons")) << texts.join("|").toStdString();
   EXPECT_TRUE(texts.contains("Close &All"));
-  EXPECT_STREQ(fngetmenuitemtext(fngetsubmenu(tab, 4), 2), "&Arrange &Icons");
+  EXPECT_STREQ(fngetmenuitemtext(fngetsubmenu(tab, 5), 2), "&Arrange &Icons");
   fnmdisetmenu(client, hmenu, hdocmenu);
   fndestroymenu(tab);
 }
