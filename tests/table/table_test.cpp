@@ -777,7 +777,7 @@ TEST_F(Tabletest, AFailedGrowthKeepsTheValuesAndStopsAppending) {
   ASSERT_EQ(fnboxes().size(), 1u);
   EXPECT_EQ(fnboxes()[0],
             "Talven Table Error!|Could not temporary save patterns in table FULL.\n"
-            "No further patterns can be entered!\n\n" + tmp + ": the file could not be replaced: is a directory");
+            "No further patterns can be entered!\n\n" + tmp + ": cannot be written: a folder, not a file");
   EXPECT_EQ(t->maxpat, 10);
   EXPECT_EQ(t->tabpl.y, 10);
   EXPECT_STREQ(t->netpat.fname, "FULL");
