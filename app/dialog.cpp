@@ -306,6 +306,7 @@ Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, in
       case wsys::WMVSCROLL:
       case wsys::WMLBUTTONDOWN:
       case wsys::WMLBUTTONUP:
+      case wsys::WMMOUSEMOVE:
         return T;
       default:
         break;
@@ -324,6 +325,8 @@ Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, in
 Boolean Dialogclass::fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
   if (fnsuspend() && (msg == wsys::WMCLOSE || msg == wsys::WMQUERYENDSESSION)) return T;
   if (trainlistclosing) return F;
+  // Window > Close Active of a training window is its Stop.
+  if (msg == wsys::WMCOMMAND && wprm == CMCLOSEACTIVE) wprm = CMTRSTOP;
   long32 nr;
   Trainwndclass* wnd;
   if (!fnfindwnd(&trainwndlist, hwnd, &wnd, &nr)) {

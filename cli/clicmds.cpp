@@ -1,5 +1,6 @@
 #include "cli/clicmds.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -7,21 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "cli/cljson.h"
 #include "engine/net.h"
 #include "engine/trainrun.h"
 #include "interchange/csv.h"
+#include "interchange/gen.h"
 #include "interchange/onnx.h"
 #include "panels/msgtexts.h"
 #include "panels/netcheck.h"
+#include "plots/weightcalc.h"
+#include "plots/weightpic.h"
 #include "store/failure.h"
 #include "store/file.h"
 #include "store/netops.h"
+#include "wsys/files.h"
 
 namespace {
 
 const int EXITOK = 0;
 const int EXITFAIL = 1;
 const int EXITUSAGE = 2;
+const int EXITUNTRAINED = 3;
 
 // The messages the desktop program shows when a command fails as a whole.
 const int MSGLOADFAIL = 2;
@@ -32,6 +39,25 @@ const int MSGTESTFAIL = 22;
 
 // Where the numbered messages of the shared steps go.
 std::FILE* errstream = stderr;
+// --quiet and --json of the running command: no lines for the user then.
+Boolean quiet = F, json = F;
+
+// A line for the user on out (a result, what was written): not with
+// --quiet or --json.
+void fnsay(std::FILE* out, const std::string& line) {
+  if (!quiet && !json) std::fprintf(out, "%s\n", line.c_str());
+}
+
+// The command's JSON object on out, when --json was given.
+void fnsayjson(std::FILE* out, const Jsonobjclass& j) {
+  if (json) std::fprintf(out, "%s\n", j.fntext().c_str());
+}
+
+std::string fnnum(double v, const char* fmt = "%g") {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, fmt, v);
+  return buf;
+}
 
 // A numbered message as the desktop program words it, on one line, and
 // beneath it what the store found when its last operation failed (shown
@@ -77,9 +103,13 @@ Boolean fnparsekind(const std::string& w, Nettype* tp) {
   return F;
 }
 
-// A net or pattern file name as the dialogs take it.
-Boolean fnnameok(const std::string& name, std::FILE* err, int* status, Boolean pattern = F) {
-  const char* why = pattern ? fnpatnameerror(name.c_str()) : fnnetnameerror(name.c_str());
+// A net or pattern file name as the dialogs take it; a name to be made
+// (newfile) is not TFILE, the name its pattern files could never have.
+// A name may not begin with "-", which options begin with.
+Boolean fnnameok(const std::string& name, std::FILE* err, int* status, Boolean pattern = F,
+                 Boolean newfile = F) {
+  const char* why = pattern || newfile ? fnpatnameerror(name.c_str()) : fnnetnameerror(name.c_str());
+  if (!why && !name.empty() && name[0] == '-') why = "a name may not begin with \"-\", as options do.";
   if (!why) return T;
   *status = fnusage(err, std::string(pattern ? "pattern name" : "net name") + " \"" + name + "\": " + why);
   return F;
@@ -147,7 +177,7 @@ Boolean fnloadnamed(const Clargstype& args, Cliclass* cli, Netdattype* netdat, i
 int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   const std::string& name = args.words[0];
-  if (!fnnameok(name, err, &status)) return status;
+  if (!fnnameok(name, err, &status, F, T)) return status;
   Netdattype netdat;
   fnclearnetdat(&netdat, name);
   if (!fnparsekind(args.words[1], &netdat.nettp))
@@ -211,11 +241,28 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
   long32 seed = perc ? fnlastseed() : -1;
   cli.reg.fngetnetdat(&netdat);
   if (!fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
-  if (seed >= 0) std::fprintf(out, "seed %ld\n", static_cast<long>(seed));
+  if (seed >= 0 && !json) fnsay(out, "seed " + std::to_string(seed));
+  Jsonobjclass j;
+  j.fnstr("net", netdat.netname).fnstr("file", std::string("NET/") + netdat.netname + ".NET");
+  j.fnraw("seed", seed >= 0 ? std::to_string(seed) : "null");
+  fnsayjson(out, j);
   return EXITOK;
 }
 
 // ---------------------------------------------------------------- train
+
+// T when path can be written now with about size bytes (a full disk, a
+// read-only folder or a folder named as the file are found before the work).
+Boolean fncanwrite(const std::string& path, int64_t size, std::FILE* err, int* status) {
+  if (wsys::fncancreate(path.c_str(), size)) return T;
+  *status = fnfail(err, path + " cannot be written: " + wsys::fnlasterror());
+  return F;
+}
+
+int64_t fnfilebytes(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
+}
 
 // The progress line on a terminal: at most ten updates a second.
 class Progressclass {
@@ -242,23 +289,18 @@ class Progressclass {
 };
 
 // The training window's run without its drawing; errors (when not null)
-// gets the error of every epoch.
+// gets the error of every epoch. *run: how it ended.
 void fnrunsteps(Netbasclass* net, float errte, float lrnrte, long32 maxit,
-                std::vector<float>* errors, std::FILE* out, std::FILE* err) {
-  Trainruntype run;
-  fntrainrunstart(&run, net, errte, lrnrte);
-  if (errors) errors->push_back(run.er);
+                std::vector<float>* errors, Trainruntype* run, std::FILE* err) {
+  fntrainrunstart(run, net, errte, lrnrte);
+  if (errors) errors->push_back(run->er);
   Progressclass progress(err);
-  while (fntrainrunstep(&run, net, maxit) == TRSTEPEPOCH) {
-    if (errors) errors->push_back(run.er);
-    progress.fnshow(run, F);
+  while (fntrainrunstep(run, net, maxit) == TRSTEPEPOCH) {
+    if (errors) errors->push_back(run->er);
+    if (!quiet) progress.fnshow(*run, F);
   }
-  progress.fnshow(run, T);
-  fntrainrunend(&run, net);
-  std::fprintf(out, "%s after %ld %s, error %.5f\n",
-               run.trained ? "trained" : "not trained: the epoch limit came first",
-               static_cast<long>(run.nit), run.nit == 1 ? "epoch" : "epochs",
-               static_cast<double>(run.er));
+  if (!quiet) progress.fnshow(*run, T);
+  fntrainrunend(run, net);
 }
 
 int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
@@ -275,23 +317,56 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
     if (!fnparselong(*m, 1, TRAINRUNMAXIT, &maxit))
       return fnusage(err, "--max-epochs needs a number from 1 to 9999999");
   const std::string* curve = fnoption(args, "curve");
+  Boolean saveuntrained = fnoption(args, "save-untrained") ? T : F;
 
   Cliclass cli(err);
   Netdattype netdat;
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
+  // Every output is checked before the first epoch; the saved net takes
+  // about the room of the file it was loaded from.
+  std::string netfile = std::string("NET/") + netdat.netname + ".NET";
+  if (!fncanwrite(netfile, fnfilebytes(netfile), err, &status)) return status;
+  if (curve && !fncanwrite(*curve, 0, err, &status)) return status;
+  // The curve on standard output leaves the lines for the user to err.
+  if (curve && *curve == "-") out = err;
   if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
   std::vector<float> errors;
-  if (netdat.nettp == PER || netdat.nettp == MULPER)
+  Boolean perc = netdat.nettp == PER || netdat.nettp == MULPER ? T : F;
+  Trainruntype run;
+  if (perc)
     fnrunsteps(cli.reg.fngetnet(netdat.netnr), er ? errte : netdat.errte,
-               lr ? lrnrte : netdat.lrnrte, maxit, curve ? &errors : nullptr, out, err);
+               lr ? lrnrte : netdat.lrnrte, maxit, curve ? &errors : nullptr, &run, err);
   else if (!fnoptrainonce(&cli.ops, &netdat))
     return fnfailmsg(MSGTRAINFAIL);
+  long32 npat = netdat.npat;
   cli.reg.fngetnetdat(&netdat);
-  if (!fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
+  Boolean trained = perc ? run.trained : T;
+  Boolean save = trained || saveuntrained ? T : F;
+  if (save && !fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
+  if (perc)
+    fnsay(out, std::string(trained ? "trained" : "not trained: the epoch limit came first") + " after " +
+                   std::to_string(run.nit) + (run.nit == 1 ? " epoch" : " epochs") + ", error " +
+                   fnnum(run.er, "%.5f"));
+  else
+    fnsay(out, std::string(netdat.netname) + " learned " + std::to_string(npat) +
+                   (npat == 1 ? " pattern" : " patterns"));
+  Jsonobjclass j;
+  j.fnstr("net", netdat.netname).fnstr("kind", kindwords[netdat.nettp]).fnbool("trained", trained);
+  if (perc)
+    j.fnnum("epochs", run.nit).fnnum("error", run.er).fnnum("required_error", er ? errte : netdat.errte);
+  else
+    j.fnnum("patterns", npat);
+  j.fnbool("saved", save);
+  fnsayjson(out, j);
+  if (!trained && !saveuntrained)
+    std::fprintf(err, "talven-cli: %s is kept as it was (not trained; --save-untrained saves it)\n",
+                 netfile.c_str());
   // The net is saved first: a curve that cannot be written loses no training.
+  std::fflush(out);
   if (curve && !fncsvwritecurve(curve->c_str(), errors))
-    return fnfail(err, "the net is saved, but the curve could not be written to " + *curve);
-  return EXITOK;
+    return fnfail(err, std::string(save ? "the net is saved, but " : "") + "the curve could not be written to " +
+                           *curve + ": " + wsys::fnlasterror());
+  return trained ? EXITOK : EXITUNTRAINED;
 }
 
 // ---------------------------------------------------------------- test, eval, info
@@ -302,7 +377,12 @@ int fntest(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Netdattype netdat;
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   if (!fnoptest(&cli.ops, &netdat)) return fnfailmsg(MSGTESTFAIL);
-  std::fprintf(out, "OUTPUT/%s.OUT written\n", netdat.netname);
+  std::string file = std::string("OUTPUT/") + netdat.netname + ".OUT";
+  fnsay(out, file + " written");
+  Jsonobjclass j;
+  j.fnstr("net", netdat.netname).fnstr("input", std::string("INPUT/") + netdat.netname + ".INP");
+  j.fnstr("output", file);
+  fnsayjson(out, j);
   return EXITOK;
 }
 
@@ -332,29 +412,58 @@ int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
   netdat.inpat = netdat.outpat = nullptr;
   netdat.npat = 0;
   if (res == 0) return fnfailmsg(MSGTESTFAIL);
+  if (json) {
+    std::vector<double> outs(outrow.begin(), outrow.begin() + netdat.noutneu);
+    Jsonobjclass j;
+    j.fnstr("net", netdat.netname).fnnums("inputs", std::vector<double>(in.begin(), in.end()));
+    fnsayjson(out, j.fnnums("outputs", outs));
+    return EXITOK;
+  }
+  // The outputs are the data asked for: printed with --quiet too.
   for (long32 k = 0; k < netdat.noutneu; k++)
     std::fprintf(out, "%s%.9g", k ? " " : "", static_cast<double>(outrow[k]));
   std::fputc('\n', out);
   return EXITOK;
 }
 
+// Hopfield and BAM nets learn in one step: they have no learning rate,
+// required error, epochs or error, and info shows none. A net file keeps the
+// epochs and the error only of a trained perceptron.
 int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   Cliclass cli(err);
   Netdattype d;
   if (!fnloadnamed(args, &cli, &d, &status)) return status;
+  Boolean perc = d.nettp == PER || d.nettp == MULPER ? T : F;
+  std::vector<double> hidden(d.nhidneu, d.nhidneu + d.nhidlay);
+  if (json) {
+    Jsonobjclass j;
+    j.fnstr("net", d.netname).fnstr("kind", kindwords[d.nettp]).fnnum("inputs", d.ninneu);
+    j.fnnums("hidden", hidden).fnnum("outputs", d.noutneu);
+    j.fnstr("polarity", d.unipol ? "unipolar" : "bipolar");
+    j.fnbool("binary_inputs", d.inbin).fnbool("binary_outputs", d.outbin);
+    if (perc) j.fnnum("learning_rate", d.lrnrte).fnnum("required_error", d.errte);
+    j.fnbool("trained", d.trained);
+    if (perc && d.trained) j.fnnum("epochs", d.nit).fnnum("error", d.er);
+    fnsayjson(out, j);
+    return EXITOK;
+  }
   std::fprintf(out, "net %s\nkind %s\ninputs %ld\nhidden", d.netname, kindwords[d.nettp],
                static_cast<long>(d.ninneu));
   if (d.nhidlay == 0) std::fputs(" none", out);
   for (long32 k = 0; k < d.nhidlay; k++)
     std::fprintf(out, "%s%ld", k ? "," : " ", static_cast<long>(d.nhidneu[k]));
-  std::fprintf(out,
-               "\noutputs %ld\npolarity %s\ninputs %s\noutputs %s\nlearning-rate %g\n"
-               "required-error %g\ntrained %s\nepochs %ld\nerror %g\n",
-               static_cast<long>(d.noutneu), d.unipol ? "unipolar" : "bipolar",
-               d.inbin ? "binary" : "continuous", d.outbin ? "binary" : "continuous",
-               static_cast<double>(d.lrnrte), static_cast<double>(d.errte), d.trained ? "yes" : "no",
-               static_cast<long>(d.nit), static_cast<double>(d.er));
+  std::fprintf(out, "\noutputs %ld\npolarity %s\ninputs %s\noutputs %s\n", static_cast<long>(d.noutneu),
+               d.unipol ? "unipolar" : "bipolar", d.inbin ? "binary" : "continuous",
+               d.outbin ? "binary" : "continuous");
+  if (perc)
+    std::fprintf(out, "learning-rate %g\nrequired-error %g\n", static_cast<double>(d.lrnrte),
+                 static_cast<double>(d.errte));
+  std::fprintf(out, "trained %s\n", d.trained ? "yes" : "no");
+  if (perc && d.trained)
+    std::fprintf(out, "epochs %ld\nerror %g\n", static_cast<long>(d.nit), static_cast<double>(d.er));
+  else if (perc)
+    std::fputs("epochs not recorded\nerror not recorded\n", out);
   return EXITOK;
 }
 
@@ -368,7 +477,65 @@ int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   std::string why;
   if (!fnonnxexport(cli.reg.fngetnet(netdat.netnr), args.words[1].c_str(), &why))
     return fnfail(err, why);
-  std::fprintf(out, "%s written\n", args.words[1].c_str());
+  if (args.words[1] != "-") fnsay(out, args.words[1] + " written");
+  return EXITOK;
+}
+
+// ---------------------------------------------------------------- weights
+
+// "WxH" within 64..8000 pixels each.
+Boolean fnparsesize(const std::string& s, int* w, int* h) {
+  size_t x = s.find('x');
+  long32 a, b;
+  if (x == std::string::npos || !fnparselong(s.substr(0, x), 64, 8000, &a) ||
+      !fnparselong(s.substr(x + 1), 64, 8000, &b))
+    return F;
+  *w = (int)a;
+  *h = (int)b;
+  return T;
+}
+
+int fnweights(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  const std::string* png = fnoption(args, "png");
+  const std::string* svg = fnoption(args, "svg");
+  const std::string* csv = fnoption(args, "csv");
+  if (!png && !svg && !csv) return fnusage(err, "weights needs --png, --svg or --csv");
+  int w = 1200, h = 800;
+  const std::string* size = fnoption(args, "size");
+  if (size && !fnparsesize(*size, &w, &h)) return fnusage(err, "--size needs WxH, each 64 to 8000");
+  int status = EXITOK;
+  Cliclass cli(err);
+  Netdattype netdat;
+  if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
+  std::vector<weightcalc::Matrixtype> mats;
+  if (!weightcalc::fnmatrices(cli.reg.fngetnet(netdat.netnr), 0, &mats))
+    return fnfail(err, "net " + args.words[0] + " has no weights to show");
+  long32 layer = 0;
+  const std::string* lv = fnoption(args, "layer");
+  if (lv && !fnparselong(*lv, 1, (long32)mats.size(), &layer))
+    return fnusage(err, "--layer needs a number from 1 to " + std::to_string(mats.size()) + " for net " +
+                            args.words[0]);
+  if (png || svg) {
+    weightcalc::Viewtype view = {w, h, weightpic::FONTW, weightpic::FONTH + 2,
+                                 fnoption(args, "no-fields") ? F : T, F};
+    weightpic::Picturetype pic;
+    weightpic::fnplainpicture(mats, layer - 1, view, &pic);
+    if (png) {
+      std::vector<weightcalc::Colourtype> rgb;
+      weightpic::fnraster(pic, T, &rgb);
+      if (!weightpic::fnwritepng(png->c_str(), pic.w, pic.h, rgb)) return fnfail(err, *png + " could not be written");
+      fnsay(out, *png + " written");
+    }
+    if (svg) {
+      if (!fnwritetext(svg->c_str(), weightpic::fnsvg(pic))) return fnfail(err, *svg + " could not be written");
+      fnsay(out, *svg + " written");
+    }
+  }
+  if (csv) {
+    const weightcalc::Matrixtype& m = mats[(size_t)(layer > 0 ? layer - 1 : 0)];
+    if (!fnwritetext(csv->c_str(), weightpic::fncsv(m))) return fnfail(err, *csv + " could not be written");
+    fnsay(out, *csv + " written");
+  }
   return EXITOK;
 }
 
@@ -415,7 +582,7 @@ int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
     return fnfail(err, fnpatpath(netpat) + " exists; give --force to overwrite it");
   long32 rows = 0;
   if (!fncsvimport(&fs, args.words[0].c_str(), &netpat, &rows, &why)) return fnfail(err, why);
-  std::fprintf(out, "%ld patterns written to %s\n", static_cast<long>(rows), fnpatpath(netpat).c_str());
+  fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpatpath(netpat));
   return EXITOK;
 }
 
@@ -427,7 +594,65 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   std::string why;
   long32 rows = 0;
   if (!fncsvexport(&fs, &netpat, args.words[1].c_str(), &rows, &why)) return fnfail(err, why);
-  std::fprintf(out, "%ld patterns written to %s\n", static_cast<long>(rows), args.words[1].c_str());
+  if (args.words[1] != "-")
+    fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + args.words[1]);
+  return EXITOK;
+}
+
+// The files of a command exist: refused unless --force.
+Boolean fnrefuseexisting(const Clargstype& args, Fileclass* fs, const std::vector<Genfiletype>& files,
+                         std::FILE* err, int* status) {
+  if (fnoption(args, "force")) return F;
+  for (const Genfiletype& f : files)
+    if (fs->fnfileexists(f.ftp, f.name)) {
+      *status = fnfail(err, fngenpath(f) + " exists; give --force to overwrite it");
+      return T;
+    }
+  return F;
+}
+
+int fnpatgenerate(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  Genkindtype kind;
+  if (!fngenkind(args.words[0], &kind))
+    return fnusage(err, "unknown kind of data \"" + args.words[0] +
+                            "\" (spirals, circles, blobs, xor, parity, encoder, sine)");
+  const std::string& name = args.words[1];
+  if (!fnnameok(name, err, &status, T)) return status;
+  Gendattype g;
+  fngendefaults(kind, &g);
+  std::string why;
+  long32 seed = long32(g.seed);
+  if (!fncount(args, "count", 0, g.count, &g.count, &why) ||
+      !fncount(args, "classes", 0, g.classes, &g.classes, &why) ||
+      !fncount(args, "size", 0, g.size, &g.size, &why))
+    return fnusage(err, why);
+  if (const std::string* v = fnoption(args, "noise"))
+    if (!fnparsefloat(*v, &g.noise) || !(g.noise >= 0 && g.noise <= 1))
+      return fnusage(err, "--noise needs a number from 0 to 1");
+  if (const std::string* v = fnoption(args, "seed"))
+    if (!fnparselong(*v, 0, INT32_MAX, &seed)) return fnusage(err, "--seed needs a number from 0 to 2147483647");
+  g.seed = uint32_t(seed);
+  g.unipol = fnflag(args, "unipolar", "bipolar", T);
+  if (const char* bad = fngenerror(&g)) return fnusage(err, bad);
+  double part[3];
+  const std::string* split = fnoption(args, "split");
+  if (split && !fnparsesplit(*split, part, &why)) return fnusage(err, why);
+  Netpattype shape;
+  std::memset(&shape, 0, sizeof shape);
+  std::vector<float> rows;
+  long32 npat = 0;
+  std::vector<Genfiletype> files;
+  if (!fngenprepare(&g, name.c_str(), split ? part : nullptr, &shape, &rows, &npat, &files, &why))
+    return fnfail(err, why);
+  Fileclass fs;
+  if (fnrefuseexisting(args, &fs, files, err, &status)) return status;
+  std::string said;
+  if (!fngenwrite(&fs, shape, rows, files, &said, &why)) {
+    if (!quiet && !json) std::fputs(said.c_str(), out);
+    return fnfail(err, why);
+  }
+  if (!quiet && !json) std::fputs(said.c_str(), out);
   return EXITOK;
 }
 
@@ -435,7 +660,7 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
 // them: one name, one file.
 Clargstype fnuppernames(const Clargstype& given) {
   Clargstype args = given;
-  size_t k = args.cmd == CLPATIMPORT ? 1 : 0;
+  size_t k = args.cmd == CLPATIMPORT || args.cmd == CLPATGENERATE ? 1 : 0;
   if (args.cmd != CLHELP && args.cmd != CLVERSION && k < args.words.size())
     for (char& c : args.words[k])
       if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -446,10 +671,24 @@ Clargstype fnuppernames(const Clargstype& given) {
 
 int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
   Clargstype args = fnuppernames(given);
+  quiet = args.quiet;
+  json = args.json;
+  wsys::fnsetdashstdio(T);
+  if (args.cmd != CLHELP && args.cmd != CLVERSION) {
+    // Temporary files of saves that were killed, as the desktop program's
+    // start removes them: only the store's own that no writer holds.
+    Fileclass fs;
+    fs.fnfclean();
+  }
   switch (args.cmd) {
-    case CLHELP:
-      std::fputs(CLUSAGE, out);
+    case CLHELP: {
+      std::string text;
+      if (!(json ? fnhelpjson(args.topic, &text) : fnhelptext(args.topic, &text)))
+        return fnusage(err, "no command \"" + args.topic + "\"");
+      std::fputs(text.c_str(), out);
+      if (json) std::fputc('\n', out);
       return EXITOK;
+    }
     case CLVERSION:
       std::fputs("talven-cli " TALVEN_VERSION "\n", out);
       return EXITOK;
@@ -465,10 +704,14 @@ int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
       return fninfo(args, out, err);
     case CLEXPORT:
       return fnexport(args, out, err);
+    case CLWEIGHTS:
+      return fnweights(args, out, err);
     case CLPATIMPORT:
       return fnpatimport(args, out, err);
     case CLPATEXPORT:
       return fnpatexport(args, out, err);
+    case CLPATGENERATE:
+      return fnpatgenerate(args, out, err);
     default:
       return fnusage(err, "not a command");
   }

@@ -6,6 +6,7 @@
 #define PLOTS_TRAINWND_H
 
 #include "base/talven.h"
+#include "engine/sliceplan.h"
 #include "plots/lnplot.h"
 #include "plots/plotcalc.h"
 #include "plots/plottypes.h"
@@ -151,10 +152,8 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean logaxis;    // logarithmic error axes
   Boolean closeend;   // the window closes when the training ends
   long32 slicenext;   // an epoch in slices: the pattern its next slice begins with (0: none)
-  long32 slicen;      // patterns per slice; 0 = whole epochs
-  Boolean slicefixed; // slicen stays as set (tests)
+  Sliceplantype sliceplan;  // patterns per slice (sliceplan.n; 0 = whole epochs)
   Boolean pending;    // the first epoch runs in slices; no window yet
-  unsigned wholecount;// whole epochs run (every 64th is timed)
   Boolean finished;   // the net was handed back; the window shows its last plots
                       // (the controller closes it on request)
   long32 nit;
@@ -192,7 +191,6 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean fnepochpart();                 // a whole epoch or the next slice of one
   Boolean fnopenwindow();                // the window, once the first epoch ran
   void fnendslices();                    // the rest of an epoch begun in slices
-  void fnslicesize(long32 done, int64_t us);
   lnplot::Lnviewtype fnlnview(const Lnplottype* ln, int xdif, int ydif);  // plot area at (xdif, ydif)
   void fnplotln(Lnplottype* ln);
   void fnplotdeclnN(Lnplottype* ln);

@@ -51,11 +51,11 @@ std::vector<Itemtype> fnpatitems() {
           {125, "&Delete", 0}, {120, "&Add Noise", 0}, {0, "", MFSEPARATOR}, {137, "&Import CSV...", 0},
           {138, "E&xport CSV...", 0}};
 }
-std::vector<Itemtype> fnwinitems(uint16_t closeactive) {
+std::vector<Itemtype> fnwinitems() {
   return {{126, "&Cascade\tShift+F5", 0},
           {127, "&Tile\tShift+F4", 0},
-          {128, "&Arrange &Icons", 0},
-          {closeactive, "Close A&ctive", 0},
+          {128, "Arrange &Icons", 0},
+          {143, "Cl&ose Active", 0},
           {129, "Close &All", 0}};
 }
 const Popuptype SUSPENDPOPUP = {"&Suspend", {{30201, "&Suspend", 0}}};
@@ -130,7 +130,7 @@ TEST_F(Frametest, StartShowsTheFrameWithItsClientAndComMenu) {
   const Wnddattype* wd = maindialog.fngetwnddat();
   EXPECT_EQ(fngetmenu(frame), wd->hmenu);
   EXPECT_EQ(wd->hdocmenu, fngetsubmenu(wd->hmenu, 0));
-  EXPECT_EQ(wd->htabdocmenu, fngetsubmenu(wd->htabmenu, 4));
+  EXPECT_EQ(wd->htabdocmenu, fngetsubmenu(wd->htabmenu, 5));
   EXPECT_EQ(wd->htrdocmenu, fngetsubmenu(wd->htrmenu, 5));
   EXPECT_EQ(wd->hgrdocmenu, fngetsubmenu(wd->hgrmenu, 4));
   EXPECT_STREQ(wd->appname, "Talven");
@@ -174,24 +174,28 @@ TEST_F(Frametest, TheFourMenusAreAsGiven) {
   std::vector<Itemtype> tabpat = fnpatitems();
   tabpat.push_back({0, "", MFSEPARATOR});
   tabpat.push_back({141, "&Save", 0});
-  tabpat.push_back({143, "&Close", 0});
+  tabpat.push_back({143, "C&lose", 0});
   tabpat.push_back({148, "&Pictures", 0});
   fncheckmenu(wd->hmenu,
               {{"&File", fnfileitems()}, {"&Net", fnnetitems("T&est")}, {"&Pattern", fnpatitems()},
                SUSPENDPOPUP, HELPPOPUP},
               "ComMenu");
   fncheckmenu(wd->htabmenu,
-              {{"&File", fnfileitems()}, {"&Net", fnnetitems("&Test")}, {"&Pattern", tabpat},
-               SUSPENDPOPUP, {"&Window", fnwinitems(143)}, HELPPOPUP},
+              {{"&File", fnfileitems()},
+               {"&Edit",
+                {{181, "&Undo\tCtrl+Z", MFGRAYED}, {182, "&Redo\tCtrl+Y", MFGRAYED}, {0, "", MFSEPARATOR},
+                 {183, "&Copy\tCtrl+C", 0}, {184, "&Paste\tCtrl+V", 0}}},
+               {"&Net", fnnetitems("T&est")}, {"&Pattern", tabpat},
+               SUSPENDPOPUP, {"&Window", fnwinitems()}, HELPPOPUP},
               "TableMenu");
   fncheckmenu(wd->hgrmenu,
-              {{"&File", fnfileitems()}, {"&Net", fnnetitems("&Test")}, {"&Pattern", fnpatitems()},
-               SUSPENDPOPUP, {"&Window", fnwinitems(143)},
+              {{"&File", fnfileitems()}, {"&Net", fnnetitems("T&est")}, {"&Pattern", fnpatitems()},
+               SUSPENDPOPUP, {"&Window", fnwinitems()},
                {"P&icture", {{157, "Save as P&NG", 0}, {158, "Save as S&VG", 0}}}, HELPPOPUP},
               "GrphMenu");
   fncheckmenu(wd->htrmenu,
               {{"&File", fnfileitems()},
-               {"&Net", fnnetitems("&Test")},
+               {"&Net", fnnetitems("T&est")},
                {"&Pattern", fnpatitems()},
                SUSPENDPOPUP,
                {"&Training",
@@ -204,7 +208,7 @@ TEST_F(Frametest, TheFourMenusAreAsGiven) {
                  {157, "Save picture as P&NG", 0},
                  {158, "Save picture as S&VG", 0},
                  {159, "Save error &history as CSV", 0}}},
-               {"&Window", fnwinitems(144)},
+               {"&Window", fnwinitems()},
                {"\b&Help", {{130, "&Contents", 0}, {131, "&Training Window", 0}, {132, "&About", 0}}}},
               "TrainMenu");
   Handle settings = fngetsubmenu(fngetsubmenu(wd->htrmenu, 4), 2);

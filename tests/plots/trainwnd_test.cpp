@@ -1735,9 +1735,11 @@ TEST_F(Trainwnd, TheFinishedWindowKeepsItsPlotsAfterTheNetWentBack) {
   EXPECT_EQ(nschedule, sched + 1);
   EXPECT_EQ(b->finished, T);
   EXPECT_EQ(fnboxtexts().size(), 2u);
-  // Close Active closes the active one without a question, then the other.
-  for (long32 left : {1, 0}) {
-    wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, 144, 0);
+  // Window > Close Active, then Stop, close the active one without a
+  // question, then the other.
+  const std::pair<uint16_t, long32> steps[] = {{143, 1}, {144, 0}};
+  for (auto [cmd, left] : steps) {
+    wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, cmd, 0);
     fnpumpnosched();
     EXPECT_EQ(maindialog.trainwndlist.fnnel(), left);
   }

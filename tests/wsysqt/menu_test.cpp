@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -46,10 +47,8 @@ const std::string HELPPOPUP = "130 &Contents\n132 &About\n";
 std::string fnnetpopup(const char* test) {
   return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n116 &Delete g\n-\n117 &Results after Test c\n";
 }
-std::string fnwindowpopup(int close) {
-  return "126 &Cascade\tShift+F5\n127 &Tile\tShift+F4\n128 &Arrange &Icons\n" +
-         std::to_string(close) + " Close A&ctive\n129 Close &All\n";
-}
+const std::string WINDOWPOPUP =
+    "126 &Cascade\tShift+F5\n127 &Tile\tShift+F4\n128 Arrange &Icons\n143 Cl&ose Active\n129 Close &All\n";
 
 }  // namespace
 
@@ -63,18 +62,19 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
        {"&File", "&Net", "&Pattern", "&Suspend", "\b&Help"},
        {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP, HELPPOPUP}},
       {"TableMenu",
-       {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
-       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP + "-\n141 &Save\n143 &Close\n148 &Pictures\n", SUSPENDPOPUP,
-        fnwindowpopup(143), HELPPOPUP}},
+       {"&File", "&Edit", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
+       {FILEPOPUP, "181 &Undo\tCtrl+Z g\n182 &Redo\tCtrl+Y g\n-\n183 &Copy\tCtrl+C\n184 &Paste\tCtrl+V\n",
+        fnnetpopup("T&est"), PATTERNPOPUP + "-\n141 &Save\n143 C&lose\n148 &Pictures\n", SUSPENDPOPUP,
+        WINDOWPOPUP, HELPPOPUP}},
       {"TrainMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Training", "&Window", "\b&Help"},
-       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP,
+       {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP,
         "145 &Suspend\n144 S&top\n> S&ettings\n> Spee&d\n155 Ste&p g\n-\n157 Save picture as P&NG\n"
         "158 Save picture as S&VG\n159 Save error &history as CSV\n",
-        fnwindowpopup(144), "130 &Contents\n131 &Training Window\n132 &About\n"}},
+        WINDOWPOPUP, "130 &Contents\n131 &Training Window\n132 &About\n"}},
       {"GrphMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "P&icture", "\b&Help"},
-       {FILEPOPUP, fnnetpopup("&Test"), PATTERNPOPUP, SUSPENDPOPUP, fnwindowpopup(143),
+       {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP, WINDOWPOPUP,
         "157 Save as P&NG\n158 Save as S&VG\n", HELPPOPUP}},
   };
   for (const Case& c : cases) {
@@ -97,26 +97,53 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
             "150 &Full speed c\n151 1000 epochs a second\n152 100 epochs a second\n"
             "153 10 epochs a second\n154 1 epoch a second\n");
   EXPECT_EQ(fnloadmenu("Nosuch"), 0);
+  EXPECT_EQ(fnloadmenu("FilePopup"), 0);  // a shared block is no menu
   EXPECT_EQ(fnloadmenu(nullptr), 0);
 }
 
-TEST_F(Menutest, NoTwoItemsOfAFramePopupShareAMnemonic) {
-  // Alt+letter, then the letter, must reach one item, not cycle between two.
-  Handle m = fnloadmenu("ComMenu");
-  ASSERT_NE(m, 0);
-  for (int i = 0; i < fngetmenuitemcount(m); ++i) {
-    Handle popup = fngetsubmenu(m, i);
-    std::string seen;
-    for (int k = 0; k < fngetmenuitemcount(popup); ++k) {
-      const std::string text = fngetmenuitemtext(popup, k);
-      size_t amp = text.find('&');
-      if (amp == std::string::npos || amp + 1 >= text.size()) continue;
-      char c = (char)std::tolower((unsigned char)text[amp + 1]);
-      EXPECT_EQ(seen.find(c), std::string::npos) << fngetmenuitemtext(m, i) << ": " << text;
-      seen += c;
+namespace {
+
+// The mnemonic letters of a text ("&&" is a literal ampersand), lower case.
+std::string fnmarks(const std::string& text) {
+  std::string marks;
+  for (size_t i = 0; i + 1 < text.size(); ++i)
+    if (text[i] == '&') {
+      if (text[i + 1] != '&') marks += (char)std::tolower((unsigned char)text[i + 1]);
+      ++i;
     }
+  return marks;
+}
+
+// Every popup of the tree, the bar included: no item with two marks, no two
+// items sharing one (Alt+letter, then the letter, must reach one item).
+void fncheckmarks(Handle popup, const std::string& where) {
+  std::string seen;
+  for (int k = 0; k < fngetmenuitemcount(popup); ++k) {
+    const std::string text = fngetmenuitemtext(popup, k);
+    const std::string marks = fnmarks(text);
+    EXPECT_LE(marks.size(), 1u) << where << ": " << text;
+    if (!marks.empty()) {
+      EXPECT_EQ(seen.find(marks[0]), std::string::npos) << where << ": " << text;
+      seen += marks[0];
+    }
+    if (Handle sub = fngetsubmenu(popup, k)) fncheckmarks(sub, where + " > " + text);
   }
-  EXPECT_TRUE(fndestroymenu(m));
+}
+
+}  // namespace
+
+TEST_F(Menutest, NoItemOfAnyMenuSharesAMnemonicOrHasTwo) {
+  EXPECT_EQ(fnmarks("&Arrange &Icons"), "ai");  // the check itself
+  EXPECT_EQ(fnmarks("Save && &Close"), "c");
+  std::vector<std::string> names = fnmenunames();
+  for (const char* kind : {"ComMenu", "TableMenu", "TrainMenu", "GrphMenu"})
+    EXPECT_NE(std::find(names.begin(), names.end(), kind), names.end()) << kind;
+  for (const std::string& name : names) {
+    Handle m = fnloadmenu(name.c_str());
+    ASSERT_NE(m, 0) << name;
+    fncheckmarks(m, name);
+    EXPECT_TRUE(fndestroymenu(m));
+  }
 }
 
 TEST_F(Menutest, EnableGrayAndCheckByCommandAcrossPopups) {
@@ -132,12 +159,14 @@ TEST_F(Menutest, EnableGrayAndCheckByCommandAcrossPopups) {
   EXPECT_EQ(fngetmenustate(hmenu, 30201), MFCHECKED | MFGRAYED);  // states are independent
   EXPECT_TRUE(fncheckmenuitem(hmenu, 30201, F));
   EXPECT_EQ(fngetmenustate(hmenu, 30201), MFGRAYED);
-  // A command in a sub-popup, and one that appears twice (144).
+  // A command in a sub-popup, and one that appears twice (143 in the table).
   EXPECT_TRUE(fnenablemenuitem(train, 147, MFGRAYED));
   EXPECT_EQ(fngetmenustate(train, 147), MFGRAYED);
-  EXPECT_TRUE(fnenablemenuitem(train, 144, MFGRAYED));
-  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(train, 4), 1), MFGRAYED);
-  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(train, 5), 3), MFGRAYED);
+  Handle tab = fnloadmenu("TableMenu");
+  EXPECT_TRUE(fnenablemenuitem(tab, 143, MFGRAYED));
+  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 3), 11), MFGRAYED);
+  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 5), 3), MFGRAYED);
+  fndestroymenu(tab);
   // Absent commands and menus.
   EXPECT_FALSE(fnenablemenuitem(hmenu, 141, MFENABLED));
   EXPECT_FALSE(fncheckmenuitem(hmenu, 145, T));
@@ -178,7 +207,7 @@ TEST_F(Menutest, WindowListNumbersChildrenFrom400AndChecksTheActive) {
 
 TEST_F(Menutest, SetMenuMovesTheWindowListToTheNewPopup) {
   Handle tab = fnloadmenu("TableMenu");
-  Handle tabdoc = fngetsubmenu(tab, 4);
+  Handle tabdoc = fngetsubmenu(tab, 5);
   int base = fngetmenuitemcount(hdocmenu), tabbase = fngetmenuitemcount(tabdoc);
   fnchild("Alpha");
   ASSERT_TRUE(fnmdisetmenu(client, tab, tabdoc));
@@ -282,12 +311,11 @@ TEST_F(Menutest, ArrowKeysInAnOpenPopupMoveAlongTheBar) {
   EXPECT_TRUE(fnonly(fndrain(), WMKEYDOWN).empty());
 }
 
-// "&Arrange &Icons" shows its last mnemonic in Qt, so A stays with
-// "Close &All" and I arranges; the resource text is kept as given.
-TEST_F(Menutest, SeveralMnemonicsShowTheLastOne) {
+// The Qt texts keep the resource's marks: "Arrange &Icons" and "Close &All".
+TEST_F(Menutest, QtShowsTheResourceMnemonics) {
   Handle tab = fnloadmenu("TableMenu");
   ASSERT_NE(tab, 0);
-  ASSERT_TRUE(fnmdisetmenu(client, tab, fngetsubmenu(tab, 4)));
+  ASSERT_TRUE(fnmdisetmenu(client, tab, fngetsubmenu(tab, 5)));
   fndrawmenubar(frame);
   QMenuBar* bar = fnqmenubar(frame);
   ASSERT_NE(bar, nullptr);
@@ -299,8 +327,8 @@ TEST_F(Menutest, SeveralMnemonicsShowTheLastOne) {
   for (QAction* a : win->actions())
     if (!a->isSeparator()) texts << a->text();
   EXPECT_TRUE(texts.contains("Arrange &Icons")) << texts.join("|").toStdString();
+  EXPECT_TRUE(texts.contains("Cl&ose Active"));
   EXPECT_TRUE(texts.contains("Close &All"));
-  EXPECT_STREQ(fngetmenuitemtext(fngetsubmenu(tab, 4), 2), "&Arrange &Icons");
   fnmdisetmenu(client, hmenu, hdocmenu);
   fndestroymenu(tab);
 }

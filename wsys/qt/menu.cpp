@@ -250,20 +250,74 @@ void fnfreemenus() {
   menus.clear();
 }
 
+namespace {
+
+using Linestype = std::vector<std::vector<std::string>>;
+const int USEDEPTH = 8;  // deeper "use" chains are taken for a circle
+
+// The lines of the block "KIND NAME" up to its own "end" (popups nest
+// inside); F when there is no such block or it has no end.
+Boolean fnblock(const Linestype& lines, const char* kind, const std::string& name, Linestype* body) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].size() != 2 || lines[i][0] != kind || lines[i][1] != name) continue;
+    int depth = 0;
+    for (size_t k = i + 1; k < lines.size(); ++k) {
+      const auto& l = lines[k];
+      if (l[0] == "end" && depth-- == 0) return T;
+      if (l[0] == "popup") ++depth;
+      body->push_back(l);
+    }
+    return F;
+  }
+  return F;
+}
+
+// Copies body with every "use NAME" replaced by the lines of "shared NAME";
+// F for an unknown name or a circle.
+Boolean fnexpand(const Linestype& lines, const Linestype& body, int depth, Linestype* out) {
+  for (const auto& l : body) {
+    if (l[0] != "use") {
+      out->push_back(l);
+      continue;
+    }
+    Linestype shared;
+    if (l.size() != 2 || depth >= USEDEPTH || !fnblock(lines, "shared", l[1], &shared) ||
+        !fnexpand(lines, shared, depth + 1, out))
+      return F;
+  }
+  return T;
+}
+
+Boolean fnmenulines(Linestype* lines) {
+  std::string text;
+  if (!fnreadresource(":/wsys/menus.txt", &text)) return F;
+  *lines = fntokenize(text);
+  return T;
+}
+
+}  // namespace
+
 }  // namespace impl
 
 using namespace impl;
 
 Handle fnloadmenu(const char* name) {
-  std::string text;
-  if (!name || !fnreadresource(":/wsys/menus.txt", &text)) return 0;
-  auto lines = fntokenize(text);
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (lines[i].size() == 2 && lines[i][0] == "menu" && lines[i][1] == name) {
-      size_t at = i + 1;
-      return fnparse(lines, &at);
-    }
-  return 0;
+  Linestype lines, body, flat;
+  if (!name || !fnmenulines(&lines) || !fnblock(lines, "menu", name, &body) ||
+      !fnexpand(lines, body, 0, &flat))
+    return 0;
+  flat.push_back({"end"});
+  size_t at = 0;
+  return fnparse(flat, &at);
+}
+
+std::vector<std::string> fnmenunames() {
+  Linestype lines;
+  std::vector<std::string> names;
+  if (!fnmenulines(&lines)) return names;
+  for (const auto& l : lines)
+    if (l.size() == 2 && l[0] == "menu") names.push_back(l[1]);
+  return names;
 }
 
 Boolean fndestroymenu(Handle hmenu) {

@@ -5,6 +5,9 @@
 #ifndef WSYS_QT_MENU_H
 #define WSYS_QT_MENU_H
 
+#include <string>
+#include <vector>
+
 #include "base/talven.h"
 
 namespace wsys {
@@ -23,6 +26,8 @@ enum Menuflagtype : uint16_t {
 // Loads the menu of that name ("ComMenu", ...) as a new menu object with
 // its popups; 0 when there is no such menu.
 Handle fnloadmenu(const char* name);
+// The names of all menus of the resource, in their order.
+std::vector<std::string> fnmenunames();
 // Destroys a menu and its popups (removing it from the frame if shown);
 // F for an unknown handle.
 Boolean fndestroymenu(Handle hmenu);
