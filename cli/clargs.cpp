@@ -61,6 +61,14 @@ const Cloptdeftype generateopts[] = {
      "training part as NAME, validation as NAMEV, test inputs as INPUT/NAME.INP and with outputs as NAMET"},
     {"force", nullptr, nullptr, "overwrite existing pattern files"},
     {nullptr, nullptr, nullptr, nullptr}};
+const Cloptdeftype weightsopts[] = {
+    {"layer", "K", "1", "the layer pair K (its receivers in layer K + 1); pictures: all without it"},
+    {"png", "FILE.png", nullptr, "the weights as a PNG picture"},
+    {"svg", "FILE.svg", nullptr, "the weights as an SVG picture"},
+    {"csv", "FILE.csv", nullptr, "the weights of the layer pair, a row per receiving neuron"},
+    {"size", "WxH", "1200x800", "size of the picture in pixels"},
+    {"no-fields", nullptr, nullptr, "Hinton diagrams also where the inputs form a picture"},
+    {nullptr, nullptr, nullptr, nullptr}};
 // Taken by every command.
 const Cloptdeftype commonopts[] = {
     {"quiet", nullptr, nullptr, "print only errors (and the data asked for)"},
@@ -89,6 +97,10 @@ const Clcmddeftype commands[] = {
     {"patterns", "export", CLPATEXPORT, 2, 2, "NAME FILE.csv [--input-file|--result]",
      "PATTERN/NAME.PAT (INPUT/NAME.INP, OUTPUT/NAME.OUT) as CSV (-: standard output)",
      exportopts},
+    {"weights", nullptr, CLWEIGHTS, 1, 1, "NAME [--layer K] --png FILE | --svg FILE | --csv FILE",
+     "the weights of a net as Hinton diagrams, images or receptive fields (PNG,\n"
+     "SVG) or as CSV, as the desktop program's weight window shows them",
+     weightsopts},
     {"patterns", "generate", CLPATGENERATE, 2, 2, "KIND NAME [options]",
      "a data set into PATTERN/NAME.PAT; KIND: spirals, circles, blobs, xor, parity,\n"
      "encoder, sine",

@@ -1,5 +1,6 @@
 #include "cli/clicmds.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,9 +16,12 @@
 #include "interchange/onnx.h"
 #include "panels/msgtexts.h"
 #include "panels/netcheck.h"
+#include "plots/weightcalc.h"
+#include "plots/weightpic.h"
 #include "store/failure.h"
 #include "store/file.h"
 #include "store/netops.h"
+#include "wsys/files.h"
 
 namespace {
 
@@ -247,6 +251,19 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
 
 // ---------------------------------------------------------------- train
 
+// T when path can be written now with about size bytes (a full disk, a
+// read-only folder or a folder named as the file are found before the work).
+Boolean fncanwrite(const std::string& path, int64_t size, std::FILE* err, int* status) {
+  if (wsys::fncancreate(path.c_str(), size)) return T;
+  *status = fnfail(err, path + " cannot be written: " + wsys::fnlasterror());
+  return F;
+}
+
+int64_t fnfilebytes(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
+}
+
 // The progress line on a terminal: at most ten updates a second.
 class Progressclass {
  public:
@@ -305,6 +322,13 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Cliclass cli(err);
   Netdattype netdat;
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
+  // Every output is checked before the first epoch; the saved net takes
+  // about the room of the file it was loaded from.
+  std::string netfile = std::string("NET/") + netdat.netname + ".NET";
+  if (!fncanwrite(netfile, fnfilebytes(netfile), err, &status)) return status;
+  if (curve && !fncanwrite(*curve, 0, err, &status)) return status;
+  // The curve on standard output leaves the lines for the user to err.
+  if (curve && *curve == "-") out = err;
   if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
   std::vector<float> errors;
   Boolean perc = netdat.nettp == PER || netdat.nettp == MULPER ? T : F;
@@ -317,7 +341,6 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   long32 npat = netdat.npat;
   cli.reg.fngetnetdat(&netdat);
   Boolean trained = perc ? run.trained : T;
-  std::string netfile = std::string("NET/") + netdat.netname + ".NET";
   Boolean save = trained || saveuntrained ? T : F;
   if (save && !fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
   if (perc)
@@ -339,9 +362,10 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "talven-cli: %s is kept as it was (not trained; --save-untrained saves it)\n",
                  netfile.c_str());
   // The net is saved first: a curve that cannot be written loses no training.
+  std::fflush(out);
   if (curve && !fncsvwritecurve(curve->c_str(), errors))
-    return fnfail(err, std::string(save ? "the net is saved, but " : "") +
-                           "the curve could not be written to " + *curve);
+    return fnfail(err, std::string(save ? "the net is saved, but " : "") + "the curve could not be written to " +
+                           *curve + ": " + wsys::fnlasterror());
   return trained ? EXITOK : EXITUNTRAINED;
 }
 
@@ -453,7 +477,65 @@ int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   std::string why;
   if (!fnonnxexport(cli.reg.fngetnet(netdat.netnr), args.words[1].c_str(), &why))
     return fnfail(err, why);
-  fnsay(out, args.words[1] + " written");
+  if (args.words[1] != "-") fnsay(out, args.words[1] + " written");
+  return EXITOK;
+}
+
+// ---------------------------------------------------------------- weights
+
+// "WxH" within 64..8000 pixels each.
+Boolean fnparsesize(const std::string& s, int* w, int* h) {
+  size_t x = s.find('x');
+  long32 a, b;
+  if (x == std::string::npos || !fnparselong(s.substr(0, x), 64, 8000, &a) ||
+      !fnparselong(s.substr(x + 1), 64, 8000, &b))
+    return F;
+  *w = (int)a;
+  *h = (int)b;
+  return T;
+}
+
+int fnweights(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  const std::string* png = fnoption(args, "png");
+  const std::string* svg = fnoption(args, "svg");
+  const std::string* csv = fnoption(args, "csv");
+  if (!png && !svg && !csv) return fnusage(err, "weights needs --png, --svg or --csv");
+  int w = 1200, h = 800;
+  const std::string* size = fnoption(args, "size");
+  if (size && !fnparsesize(*size, &w, &h)) return fnusage(err, "--size needs WxH, each 64 to 8000");
+  int status = EXITOK;
+  Cliclass cli(err);
+  Netdattype netdat;
+  if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
+  std::vector<weightcalc::Matrixtype> mats;
+  if (!weightcalc::fnmatrices(cli.reg.fngetnet(netdat.netnr), 0, &mats))
+    return fnfail(err, "net " + args.words[0] + " has no weights to show");
+  long32 layer = 0;
+  const std::string* lv = fnoption(args, "layer");
+  if (lv && !fnparselong(*lv, 1, (long32)mats.size(), &layer))
+    return fnusage(err, "--layer needs a number from 1 to " + std::to_string(mats.size()) + " for net " +
+                            args.words[0]);
+  if (png || svg) {
+    weightcalc::Viewtype view = {w, h, weightpic::FONTW, weightpic::FONTH + 2,
+                                 fnoption(args, "no-fields") ? F : T, F};
+    weightpic::Picturetype pic;
+    weightpic::fnplainpicture(mats, layer - 1, view, &pic);
+    if (png) {
+      std::vector<weightcalc::Colourtype> rgb;
+      weightpic::fnraster(pic, T, &rgb);
+      if (!weightpic::fnwritepng(png->c_str(), pic.w, pic.h, rgb)) return fnfail(err, *png + " could not be written");
+      fnsay(out, *png + " written");
+    }
+    if (svg) {
+      if (!fnwritetext(svg->c_str(), weightpic::fnsvg(pic))) return fnfail(err, *svg + " could not be written");
+      fnsay(out, *svg + " written");
+    }
+  }
+  if (csv) {
+    const weightcalc::Matrixtype& m = mats[(size_t)(layer > 0 ? layer - 1 : 0)];
+    if (!fnwritetext(csv->c_str(), weightpic::fncsv(m))) return fnfail(err, *csv + " could not be written");
+    fnsay(out, *csv + " written");
+  }
   return EXITOK;
 }
 
@@ -512,7 +594,8 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   std::string why;
   long32 rows = 0;
   if (!fncsvexport(&fs, &netpat, args.words[1].c_str(), &rows, &why)) return fnfail(err, why);
-  fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + args.words[1]);
+  if (args.words[1] != "-")
+    fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + args.words[1]);
   return EXITOK;
 }
 
@@ -590,6 +673,13 @@ int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
   Clargstype args = fnuppernames(given);
   quiet = args.quiet;
   json = args.json;
+  wsys::fnsetdashstdio(T);
+  if (args.cmd != CLHELP && args.cmd != CLVERSION) {
+    // Temporary files of saves that were killed, as the desktop program's
+    // start removes them: only the store's own that no writer holds.
+    Fileclass fs;
+    fs.fnfclean();
+  }
   switch (args.cmd) {
     case CLHELP: {
       std::string text;
@@ -614,6 +704,8 @@ int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
       return fninfo(args, out, err);
     case CLEXPORT:
       return fnexport(args, out, err);
+    case CLWEIGHTS:
+      return fnweights(args, out, err);
     case CLPATIMPORT:
       return fnpatimport(args, out, err);
     case CLPATEXPORT:

@@ -133,9 +133,10 @@ Netbasclass::Netbasclass()
     : nettp(NOTP), saved(F), unipol(F), inbin(F), outbin(F), ninneu(0), nhidlay(0),
       noutneu(0), inlist(nullptr), outlist(nullptr), training(F), npat(0),
       inpat(nullptr), outpat(nullptr), out(nullptr), trained(F), nit(0), lrnrte(0.5f),
-      errte(0.1f), er(1.1f), nchange(0), nviewblocks(0), nviews(0), stack(nullptr), stacksize(0),
-      fast(nullptr), slicenext(0), sliceer(0.0f), usefast(T), recorder(nullptr) {
+      errte(0.1f), er(1.1f), nchange(0), er2(0.0f), nviewblocks(0), nviews(0), stack(nullptr), stacksize(0),
+      fast(nullptr), slicenext(0), sliceer(0.0f), sliceer2(0.0f), usefast(T), recorder(nullptr) {
   netname[0] = '\0';
+  std::memset(&kindpar, 0, sizeof kindpar);
   for (long32 k = 0; k < MAXHIDLAY; k++) {
     nhidneu[k] = 0;
     hidlist[k] = nullptr;
@@ -207,6 +208,7 @@ Boolean Netbasclass::fngetdat(Netdattype* netdat) {
   netdat->er = er;
   netdat->lrnrte = lrnrte;
   netdat->errte = errte;
+  netdat->kindpar = kindpar;
   return T;
 }
 

@@ -57,6 +57,25 @@ struct Neulisttype {  // layer element
   Neulisttype* next;
 };
 
+// Settings and progress of the competitive kinds (HAM, CARGROS, KOHONEN);
+// the other kinds leave them alone. In a record a 0 stands for the default
+// (fnkinddefaults in engine/kinds/kindrun.h); a built net holds the values
+// in use.
+struct Kindpartype {
+  float eps;         // HAM: MAXNET inhibition in (0, 1/m); default 1/(2m)
+  float rho;         // CARGROS: vigilance in (0, 1]; default 0.7
+  float lpar;        // CARGROS: L > 1; default 2
+  long32 rows;       // KOHONEN: grid rows
+  long32 cols;       // KOHONEN: grid columns
+  float alpha0;      // KOHONEN: learning rate of the first epoch; default 0.5
+  float alpha1;      //   and of the last; default 0.01
+  float sigma0;      // KOHONEN: neighbourhood radius of the first epoch; default half the larger side
+  float sigma1;      //   and of the last; default 1
+  Boolean expdecay;  // KOHONEN: rate and radius fall exponentially (T) or linearly (F)
+  long32 epochs;     // CARGROS: epoch limit of a run; KOHONEN: epochs of the schedule; default 100
+  long32 done;       // CARGROS, KOHONEN: epochs trained so far
+};
+
 struct Netdattype {
   long32 netnr;
   char netname[NETNAMELEN + 1];
@@ -82,6 +101,7 @@ struct Netdattype {
   float lrnrte;
   float errte;
   long32 seed;  // Build: random seed 0..65535 of the weights, -1 from the clock
+  Kindpartype kindpar;  // HAM, CARGROS, KOHONEN: Build in, engine out, net file
 };
 
 struct Listdateltype {
@@ -220,6 +240,12 @@ class Netbasclass : public Memclass {
   // that of the last epoch. Epochs in slices of any sizes give the bits of
   // whole epochs. The records hold the current weights after every slice.
   Boolean fntrainslice(Netdattype* netdat, long32 first, long32 count);
+  // ART1 and Kohonen nets: up to netdat->nit epochs (ART1 stops after an
+  // epoch that changed no weight, Kohonen at the end of its schedule), and
+  // the same in slices as fntrainslice. er: ART1 inputs that changed
+  // weights, Kohonen quantisation error; er2 the other measure.
+  Boolean fnkindepochs(Netdattype* netdat);
+  Boolean fnkindslice(Netdattype* netdat, long32 first, long32 count);
   void fnbackprop(const float* dout);
   void fncalcdelta(Neurontype* neuron, float delta);
   void fnupdatweights(Neurontype* neuron);
@@ -262,6 +288,8 @@ class Netbasclass : public Memclass {
   float errte;
   float er;
   uint64_t nchange;  // bumped by fnchanged
+  Kindpartype kindpar;  // HAM, CARGROS, KOHONEN: the settings in use
+  float er2;  // ART1: inputs not placed in the last epoch; Kohonen: its topographic error
 
  private:
   Netbasclass(const Netbasclass&) = delete;
@@ -302,9 +330,18 @@ class Netbasclass : public Memclass {
   Fastnettype* fast;    // contiguous layout while training
   long32 slicenext;     // next pattern of an epoch trained in slices; 0 none
   float sliceer;        // that epoch's error so far
+  float sliceer2;       // and its second measure (ART1, Kohonen)
+  void fnkindpatterns(long32 first, long32 last);
+  void fnkindepochend();
   Boolean usefast;
   const Recordertype* recorder;  // null: fnstabeval is not observed
 };
+
+// Layer sizes the builders accept: at least one neuron, and few enough that
+// the counts of the whole net stay within 32 bits.
+Boolean fnvalidcount(long32 n);
+// Creates one layer of n neurons of net numbered from *nr on; null on failure.
+Neulisttype* fnmakelayer(Netbasclass* net, long32 n, long32* nr, Boolean neutp, Functype func);
 
 // Pseudo-random numbers of the builders: s = s * 22695477 + 1, bits 16..30.
 void randomize();            // seeds with the low 16 bits of the time in seconds

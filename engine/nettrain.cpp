@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/kinds/hamming.h"
 #include "engine/netbas.h"
 #include "engine/netcalc.h"
 #include "engine/netfast.h"
@@ -102,6 +103,9 @@ Boolean Netbasclass::fntrain(Netdattype* netdat) {
     case BAM: result = fntrainbam(); break;
     case PER: result = fntrainper(netdat); break;
     case MULPER: result = fntrainmulper(netdat); break;
+    case HAM: result = fnhamtrain(this); break;
+    case CARGROS:
+    case KOHONEN: result = fnkindepochs(netdat); break;
     default: result = F; break;
   }
   netdat->trained = result;
@@ -140,6 +144,7 @@ void Netbasclass::fnepochs(Netdattype* netdat, Boolean mulper) {
 }
 
 Boolean Netbasclass::fntrainslice(Netdattype* netdat, long32 first, long32 count) {
+  if (nettp == CARGROS || nettp == KOHONEN) return fnkindslice(netdat, first, count);
   Boolean mulper = nettp == MULPER ? T : F;
   Boolean ok = nettp == PER || mulper ? T : F;
   // An epoch begins at pattern 0 and goes on where its last slice ended.

@@ -172,27 +172,33 @@ Boolean fncsvformat(Fileclass* fs, const Netpattype* netpat, std::string* text) 
 }
 
 Boolean fnreadtext(const char* path, std::string* text, std::string* why) {
-  int16 h = wsys::fnopenread(path);
+  int16 h = wsys::fnopenstream(path);
   if (h < 0) {
-    *why = std::string(path) + " could not be opened";
+    *why = std::string(path) + " could not be opened: " + wsys::fnlasterror();
     return F;
   }
+  // A pipe has no size: it is read to its end.
   int64_t size = wsys::fnfilesize(h);
   if (size < 0 || size > MAXCSVBYTES) {
     wsys::fnclose(h, F);
     *why = std::string(path) + (size < 0 ? " could not be read" : " is larger than 256 MiB");
     return F;
   }
-  text->assign(size_t(size), '\0');
-  int64_t got = 0;
-  while (got < size) {
-    long32 n = wsys::fnreadblock(h, &(*text)[size_t(got)], long32(size - got > (1 << 20) ? (1 << 20) : size - got));
-    if (n <= 0) break;
-    got += n;
+  text->clear();
+  text->reserve(size_t(size));
+  std::vector<char> block(1 << 20);
+  long32 n;
+  while ((n = wsys::fnreadblock(h, block.data(), long32(block.size()))) > 0) {
+    if (int64_t(text->size()) + n > MAXCSVBYTES) {
+      wsys::fnclose(h, F);
+      *why = std::string(path) + " is larger than 256 MiB";
+      return F;
+    }
+    text->append(block.data(), size_t(n));
   }
   wsys::fnclose(h, F);
-  if (got != size) {
-    *why = std::string(path) + " could not be read";
+  if (n < 0) {
+    *why = std::string(path) + " could not be read: " + wsys::fnlasterror();
     return F;
   }
   return T;
@@ -262,7 +268,7 @@ Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32*
     return F;
   }
   if (!fnwritetext(path, text)) {
-    *why = std::string(path) + " could not be written";
+    *why = std::string(path) + " could not be written: " + wsys::fnlasterror();
     return F;
   }
   *npat = netpat->npat;

@@ -478,14 +478,13 @@ TEST_F(Netfile, EmptyKindLoadsAgain) {
     EXPECT_TRUE(fnloadseq(f, n2, d2, "E"));
     EXPECT_EQ(d2.trained, F);
   }
-  // A head that claims neurons still builds the empty net and loads.
+  // A head that claims neurons its body lacks builds a real Hamming net,
+  // whose neurons the file must then hold: the load fails.
   put("NET/E.NET", "HAM\nBIPOL\nINCON\nOUTCON\n5\n3\n0\n1\n12\n0.500\n0.100\n0.00000\n");
   Fileclass f;
   Netbasclass n3;
   Netdattype d3;
-  EXPECT_TRUE(fnloadseq(f, n3, d3, "E"));
-  EXPECT_EQ(d3.trained, T);
-  EXPECT_EQ(d3.nit, 12);
+  EXPECT_FALSE(fnloadseq(f, n3, d3, "E"));
 }
 
 TEST_F(Netfile, LoadedNetKeepsItsRates) {
