@@ -577,11 +577,29 @@ int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   netpat.unipol = fnflag(args, "unipolar", "bipolar", T);
   netpat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
   netpat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
+  char sep = 0;
+  if (const std::string* v = fnoption(args, "separator")) {
+    if (*v == "tab" || *v == "\t") sep = '\t';
+    else if (*v == "," || *v == ";") sep = (*v)[0];
+    else return fnusage(err, "--separator needs , or ; or tab");
+  }
   Fileclass fs;
   if (fs.fnfileexists(netpat.test ? FINP : FPAT, netpat.fname) && !fnoption(args, "force"))
     return fnfail(err, fnpatpath(netpat) + " exists; give --force to overwrite it");
   long32 rows = 0;
-  if (!fncsvimport(&fs, args.words[0].c_str(), &netpat, &rows, &why)) return fnfail(err, why);
+  std::vector<float> table;
+  if (!fncsvread(args.words[0].c_str(), &netpat, &table, &rows, &why, sep)) return fnfail(err, why);
+  // The pattern file keeps three decimals: a value it would change is said,
+  // or with --exact refuses the file.
+  long32 rounded = 0;
+  float change = 0;
+  fncsvrounded(&fs, &netpat, table, &rounded, &change);
+  std::string what = std::to_string(rounded) + (rounded == 1 ? " value" : " values") +
+                     " rounded to three decimals, the largest change " + fnnum(change, "%.6g");
+  if (rounded > 0 && fnoption(args, "exact"))
+    return fnfail(err, args.words[0] + ": " + what + " (--exact): " + fnpatpath(netpat) + " is not written");
+  if (!fncsvwrite(&fs, &netpat, table, rows, &why)) return fnfail(err, why);
+  if (rounded > 0 && !quiet) std::fprintf(err, "talven-cli: note: %s\n", what.c_str());
   fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpatpath(netpat));
   return EXITOK;
 }

@@ -443,3 +443,44 @@ TEST_F(Clioutputtest, StaleTemporaryFilesAreSweptAsTheDesktopProgramSweepsThem) 
 }
 
 }  // namespace
+
+namespace {
+
+class Cliprecisiontest : public Workspacetest {};
+
+TEST_F(Cliprecisiontest, RoundedValuesAreCountedAndExactRefusesThem) {
+  fnwritefile("fine.csv", "0.125,0.5,1\n0.25,0.1,0\n");
+  fnwritefile("fine2.csv", "0.5,0.5,1\n");
+  fnwritefile("fine3.csv", "0.001,0.999,1\n");
+  fnwritefile("one.csv", "0.12345,0.5,1\n");
+  fnwritefile("two.csv", "0.12345,0.5,0.9999\n0.25,0.1,0\n");
+  std::vector<std::string> imp{"patterns", "import", "", "P", "--inputs", "2", "--outputs", "1", "--force"};
+  struct Roundtype {
+    const char* file;
+    bool exact;
+    int status;
+    const char* err;  // "" nothing
+  } cases[] = {
+      {"fine.csv", true, 0, ""},
+      {"fine3.csv", true, 0, ""},
+      {"one.csv", false, 0, "talven-cli: note: 1 value rounded to three decimals, the largest change 0.00045\n"},
+      {"two.csv", false, 0, "note: 2 values rounded to three decimals, the largest change 0.00045\n"},
+      {"fine2.csv", false, 0, ""},
+      {"two.csv", true, 1,
+       "two.csv: 2 values rounded to three decimals, the largest change 0.00045 (--exact): "
+       "PATTERN/P.PAT is not written\n"},
+  };
+  for (const Roundtype& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> words = imp;
+    words[2] = c.file;
+    if (c.exact) words.push_back("--exact");
+    Casetype k{words, c.status, "", c.err};
+    fncheck(k);
+  }
+  // The refused import left the file of the one before.
+  EXPECT_NE(fnreadfile("PATTERN/P.PAT").find("0.500"), std::string::npos);
+  EXPECT_EQ(fnreadfile("PATTERN/P.PAT").find("0.123"), std::string::npos);
+}
+
+}  // namespace
