@@ -1,5 +1,6 @@
 #include "cli/clicmds.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "store/failure.h"
 #include "store/file.h"
 #include "store/netops.h"
+#include "wsys/files.h"
 
 namespace {
 
@@ -249,6 +251,19 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
 
 // ---------------------------------------------------------------- train
 
+// T when path can be written now with about size bytes (a full disk, a
+// read-only folder or a folder named as the file are found before the work).
+Boolean fncanwrite(const std::string& path, int64_t size, std::FILE* err, int* status) {
+  if (wsys::fncancreate(path.c_str(), size)) return T;
+  *status = fnfail(err, path + " cannot be written: " + wsys::fnlasterror());
+  return F;
+}
+
+int64_t fnfilebytes(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
+}
+
 // The progress line on a terminal: at most ten updates a second.
 class Progressclass {
  public:
@@ -307,6 +322,13 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Cliclass cli(err);
   Netdattype netdat;
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
+  // Every output is checked before the first epoch; the saved net takes
+  // about the room of the file it was loaded from.
+  std::string netfile = std::string("NET/") + netdat.netname + ".NET";
+  if (!fncanwrite(netfile, fnfilebytes(netfile), err, &status)) return status;
+  if (curve && !fncanwrite(*curve, 0, err, &status)) return status;
+  // The curve on standard output leaves the lines for the user to err.
+  if (curve && *curve == "-") out = err;
   if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
   std::vector<float> errors;
   Boolean perc = netdat.nettp == PER || netdat.nettp == MULPER ? T : F;
@@ -319,7 +341,6 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   long32 npat = netdat.npat;
   cli.reg.fngetnetdat(&netdat);
   Boolean trained = perc ? run.trained : T;
-  std::string netfile = std::string("NET/") + netdat.netname + ".NET";
   Boolean save = trained || saveuntrained ? T : F;
   if (save && !fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
   if (perc)
@@ -341,9 +362,10 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "talven-cli: %s is kept as it was (not trained; --save-untrained saves it)\n",
                  netfile.c_str());
   // The net is saved first: a curve that cannot be written loses no training.
+  std::fflush(out);
   if (curve && !fncsvwritecurve(curve->c_str(), errors))
-    return fnfail(err, std::string(save ? "the net is saved, but " : "") +
-                           "the curve could not be written to " + *curve);
+    return fnfail(err, std::string(save ? "the net is saved, but " : "") + "the curve could not be written to " +
+                           *curve + ": " + wsys::fnlasterror());
   return trained ? EXITOK : EXITUNTRAINED;
 }
 
@@ -455,7 +477,7 @@ int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   std::string why;
   if (!fnonnxexport(cli.reg.fngetnet(netdat.netnr), args.words[1].c_str(), &why))
     return fnfail(err, why);
-  fnsay(out, args.words[1] + " written");
+  if (args.words[1] != "-") fnsay(out, args.words[1] + " written");
   return EXITOK;
 }
 
@@ -555,11 +577,29 @@ int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   netpat.unipol = fnflag(args, "unipolar", "bipolar", T);
   netpat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
   netpat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
+  char sep = 0;
+  if (const std::string* v = fnoption(args, "separator")) {
+    if (*v == "tab" || *v == "\t") sep = '\t';
+    else if (*v == "," || *v == ";") sep = (*v)[0];
+    else return fnusage(err, "--separator needs , or ; or tab");
+  }
   Fileclass fs;
   if (fs.fnfileexists(netpat.test ? FINP : FPAT, netpat.fname) && !fnoption(args, "force"))
     return fnfail(err, fnpatpath(netpat) + " exists; give --force to overwrite it");
   long32 rows = 0;
-  if (!fncsvimport(&fs, args.words[0].c_str(), &netpat, &rows, &why)) return fnfail(err, why);
+  std::vector<float> table;
+  if (!fncsvread(args.words[0].c_str(), &netpat, &table, &rows, &why, sep)) return fnfail(err, why);
+  // The pattern file keeps three decimals: a value it would change is said,
+  // or with --exact refuses the file.
+  long32 rounded = 0;
+  float change = 0;
+  fncsvrounded(&fs, &netpat, table, &rounded, &change);
+  std::string what = std::to_string(rounded) + (rounded == 1 ? " value" : " values") +
+                     " rounded to three decimals, the largest change " + fnnum(change, "%.6g");
+  if (rounded > 0 && fnoption(args, "exact"))
+    return fnfail(err, args.words[0] + ": " + what + " (--exact): " + fnpatpath(netpat) + " is not written");
+  if (!fncsvwrite(&fs, &netpat, table, rows, &why)) return fnfail(err, why);
+  if (rounded > 0 && !quiet) std::fprintf(err, "talven-cli: note: %s\n", what.c_str());
   fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpatpath(netpat));
   return EXITOK;
 }
@@ -572,7 +612,8 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   std::string why;
   long32 rows = 0;
   if (!fncsvexport(&fs, &netpat, args.words[1].c_str(), &rows, &why)) return fnfail(err, why);
-  fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + args.words[1]);
+  if (args.words[1] != "-")
+    fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + args.words[1]);
   return EXITOK;
 }
 
@@ -650,6 +691,13 @@ int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
   Clargstype args = fnuppernames(given);
   quiet = args.quiet;
   json = args.json;
+  wsys::fnsetdashstdio(T);
+  if (args.cmd != CLHELP && args.cmd != CLVERSION) {
+    // Temporary files of saves that were killed, as the desktop program's
+    // start removes them: only the store's own that no writer holds.
+    Fileclass fs;
+    fs.fnfclean();
+  }
   switch (args.cmd) {
     case CLHELP: {
       std::string text;
