@@ -49,13 +49,10 @@ Boolean Fileclass::fnsavenet(Netdattype* netdat) {
     ok = fnwritelong(netdat->nit) && fnfwrite("\n") && fnwritefloat(netdat->lrnrte, 3) &&
          fnfwrite("\n") && fnwritefloat(netdat->errte, 3) && fnfwrite("\n") &&
          fnwritefloat(netdat->er, 5) && fnfwrite("\n");
-<<<<<<< HEAD
-  if (ok) ok = fnputkindhead(netdat);
-=======
   // A net trained the way nets always were has no method lines.
   if (ok && (netdat->nettp == PER || netdat->nettp == MULPER) && !fnmethodplain(&netdat->trmethod))
     ok = fnputmethod(&netdat->trmethod);
->>>>>>> main
+  if (ok) ok = fnputkindhead(netdat);
   long32 first = 1;
   if (ok && netdat->ninneu > 0)
     ok = fnfwrite("INPUT\n") && fnputlayer(netdat->inlist, netdat->ninneu, first);
