@@ -4,6 +4,7 @@
 #include "app/dialog.h"
 
 #include "app/appsettings.h"
+#include "app/workspace.h"
 #include "panels/panels.h"
 #include "store/failure.h"
 #include "wsys/qt/help.h"
@@ -293,6 +294,9 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMENDAPP:
       fnendapp();
       return T;
+    case CMCALLED:
+      fnanswercalls();
+      return T;
     default: {
       // Commands of the children (141, 143, 144 ...) go to the active one.
       Handle child = wsys::fnmdigetactive(fngethclientwnd());
@@ -315,6 +319,7 @@ Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, in
       case wsys::WMVSCROLL:
       case wsys::WMLBUTTONDOWN:
       case wsys::WMLBUTTONUP:
+      case wsys::WMMOUSEMOVE:
         return T;
       default:
         break;

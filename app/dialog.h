@@ -45,6 +45,7 @@ enum Commandtype : uint16_t {
   CMWEIGHTS = 171,      // Net: Weights (the weight window)
   CMHELPWEIGHTS = 178,  // Help: Weight Window
   CMENDAPP = 10203,     // posted: end the program
+  CMCALLED = 10211,     // posted: a second copy was started (wsys::fntakeinstancetext)
   CMSUSPEND = 30201
 };
 
