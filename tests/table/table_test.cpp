@@ -63,13 +63,7 @@ class Tabletest : public Deskfixture {
   void TearDown() override {
     fnexpectscriptdone();
     fnpump();
-    while (maindialog.tablelist.fnnel() > 0) {
-      Tableclass* t;
-      long32 nr = maindialog.tablelist.fngetnext(&t);
-      if (t) t->fnclose(T);
-      maindialog.tablelist.fndel(nr);
-    }
-    fnpump();
+    fndropall();
     maindialog.fnemptynetlist();
     fnunscript();
     Fileblockclass::fnsetsize(0);
@@ -78,6 +72,16 @@ class Tabletest : public Deskfixture {
 
   static void fnpump() {
     for (int i = 0; i < 20; i++) fnpumpmessages(0);
+  }
+  // Closes every table without questions.
+  static void fndropall() {
+    while (maindialog.tablelist.fnnel() > 0) {
+      Tableclass* t;
+      long32 nr = maindialog.tablelist.fngetnext(&t);
+      if (t) t->fnclose(T);
+      maindialog.tablelist.fndel(nr);
+    }
+    fnpump();
   }
   static void fncommand(uint16_t cmd) {
     maindialog.fnhandlecom(cmd, 0);
@@ -1604,16 +1608,6 @@ class Sheettest : public Tabletest {
       rows.push_back(row);
     }
     return rows;
-  }
-  // Closes every table without questions.
-  static void fndropall() {
-    while (maindialog.tablelist.fnnel() > 0) {
-      Tableclass* t;
-      long32 nr = maindialog.tablelist.fngetnext(&t);
-      if (t) t->fnclose(T);
-      maindialog.tablelist.fndel(nr);
-    }
-    fnpump();
   }
   static std::string fnclip() { return QGuiApplication::clipboard()->text().toStdString(); }
   static void fnsetclip(const char* text) { QGuiApplication::clipboard()->setText(text); }
