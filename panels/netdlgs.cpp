@@ -30,6 +30,7 @@
 #include "engine/netbas.h"
 #include "panels/panels.h"
 #include "panels/qtdlgbase.h"
+#include "panels/qtkeys.h"
 
 
 // ---------------------------------------------------------------------------
@@ -128,6 +129,7 @@ QLineEdit* fnaddfilepicker(Qtdlgclass* d, const QString& caption, const char* st
     QSignalBlocker block(list);
     list->setCurrentItem(hits.isEmpty() ? nullptr : hits.first());
   });
+  fnlistkeys(edit, list);
   if (!names.isEmpty()) {
     const QList<QListWidgetItem*> hits = list->findItems(edit->text(), Qt::MatchExactly);
     if (!hits.isEmpty()) list->setCurrentItem(hits.first());
