@@ -9,6 +9,8 @@
 #ifndef APP_DIALOG_H
 #define APP_DIALOG_H
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/childwnds.h"
@@ -23,6 +25,7 @@
 #include "recall/noise.h"
 #include "recall/recwndlst.h"
 #include "store/file.h"
+#include "wsys/files.h"
 
 // Commands of the menus and the two the program posts to itself.
 enum Commandtype : uint16_t {
@@ -167,6 +170,13 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // Closes graph windows, tables and (when no table is left) training
   // windows; shutdown T asks nothing. T when every child window is closed.
   Boolean fnclosechildren(Boolean shutdown);
+
+  // Each net file as this program last read or wrote it, by net name: a
+  // File Save over a file another writer changed since asks first.
+  std::map<std::string, wsys::Filestamptype> netstamps;
+  void fnstampnet(const char* netname);
+  // Question 16 for a net file changed outside; T: go on and save.
+  Boolean fnaskchangednet();
 
   // The nets the exit saves, by number, as the questions chose them.
   long32 exitsave[NUMLISTMAX];
