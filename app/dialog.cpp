@@ -322,6 +322,7 @@ Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, in
       case wsys::WMVSCROLL:
       case wsys::WMLBUTTONDOWN:
       case wsys::WMLBUTTONUP:
+      case wsys::WMMOUSEMOVE:
         return T;
       default:
         break;

@@ -49,7 +49,7 @@ static Boolean fnloadmenu(const char* name, int docpos, Handle* hmenu, Handle* h
 
 Boolean Userdlgclass::fnloadmenus() {
   return fnloadmenu("ComMenu", 0, &wnddat.hmenu, &wnddat.hdocmenu) &&
-         fnloadmenu("TableMenu", 4, &wnddat.htabmenu, &wnddat.htabdocmenu) &&
+         fnloadmenu("TableMenu", 5, &wnddat.htabmenu, &wnddat.htabdocmenu) &&
          fnloadmenu("TrainMenu", 5, &wnddat.htrmenu, &wnddat.htrdocmenu) &&
          fnloadmenu("GrphMenu", 4, &wnddat.hgrmenu, &wnddat.hgrdocmenu) &&
          fnloadmenu("RecallMenu", 4, &wnddat.hrecmenu, &wnddat.hrecdocmenu);

@@ -22,7 +22,7 @@ const Cloptdeftype buildopts[] = {
     {"continuous-inputs", nullptr, nullptr, nullptr},
     {"binary-outputs", nullptr, "continuous: sigmoid", "outputs"},
     {"continuous-outputs", nullptr, nullptr, nullptr},
-    {"seed", "S", "from the clock, printed", "random seed 0..65535"},
+    {"seed", "S", "from the clock in nanoseconds and the process, printed", "random seed 0..65535"},
     {"force", nullptr, nullptr, "overwrite an existing net file"},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype trainopts[] = {
@@ -44,6 +44,8 @@ const Cloptdeftype importopts[] = {
     {"binary-outputs", nullptr, "continuous", "outputs"},
     {"continuous-outputs", nullptr, nullptr, nullptr},
     {"force", nullptr, nullptr, "overwrite an existing pattern file"},
+    {"exact", nullptr, nullptr, "refuse a file with values that three decimals would change"},
+    {"separator", "SEP", "the first line tells", "the separator: , or ; or tab"},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype exportopts[] = {
     {"input-file", nullptr, nullptr, "export INPUT/NAME.INP"},
@@ -91,7 +93,7 @@ const Clcmddeftype commands[] = {
     {"export", nullptr, CLEXPORT, 2, 2, "NAME FILE.onnx",
      "write a perceptron as an ONNX model (-: standard output)", noopts},
     {"patterns", "import", CLPATIMPORT, 2, 2, "FILE.csv NAME --inputs N --outputs M [options]",
-     "CSV (comma or semicolon, header optional; -: standard input) into\n"
+     "CSV (comma, semicolon or tab; header optional; -: standard input) into\n"
      "PATTERN/NAME.PAT, or INPUT/NAME.INP with --input-file",
      importopts},
     {"patterns", "export", CLPATEXPORT, 2, 2, "NAME FILE.csv [--input-file|--result]",

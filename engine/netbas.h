@@ -3,6 +3,7 @@
 #define ENGINE_NETBAS_H
 
 #include "base/talven.h"
+#include "engine/trmethod.h"
 
 // Transfer function of a neuron.
 enum Functype : int16 {
@@ -102,6 +103,7 @@ struct Netdattype {
   float errte;
   long32 seed;  // Build: random seed 0..65535 of the weights, -1 from the clock
   Kindpartype kindpar;  // HAM, CARGROS, KOHONEN: Build in, engine out, net file
+  Trmethodtype trmethod;  // perceptron kinds: the learning rule and its parameters
 };
 
 struct Listdateltype {
@@ -158,6 +160,7 @@ class Memclass {
 };
 
 struct Fastnettype;  // contiguous copy of a perceptron while it trains
+struct Gradnettype;  // the same for the rules other than plain online
 class Netbasclass;
 
 // An observer of the iteration to stability: called with sweep 0 after the
@@ -255,6 +258,20 @@ class Netbasclass : public Memclass {
   Boolean fnistrained();
   void fnsetsaved(Boolean savstat);
 
+  // The learning rule of the perceptron kinds (kept with the net, and in its
+  // file unless it is plain online); the rule's state starts again.
+  void fnsetmethod(const Trmethodtype* m);
+  // The rule's state (RPROP steps, last slopes and changes, the shuffled
+  // order's generator) starts again: a new training run.
+  void fnrestartmethod();
+  // Threads of the epochs that split their patterns; 0: every core. The
+  // weights do not depend on it.
+  void fnsetthreads(long32 n);
+  // The error sum over npat patterns of the net's shape on its present
+  // weights, as an epoch measures it but without learning; F when the net
+  // has not the layered shape or memory was refused.
+  Boolean fnpatternerror(long32 npat, const float* in, const float* out, float* er);
+
   // Test seam: F makes training use only the record-based form.
   void fnsetfast(Boolean on);
   // Observes fnstabeval from now on; null ends it. The recorder is not owned.
@@ -290,6 +307,8 @@ class Netbasclass : public Memclass {
   uint64_t nchange;  // bumped by fnchanged
   Kindpartype kindpar;  // HAM, CARGROS, KOHONEN: the settings in use
   float er2;  // ART1: inputs not placed in the last epoch; Kohonen: its topographic error
+  Trmethodtype trmethod;
+  long32 nthreads;   // fnsetthreads
 
  private:
   Netbasclass(const Netbasclass&) = delete;
@@ -328,6 +347,7 @@ class Netbasclass : public Memclass {
   Neurontype** stack;   // explicit walk stack, one entry per neuron
   long32 stacksize;
   Fastnettype* fast;    // contiguous layout while training
+  Gradnettype* grad;    // the layout of the other rules
   long32 slicenext;     // next pattern of an epoch trained in slices; 0 none
   float sliceer;        // that epoch's error so far
   float sliceer2;       // and its second measure (ART1, Kohonen)

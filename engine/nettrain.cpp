@@ -9,6 +9,7 @@
 #include "engine/netbas.h"
 #include "engine/netcalc.h"
 #include "engine/netfast.h"
+#include "engine/netgrad.h"
 
 namespace {
 
@@ -128,6 +129,17 @@ void Netbasclass::fnepochs(Netdattype* netdat, Boolean mulper) {
   nit = 0;
   er = errte + 1.0f;
   slicenext = 0;  // a whole-epoch call ends an epoch trained in slices
+  if (!fnmethodplain(&trmethod)) {
+    // The other rules; a net they cannot train runs no epoch.
+    float e;
+    while (nit < limit && (nit == 0 || er > errte) && fngradpatterns(this, &grad, 0, npat, &e)) {
+      er = e;
+      nit++;
+    }
+    netdat->nit = nit;
+    netdat->er = er;
+    return;
+  }
   Boolean onfast;
   float* scratch;
   if (limit > 0 && fntrainbegin(&onfast, &scratch)) {
@@ -152,10 +164,16 @@ Boolean Netbasclass::fntrainslice(Netdattype* netdat, long32 first, long32 count
   long32 last = count > npat - first ? npat : first + count;
   Boolean onfast;
   float* scratch;
-  if (ok && fntrainbegin(&onfast, &scratch)) {
-    if (first == 0) sliceer = 0.0f;
+  if (ok && first == 0) sliceer = 0.0f;
+  if (ok && !fnmethodplain(&trmethod)) {
+    ok = fngradpatterns(this, &grad, first, last, &sliceer);
+  } else if (ok && fntrainbegin(&onfast, &scratch)) {
     sliceer = fnpatterns(first, last, mulper, sliceer, onfast, scratch);
     fntrainend(onfast, scratch, mulper, last > first ? T : F);
+  } else {
+    ok = F;
+  }
+  if (ok) {
     slicenext = last;
     nit = 0;
     if (last == npat) {
@@ -163,8 +181,6 @@ Boolean Netbasclass::fntrainslice(Netdattype* netdat, long32 first, long32 count
       er = sliceer;
       slicenext = 0;
     }
-  } else {
-    ok = F;
   }
   netdat->nit = nit;
   netdat->er = er;

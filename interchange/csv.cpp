@@ -48,6 +48,41 @@ std::vector<std::string> fnlines(const std::string& text) {
   return lines;
 }
 
+// A field as a message shows it: a NUL or other control byte as an escape,
+// so that the message is never cut short.
+std::string fnshown(const std::string& f) {
+  std::string t;
+  for (unsigned char c : f) {
+    if (c == 0) {
+      t += "\\0";
+    } else if (c < 0x20 || c == 0x7f) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\x%02x", c);
+      t += esc;
+    } else {
+      t += char(c);
+    }
+  }
+  return t;
+}
+
+// The separator of a file: the one given, else a tab, a semicolon or a
+// comma, the first of them the line holds.
+char fnseparator(const std::string& l, char given) {
+  if (given) return given;
+  if (l.find('\t') != std::string::npos) return '\t';
+  return l.find(';') != std::string::npos ? ';' : ',';
+}
+
+// Where the separator is no comma, a comma is the decimal one ("0,5").
+std::string fnnumbertext(const std::string& f, char sep) {
+  if (sep == ',' || f.find(',') == std::string::npos || f.find('.') != std::string::npos) return f;
+  std::string t = f;
+  for (char& c : t)
+    if (c == ',') c = '.';
+  return t;
+}
+
 Boolean fnblank(const std::string& l) { return l.find_first_not_of(" \t;,") == std::string::npos ? T : F; }
 
 // The group of value k of a row and whether it is binary.
@@ -71,7 +106,7 @@ int64_t fnwidth(const Netpattype* netpat) {
 }  // namespace
 
 Boolean fncsvparse(const std::string& text, const Netpattype* netpat, std::vector<float>* table,
-                   long32* npat, std::string* why) {
+                   long32* npat, std::string* why, char given) {
   Fileclass fs;
   table->clear();
   *npat = 0;
@@ -90,8 +125,10 @@ Boolean fncsvparse(const std::string& text, const Netpattype* netpat, std::vecto
     const std::string& l = lines[i];
     long32 lineno = long32(i + 1);
     if (fnblank(l)) continue;
-    if (!sep) sep = l.find(';') != std::string::npos ? ';' : ',';
-    std::vector<std::string> f = fnfields(l, sep);
+    if (!sep) sep = fnseparator(l, given);
+    const std::vector<std::string> typed = fnfields(l, sep);
+    std::vector<std::string> f = typed;
+    for (std::string& v : f) v = fnnumbertext(v, sep);
     std::vector<float> row(f.size());
     Boolean anynumber = F;
     for (size_t k = 0; k < f.size(); k++)
@@ -102,20 +139,21 @@ Boolean fncsvparse(const std::string& text, const Netpattype* netpat, std::vecto
     }
     first = F;
     if ((int64_t)f.size() != width) {
-      *why = fnat(lineno, 0) + ": " + std::to_string(f.size()) + " values, " +
+      *why = fnat(lineno, 0) + ": " + std::to_string(f.size()) + (f.size() == 1 ? " value, " : " values, ") +
              std::to_string(width) + " expected";
       return F;
     }
     for (int64_t k = 0; k < width; k++) {
       float x = 0;
       long32 col = long32(k + 1);
-      if (!fs.fnatof(&x, f[k].c_str())) {
-        *why = fnat(lineno, col) + ": \"" + f[k] + "\" is not a number (digits with a decimal point)";
+      // A NUL ends the text a number reader sees: such a field is no number.
+      if (f[k].find('\0') != std::string::npos || !fs.fnatof(&x, f[k].c_str())) {
+        *why = fnat(lineno, col) + ": \"" + fnshown(typed[k]) + "\" is not a number (digits with a decimal point)";
         return F;
       }
       Boolean bin = fnbinary(netpat, long32(k));
       if (!Fileclass::fnvalueok(x, min, max, bin, netpat->test)) {
-        *why = fnat(lineno, col) + ": " + f[k] +
+        *why = fnat(lineno, col) + ": " + fnshown(typed[k]) +
                (bin ? (netpat->unipol ? " is not a binary value (0 or 1)"
                                       : " is not a binary value (-1 or 1)")
                     : (netpat->unipol ? " is outside 0 to 1" : " is outside -1 to 1"));
@@ -220,12 +258,12 @@ Boolean fnwritetext(const char* path, const std::string& text) {
 }
 
 Boolean fncsvread(const char* path, Netpattype* netpat, std::vector<float>* table, long32* npat,
-                  std::string* why) {
+                  std::string* why, char sep) {
   std::string text;
   if (!fnreadtext(path, &text, why)) return F;
   netpat->asinp = F;
   netpat->output = F;
-  if (!fncsvparse(text, netpat, table, npat, why)) {
+  if (!fncsvparse(text, netpat, table, npat, why, sep)) {
     *why = std::string(path) + ", " + *why;
     return F;
   }
@@ -246,6 +284,22 @@ Boolean fncsvwrite(Fileclass* fs, Netpattype* netpat, std::vector<float>& table,
   netpat->table = nullptr;
   if (!ok) *why = std::string("the pattern file ") + netpat->fname + " could not be written";
   return ok;
+}
+
+void fncsvrounded(Fileclass* fs, const Netpattype* netpat, const std::vector<float>& table,
+                  long32* count, float* maxchange) {
+  *count = 0;
+  *maxchange = 0;
+  int64_t width = fnwidth(netpat);
+  for (size_t i = 0; width > 0 && i < table.size(); i++) {
+    float stored = table[i];
+    if (!fs->fnpatstored(&stored, fnbinary(netpat, long32(int64_t(i) % width)), netpat->test)) continue;
+    float change = stored > table[i] ? stored - table[i] : table[i] - stored;
+    if (change > 0) {
+      (*count)++;
+      if (change > *maxchange) *maxchange = change;
+    }
+  }
 }
 
 Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32* npat,

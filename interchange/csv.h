@@ -1,6 +1,7 @@
 // CSV import and export of pattern files. A CSV file has one pattern a row,
-// its values separated by commas or semicolons (the first line decides), an
-// optional header row, numbers written with a decimal point. Values are
+// its values separated by commas, semicolons or tabs (the first line
+// decides), an optional header row, numbers written with a decimal point
+// (or a decimal comma where commas do not separate). Values are
 // checked as the pattern files check them (binary values, range by
 // polarity); a refused file names the line and column. Qt-free.
 #ifndef INTERCHANGE_CSV_H
@@ -13,9 +14,11 @@
 #include "store/file.h"
 
 // Reads CSV text into rows of netpat's width (ninneu inputs, noutneu
-// outputs) with netpat's flags; *npat rows. F with the reason.
+// outputs) with netpat's flags; *npat rows. F with the reason. sep: the
+// separator, or 0 for the first line to tell (a tab, else a semicolon, else
+// a comma); with a tab or semicolon a decimal comma ("0,5") is read too.
 Boolean fncsvparse(const std::string& text, const Netpattype* netpat, std::vector<float>* table,
-                   long32* npat, std::string* why);
+                   long32* npat, std::string* why, char sep = 0);
 // Writes the table of netpat (npat rows) as CSV text with the header
 // I1,...,AI1,...,O1,...; values as the pattern files write them.
 Boolean fncsvformat(Fileclass* fs, const Netpattype* netpat, std::string* text);
@@ -28,9 +31,14 @@ Boolean fncsvimport(Fileclass* fs, const char* path, Netpattype* netpat, long32*
 // The two halves of fncsvimport: the CSV file at path read into table
 // (*npat rows), then the table written as the pattern file.
 Boolean fncsvread(const char* path, Netpattype* netpat, std::vector<float>* table, long32* npat,
-                  std::string* why);
+                  std::string* why, char sep = 0);
 Boolean fncsvwrite(Fileclass* fs, Netpattype* netpat, std::vector<float>& table, long32 npat,
                    std::string* why);
+// The values of table (npat rows of netpat's width) that the pattern file
+// would store changed (continuous values keep three decimals): *count, and
+// the largest change in *maxchange (0 when none).
+void fncsvrounded(Fileclass* fs, const Netpattype* netpat, const std::vector<float>& table,
+                  long32* count, float* maxchange);
 // Exports the training, input (netpat->test) or result (netpat->output)
 // file netpat->fname as CSV to path. *npat: rows written.
 Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32* npat,

@@ -492,7 +492,7 @@ Boolean Trainwndclass::fnepochpart() {
   fnputrun(this, run);
   if (st == TRSTEPEPOCH && hwnd)
     fnstep();
-  else if (st == TRSTEPMET || st == TRSTEPLIMIT)
+  else if (st == TRSTEPMET || st == TRSTEPLIMIT || st == TRSTEPFAIL)
     fnfinalupdate();
   return F;
 }

@@ -244,6 +244,8 @@ class Fileclass {
   Boolean fngetsizes(Netdattype* netdat);
   Boolean fnreadbody(Netdattype* netdat);
   Boolean fngettrained(Netdattype* netdat);
+  Boolean fnputmethod(const Trmethodtype* m);
+  Boolean fngetmethod(Netdattype* netdat, char* msg);
   Boolean fngetlayer(Netdattype* netdat, Neulisttype* list, long32 n, long32 offset, Boolean input);
   Boolean fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Boolean input);
   Boolean fngetlink(Netdattype* netdat, Neurontype** neu, Boolean last);

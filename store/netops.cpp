@@ -104,6 +104,7 @@ Boolean fnopload(Netopstype* ops, Netdattype* netdat) {
   if (net) {
     net->fnsetlrnrte(netdat->lrnrte);
     net->fnseterrte(netdat->errte);
+    net->fnsetmethod(&netdat->trmethod);
   }
   if (!ops->reg->fnputtrainres(netdat)) {
     fnmsg(ops, MSGTRAINSTATE);

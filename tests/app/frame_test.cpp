@@ -133,7 +133,7 @@ TEST_F(Frametest, StartShowsTheFrameWithItsClientAndComMenu) {
   const Wnddattype* wd = maindialog.fngetwnddat();
   EXPECT_EQ(fngetmenu(frame), wd->hmenu);
   EXPECT_EQ(wd->hdocmenu, fngetsubmenu(wd->hmenu, 0));
-  EXPECT_EQ(wd->htabdocmenu, fngetsubmenu(wd->htabmenu, 4));
+  EXPECT_EQ(wd->htabdocmenu, fngetsubmenu(wd->htabmenu, 5));
   EXPECT_EQ(wd->htrdocmenu, fngetsubmenu(wd->htrmenu, 5));
   EXPECT_EQ(wd->hgrdocmenu, fngetsubmenu(wd->hgrmenu, 4));
   EXPECT_STREQ(wd->appname, "Talven");
@@ -184,7 +184,11 @@ TEST_F(Frametest, TheMenusAreAsGiven) {
                SUSPENDPOPUP, HELPPOPUP},
               "ComMenu");
   fncheckmenu(wd->htabmenu,
-              {{"&File", fnfileitems()}, {"&Net", fnnetitems("T&est")}, {"&Pattern", tabpat},
+              {{"&File", fnfileitems()},
+               {"&Edit",
+                {{181, "&Undo\tCtrl+Z", MFGRAYED}, {182, "&Redo\tCtrl+Y", MFGRAYED}, {0, "", MFSEPARATOR},
+                 {183, "&Copy\tCtrl+C", 0}, {184, "&Paste\tCtrl+V", 0}}},
+               {"&Net", fnnetitems("T&est")}, {"&Pattern", tabpat},
                SUSPENDPOPUP, {"&Window", fnwinitems()}, fnhelppopup(171, "&Pattern Table\tF1")},
               "TableMenu");
   fncheckmenu(wd->hgrmenu,

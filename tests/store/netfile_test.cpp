@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "store/failure.h"
 #include "tests/store/netfixture.h"
 #include "tests/store/storefixture.h"
 
@@ -690,6 +691,85 @@ TEST_F(Netfile, SuspendDuringLoadFailsIt) {
     EXPECT_FALSE(f.fnloadnet(&d2)) << k;
     wsys::fnsetpumphook(nullptr);
     EXPECT_EQ(f.hfile, -1);
+  }
+}
+
+// A net trained by another method keeps it in its file: method lines before
+// INPUT, trained or not; the plain method writes none (the golden files).
+TEST_F(Netfile, MethodLinesRoundTrip) {
+  Trmethodtype rprop, quick, online;
+  fnmethoddefaults(LRPROP, &rprop);
+  fnmethoddefaults(LQUICKPROP, &quick);
+  fnmethoddefaults(LONLINE, &online);
+  online.momentum = 0.9f;
+  online.decay = 1e-5f;
+  online.shuffle = T;
+  online.seed = 4711;
+  struct Case {
+    Trmethodtype m;
+    Boolean trained;
+    const char* lines;
+  } cases[] = {
+      {rprop, T, "\nMETHOD rprop 0.1 1e-06 50 0\nINPUT\n"},
+      {quick, F, "\n0\nMETHOD quickprop 1.75 1e-04\nINPUT\n"},
+      {online, T, "\nMETHOD online 0.9 1e-05\nSHUFFLE 4711\nINPUT\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Netbasclass net;
+    Netdattype d;
+    ASSERT_TRUE(fnmakenet(net, d, "M", MULPER, 2, {3}, 1));
+    d.trained = c.trained;
+    d.nit = 7;
+    d.trmethod = c.m;
+    Fileclass f;
+    ASSERT_TRUE(f.fnsavenet(&d));
+    std::string text = slurp("NET/M.NET");
+    EXPECT_NE(text.find(c.lines), std::string::npos) << text.substr(0, 120);
+    Netbasclass n2;
+    Netdattype d2;
+    ASSERT_TRUE(fnbuildfromhead(f, n2, d2, "M"));
+    ASSERT_TRUE(f.fnloadnet(&d2));
+    const Trmethodtype& m = d2.trmethod;
+    EXPECT_EQ(m.rule, c.m.rule);
+    EXPECT_EQ(m.momentum, c.m.momentum);
+    EXPECT_EQ(m.decay, c.m.decay);
+    EXPECT_EQ(m.rule == LRPROP ? m.deltamin : 0.0f, c.m.rule == LRPROP ? c.m.deltamin : 0.0f);
+    EXPECT_EQ(m.shuffle, c.m.shuffle);
+    EXPECT_EQ(m.seed, c.m.seed);
+    EXPECT_EQ(fndescribe(d2), fndescribe(d));
+  }
+}
+
+TEST_F(Netfile, BadMethodLinesAreRefusedByName) {
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnmakenet(net, d, "M", MULPER, 1, {}, 1));
+  Fileclass f;
+  ASSERT_TRUE(f.fnsavenet(&d));
+  const std::string good = slurp("NET/M.NET");
+  const size_t at = good.find("INPUT\n");
+  struct Case {
+    const char* lines;
+    const char* why;
+  } cases[] = {
+      {"METHOD adam 0 0\n", "a training method"},
+      {"METHOD batch 0.5\n", "numbers"},
+      {"METHOD batch 0.5 0 1\n", "numbers"},
+      {"METHOD batch x 0\n", "numbers"},
+      {"METHOD batch -0.5 0\n", "momentum"},
+      {"METHOD rprop 0.1 60 50 0\n", "smallest step"},
+      {"METHOD online 0 0\nSHUFFLE 70000\n", "seed"},
+      {"METHOD online 0 0\nSHUFFLE x\n", "SHUFFLE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    put("NET/M.NET", good.substr(0, at) + c.lines + good.substr(at));
+    Netbasclass n2;
+    Netdattype d2;
+    ASSERT_TRUE(fnbuildfromhead(f, n2, d2, "M"));
+    EXPECT_FALSE(f.fnloadnet(&d2));
+    EXPECT_NE(fnfailuretext().find(c.why), std::string::npos) << fnfailuretext();
   }
 }
 

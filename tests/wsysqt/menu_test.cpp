@@ -63,8 +63,9 @@ TEST_F(Menutest, TheMenusExactlyAsTheResourcesGiveThem) {
        {"&File", "&Net", "&Pattern", "&Suspend", "\b&Help"},
        {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP, HELPPOPUP}},
       {"TableMenu",
-       {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
-       {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP + "-\n141 &Save\n143 C&lose\n148 &Pictures\n", SUSPENDPOPUP,
+       {"&File", "&Edit", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
+       {FILEPOPUP, "181 &Undo\tCtrl+Z g\n182 &Redo\tCtrl+Y g\n-\n183 &Copy\tCtrl+C\n184 &Paste\tCtrl+V\n",
+        fnnetpopup("T&est"), PATTERNPOPUP + "-\n141 &Save\n143 C&lose\n148 &Pictures\n", SUSPENDPOPUP,
         WINDOWPOPUP, fnhelppopup("&Pattern Table")}},
       {"TrainMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Training", "&Window", "\b&Help"},
@@ -168,8 +169,8 @@ TEST_F(Menutest, EnableGrayAndCheckByCommandAcrossPopups) {
   EXPECT_EQ(fngetmenustate(train, 147), MFGRAYED);
   Handle tab = fnloadmenu("TableMenu");
   EXPECT_TRUE(fnenablemenuitem(tab, 143, MFGRAYED));
-  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 2), 11), MFGRAYED);
-  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 4), 3), MFGRAYED);
+  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 3), 11), MFGRAYED);
+  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 5), 3), MFGRAYED);
   fndestroymenu(tab);
   // Absent commands and menus.
   EXPECT_FALSE(fnenablemenuitem(hmenu, 141, MFENABLED));
@@ -211,7 +212,7 @@ TEST_F(Menutest, WindowListNumbersChildrenFrom400AndChecksTheActive) {
 
 TEST_F(Menutest, SetMenuMovesTheWindowListToTheNewPopup) {
   Handle tab = fnloadmenu("TableMenu");
-  Handle tabdoc = fngetsubmenu(tab, 4);
+  Handle tabdoc = fngetsubmenu(tab, 5);
   int base = fngetmenuitemcount(hdocmenu), tabbase = fngetmenuitemcount(tabdoc);
   fnchild("Alpha");
   ASSERT_TRUE(fnmdisetmenu(client, tab, tabdoc));
@@ -319,7 +320,7 @@ TEST_F(Menutest, ArrowKeysInAnOpenPopupMoveAlongTheBar) {
 TEST_F(Menutest, QtShowsTheResourceMnemonics) {
   Handle tab = fnloadmenu("TableMenu");
   ASSERT_NE(tab, 0);
-  ASSERT_TRUE(fnmdisetmenu(client, tab, fngetsubmenu(tab, 4)));
+  ASSERT_TRUE(fnmdisetmenu(client, tab, fngetsubmenu(tab, 5)));
   fndrawmenubar(frame);
   QMenuBar* bar = fnqmenubar(frame);
   ASSERT_NE(bar, nullptr);

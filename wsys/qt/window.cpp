@@ -99,6 +99,11 @@ class Canvaswidget : public QWidget {
   void mousePressEvent(QMouseEvent* e) override { fnbutton(e, WMLBUTTONDOWN); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { fnbutton(e, WMLBUTTONDOWN); }
   void mouseReleaseEvent(QMouseEvent* e) override { fnbutton(e, WMLBUTTONUP); }
+  // Only while a button is held (no mouse tracking): the drags.
+  void mouseMoveEvent(QMouseEvent* e) override {
+    QPoint pos = e->position().toPoint();
+    fnpost(hwnd, WMMOUSEMOVE, (e->buttons() & Qt::LeftButton) ? 1 : 0, fnpack(pos.x(), pos.y()));
+  }
 
  private:
   void fnbutton(QMouseEvent* e, uint16_t msg) {
