@@ -372,8 +372,7 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   std::string result = perc ? std::string(trained ? "trained" : "not trained: the epoch limit came first") +
                                   " after " + std::to_string(run.nit) + (run.nit == 1 ? " epoch" : " epochs") +
                                   ", error " + fnnum(run.er, "%.5f")
-                            : std::string(netdat.netname) + " learned " + std::to_string(npat) +
-                                  (npat == 1 ? " pattern" : " patterns");
+                            : fnlearnedtext(netdat.netname, npat);
   // The net is saved first: a curve that cannot be written loses no
   // training. The lines of success come only after every write.
   if (curve && !fncsvwritecurve(curve->c_str(), errors))
