@@ -4,6 +4,7 @@
 #include "app/dialog.h"
 
 #include "app/appsettings.h"
+#include "app/workspace.h"
 #include "panels/panels.h"
 #include "store/failure.h"
 #include "wsys/qt/help.h"
@@ -283,6 +284,9 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return T;
     case CMENDAPP:
       fnendapp();
+      return T;
+    case CMCALLED:
+      fnanswercalls();
       return T;
     default: {
       // Commands of the children (141, 143, 144 ...) go to the active one.

@@ -41,6 +41,7 @@ enum Commandtype : uint16_t {
   CMTABPICTURES = 148,  // table: the number sheet or the pictures (TABPICTURES)
   CMTRSTOP = 144, CMTRSUSPEND = 145, CMTRERRTE = 146, CMTRLRNRTE = 147,
   CMENDAPP = 10203,     // posted: end the program
+  CMCALLED = 10211,     // posted: a second copy was started (wsys::fntakeinstancetext)
   CMSUSPEND = 30201
 };
 
