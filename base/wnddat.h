@@ -25,6 +25,8 @@ struct Wnddattype {
   Handle htrdocmenu;     // its popup 5
   Handle hgrmenu;        // "GrphMenu"
   Handle hgrdocmenu;     // its popup 4
+  Handle hrecmenu;       // "RecallMenu"
+  Handle hrecdocmenu;    // its popup 4
   Handle hwgtmenu;       // "WgtMenu"
   Handle hwgtdocmenu;    // its popup 5
   Boolean suspend;       // T while suspended or a long operation runs

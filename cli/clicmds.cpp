@@ -369,13 +369,16 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Boolean trained = perc ? run.trained : T;
   Boolean save = trained || saveuntrained ? T : F;
   if (save && !fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
-  if (perc)
-    fnsay(out, std::string(trained ? "trained" : "not trained: the epoch limit came first") + " after " +
-                   std::to_string(run.nit) + (run.nit == 1 ? " epoch" : " epochs") + ", error " +
-                   fnnum(run.er, "%.5f"));
-  else
-    fnsay(out, std::string(netdat.netname) + " learned " + std::to_string(npat) +
-                   (npat == 1 ? " pattern" : " patterns"));
+  std::string result = perc ? std::string(trained ? "trained" : "not trained: the epoch limit came first") +
+                                  " after " + std::to_string(run.nit) + (run.nit == 1 ? " epoch" : " epochs") +
+                                  ", error " + fnnum(run.er, "%.5f")
+                            : fnlearnedtext(netdat.netname, npat);
+  // The net is saved first: a curve that cannot be written loses no
+  // training. The lines of success come only after every write.
+  if (curve && !fncsvwritecurve(curve->c_str(), errors))
+    return fnfail(err, (save ? "the net is saved (" + result + "), but " : result + "; ") +
+                           "the curve could not be written to " + fnpathof(*curve) + ": " + wsys::fnlasterror());
+  fnsay(out, result);
   Jsonobjclass j;
   j.fnstr("net", netdat.netname).fnstr("kind", kindwords[netdat.nettp]).fnbool("trained", trained);
   if (perc)
@@ -387,11 +390,6 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (!trained && !saveuntrained)
     std::fprintf(err, "talven-cli: %s is kept as it was (not trained; --save-untrained saves it)\n",
                  fnpathof(netfile).c_str());
-  // The net is saved first: a curve that cannot be written loses no training.
-  std::fflush(out);
-  if (curve && !fncsvwritecurve(curve->c_str(), errors))
-    return fnfail(err, std::string(save ? "the net is saved, but " : "") + "the curve could not be written to " +
-                           fnpathof(*curve) + ": " + wsys::fnlasterror());
   return trained ? EXITOK : EXITUNTRAINED;
 }
 
@@ -553,13 +551,13 @@ int fnweights(const Clargstype& args, std::FILE* out, std::FILE* err) {
       fnsay(out, *png + " written");
     }
     if (svg) {
-      if (!fnwritetext(svg->c_str(), weightpic::fnsvg(pic))) return fnfail(err, *svg + " could not be written");
+      if (!fnwritetext(svg->c_str(), weightpic::fnsvg(pic))) return fnfail(err, fnpathof(*svg) + " could not be written: " + wsys::fnlasterror());
       fnsay(out, *svg + " written");
     }
   }
   if (csv) {
     const weightcalc::Matrixtype& m = mats[(size_t)(layer > 0 ? layer - 1 : 0)];
-    if (!fnwritetext(csv->c_str(), weightpic::fncsv(m))) return fnfail(err, *csv + " could not be written");
+    if (!fnwritetext(csv->c_str(), weightpic::fncsv(m))) return fnfail(err, fnpathof(*csv) + " could not be written: " + wsys::fnlasterror());
     fnsay(out, *csv + " written");
   }
   return EXITOK;

@@ -17,12 +17,12 @@ class Netbasclass;
 
 // The window's commands (its menu "WgtMenu").
 enum Wgtcmdtype : uint16_t {
-  WGTFIELDS = 172,    // receptive fields on or off (checked)
-  WGTSTATE = 173,     // the outputs of one pattern on or off (checked)
-  WGTNEXTPAT = 174,   // the next pattern (state on)
-  WGTPREVPAT = 175,   // the previous pattern
-  WGTINPUTFILE = 176, // the patterns of the input file instead of the training file (checked)
-  WGTCSV = 177,       // the chosen layer pair as CSV
+  WGTFIELDS = 191,    // receptive fields on or off (checked)
+  WGTSTATE = 192,     // the outputs of one pattern on or off (checked)
+  WGTNEXTPAT = 193,   // the next pattern (state on)
+  WGTPREVPAT = 194,   // the previous pattern
+  WGTINPUTFILE = 195, // the patterns of the input file instead of the training file (checked)
+  WGTCSV = 196,       // the chosen layer pair as CSV
   WGTPNG = 157, WGTSVG = 158
 };
 
