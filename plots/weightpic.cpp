@@ -409,9 +409,11 @@ void fnraster(const Picturetype& pic, Boolean text, std::vector<Colourtype>* rgb
         break;
       case BLOCK: {
         const std::vector<Colourtype>& px = pic.images[it.image];
-        for (int y = 0; y < it.h; y++)
-          for (int x = 0; x < it.w; x++)
-            fnrasterfill(rgb, pw, ph, it.x + x, it.y + y, 1, 1, px[(size_t)y * it.w + x]);
+        int x0 = std::max(0, -it.x), x1 = std::min(it.w, pw - it.x);
+        for (int y = std::max(0, -it.y); y < it.h && it.y + y < ph; y++)
+          if (x1 > x0)
+            std::copy(px.begin() + (size_t)y * it.w + x0, px.begin() + (size_t)y * it.w + x1,
+                      rgb->begin() + (size_t)(it.y + y) * pw + it.x + x0);
         break;
       }
     }

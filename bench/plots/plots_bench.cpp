@@ -304,7 +304,10 @@ void BM_Scheduler2101Regions(benchmark::State& st) { fnscheduler(st, XOR10, 1, 2
 void BM_TimerGap784x60000(benchmark::State& st) { fntimergap(st, 8.0); }
 void BM_SchedulerXor8(benchmark::State& st) { fnscheduler(st, XOR, 8, 20000); }
 void BM_SchedulerXor1Weights(benchmark::State& st) { fnscheduler(st, XOR, 1, 20000, F, T); }
-void BM_Scheduler784Weights(benchmark::State& st) { fnscheduler(st, BIG, 1, 5, F, T); }
+// A second of training an iteration: the end of each run of the scheduler
+// draws the weights once more, which a run of 5 steps would count too often.
+void BM_Scheduler784Long(benchmark::State& st) { fnscheduler(st, BIG, 1, 200); }
+void BM_Scheduler784LongWeights(benchmark::State& st) { fnscheduler(st, BIG, 1, 200, F, T); }
 void BM_Scheduler784(benchmark::State& st) { fnscheduler(st, BIG, 1, 5); }
 void BM_BareXor(benchmark::State& st) { fnbare(st, XOR, 20000); }
 void BM_Bare784(benchmark::State& st) { fnbare(st, BIG, 5); }
@@ -320,7 +323,8 @@ BENCHMARK(BM_BareXor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchedulerXor8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scheduler784)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_SchedulerXor1Weights)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Scheduler784Weights)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Scheduler784Long)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Scheduler784LongWeights)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_OpenWeights784)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare784)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BareXorOneEpochPerCall)->Unit(benchmark::kMicrosecond);
