@@ -4,6 +4,7 @@
 #include "app/dialog.h"
 
 #include "app/appsettings.h"
+#include "app/workspace.h"
 #include "panels/panels.h"
 #include "store/failure.h"
 #include "wsys/qt/help.h"
@@ -278,11 +279,17 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMHELPTRAIN:
       wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXTTRAIN);
       return T;
+    case CMHELPACTIVE:
+      wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, fnactivehelp());
+      return T;
     case CMSCHEDULE:
       fnperceptrain();
       return T;
     case CMENDAPP:
       fnendapp();
+      return T;
+    case CMCALLED:
+      fnanswercalls();
       return T;
     default: {
       // Commands of the children (141, 143, 144 ...) go to the active one.
@@ -291,6 +298,19 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return F;
     }
   }
+}
+
+uint32_t Dialogclass::fnactivehelp() {
+  Handle child = wsys::fnmdigetactive(fngethclientwnd());
+  if (!child || !wsys::fniswindow(child)) return HELPCONTEXT1;
+  const char* name = wsys::fngetclassname(child);
+  const std::string cls = name ? name : "";
+  const Wnddattype* wd = fngetwnddat();
+  if (cls == wd->tabchname) return HELPCONTEXTTABLE;
+  if (cls == wd->trainclname) return HELPCONTEXTTRAIN;
+  if (cls == wd->grphclname) return HELPCONTEXTGRAPH;
+  if (cls == wd->recclname) return HELPCONTEXTRECALL;
+  return HELPCONTEXT1;
 }
 
 Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
