@@ -340,10 +340,7 @@ Boolean Dialogclass::fntrain() {
     return T;
   }
   if (!fnoptrainonce(&ops, &netdat)) return F;
-  char status[80];
-  std::snprintf(status, sizeof status, "%s learned %ld pattern%s", netdat.netname, (long)netdat.npat,
-                netdat.npat == 1 ? "" : "s");
-  wsys::fnsetstatustext(fngethappwnd(), status);
+  wsys::fnsetstatustext(fngethappwnd(), fnlearnedtext(netdat.netname, netdat.npat).c_str());
   return T;
 }
 

@@ -463,20 +463,25 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Boolean trained = perc ? run.trained : T;
   Boolean save = trained || saveuntrained ? T : F;
   if (save && !fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
+  std::string result;
   if (perc && val.stopped)
-    fnsay(out, "stopped early after " + std::to_string(run.nit) + " epochs: the lowest validation error " +
-                   fnnum(val.best, "%.5f") + " at epoch " + std::to_string(val.bestepoch) +
-                   ", training error " + fnnum(run.er, "%.5f") + " (the net has that epoch's weights)");
+    result = "stopped early after " + std::to_string(run.nit) + " epochs: the lowest validation error " +
+             fnnum(val.best, "%.5f") + " at epoch " + std::to_string(val.bestepoch) + ", training error " +
+             fnnum(run.er, "%.5f") + " (the net has that epoch's weights)";
   else if (perc)
-    fnsay(out, std::string(trained ? "trained" : "not trained: the epoch limit came first") + " after " +
-                   std::to_string(run.nit) + (run.nit == 1 ? " epoch" : " epochs") + ", error " +
-                   fnnum(run.er, "%.5f") +
-                   (val.inpat ? ", validation error " + fnnum(val.er, "%.5f") + " (lowest " +
-                                    fnnum(val.best, "%.5f") + " at epoch " + std::to_string(val.bestepoch) + ")"
-                              : std::string()));
+    result = std::string(trained ? "trained" : "not trained: the epoch limit came first") + " after " +
+             std::to_string(run.nit) + (run.nit == 1 ? " epoch" : " epochs") + ", error " + fnnum(run.er, "%.5f") +
+             (val.inpat ? ", validation error " + fnnum(val.er, "%.5f") + " (lowest " + fnnum(val.best, "%.5f") +
+                              " at epoch " + std::to_string(val.bestepoch) + ")"
+                        : std::string());
   else
-    fnsay(out, std::string(netdat.netname) + " learned " + std::to_string(npat) +
-                   (npat == 1 ? " pattern" : " patterns"));
+    result = fnlearnedtext(netdat.netname, npat);
+  // The net is saved first: a curve that cannot be written loses no
+  // training. The lines of success come only after every write.
+  if (curve && !fncsvwritecurves(curve->c_str(), errors, verrors))
+    return fnfail(err, (save ? "the net is saved (" + result + "), but " : result + "; ") +
+                           "the curve could not be written to " + fnpathof(*curve) + ": " + wsys::fnlasterror());
+  fnsay(out, result);
   Jsonobjclass j;
   j.fnstr("net", netdat.netname).fnstr("kind", kindwords[netdat.nettp]).fnbool("trained", trained);
   if (perc)
@@ -492,12 +497,6 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (!trained && !saveuntrained)
     std::fprintf(err, "talven-cli: %s is kept as it was (not trained; --save-untrained saves it)\n",
                  fnpathof(netfile).c_str());
-  // The net is saved first: a curve that cannot be written loses no training.
-  std::fflush(out);
-  fnvalidend(&val);
-  if (curve && !fncsvwritecurves(curve->c_str(), errors, verrors))
-    return fnfail(err, std::string(save ? "the net is saved, but " : "") + "the curve could not be written to " +
-                           fnpathof(*curve) + ": " + wsys::fnlasterror());
   return trained ? EXITOK : EXITUNTRAINED;
 }
 
@@ -687,13 +686,13 @@ int fnweights(const Clargstype& args, std::FILE* out, std::FILE* err) {
       fnsay(out, *png + " written");
     }
     if (svg) {
-      if (!fnwritetext(svg->c_str(), weightpic::fnsvg(pic))) return fnfail(err, *svg + " could not be written");
+      if (!fnwritetext(svg->c_str(), weightpic::fnsvg(pic))) return fnfail(err, fnpathof(*svg) + " could not be written: " + wsys::fnlasterror());
       fnsay(out, *svg + " written");
     }
   }
   if (csv) {
     const weightcalc::Matrixtype& m = mats[(size_t)(layer > 0 ? layer - 1 : 0)];
-    if (!fnwritetext(csv->c_str(), weightpic::fncsv(m))) return fnfail(err, *csv + " could not be written");
+    if (!fnwritetext(csv->c_str(), weightpic::fncsv(m))) return fnfail(err, fnpathof(*csv) + " could not be written: " + wsys::fnlasterror());
     fnsay(out, *csv + " written");
   }
   return EXITOK;
