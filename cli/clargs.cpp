@@ -22,7 +22,7 @@ const Cloptdeftype buildopts[] = {
     {"continuous-inputs", nullptr, nullptr, nullptr},
     {"binary-outputs", nullptr, "continuous: sigmoid", "outputs"},
     {"continuous-outputs", nullptr, nullptr, nullptr},
-    {"seed", "S", "from the clock, printed", "random seed 0..65535"},
+    {"seed", "S", "from the clock in nanoseconds and the process, printed", "random seed 0..65535"},
     {"force", nullptr, nullptr, "overwrite an existing net file"},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype trainopts[] = {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/cljson.h"
+#include "cli/clseed.h"
 #include "engine/net.h"
 #include "engine/trainrun.h"
 #include "interchange/csv.h"
@@ -41,6 +42,21 @@ const int MSGTESTFAIL = 22;
 std::FILE* errstream = stderr;
 // --quiet and --json of the running command: no lines for the user then.
 Boolean quiet = F, json = F;
+// -C DIR of the running command; empty without it.
+std::string workdir;
+
+// A relative path as the user sees it from where the tool was started:
+// with -C DIR, below DIR.
+std::string fnpathof(const std::string& path) {
+  if (workdir.empty() || path.empty() || path[0] == '/' || path == "-") return path;
+  return workdir + (workdir.back() == '/' ? "" : "/") + path;
+}
+
+// A reason that begins with path, with the path as the user sees it.
+std::string fnwhy(const std::string& why, const std::string& path) {
+  if (why.compare(0, path.size(), path) != 0) return why;
+  return fnpathof(path) + why.substr(path.size());
+}
 
 // A line for the user on out (a result, what was written): not with
 // --quiet or --json.
@@ -67,7 +83,13 @@ void fnprintreason(int n) {
   for (char& c : text)
     if (c == '\n') c = ' ';
   std::fprintf(errstream, "talven-cli: %s\n", text.c_str());
-  if (fnhasfailure()) std::fprintf(errstream, "talven-cli: %s\n", fnfailuretext().c_str());
+  if (fnhasfailure()) {
+    // The store names the workspace's files from the workspace.
+    std::string failure = fnfailuretext();
+    size_t colon = failure.find(':');
+    if (colon != std::string::npos && failure.find('/') < colon) failure = fnwhy(failure, failure.substr(0, colon));
+    std::fprintf(errstream, "talven-cli: %s\n", failure.c_str());
+  }
   fnclearfailure();
 }
 
@@ -226,13 +248,17 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
   netdat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
   netdat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
   netdat.seed = -1;
-  if (const std::string* s = fnoption(args, "seed"))
+  if (const std::string* s = fnoption(args, "seed")) {
     if (!fnparselong(*s, 0, 65535, &netdat.seed)) return fnusage(err, "--seed needs a number from 0 to 65535");
+  } else {
+    // The clock's seconds would give a sweep's builds of one second one seed.
+    netdat.seed = fnfreshseed();
+  }
   if (const char* bad = fnnetheaderror(&netdat)) return fnfail(err, bad);
 
   Cliclass cli(err);
   if (cli.fs.fnfileexists(FNET, netdat.netname) && !fnoption(args, "force"))
-    return fnfail(err, "net file NET/" + name + ".NET exists; give --force to overwrite it");
+    return fnfail(err, "net file " + fnpathof("NET/" + name + ".NET") + " exists; give --force to overwrite it");
   if (!cli.reg.fndefnet(&netdat)) {
     fnprintreason(6);
     return fnfailmsg(MSGBUILDFAIL);
@@ -255,7 +281,7 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
 // read-only folder or a folder named as the file are found before the work).
 Boolean fncanwrite(const std::string& path, int64_t size, std::FILE* err, int* status) {
   if (wsys::fncancreate(path.c_str(), size)) return T;
-  *status = fnfail(err, path + " cannot be written: " + wsys::fnlasterror());
+  *status = fnfail(err, fnpathof(path) + " cannot be written: " + wsys::fnlasterror());
   return F;
 }
 
@@ -343,13 +369,16 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Boolean trained = perc ? run.trained : T;
   Boolean save = trained || saveuntrained ? T : F;
   if (save && !fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
-  if (perc)
-    fnsay(out, std::string(trained ? "trained" : "not trained: the epoch limit came first") + " after " +
-                   std::to_string(run.nit) + (run.nit == 1 ? " epoch" : " epochs") + ", error " +
-                   fnnum(run.er, "%.5f"));
-  else
-    fnsay(out, std::string(netdat.netname) + " learned " + std::to_string(npat) +
-                   (npat == 1 ? " pattern" : " patterns"));
+  std::string result = perc ? std::string(trained ? "trained" : "not trained: the epoch limit came first") +
+                                  " after " + std::to_string(run.nit) + (run.nit == 1 ? " epoch" : " epochs") +
+                                  ", error " + fnnum(run.er, "%.5f")
+                            : fnlearnedtext(netdat.netname, npat);
+  // The net is saved first: a curve that cannot be written loses no
+  // training. The lines of success come only after every write.
+  if (curve && !fncsvwritecurve(curve->c_str(), errors))
+    return fnfail(err, (save ? "the net is saved (" + result + "), but " : result + "; ") +
+                           "the curve could not be written to " + fnpathof(*curve) + ": " + wsys::fnlasterror());
+  fnsay(out, result);
   Jsonobjclass j;
   j.fnstr("net", netdat.netname).fnstr("kind", kindwords[netdat.nettp]).fnbool("trained", trained);
   if (perc)
@@ -360,12 +389,7 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   fnsayjson(out, j);
   if (!trained && !saveuntrained)
     std::fprintf(err, "talven-cli: %s is kept as it was (not trained; --save-untrained saves it)\n",
-                 netfile.c_str());
-  // The net is saved first: a curve that cannot be written loses no training.
-  std::fflush(out);
-  if (curve && !fncsvwritecurve(curve->c_str(), errors))
-    return fnfail(err, std::string(save ? "the net is saved, but " : "") + "the curve could not be written to " +
-                           *curve + ": " + wsys::fnlasterror());
+                 fnpathof(netfile).c_str());
   return trained ? EXITOK : EXITUNTRAINED;
 }
 
@@ -378,7 +402,7 @@ int fntest(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   if (!fnoptest(&cli.ops, &netdat)) return fnfailmsg(MSGTESTFAIL);
   std::string file = std::string("OUTPUT/") + netdat.netname + ".OUT";
-  fnsay(out, file + " written");
+  fnsay(out, fnpathof(file) + " written");
   Jsonobjclass j;
   j.fnstr("net", netdat.netname).fnstr("input", std::string("INPUT/") + netdat.netname + ".INP");
   j.fnstr("output", file);
@@ -476,8 +500,8 @@ int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   std::string why;
   if (!fnonnxexport(cli.reg.fngetnet(netdat.netnr), args.words[1].c_str(), &why))
-    return fnfail(err, why);
-  if (args.words[1] != "-") fnsay(out, args.words[1] + " written");
+    return fnfail(err, fnwhy(why, args.words[1]));
+  if (args.words[1] != "-") fnsay(out, fnpathof(args.words[1]) + " written");
   return EXITOK;
 }
 
@@ -527,13 +551,13 @@ int fnweights(const Clargstype& args, std::FILE* out, std::FILE* err) {
       fnsay(out, *png + " written");
     }
     if (svg) {
-      if (!fnwritetext(svg->c_str(), weightpic::fnsvg(pic))) return fnfail(err, *svg + " could not be written");
+      if (!fnwritetext(svg->c_str(), weightpic::fnsvg(pic))) return fnfail(err, fnpathof(*svg) + " could not be written: " + wsys::fnlasterror());
       fnsay(out, *svg + " written");
     }
   }
   if (csv) {
     const weightcalc::Matrixtype& m = mats[(size_t)(layer > 0 ? layer - 1 : 0)];
-    if (!fnwritetext(csv->c_str(), weightpic::fncsv(m))) return fnfail(err, *csv + " could not be written");
+    if (!fnwritetext(csv->c_str(), weightpic::fncsv(m))) return fnfail(err, fnpathof(*csv) + " could not be written: " + wsys::fnlasterror());
     fnsay(out, *csv + " written");
   }
   return EXITOK;
@@ -585,10 +609,11 @@ int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   }
   Fileclass fs;
   if (fs.fnfileexists(netpat.test ? FINP : FPAT, netpat.fname) && !fnoption(args, "force"))
-    return fnfail(err, fnpatpath(netpat) + " exists; give --force to overwrite it");
+    return fnfail(err, fnpathof(fnpatpath(netpat)) + " exists; give --force to overwrite it");
   long32 rows = 0;
   std::vector<float> table;
-  if (!fncsvread(args.words[0].c_str(), &netpat, &table, &rows, &why, sep)) return fnfail(err, why);
+  if (!fncsvread(args.words[0].c_str(), &netpat, &table, &rows, &why, sep))
+    return fnfail(err, fnwhy(why, args.words[0]));
   // The pattern file keeps three decimals: a value it would change is said,
   // or with --exact refuses the file.
   long32 rounded = 0;
@@ -597,10 +622,11 @@ int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   std::string what = std::to_string(rounded) + (rounded == 1 ? " value" : " values") +
                      " rounded to three decimals, the largest change " + fnnum(change, "%.6g");
   if (rounded > 0 && fnoption(args, "exact"))
-    return fnfail(err, args.words[0] + ": " + what + " (--exact): " + fnpatpath(netpat) + " is not written");
+    return fnfail(err, fnpathof(args.words[0]) + ": " + what + " (--exact): " + fnpathof(fnpatpath(netpat)) +
+                           " is not written");
   if (!fncsvwrite(&fs, &netpat, table, rows, &why)) return fnfail(err, why);
   if (rounded > 0 && !quiet) std::fprintf(err, "talven-cli: note: %s\n", what.c_str());
-  fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpatpath(netpat));
+  fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpathof(fnpatpath(netpat)));
   return EXITOK;
 }
 
@@ -611,9 +637,10 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Fileclass fs;
   std::string why;
   long32 rows = 0;
-  if (!fncsvexport(&fs, &netpat, args.words[1].c_str(), &rows, &why)) return fnfail(err, why);
+  if (!fncsvexport(&fs, &netpat, args.words[1].c_str(), &rows, &why))
+    return fnfail(err, fnwhy(why, args.words[1]));
   if (args.words[1] != "-")
-    fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + args.words[1]);
+    fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpathof(args.words[1]));
   return EXITOK;
 }
 
@@ -691,6 +718,7 @@ int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
   Clargstype args = fnuppernames(given);
   quiet = args.quiet;
   json = args.json;
+  workdir = args.dir;
   wsys::fnsetdashstdio(T);
   if (args.cmd != CLHELP && args.cmd != CLVERSION) {
     // Temporary files of saves that were killed, as the desktop program's

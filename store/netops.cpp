@@ -154,6 +154,10 @@ Boolean fnoptrainonce(Netopstype* ops, Netdattype* netdat) {
   return fnmarksaved(ops, netdat, F, F);
 }
 
+std::string fnlearnedtext(const char* name, long32 npat) {
+  return std::string(name) + " learned " + std::to_string(npat) + (npat == 1 ? " pattern" : " patterns");
+}
+
 Boolean fnoptest(Netopstype* ops, Netdattype* netdat) { return fnoptestwatched(ops, netdat, nullptr); }
 
 Boolean fnoptestwatched(Netopstype* ops, Netdattype* netdat, const Testwatchtype* watch) {

@@ -7,6 +7,8 @@
 #ifndef STORE_NETOPS_H
 #define STORE_NETOPS_H
 
+#include <string>
+
 #include "base/talven.h"
 #include "engine/net.h"
 #include "store/file.h"
@@ -35,6 +37,8 @@ Boolean fnopgiveback(Netopstype* ops, Netdattype* netdat);
 // Trains a Hopfield or BAM net that holds its patterns, in one step, gives
 // it back and marks it unsaved.
 Boolean fnoptrainonce(Netopstype* ops, Netdattype* netdat);
+// What a Hopfield or BAM net's training says: "NAME learned 3 patterns".
+std::string fnlearnedtext(const char* name, long32 npat);
 // Recalls every input of the net's input file and writes the result file.
 Boolean fnoptest(Netopstype* ops, Netdattype* netdat);
 // Watches a test between its steps: fnbefore once the inputs are loaded,

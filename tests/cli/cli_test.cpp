@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -11,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "cli/clseed.h"
+#include "wsys/files.h"
 #include "tests/cli/clirun.h"
 
 namespace {
@@ -481,6 +484,108 @@ TEST_F(Cliprecisiontest, RoundedValuesAreCountedAndExactRefusesThem) {
   // The refused import left the file of the one before.
   EXPECT_NE(fnreadfile("PATTERN/P.PAT").find("0.500"), std::string::npos);
   EXPECT_EQ(fnreadfile("PATTERN/P.PAT").find("0.123"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class Cliseedtest : public Workspacetest {};
+
+TEST(Clseed, MixedSeedsOfHandWorkedValues) {
+  // splitmix64's finaliser of nanos ^ pid * 0x9e3779b97f4a7c15, low 16 bits.
+  EXPECT_EQ(fnmixseed(0, 0), 0);
+  EXPECT_EQ(fnmixseed(1, 0), 1509);
+  EXPECT_EQ(fnmixseed(0, 1), 52655);
+  EXPECT_EQ(fnmixseed(1767500000123456789ULL, 4242), 6320);
+}
+
+TEST_F(Cliseedtest, BuildsStartedTogetherGetTheirOwnSeeds) {
+  // Four processes at once, as a sweep starts them.
+  std::string cmd;
+  for (int k = 0; k < 4; k++)
+    cmd += "mkdir -p w" + std::to_string(k) + "/NET && " + TALVEN_CLI + " -C w" + std::to_string(k) +
+           " build N perceptron > s" + std::to_string(k) + " & ";
+  ASSERT_EQ(std::system(("sh -c '" + cmd + "wait'").c_str()), 0);
+  std::set<std::string> seeds;
+  for (int k = 0; k < 4; k++) {
+    std::string s = fnreadfile("s" + std::to_string(k));
+    ASSERT_EQ(s.rfind("seed ", 0), 0u) << s;
+    seeds.insert(s);
+  }
+  EXPECT_GT(seeds.size(), 1u) << "four builds, one seed";
+}
+
+}  // namespace
+
+namespace {
+
+class Clidirtest : public Workspacetest {};
+
+TEST_F(Clidirtest, FilesAfterDashCAreInDirAndNamedWithIt) {
+  fncopyexample("XOR");
+  fnwritefile("xor.csv", "0,0,0\n0,1,1\n1,0,1\n1,1,0\n");
+  std::string ws = dir.filename().string();
+  std::filesystem::current_path(dir.parent_path());
+  struct Dirtype {
+    std::string args;
+    int status;
+    std::string err;  // expected within stderr
+  } cases[] = {
+      {"patterns import xor.csv P --inputs 2 --outputs 1", 0, ""},
+      {"patterns import none.csv Q --inputs 2 --outputs 1", 1, ws + "/none.csv could not be opened"},
+      {"patterns import xor.csv P --inputs 2 --outputs 1", 1, ws + "/PATTERN/P.PAT exists"},
+      {"info NONE", 1, ws + "/NET/NONE.NET: cannot be read"},
+      {"train XOR --curve nodir/c.csv", 1, ws + "/nodir/c.csv cannot be written"},
+      {"patterns export XOR nodir/x.csv", 1, ws + "/nodir/x.csv could not be written"},
+  };
+  for (const Dirtype& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string cmd = std::string(TALVEN_CLI) + " -C " + ws + " " + c.args + " 2> " + ws + "/err.txt >/dev/null";
+    int r = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(r), c.status);
+    std::string err = fnreadfile(ws + "/err.txt");
+    if (!c.err.empty()) EXPECT_NE(err.find(c.err), std::string::npos) << err;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "PATTERN/P.PAT"));
+  std::filesystem::current_path(dir);
+}
+
+}  // namespace
+
+namespace {
+
+class Clireasontest : public Workspacetest {
+ protected:
+  void TearDown() override {
+    wsys::fnsetwritefault(0);
+    Workspacetest::TearDown();
+  }
+};
+
+TEST_F(Clireasontest, AFullDiskIsNamedAndNoSuccessFollowsAFailure) {
+  fncopyexample("XOR");
+  struct Writetype {
+    std::vector<std::string> words;
+    long32 fault;  // the block write that fails
+    const char* err;
+  } cases[] = {
+      {{"patterns", "export", "XOR", "x.csv"}, 1, "talven-cli: x.csv could not be written: no space left on device\n"},
+      {{"export", "XOR", "x.onnx"}, 1, "talven-cli: x.onnx could not be written: no space left on device\n"},
+      // The net's save is the first write, the curve the second.
+      {{"train", "XOR", "--curve", "c.csv"}, 2,
+       "), but the curve could not be written to c.csv: no space left on device\n"},
+  };
+  for (const Writetype& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    wsys::fnsetwritefault(c.fault);
+    Clirestype r = fncli(c.words);
+    wsys::fnsetwritefault(0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "a success line after the failure";
+  }
+  for (const char* f : {"x.csv", "x.onnx", "c.csv"}) EXPECT_FALSE(fnexists(f)) << f;
 }
 
 }  // namespace
