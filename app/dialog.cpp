@@ -279,6 +279,9 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMHELPTRAIN:
       wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXTTRAIN);
       return T;
+    case CMHELPACTIVE:
+      wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, fnactivehelp());
+      return T;
     case CMSCHEDULE:
       fnperceptrain();
       return T;
@@ -295,6 +298,19 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return F;
     }
   }
+}
+
+uint32_t Dialogclass::fnactivehelp() {
+  Handle child = wsys::fnmdigetactive(fngethclientwnd());
+  if (!child || !wsys::fniswindow(child)) return HELPCONTEXT1;
+  const char* name = wsys::fngetclassname(child);
+  const std::string cls = name ? name : "";
+  const Wnddattype* wd = fngetwnddat();
+  if (cls == wd->tabchname) return HELPCONTEXTTABLE;
+  if (cls == wd->trainclname) return HELPCONTEXTTRAIN;
+  if (cls == wd->grphclname) return HELPCONTEXTGRAPH;
+  if (cls == wd->recclname) return HELPCONTEXTRECALL;
+  return HELPCONTEXT1;
 }
 
 Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {

@@ -9,6 +9,8 @@
 #ifndef APP_DIALOG_H
 #define APP_DIALOG_H
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/childwnds.h"
@@ -23,6 +25,7 @@
 #include "recall/noise.h"
 #include "recall/recwndlst.h"
 #include "store/file.h"
+#include "wsys/files.h"
 
 // Commands of the menus and the two the program posts to itself.
 enum Commandtype : uint16_t {
@@ -35,6 +38,7 @@ enum Commandtype : uint16_t {
   CMCASCADE = 126, CMTILE = 127, CMARRANGE = 128, CMCLOSEALL = 129,
   CMTESTSHOW = 117,     // Net: show the results after Test (checked)
   CMHELP = 130, CMHELPTRAIN = 131, CMABOUT = 132,
+  CMHELPACTIVE = 171,   // F1: the help page of the active window
   CMSCHEDULE = 133,     // posted: run the training scheduler
   CMTABSAVE = 141,      // table: save
   CMCLOSEACTIVE = 143,  // table and graph window: close
@@ -49,6 +53,9 @@ enum Commandtype : uint16_t {
 extern const char* const HELPFILE;  // "HELP1.HLP"
 const uint32_t HELPCONTEXT1 = 1001;
 const uint32_t HELPCONTEXTTRAIN = 1010;  // the training window and its plot settings
+const uint32_t HELPCONTEXTTABLE = 1031;  // pattern tables
+const uint32_t HELPCONTEXTGRAPH = 1032;  // graph windows
+const uint32_t HELPCONTEXTRECALL = 1033; // recall windows
 
 class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
  public:
@@ -65,6 +72,8 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fnhandlespndcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlereccom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Handle fngethappwnd();
+  // The help context of the active window's kind; the contents without one.
+  uint32_t fnactivehelp();
   Handle fngethclientwnd();
   Handle fngethappinst();
   // "&Save" (103) enabled exactly while a loaded net is unsaved.
@@ -167,6 +176,13 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // Closes graph windows, tables and (when no table is left) training
   // windows; shutdown T asks nothing. T when every child window is closed.
   Boolean fnclosechildren(Boolean shutdown);
+
+  // Each net file as this program last read or wrote it, by net name: a
+  // File Save over a file another writer changed since asks first.
+  std::map<std::string, wsys::Filestamptype> netstamps;
+  void fnstampnet(const char* netname);
+  // Question 16 for a net file changed outside; T: go on and save.
+  Boolean fnaskchangednet();
 
   // The nets the exit saves, by number, as the questions chose them.
   long32 exitsave[NUMLISTMAX];

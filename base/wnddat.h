@@ -24,6 +24,8 @@ struct Wnddattype {
   Handle htrdocmenu;     // its popup 5
   Handle hgrmenu;        // "GrphMenu"
   Handle hgrdocmenu;     // its popup 4
+  Handle hrecmenu;       // "RecallMenu"
+  Handle hrecdocmenu;    // its popup 4
   Boolean suspend;       // T while suspended or a long operation runs
 };
 

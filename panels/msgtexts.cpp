@@ -96,6 +96,10 @@ const Texttype questions[] = {
     {13, "Delete the net file \"%1\"?"},
     {14, "This net has not been trained yet.\nTest it anyway?"},
     {15, "The file \"%1\" exists already.\nReplace it?"},
+    {16, "The net file \"%1\" was changed outside Talven since the net was loaded or saved: "
+         "overwrite, or keep the other and close?\n"
+         "Yes overwrites it with the net; No keeps the other file and closes the net, unsaved; "
+         "Cancel does neither."},
 };
 
 const char* fnfind(const Texttype* table, size_t count, int n) {

@@ -1,5 +1,7 @@
 #include "store/netops.h"
 
+#include <cstring>
+
 namespace {
 
 // Numbered messages of these steps.
@@ -135,6 +137,22 @@ Boolean fnoptrainpat(Netopstype* ops, Netdattype* netdat) {
     fnopgiveback(ops, netdat);
     return F;
   }
+  return T;
+}
+
+Boolean fnoppatfile(Fileclass* fs, const Netdattype* netdat, const char* name, long32* npat,
+                    float** inpat, float** outpat) {
+  Netdattype d = *netdat;
+  std::memset(d.netname, 0, sizeof d.netname);
+  std::strncpy(d.netname, name, NETNAMELEN);
+  d.inpat = d.outpat = nullptr;
+  d.npat = 0;
+  // A longer name is no pattern name: the store says so.
+  if (std::strlen(name) > NETNAMELEN) d.netname[0] = 0;
+  if (!fs->fnloadtrainpat(&d)) return F;
+  *npat = d.npat;
+  *inpat = d.inpat;
+  *outpat = d.outpat;
   return T;
 }
 

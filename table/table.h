@@ -13,6 +13,7 @@
 #include "base/talven.h"
 #include "recall/bitmap.h"
 #include "store/file.h"
+#include "wsys/files.h"
 
 // The table's command that switches between the number sheet and the pictures.
 const uint16_t TABPICTURES = 148;
@@ -239,6 +240,11 @@ class Tableclass {
   // The table's file (park F) or its own temporary file (park T).
   Boolean fnfileop(Boolean save, Boolean park = F);
   void fnfree();
+  // The table's own file; the state it had when last read or written here.
+  void fnpath(char* path);
+  wsys::Filestamptype filestamp = {F, 0, 0, 0, 0};
+  int fnaskchanged();
+  Boolean discard = F;  // the user kept a file changed outside: close unsaved
   // Edits (tableedit.cpp).
   Undosteptype step;  // the step of the message being handled
   int stepdepth = 0;
