@@ -24,6 +24,18 @@ const Cloptdeftype buildopts[] = {
     {"continuous-outputs", nullptr, nullptr, nullptr},
     {"seed", "S", "from the clock in nanoseconds and the process, printed", "random seed 0..65535"},
     {"force", nullptr, nullptr, "overwrite an existing net file"},
+    {"epsilon", "E", "1/(2 outputs)", "hamming: MAXNET inhibition, above 0 and below 1/outputs"},
+    {"vigilance", "R", "0.7", "art1: vigilance rho, above 0 and at most 1"},
+    {"l", "L", "2", "art1: L, above 1"},
+    {"rows", "R", "5", "kohonen: grid rows"},
+    {"cols", "C", "5", "kohonen: grid columns"},
+    {"alpha", "A", "0.5", "kohonen: learning rate of the first epoch"},
+    {"alpha-end", "A", "0.01", "kohonen: learning rate of the last epoch"},
+    {"sigma", "S", "half the larger side", "kohonen: neighbourhood radius of the first epoch"},
+    {"sigma-end", "S", "1", "kohonen: neighbourhood radius of the last epoch"},
+    {"linear", nullptr, "linear", "kohonen: how rate and radius fall"},
+    {"exponential", nullptr, nullptr, nullptr},
+    {"epochs", "E", "100", "art1: epoch limit; kohonen: epochs of the schedule"},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype trainopts[] = {
     {"learning-rate", "X", "the net's own", "learning rate"},
@@ -31,6 +43,16 @@ const Cloptdeftype trainopts[] = {
     {"max-epochs", "N", "9999999", "epochs at most, the first included"},
     {"curve", "FILE.csv", nullptr, "write the error of every epoch (-: standard output)"},
     {"save-untrained", nullptr, nullptr, "save the net even when it is not trained (exit 3)"},
+    {"epochs", "E", "the net's own", "art1: epoch limit; kohonen: epochs of the schedule"},
+    {"epsilon", "E", "the net's own", "hamming: MAXNET inhibition"},
+    {"vigilance", "R", "the net's own", "art1: vigilance"},
+    {"l", "L", "the net's own", "art1: L"},
+    {"alpha", "A", "the net's own", "kohonen: learning rate of the first epoch"},
+    {"alpha-end", "A", "the net's own", "kohonen: learning rate of the last epoch"},
+    {"sigma", "S", "the net's own", "kohonen: radius of the first epoch"},
+    {"sigma-end", "S", "the net's own", "kohonen: radius of the last epoch"},
+    {"linear", nullptr, "the net's own", "kohonen: how rate and radius fall"},
+    {"exponential", nullptr, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype noopts[] = {{nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype importopts[] = {
@@ -81,7 +103,8 @@ const Cloptdeftype commonopts[] = {
 const Clcmddeftype commands[] = {
     {"build", nullptr, CLBUILD, 2, 2, "NAME KIND [options]",
      "build a net with random weights, save NET/NAME.NET\n"
-     "KIND: hopfield (HOP), bam (BAM), perceptron (PER), mlp (MULPER)",
+     "KIND: hopfield (HOP), bam (BAM), perceptron (PER), mlp (MULPER), hamming (HAM),\n"
+     "art1 (CARGROS), kohonen (KOHONEN)",
      buildopts},
     {"train", nullptr, CLTRAIN, 1, 1, "NAME [options]",
      "train on PATTERN/NAME.PAT and save the net when it is trained", trainopts},
