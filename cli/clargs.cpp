@@ -53,6 +53,21 @@ const Cloptdeftype trainopts[] = {
     {"sigma-end", "S", "the net's own", "kohonen: radius of the last epoch"},
     {"linear", nullptr, "the net's own", "kohonen: how rate and radius fall"},
     {"exponential", nullptr, nullptr, nullptr},
+    {"method", "RULE", "the net's own (online)", "online, batch, rprop or quickprop"},
+    {"momentum", "X", "0; quickprop: growth limit 1.75", "momentum of online and batch"},
+    {"decay", "X", "0; quickprop 0.0001", "weight decay (L2)"},
+    {"delta0", "X", "0.1", "rprop: first step"},
+    {"delta-min", "X", "1e-6", "rprop: smallest step"},
+    {"delta-max", "X", "50", "rprop: largest step"},
+    {"shuffle", nullptr, "file order", "online: a new pattern order every epoch"},
+    {"seed", "S", "1", "seed of the shuffled order, 0..65535"},
+    {"validation", "NAME", nullptr, "PATTERN/NAME.PAT: its error every epoch, early stopping"},
+    {"patience", "K", "20", "stop after K epochs without a lower validation error"},
+    {"threads", "N", "every core", "threads of batch, rprop and quickprop epochs"},
+    {nullptr, nullptr, nullptr, nullptr}};
+const Cloptdeftype testopts[] = {
+    {"labelled", "NAME", nullptr,
+     "test PATTERN/NAME.PAT instead: error, accuracy and confusion matrix"},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype noopts[] = {{nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype importopts[] = {
@@ -108,7 +123,8 @@ const Clcmddeftype commands[] = {
      buildopts},
     {"train", nullptr, CLTRAIN, 1, 1, "NAME [options]",
      "train on PATTERN/NAME.PAT and save the net when it is trained", trainopts},
-    {"test", nullptr, CLTEST, 1, 1, "NAME", "recall INPUT/NAME.INP into OUTPUT/NAME.OUT", noopts},
+    {"test", nullptr, CLTEST, 1, 1, "NAME [--labelled NAME]",
+     "recall INPUT/NAME.INP into OUTPUT/NAME.OUT", testopts},
     {"eval", nullptr, CLEVAL, 2, 1000000, "NAME V1 V2 ...", "print the outputs for one input",
      noopts},
     {"info", nullptr, CLINFO, 1, 1, "NAME", "print kind, sizes, flags, rates, trained state, error",

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "cli/clseed.h"
+#include "wsys/files.h"
 #include "tests/cli/clirun.h"
 
 namespace {
@@ -595,3 +596,40 @@ TEST_F(Clitest, CompetitiveKindsThroughEveryCommand) {
   // A failed training left the trained net's file as it was.
   EXPECT_NE(fnreadfile("NET/H.NET").find("HLIM -2.0000 IN 1 0.5000 2 -0.5000"), std::string::npos);
 }
+
+namespace {
+
+class Clireasontest : public Workspacetest {
+ protected:
+  void TearDown() override {
+    wsys::fnsetwritefault(0);
+    Workspacetest::TearDown();
+  }
+};
+
+TEST_F(Clireasontest, AFullDiskIsNamedAndNoSuccessFollowsAFailure) {
+  fncopyexample("XOR");
+  struct Writetype {
+    std::vector<std::string> words;
+    long32 fault;  // the block write that fails
+    const char* err;
+  } cases[] = {
+      {{"patterns", "export", "XOR", "x.csv"}, 1, "talven-cli: x.csv could not be written: no space left on device\n"},
+      {{"export", "XOR", "x.onnx"}, 1, "talven-cli: x.onnx could not be written: no space left on device\n"},
+      // The net's save is the first write, the curve the second.
+      {{"train", "XOR", "--curve", "c.csv"}, 2,
+       "), but the curve could not be written to c.csv: no space left on device\n"},
+  };
+  for (const Writetype& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    wsys::fnsetwritefault(c.fault);
+    Clirestype r = fncli(c.words);
+    wsys::fnsetwritefault(0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "a success line after the failure";
+  }
+  for (const char* f : {"x.csv", "x.onnx", "c.csv"}) EXPECT_FALSE(fnexists(f)) << f;
+}
+
+}  // namespace
