@@ -321,6 +321,13 @@ Boolean fnqtexportnetdlg(Listdattype* listdat) {
   return nr != 0 ? T : F;
 }
 
+Boolean fnqtweightsnetdlg(Listdattype* listdat) {
+  long32 nr = fnchoosenet(listdat, "Weights", "Show the weights of which net?", "Show",
+                          "The window follows the net while it trains.");
+  listdat->chosennr = nr;
+  return nr != 0 ? T : F;
+}
+
 // A path typed or chosen with the file chooser (Browse...).
 Boolean fnqtpathdlg(Pathdattype* pathdat) {
   if (!qApp) return F;

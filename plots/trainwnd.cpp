@@ -10,6 +10,7 @@
 #include "engine/netbas.h"
 #include "engine/sliceplan.h"
 #include "engine/trainrun.h"
+#include "interchange/csv.h"
 #include "plots/lnplot.h"
 #include "panels/panels.h"
 #include "wsys/qt/draw.h"
@@ -298,39 +299,7 @@ Boolean Trainwndclass::fnsavesvg(const char* path) {
   return fnendsvgdc();
 }
 
-Boolean Trainwndclass::fnsavecsv(const char* path) {
-  // Epoch -> value of each plot in use; a value of age a was recorded at
-  // epoch lastep - a * interval.
-  std::map<long32, std::pair<float, float>> rows;
-  std::map<long32, int> have;  // bit 1: plot 1, bit 2: plot 2
-  Erplottype* eps[2] = {&erplot1, &erplot2};
-  for (int k = 0; k < 2; k++) {
-    Erplottype* ep = eps[k];
-    if (ep->eruprate == 0) continue;
-    long32 step = k == 0 ? ep->eruprate : pl2maxcnt;
-    for (int a = ep->erpl.npler; a >= 0; a--) {
-      long32 e = ep->lastep - a * step;
-      if (e < 1) continue;
-      float v = fnringage(&ep->erpl, a);
-      if (k == 0) rows[e].first = v; else rows[e].second = v;
-      have[e] |= 1 << k;
-    }
-  }
-  std::string tmp = std::string(path) + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "w");
-  if (!f) return F;
-  Boolean ok = std::fprintf(f, "epoch,error plot 1,error plot 2\n") > 0 ? T : F;
-  for (const auto& r : rows) {
-    char a[32] = "", b[32] = "";
-    if (have[r.first] & 1) std::snprintf(a, sizeof a, "%.9g", (double)r.second.first);
-    if (have[r.first] & 2) std::snprintf(b, sizeof b, "%.9g", (double)r.second.second);
-    if (std::fprintf(f, "%ld,%s,%s\n", (long)r.first, a, b) < 0) ok = F;
-  }
-  if (std::fclose(f) != 0) ok = F;
-  if (ok && std::rename(tmp.c_str(), path) != 0) ok = F;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
-}
+Boolean Trainwndclass::fnsavecsv(const char* path) { return fncsvwritecurve(path, history); }
 
 void Trainwndclass::fnsetmenu(uint16_t wprm) {
   if (wprm == 1) {
@@ -504,6 +473,7 @@ Boolean Trainwndclass::fnepochpart() {
   // A Stop meanwhile ends the run; so does a first epoch good enough.
   if ((st == TRSTEPSLICE || st == TRSTEPEPOCH) && !training) run.training = F;
   fnputrun(this, run);
+  if (st == TRSTEPEPOCH) history.push_back(run.er);
   if (st == TRSTEPEPOCH && hwnd)
     fnstep();
   else if (st == TRSTEPMET || st == TRSTEPLIMIT || st == TRSTEPFAIL)

@@ -25,6 +25,9 @@
 
 namespace {
 
+// Close Active: the table asks the router to close it.
+const uint16_t CLOSECOMMAND = 143;
+
 // Tables park their values in "TFILE.1", "TFILE.2", ...: one file each.
 const char* const TMPNAME = "TFILE";
 long32 lasttmpnr = 0;
@@ -296,6 +299,10 @@ Boolean Tableclass::fnsettabdat() {
   int64_t nvalues = int64_t(maxpat) * patsz;
   if (maxpat < netpat.npat || nvalues > MAXVALUES) return fnfailsize(nvalues);
   if (!(netpat.table = fnnewfloats(nvalues))) return fnfailsize(nvalues);
+  // Taken before the reading: a writer meanwhile shows at the next save.
+  char path[81];
+  fnpath(path);
+  filestamp = wsys::fnfilestamp(path);
   if (netpat.npat > 0 && !fnfileop(F)) {
     fnprintmsg(1);
     return F;
@@ -857,7 +864,7 @@ Boolean Tableclass::fnhandlemsg(uint16_t msg, uint16_t wprm, int32_t lprm) {
 int Tableclass::fnprintmsg(int msgnr) {
   const char* err = "Talven Table Error!";
   const char* warn = "Talven Table Warning!";
-  char text[256];
+  char text[512];
   const char* caption_ = err;
   unsigned style = wsys::MBOK | wsys::MBICONEXCLAMATION;
   const char* n = netpat.fname;
@@ -892,6 +899,18 @@ int Tableclass::fnprintmsg(int msgnr) {
                     "Could not load temporary saved patterns for table %s.\nNo further patterns "
                     "can be entered!", n);
       break;
+    case 12: {
+      char path[81];
+      fnpath(path);
+      std::snprintf(text, sizeof text,
+                    "%s was changed outside Talven since table %s read it: overwrite, or keep the "
+                    "other and close?\n\nYes overwrites it with the table; No keeps the other file "
+                    "and closes the table without saving; Cancel does neither.",
+                    path, n);
+      caption_ = warn;
+      style = wsys::MBYESNOCANCEL | wsys::MBICONQUESTION;
+      break;
+    }
     default: return 0;
   }
   std::string shown = text;
@@ -1392,7 +1411,34 @@ Boolean Tableclass::fnfileop(Boolean save, Boolean park) {
                : save ? file.fnfputpat(&netpat)
                       : file.fnfgetpat(&netpat);
   filebusy = F;
+  if (ok && save && !park) {
+    char path[81];
+    fnpath(path);
+    filestamp = wsys::fnfilestamp(path);
+  }
   return ok;
+}
+
+void Tableclass::fnpath(char* path) {
+  Fileclass file;
+  file.fnfgetpath(path, netpat.output ? FOUT : netpat.test ? FINP : FPAT, netpat.fname);
+  for (char* p = path; *p; p++)
+    if (*p == '\\') *p = '/';  // as the messages name files
+}
+
+// Before the table writes its file: when another writer changed the file
+// since the table read or wrote it, question 12 decides. IDYES overwrites;
+// IDNO keeps the other file and the table is closed without saving;
+// IDCANCEL does neither.
+int Tableclass::fnaskchanged() {
+  char path[81];
+  fnpath(path);
+  // A file gone since is overwritten by nobody's loss.
+  wsys::Filestamptype now = wsys::fnfilestamp(path);
+  if (!now.exists || wsys::fnsamestamp(filestamp, now)) return wsys::IDYES;
+  int ans = fnprintmsg(12);
+  if (ans == wsys::IDNO) discard = T;
+  return ans;
 }
 
 Boolean Tableclass::fncommand(uint16_t command) {
@@ -1408,6 +1454,9 @@ Boolean Tableclass::fncommand(uint16_t command) {
   if (netpat.view) return T;
   netpat.npat = fncomplete();
   if (saved || fncompletetyped() == 0) return T;
+  int ans = fnaskchanged();
+  if (ans == wsys::IDNO) wsys::fnpost(hwnd, wsys::WMCOMMAND, CLOSECOMMAND, 0);
+  if (ans != wsys::IDYES) return T;
   if (!fntaketyped()) return T;
   if (!fnfileop(T)) {
     fnprintmsg(4);
@@ -1420,12 +1469,14 @@ Boolean Tableclass::fncommand(uint16_t command) {
 
 Boolean Tableclass::fnoffersave() {
   if (filebusy) return F;  // asked while its file is being written: later
-  if (netpat.view) return T;
+  if (netpat.view || discard) return T;
   netpat.npat = fncomplete();
   if (saved || fncompletetyped() == 0) return T;
   int ans = fnprintmsg(2);
   if (ans == wsys::IDCANCEL) return F;
   if (ans != wsys::IDYES) return T;
+  ans = fnaskchanged();
+  if (ans != wsys::IDYES) return ans == wsys::IDNO ? T : F;
   if (!fntaketyped()) return F;
   // A failed save keeps the table open: closing would lose the values.
   if (!fnfileop(T)) {
@@ -1465,6 +1516,11 @@ std::map<std::string, std::array<long32, 3>> piccolsmemo;
 const int PICGAP = 12;
 
 }  // namespace
+
+long32 fnpicturecols(const char* fname) {
+  auto it = piccolsmemo.find(std::string("P/") + fname);
+  return it != piccolsmemo.end() ? it->second[0] : 0;
+}
 
 std::string Tableclass::fnpickey() {
   return std::string(netpat.output ? "O/" : netpat.test ? "I/" : "P/") + netpat.fname;

@@ -13,11 +13,15 @@
 #include "base/talven.h"
 #include "recall/bitmap.h"
 #include "store/file.h"
+#include "wsys/files.h"
 
 // The table's command that switches between the number sheet and the pictures.
 const uint16_t TABPICTURES = 148;
 // The table's Edit menu.
 const uint16_t TABUNDO = 181, TABREDO = 182, TABCOPY = 183, TABPASTE = 184;
+// The grid columns Pattern Pictures last gave the first group of training
+// file fname while Talven runs; 0 when it was never shown.
+long32 fnpicturecols(const char* fname);
 
 struct Wnddattype;
 
@@ -239,6 +243,11 @@ class Tableclass {
   // The table's file (park F) or its own temporary file (park T).
   Boolean fnfileop(Boolean save, Boolean park = F);
   void fnfree();
+  // The table's own file; the state it had when last read or written here.
+  void fnpath(char* path);
+  wsys::Filestamptype filestamp = {F, 0, 0, 0, 0};
+  int fnaskchanged();
+  Boolean discard = F;  // the user kept a file changed outside: close unsaved
   // Edits (tableedit.cpp).
   Undosteptype step;  // the step of the message being handled
   int stepdepth = 0;

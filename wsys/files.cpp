@@ -388,6 +388,24 @@ Boolean fnclose(int16 h, Boolean commit) {
   return ok ? T : F;
 }
 
+Filestamptype fnfilestamp(const char* path) {
+  Filestamptype s{F, 0, 0, 0, 0};
+  std::string p = fnposixpath(path);
+  struct stat st;
+  if (p.empty() || stat(p.c_str(), &st) != 0) return s;
+  s.exists = T;
+  s.size = int64_t(st.st_size);
+  s.mtimens = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.dev = uint64_t(st.st_dev);
+  s.ino = uint64_t(st.st_ino);
+  return s;
+}
+
+Boolean fnsamestamp(const Filestamptype& a, const Filestamptype& b) {
+  if (!a.exists || !b.exists) return a.exists == b.exists ? T : F;
+  return a.size == b.size && a.mtimens == b.mtimens && a.dev == b.dev && a.ino == b.ino ? T : F;
+}
+
 Boolean fndelete(const char* path) {
   std::string p = fnposixpath(path);
   if (p.empty()) return fnfailed("no file name"), F;

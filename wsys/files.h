@@ -57,6 +57,18 @@ Boolean fnclose(int16 h, Boolean commit);
 // for reading.
 Boolean fndelete(const char* path);
 
+// What a file was when it was last read or written: a writer that changes
+// it (another program, a save by rename) changes one of these.
+struct Filestamptype {
+  Boolean exists;
+  int64_t size, mtimens;
+  uint64_t dev, ino;
+};
+// The stamp of path now (exists F when there is no such file).
+Filestamptype fnfilestamp(const char* path);
+// T when both stamps describe the same state of the file.
+Boolean fnsamestamp(const Filestamptype& a, const Filestamptype& b);
+
 // Removes from folder dir the temporary files of writes that never ended
 // (the writer was killed): names "." + stem + ext + "." and six letters or
 // digits, with a stem of no dots, that no running writer holds. Returns

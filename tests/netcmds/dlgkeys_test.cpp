@@ -159,7 +159,7 @@ class Dlgkeys : public Workspacetest {
 
 // A new entry of the library makes this fail to build until its dialog is
 // among the cases below.
-static_assert(sizeof(Panelsimpltype) == 29 * sizeof(void*), "add the new dialog to the cases");
+static_assert(sizeof(Panelsimpltype) == 30 * sizeof(void*), "add the new dialog to the cases");
 
 }  // namespace
 
@@ -206,6 +206,7 @@ TEST_F(Dlgkeys, EveryDialogHasOneLetterPerFieldAndOpensOnAField) {
       {"exportnetdlg", [&] { t->exportnetdlg(ld.get()); }},
       {"pathdlg", [&] { t->pathdlg(&path); }},
       {"noisedlg", [&] { t->noisedlg(&noise); }},
+      {"weightsnetdlg", [&] { t->weightsnetdlg(ld.get()); }},
       // initpanels, aboutdlg, printmsg and getmsg show message boxes.
   };
   static QStringList argwarnings;  // "QString::arg: Argument missing" and the like

@@ -1434,3 +1434,39 @@ TEST_F(Recallcmds, SummaryTexts) {
 }
 
 }  // namespace
+
+// A loaded net whose file another writer rewrote: File Save asks question 16
+// instead of 4, and the answers do what they say.
+TEST_F(Netcmds, SaveOverAFileChangedOutsideAsks) {
+  struct Casetype {
+    int answer;
+    bool ours;    // the file holds the net afterwards
+    bool loaded;  // the net is still in memory
+  } cases[] = {{6, true, true}, {7, false, false}, {2, false, true}};
+  for (const Casetype& c : cases) {
+    SCOPED_TRACE(c.answer);
+    std::remove("NET/A.NET");
+    fnbuildhop("A");
+    fnsavenet("A");
+    maindialog.fnemptynetlist();
+    fnscriptfile("fnloaddlg", "A");
+    fncommand(CMLOAD);
+    ASSERT_NE(maindialog.fncheckname("A"), 0);
+    fnwritefile("NET/A.NET", "HOP rewritten by another writer\n");
+    fnscriptchoose("fnsavedlg", "A");
+    fnscriptbutton(c.answer);
+    fncommand(CMSAVE);
+    EXPECT_EQ(fnscriptquestions(), Ints{16});
+    EXPECT_EQ(fnreadfile("NET/A.NET") == "HOP rewritten by another writer\n", !c.ours);
+    EXPECT_EQ(maindialog.fncheckname("A") != 0, c.loaded);
+    // Its own save is no change from outside: the next Save asks question 4.
+    if (c.ours) {
+      fnscriptchoose("fnsavedlg", "A");
+      fnscriptbutton(2);
+      fncommand(CMSAVE);
+      EXPECT_EQ(fnscriptquestions(), Ints({16, 4}));
+    }
+    maindialog.fnemptynetlist();
+    fnscriptclear();
+  }
+}

@@ -63,13 +63,7 @@ class Tabletest : public Deskfixture {
   void TearDown() override {
     fnexpectscriptdone();
     fnpump();
-    while (maindialog.tablelist.fnnel() > 0) {
-      Tableclass* t;
-      long32 nr = maindialog.tablelist.fngetnext(&t);
-      if (t) t->fnclose(T);
-      maindialog.tablelist.fndel(nr);
-    }
-    fnpump();
+    fndropall();
     maindialog.fnemptynetlist();
     fnunscript();
     Fileblockclass::fnsetsize(0);
@@ -78,6 +72,16 @@ class Tabletest : public Deskfixture {
 
   static void fnpump() {
     for (int i = 0; i < 20; i++) fnpumpmessages(0);
+  }
+  // Closes every table without questions.
+  static void fndropall() {
+    while (maindialog.tablelist.fnnel() > 0) {
+      Tableclass* t;
+      long32 nr = maindialog.tablelist.fngetnext(&t);
+      if (t) t->fnclose(T);
+      maindialog.tablelist.fndel(nr);
+    }
+    fnpump();
   }
   static void fncommand(uint16_t cmd) {
     maindialog.fnhandlecom(cmd, 0);
@@ -1605,16 +1609,6 @@ class Sheettest : public Tabletest {
     }
     return rows;
   }
-  // Closes every table without questions.
-  static void fndropall() {
-    while (maindialog.tablelist.fnnel() > 0) {
-      Tableclass* t;
-      long32 nr = maindialog.tablelist.fngetnext(&t);
-      if (t) t->fnclose(T);
-      maindialog.tablelist.fndel(nr);
-    }
-    fnpump();
-  }
   static std::string fnclip() { return QGuiApplication::clipboard()->text().toStdString(); }
   static void fnsetclip(const char* text) { QGuiApplication::clipboard()->setText(text); }
 };
@@ -1820,4 +1814,53 @@ TEST_F(Sheettest, AMouseDragSelectsABlock) {
   QTest::mouseMove(canvas, fnat(1, 4));
   fnpump();
   EXPECT_EQ(t->tabpl.y, 3);
+}
+
+// Another writer rewrote the table's file after the table read it: saving
+// asks, and the answers do what they say.
+TEST_F(Sheettest, AFileChangedOutsideIsNotSavedOverUnasked) {
+  const std::string other = "2 1 F F T T 5\n I1 I2 O1\n 1 1 1\n 1 1 1\n 1 1 1\n 1 1 1\n 1 1 1\n";
+  const std::string question = "PATTERN/AND.PAT was changed outside Talven since table AND read it";
+  struct Casetype {
+    bool close;  // closing (Yes to save), else Pattern > Save
+    int answer;
+    bool ours;   // the file holds the table's values afterwards
+    bool open;   // the table is still open
+  } cases[] = {
+      {false, wsys::IDYES, true, true},   {false, wsys::IDNO, false, false},
+      {false, wsys::IDCANCEL, false, true}, {true, wsys::IDYES, true, false},
+      {true, wsys::IDNO, false, false},   {true, wsys::IDCANCEL, false, true},
+  };
+  for (size_t k = 0; k < sizeof cases / sizeof cases[0]; k++) {
+    const Casetype& c = cases[k];
+    SCOPED_TRACE("case " + std::to_string(k));
+    Tableclass* t = fnopenand();
+    ASSERT_NE(t, nullptr);
+    fnkeys(t, {CTRLEND, fntext("1"), TAB, fntext("1"), TAB, fntext("1"), TAB});
+    fnwritefile("PATTERN/AND.PAT", other);
+    wsys::fnmsgboxclear();
+    if (c.close) wsys::fnmsgboxanswer(wsys::IDYES);  // save before closing?
+    wsys::fnmsgboxanswer(c.answer);
+    fncommand(c.close ? CMCLOSEACTIVE : CMTABSAVE);
+    std::vector<std::string> boxes = fnboxes();
+    ASSERT_EQ(boxes.size(), c.close ? 2u : 1u);
+    EXPECT_NE(boxes.back().find(question), std::string::npos) << boxes.back();
+    std::string file = fnreadfile("PATTERN/AND.PAT");
+    if (c.ours) {
+      EXPECT_EQ(file.substr(0, file.find('\n')), "2 1 F F T T 5");
+      EXPECT_NE(file.find("   0.000   0.000   0\n"), std::string::npos) << file;
+    } else {
+      EXPECT_EQ(file, other);
+    }
+    EXPECT_EQ(fnntables(), c.open ? 1 : 0);
+    // Saved once, the table's own save is no change from outside.
+    if (c.open && c.ours) {
+      fnkeys(t, {fntext("0"), TAB});
+      wsys::fnmsgboxclear();
+      fncommand(CMTABSAVE);
+      EXPECT_TRUE(fnboxes().empty());
+      EXPECT_TRUE(t->saved);
+    }
+    fndropall();
+  }
 }

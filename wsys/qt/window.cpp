@@ -198,10 +198,16 @@ void fnonactivated(Handle hclient, QMdiSubWindow* sub) {
   fnupdatewindowlist(hclient);
 }
 
+// One icon per name for the program's life: Qt caches the scaled pixmaps
+// of every icon it draws, so a new icon for every child window would add
+// cache entries with every window opened.
 QIcon fnclassicon(const std::string& name) {
   if (name.empty()) return QIcon();
+  static std::map<std::string, QIcon> made;
+  auto found = made.find(name);
+  if (found != made.end()) return found->second;
   Handle h = fnloadicon(name.c_str());
-  QIcon icon;
+  QIcon& icon = made[name];
   int w, hgt;
   if (h && fngetbitmapsize(h, &w, &hgt)) {
     QImage* img = fnimageofobject(h);
