@@ -37,8 +37,8 @@ Boolean Recallwndclass::fncreatrecwin(Wnddattype* wnddat, Recallrecclass* from, 
   hi = hiv;
   hparwnd = wnddat->hclwnd;
   happwnd = wnddat->hwnd;
-  hmenu = wnddat->hgrmenu;
-  hdocmenu = wnddat->hgrdocmenu;
+  hmenu = wnddat->hrecmenu;
+  hdocmenu = wnddat->hrecdocmenu;
   happmenu = wnddat->hmenu;
   happdocmenu = wnddat->hdocmenu;
   if (rec.nettp == BAM) {

@@ -251,6 +251,11 @@ class Fileclass {
   Boolean fngetlink(Netdattype* netdat, Neurontype** neu, Boolean last);
   Boolean fnputlayer(Neulisttype* list, long32 n, long32 first);
   void fnbuildindex(Netdattype* netdat);
+  // The settings lines of the competitive kinds (store/filekind.cpp).
+  long32 fnkindlines(const Netdattype* netdat);
+  Boolean fnputkindhead(const Netdattype* netdat);
+  Boolean fngetkindhead(Netdattype* netdat);
+  Boolean fngetkindline(const char* key, int n, long32* lv, float* fv);
   // Pattern files.
   // n values of a row, the first being value first + 1 of the row.
   Boolean fngetvals(float* vals, long32 n, float min, float max, Boolean bin, Boolean test,

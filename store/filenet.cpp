@@ -52,6 +52,7 @@ Boolean Fileclass::fnsavenet(Netdattype* netdat) {
   // A net trained the way nets always were has no method lines.
   if (ok && (netdat->nettp == PER || netdat->nettp == MULPER) && !fnmethodplain(&netdat->trmethod))
     ok = fnputmethod(&netdat->trmethod);
+  if (ok) ok = fnputkindhead(netdat);
   long32 first = 1;
   if (ok && netdat->ninneu > 0)
     ok = fnfwrite("INPUT\n") && fnputlayer(netdat->inlist, netdat->ninneu, first);
@@ -207,7 +208,8 @@ Boolean Fileclass::fnreadhead(Netdattype* netdat) {
     return fnfailat(netdat->ninneu < 1 ? 5 : 6, (std::string("a ") + kindwords[netdat->nettp] +
                                                " net needs at least 1 input and 1 output neuron")
                                                   .c_str());
-  return netdat->nhidlay == 0 || fngetsizes(netdat) ? T : F;
+  if (netdat->nhidlay != 0 && !fngetsizes(netdat)) return F;
+  return fngetkindhead(netdat);
 }
 
 // The sizes line, cut at single spaces: nhidlay items, each at least 1;
@@ -284,6 +286,9 @@ Boolean Fileclass::fngettrained(Netdattype* netdat) {
     if (empty && hfile < 0 && !freaderr) return T;
     return fnfail(hfile < 0 && !msg[0] ? "INPUT expected, the file ends" : "a line of blanks only");
   }
+  // The settings lines of a competitive kind were read with the head.
+  for (long32 k = fnkindlines(netdat); k > 0; k--)
+    if (!fngetlinemust(msg)) return fnframe("INPUT");
   if (netdat->trained && strcmp(msg, "INPUT") != 0) {
     if (!fnatoi(&netdat->nit, msg)) return fnfailword("the number of training iterations or INPUT", msg);
     float* rates[3] = {&netdat->lrnrte, &netdat->errte, &netdat->er};
