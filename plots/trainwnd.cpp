@@ -67,9 +67,14 @@ Trainwndclass::Trainwndclass() {
   stepdc = 0;
   stepdcat = 0;
   statusdue = F;
+  val = nullptr;
+  hvalpen = 0;
 }
 
-Trainwndclass::~Trainwndclass() { fnfreemarks(); }
+Trainwndclass::~Trainwndclass() {
+  fnfreemarks();
+  delete val;
+}
 
 void Trainwndclass::fnfreemarks() {
   Lnplottype* lns[2] = {&lnplot1, &lnplot2};
@@ -86,6 +91,16 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
   firstok = openfailed = pending = F;
   if (!wnddat || !trc || !trn) return F;
   net = trn;
+  // The rule and the validation patterns of the plot settings.
+  net->fnsetmethod(&trc->trmethod);
+  net->fnsetthreads(trc->threads);
+  delete val;
+  val = nullptr;
+  if (trc->vinpat && trc->voutpat) {
+    val = new Validruntype();
+    fnvalidbegin(val, trc->vnpat, trc->vinpat, trc->voutpat, trc->patience > 0 ? trc->patience : VALIDPATIENCE);
+  }
+  trc->vinpat = trc->voutpat = nullptr;
   Trainruntype run;
   fntrainrunbegin(&run, net, trc->errte, trc->lrnrte);
   fnputrun(this, run);
@@ -295,7 +310,7 @@ Boolean Trainwndclass::fnsavesvg(const char* path) {
 Boolean Trainwndclass::fnsavecsv(const char* path) {
   // Epoch -> value of each plot in use; a value of age a was recorded at
   // epoch lastep - a * interval.
-  std::map<long32, std::pair<float, float>> rows;
+  std::map<long32, std::pair<float, float>> rows, vrows;
   std::map<long32, int> have;  // bit 1: plot 1, bit 2: plot 2
   Erplottype* eps[2] = {&erplot1, &erplot2};
   for (int k = 0; k < 2; k++) {
@@ -306,19 +321,26 @@ Boolean Trainwndclass::fnsavecsv(const char* path) {
       long32 e = ep->lastep - a * step;
       if (e < 1) continue;
       float v = fnringage(&ep->erpl, a);
+      float vv = fnringage(&ep->verpl, a);
       if (k == 0) rows[e].first = v; else rows[e].second = v;
+      if (k == 0) vrows[e].first = vv; else vrows[e].second = vv;
       have[e] |= 1 << k;
     }
   }
   std::string tmp = std::string(path) + ".tmp";
   FILE* f = std::fopen(tmp.c_str(), "w");
   if (!f) return F;
-  Boolean ok = std::fprintf(f, "epoch,error plot 1,error plot 2\n") > 0 ? T : F;
+  Boolean ok = std::fprintf(f, val ? "epoch,error plot 1,error plot 2,validation plot 1,validation plot 2\n"
+                                    : "epoch,error plot 1,error plot 2\n") > 0 ? T : F;
   for (const auto& r : rows) {
-    char a[32] = "", b[32] = "";
+    char a[32] = "", b[32] = "", va[32] = "", vb[32] = "";
     if (have[r.first] & 1) std::snprintf(a, sizeof a, "%.9g", (double)r.second.first);
     if (have[r.first] & 2) std::snprintf(b, sizeof b, "%.9g", (double)r.second.second);
-    if (std::fprintf(f, "%ld,%s,%s\n", (long)r.first, a, b) < 0) ok = F;
+    if (val && (have[r.first] & 1)) std::snprintf(va, sizeof va, "%.9g", (double)vrows[r.first].first);
+    if (val && (have[r.first] & 2)) std::snprintf(vb, sizeof vb, "%.9g", (double)vrows[r.first].second);
+    if (val ? std::fprintf(f, "%ld,%s,%s,%s,%s\n", (long)r.first, a, b, va, vb) < 0
+            : std::fprintf(f, "%ld,%s,%s\n", (long)r.first, a, b) < 0)
+      ok = F;
   }
   if (std::fclose(f) != 0) ok = F;
   if (ok && std::rename(tmp.c_str(), path) != 0) ok = F;
@@ -339,11 +361,21 @@ void Trainwndclass::fnsetmenu(uint16_t wprm) {
 }
 
 int Trainwndclass::fnprintmsg(int msgnr) {
-  char text[81];
+  char text[241];
   unsigned style, sound;
   switch (msgnr) {
     case 1:
-      std::snprintf(text, sizeof text, "Training of net %s completed!", netname);
+      if (val && val->stopped)
+        std::snprintf(text, sizeof text,
+                      "Training of net %s stopped early after %ld epochs.\nThe lowest validation error, %.5f, "
+                      "came at epoch %ld: the net has that epoch's weights.",
+                      netname, (long)nit, (double)val->best, (long)val->bestepoch);
+      else if (val && val->bestepoch > 0)
+        std::snprintf(text, sizeof text,
+                      "Training of net %s completed!\nValidation error %.5f, the lowest %.5f at epoch %ld.",
+                      netname, (double)val->er, (double)val->best, (long)val->bestepoch);
+      else
+        std::snprintf(text, sizeof text, "Training of net %s completed!", netname);
       sound = wsys::MBICONASTERISK;
       style = wsys::MBOK | wsys::MBICONINFORMATION;
       break;
@@ -487,6 +519,8 @@ Boolean Trainwndclass::fnepochpart() {
                                : fntrainrunstep(&run, net, MAXIT);
   if (timed && (st == TRSTEPEPOCH || st == TRSTEPSLICE))
     fnsliceplandone(&sliceplan, count > 0 ? count : npat, fnnowus() - t0);
+  // Early stopping ends the run as a met error does.
+  if (st == TRSTEPEPOCH && val && fnvalidepoch(val, net, &run)) st = TRSTEPMET;
   // A Stop meanwhile ends the run; so does a first epoch good enough.
   if ((st == TRSTEPSLICE || st == TRSTEPEPOCH) && !training) run.training = F;
   fnputrun(this, run);
@@ -616,6 +650,7 @@ void Trainwndclass::fnfinalupdate() {
 
 void Trainwndclass::fnrecord(Erplottype* ep) {
   fnringput(&ep->erpl, fnclampval(er, errte, ep->biger));
+  fnringput(&ep->verpl, val ? fnclampval(val->er, errte, ep->biger) : 0.0f);
   ep->lastep = nit;
 }
 
@@ -639,7 +674,7 @@ Boolean Trainwndclass::fnclose(Boolean shutdown) {
 }
 
 void Trainwndclass::fndeleteobjects() {
-  Handle* objs[5] = {&hfont, &haxepen, &hcurvepen, &hbkpen, &hbkbrush};
+  Handle* objs[6] = {&hfont, &haxepen, &hcurvepen, &hbkpen, &hbkbrush, &hvalpen};
   for (Handle* h : objs) {
     if (*h) wsys::fndeleteobject(*h);  // the stock font: deleting it does nothing
     *h = 0;
@@ -684,6 +719,7 @@ void Trainwndclass::fnsetcelldat(Celldattype* celldat) {
       erplot1.biger = er;
       erplot1.epoch0 = erplot1.lastep = nit;
       fnringstart(&erplot1.erpl, er);
+      fnringstart(&erplot1.verpl, val ? fnclampval(val->er, errte, er) : 0.0f);
       break;
     case ERPL2:
       erplot2.eruprate = 1;  // the cell's rate is ignored
@@ -691,6 +727,7 @@ void Trainwndclass::fnsetcelldat(Celldattype* celldat) {
       erplot2.biger = er;
       erplot2.epoch0 = erplot2.lastep = nit;
       fnringstart(&erplot2.erpl, er);
+      fnringstart(&erplot2.verpl, val ? fnclampval(val->er, errte, er) : 0.0f);
       pl2maxcnt = 1;
       pl2cnt = 1;
       break;
@@ -748,7 +785,10 @@ void Trainwndclass::fnsetlinedat(Lnplottype* ln, Celldattype* celldat) {
   }
 }
 
-void Trainwndclass::fnsetpaintdat() { fnpaintobjects(&hbkpen); }
+void Trainwndclass::fnsetpaintdat() {
+  fnpaintobjects(&hbkpen);
+  hvalpen = wsys::fncreatepen(wsys::PSSOLID, 1, wsys::fnrgb(0, 200, 255));
+}
 
 void Trainwndclass::fnsetsize(int xsz, int ysz) {
   clientsz.x = xsz;
@@ -829,7 +869,14 @@ void Trainwndclass::fnplot2() {
 void Trainwndclass::fnplot2curve() { fnplotcurve(&erplot2); }
 
 Scaletype Trainwndclass::fnscale(const Erplottype* ep) {
-  return fnshownscale(ep->biger, errte, fnringlow(&ep->erpl), logaxis);
+  float low = fnringlow(&ep->erpl);
+  if (val) {
+    plotcalc::Ringtype* v = const_cast<plotcalc::Ringtype*>(&ep->verpl);
+    v->npler = ep->erpl.npler;  // the two rings are written together
+    float vl = fnringlow(v);
+    if (vl < low) low = vl;
+  }
+  return fnshownscale(ep->biger, errte, low, logaxis);
 }
 
 // The values at both ends of the error axis; a shorter label leaves nothing
@@ -869,13 +916,20 @@ void Trainwndclass::fnerlegend(Erplottype* ep) {
   const int chx = chsz.x, chy = chsz.y;
   const char* text = logaxis ? "error, log" : "error";
   const int len = (int)std::strlen(text);
-  if (erszx < 12 * chx + 2 * (len + 4) * chx) return;
+  const char* vtext = "validation";
+  const int vlen = val ? (int)std::strlen(vtext) : -4;
+  if (erszx < 12 * chx + 2 * (len + vlen + 8) * chx) return;
   const int x0 = ep->xdif + plst.x, xr = x0 + erszx;
   const int y = ep->ydif + chy / 4;
   const int xt = xr - len * chx;
   wsys::fnselectobject(hdc, hcurvepen);
   fnline(xt - 3 * chx, y + chy / 2, xt - chx, y + chy / 2);
   fnlabel(xt, y, text, len);
+  if (!val) return;
+  const int xv = xt - 4 * chx - vlen * chx;
+  wsys::fnselectobject(hdc, hvalpen);
+  fnline(xv - 3 * chx, y + chy / 2, xv - chx, y + chy / 2);
+  fnlabel(xv, y, vtext, vlen);
 }
 
 void Trainwndclass::fnplotter(Erplottype* ep, const char* title) {
@@ -914,6 +968,12 @@ void Trainwndclass::fnplotcurve(Erplottype* ep) {
   wsys::fnmoveto(hdc, x0, fnerpix(fnringage(&ep->erpl, ep->erpl.npler), sc, y0, erszy));
   for (int k = 1; k <= ep->erpl.npler; k++)
     wsys::fnlineto(hdc, x0 + k, fnerpix(fnringshown(&ep->erpl, k), sc, y0, erszy));
+  if (!val) return;
+  Ringtype* v = &ep->verpl;
+  v->npler = ep->erpl.npler;
+  wsys::fnselectobject(hdc, hvalpen);
+  wsys::fnmoveto(hdc, x0, fnerpix(fnringage(v, v->npler), sc, y0, erszy));
+  for (int k = 1; k <= v->npler; k++) wsys::fnlineto(hdc, x0 + k, fnerpix(fnringshown(v, k), sc, y0, erszy));
 }
 
 void Trainwndclass::fnclearer(Erplottype* ep) {
@@ -951,6 +1011,11 @@ void Trainwndclass::fnupdtpl(Erplottype* ep) {
   wsys::fnselectobject(hdc, hcurvepen);
   fnline(x0 + r->npler - 1, fnerpix(fnringage(r, 1), sc, y0, erszy), x0 + r->npler,
          fnerpix(fnringage(r, 0), sc, y0, erszy));
+  if (!val) return;
+  const Ringtype* v = &ep->verpl;
+  wsys::fnselectobject(hdc, hvalpen);
+  fnline(x0 + r->npler - 1, fnerpix(fnringage(v, 1), sc, y0, erszy), x0 + r->npler,
+         fnerpix(fnringage(v, 0), sc, y0, erszy));
 }
 
 void Trainwndclass::fnupdtpl1() {
@@ -980,6 +1045,7 @@ void Trainwndclass::fnupdtpl2() {
 
 void Trainwndclass::fnupdter2() {
   fncompact(&erplot2.erpl, erszx);
+  fncompact(&erplot2.verpl, erszx);
   pl2maxcnt *= 2;
   pl2cnt = pl2maxcnt;
 }

@@ -7,6 +7,7 @@
 
 #include "base/talven.h"
 #include "engine/sliceplan.h"
+#include "engine/validrun.h"
 #include "plots/lnplot.h"
 #include "plots/plotcalc.h"
 #include "plots/plottypes.h"
@@ -19,6 +20,7 @@ class Netbasclass;
 struct Erplottype {
   Boolean pl;               // placed in a visible cell
   plotcalc::Ringtype erpl;  // the ring with npl (next write index) and npler (values shown)
+  plotcalc::Ringtype verpl; // the validation errors beside, written with erpl
   float biger;              // top of the scale
   int xdif, ydif;           // top-left corner of its cell
   int eruprate;             // steps between two recordings; 0 = not in use
@@ -161,6 +163,8 @@ class Trainwndclass : public lnplot::Plotwndclass {
   plotcalc::Pointtype plst;
   int erszx, erszy;
   Erplottype erplot1, erplot2;
+  Validruntype* val;  // the validation patterns of the run; null: none
+  Handle hvalpen;     // the validation curve
   int pl2maxcnt, pl2cnt;
   Lnplottype lnplot1, lnplot2;
 
