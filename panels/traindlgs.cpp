@@ -371,8 +371,7 @@ QGroupBox* fnmethodbox(QWidget* parent, const Trcntrltype* trc, Methodwidgetstyp
   w->patience = fnnumberspin(box, "patience", 1, 9999999, trc->patience > 0 ? (int)trc->patience : 20);
   w->form->addRow("Pa&tience (epochs):", w->patience);
   w->threads = fnnumberspin(box, "threads", 0, 4096, (int)trc->threads);
-  w->threads->setSpecialValueText("every core");
-  w->form->addRow("Th&reads:", w->threads);
+  w->form->addRow("Th&reads (0: every core):", w->threads);
   return box;
 }
 

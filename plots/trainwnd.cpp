@@ -648,6 +648,10 @@ void Trainwndclass::fnfinalupdate() {
   fnshow();
 }
 
+// The top of an error plot's scale at its start: the current error, or the
+// validation error when that is higher.
+float Trainwndclass::fnscaletop() { return val && val->er > er ? val->er : er; }
+
 void Trainwndclass::fnrecord(Erplottype* ep) {
   fnringput(&ep->erpl, fnclampval(er, errte, ep->biger));
   fnringput(&ep->verpl, val ? fnclampval(val->er, errte, ep->biger) : 0.0f);
@@ -716,18 +720,18 @@ void Trainwndclass::fnsetcelldat(Celldattype* celldat) {
     case ERPL1:
       erplot1.eruprate = fnrate(celldat->updtrate);
       erplot1.pl = T;
-      erplot1.biger = er;
+      erplot1.biger = fnscaletop();
       erplot1.epoch0 = erplot1.lastep = nit;
       fnringstart(&erplot1.erpl, er);
-      fnringstart(&erplot1.verpl, val ? fnclampval(val->er, errte, er) : 0.0f);
+      fnringstart(&erplot1.verpl, val ? val->er : 0.0f);
       break;
     case ERPL2:
       erplot2.eruprate = 1;  // the cell's rate is ignored
       erplot2.pl = T;
-      erplot2.biger = er;
+      erplot2.biger = fnscaletop();
       erplot2.epoch0 = erplot2.lastep = nit;
       fnringstart(&erplot2.erpl, er);
-      fnringstart(&erplot2.verpl, val ? fnclampval(val->er, errte, er) : 0.0f);
+      fnringstart(&erplot2.verpl, val ? val->er : 0.0f);
       pl2maxcnt = 1;
       pl2cnt = 1;
       break;
@@ -825,7 +829,7 @@ void Trainwndclass::fnsizeprm() {
   erszy = ea.szy;
   if (erplot1.errate != 0 && erplot1.erpl.npler > fnshownmax(erszx)) {
     erplot1.erpl.npler = 0;
-    erplot1.biger = er;
+    erplot1.biger = fnscaletop();
     erplot1.epoch0 = nit;
   }
   if (erplot2.errate != 0 && erplot2.erpl.npler > fnshownmax(erszx)) fnupdter2();
@@ -1022,7 +1026,7 @@ void Trainwndclass::fnupdtpl1() {
   if (erplot1.erpl.npler > fnshownmax(erszx)) {
     // Full: restart with the current error at the top; no curve yet.
     erplot1.erpl.npler = 0;
-    erplot1.biger = er;
+    erplot1.biger = fnscaletop();
     erplot1.epoch0 = nit;
     fnclearer(&erplot1);
     fnredrawaxes(&erplot1);

@@ -177,6 +177,7 @@ class Trainwndclass : public lnplot::Plotwndclass {
   void fnneeddc();                       // hdc for the rest of a step
   void fnfinalupdate();                  // the end of a training, drawn
   void fnrecord(Erplottype* ep);         // stores the current error in a ring
+  float fnscaletop();
   void fnplotter(Erplottype* ep, const char* title);
   void fnplotcurve(Erplottype* ep);
   void fnupdtpl(Erplottype* ep);         // one segment, or the restart of plot 1
