@@ -55,16 +55,16 @@ const char* const kindtexts[7] = {
 const char* const kindhelp[7] = {
     "Stores binary patterns and recalls a stored pattern from a noisy one. "
     "Trained on PATTERN/<name>.PAT (outputs only).",
-    "Finds the stored exemplar nearest to a binary input (MAXNET picks the winner). "
+    "Finds the stored exemplar nearest to a binary input. "
     "Trained on PATTERN/<name>.PAT (inputs only).",
     "Stores pairs of binary patterns and recalls the partner of a pattern. "
     "Trained on PATTERN/<name>.PAT.",
-    "ART1: sorts binary inputs into categories it makes itself, as alike as the vigilance asks. "
+    "ART1: sorts binary inputs into categories of its own. "
     "Trained on PATTERN/<name>.PAT (inputs only).",
     "One layer of output neurons fed by the inputs; learns in a training window.",
     "Input, hidden and output layers of sigmoid neurons; learns by backpropagation "
     "in a training window.",
-    "A self-organising map: a grid of nodes that spreads over continuous inputs. "
+    "A self-organising map: a grid of nodes spreads over the inputs. "
     "Trained on PATTERN/<name>.PAT (inputs only).",
 };
 
