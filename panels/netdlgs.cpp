@@ -207,7 +207,8 @@ long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& pr
     QTreeWidgetItem* it = tree->currentItem();
     ok->setEnabled(it != nullptr);
     if (!note) return;
-    QString text = it ? QString(notefmt).arg(it->text(0)) : QString();
+    // A note may name the net (%1) or not.
+    QString text = !it ? QString() : notefmt.contains("%1") ? QString(notefmt).arg(it->text(0)) : notefmt;
     if (it && !needfmt.isEmpty() && !QFile::exists(QString(needfmt).arg(it->text(0))))
       text += "\n" + QString(needfmt).arg(it->text(0)) + " does not exist.";
     note->setText(text);

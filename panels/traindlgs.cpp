@@ -11,7 +11,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
+
 #include <QTabWidget>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
@@ -307,6 +314,24 @@ bool fnreadcell(const Cellwidgetstype& w, Celldattype* cd) {
 
 }  // namespace
 
+// The body in a scroll area as large as it wants, but no higher than the
+// screen leaves beside the window's title and the dialog's buttons.
+QScrollArea* fnscrolled(QDialog* dlg, QWidget* body) {
+  auto* area = new QScrollArea(dlg);
+  area->setObjectName("scroll");
+  area->setFocusPolicy(Qt::NoFocus);  // the focus goes to the first field
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setWidget(body);
+  QSize want = body->sizeHint();
+  QScreen* screen = dlg->screen() ? dlg->screen() : QGuiApplication::primaryScreen();
+  int room = screen ? screen->availableGeometry().height() - 10 * dlg->fontMetrics().height() : want.height();
+  int h = std::max(std::min(want.height(), room), 8 * dlg->fontMetrics().height());
+  area->setMinimumSize(want.width() + area->verticalScrollBar()->sizeHint().width(), h);
+  return area;
+}
+
 Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
   // The dialog edits a copy; the record changes only when accepted.
   auto* work = new Trcntrltype(*trcntrl);
@@ -314,8 +339,13 @@ Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
   fntrcntrloffer(work);
   Qtdlgclass d("Train Plot Cell Data", "traindlg");
   d.dlg.setMinimumWidth(480);
+  // The fields scroll where the screen is lower than the dialog (a large
+  // scale factor); the buttons stay in view.
+  auto* body = new QWidget;
+  auto* bodylay = new QVBoxLayout(body);
+  bodylay->setContentsMargins(0, 0, 0, 0);
   auto* form = new QFormLayout;
-  d.lay->addLayout(form);
+  bodylay->addLayout(form);
   auto* graphics = new QCheckBox("Show the plots while training", &d.dlg);
   graphics->setObjectName("graphics");
   graphics->setChecked(work->graphics != F);
@@ -343,7 +373,8 @@ Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
     tabs->addTab(fncellpage(work, &work->celldat[k], k, &(*cells)[k]), QString("Cell %1").arg(k + 1));
   tabs->setEnabled(graphics->isChecked());
   QObject::connect(graphics, &QCheckBox::toggled, tabs, &QWidget::setEnabled);
-  d.lay->addWidget(tabs);
+  bodylay->addWidget(tabs);
+  d.lay->addWidget(fnscrolled(&d.dlg, body));
   d.check = [=]() -> QString {
     Trcntrltype trial(*work);
     trial.graphics = graphics->isChecked() ? T : F;

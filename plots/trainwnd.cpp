@@ -50,7 +50,8 @@ Trainwndclass::Trainwndclass() {
   trained = active = training = suspend = F;
   speed = 0;
   due = 0;
-  stepreq = logaxis = closeend = finished = F;
+  stepreq = logaxis = closeend = finished = stopped = F;
+  before.valid = F;
   slicenext = 0;
   fnsliceplanbegin(&sliceplan, 0, 1, 0);
   nit = 0;
@@ -87,6 +88,7 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
   firstok = openfailed = pending = F;
   if (!wnddat || !trc || !trn) return F;
   net = trn;
+  stopped = F;
   Trainruntype run;
   fntrainrunbegin(&run, net, trc->errte, trc->lrnrte);
   fnputrun(this, run);
@@ -185,7 +187,11 @@ Boolean Trainwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
   }
 }
 
-Boolean Trainwndclass::fnstopquery() { return fnprintmsg(3) != wsys::IDNO ? T : F; }
+Boolean Trainwndclass::fnstopquery() {
+  if (fnprintmsg(3) == wsys::IDNO) return F;
+  stopped = T;
+  return T;
+}
 
 Boolean Trainwndclass::fnmayend() { return !training || fnstopquery() ? T : F; }
 
@@ -308,7 +314,7 @@ void Trainwndclass::fnsetmenu(uint16_t wprm) {
 }
 
 int Trainwndclass::fnprintmsg(int msgnr) {
-  char text[81];
+  char text[200];
   unsigned style, sound;
   switch (msgnr) {
     case 1:
@@ -323,7 +329,10 @@ int Trainwndclass::fnprintmsg(int msgnr) {
       style = wsys::MBOK | wsys::MBICONEXCLAMATION;
       break;
     case 3:
-      std::snprintf(text, sizeof text, "Training of net %s interrupted.\nEnd training?", netname);
+      // The question says what Yes does to the net.
+      std::snprintf(text, sizeof text, "Training of net %s interrupted.\nEnd training?\n%s", netname,
+                    before.valid ? "The net goes back to its trained state from before this training."
+                                 : "The net keeps the weights reached so far and stays untrained.");
       sound = wsys::MBICONQUESTION;
       style = wsys::MBYESNO | wsys::MBICONQUESTION;
       break;
@@ -375,7 +384,12 @@ void Trainwndclass::fnhandback() {
   if (!net) return;
   fnendslices();
   Trainruntype run = fngetrun(this);
-  fntrainrunend(&run, net);
+  // Stopped, a net trained before goes back as it was; else it keeps what
+  // the training reached.
+  if (stopped && before.valid) fntrainrestore(&before, &run, net);
+  else fntrainrunend(&run, net);
+  before.values.clear();
+  before.valid = F;
   net = nullptr;
   inpat = outpat = nullptr;  // released with the net's training state
   Lnplottype* lns[2] = {&lnplot1, &lnplot2};
@@ -789,7 +803,7 @@ void Trainwndclass::fnline3(int x1, int y1, int x2, int y2, int x3, int y3) {
   lnplot::fnline3(hdc, x1, y1, x2, y2, x3, y3);
 }
 
-void Trainwndclass::fnplot1() { fnplotter(&erplot1, "Error Plot 1"); }
+void Trainwndclass::fnplot1() { fnplotter(&erplot1, "Error plot 1"); }
 
 void Trainwndclass::fnplot2() {
   fnplotter(&erplot2, "Error plot 2");

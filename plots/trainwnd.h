@@ -9,6 +9,7 @@
 
 #include "base/talven.h"
 #include "engine/sliceplan.h"
+#include "engine/trainrun.h"
 #include "plots/lnplot.h"
 #include "plots/plotcalc.h"
 #include "plots/plottypes.h"
@@ -158,6 +159,9 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean pending;    // the first epoch runs in slices; no window yet
   Boolean finished;   // the net was handed back; the window shows its last plots
                       // (the controller closes it on request)
+  Trainsnaptype before;  // a net trained before this training: its state, put back on Stop
+                         // (set by the controller before fncreattrainwin)
+  Boolean stopped;       // Stop (or closing) was answered Yes
   long32 nit;
   float er, errte, lrnrte;
   // The error of every epoch, the first at [0]: the plots keep compacted
