@@ -102,6 +102,7 @@ const char* fnkindparerror(const Netdattype* netdat) { return fnkindcheck(netdat
 const char* fnkindsettingerror(const Netdattype* netdat) { return fnkindcheck(netdat, T); }
 
 const char* fnkindpaterror(Netbasclass* net) {
+  if (net->nettp != HAM && net->nettp != CARGROS && net->nettp != KOHONEN) return nullptr;
   if (net->npat < 1) return "the file has no patterns";
   if (net->nettp == HAM && net->npat != net->noutneu)
     return fnreason("the file has %.0f patterns, the net %.0f exemplar neurons", double(net->npat),
@@ -156,7 +157,7 @@ void Netbasclass::fnkindpatterns(long32 first, long32 last) {
     sliceer += float(changes);
     sliceer2 += float(unplaced);
   } else {
-    fnsompatterns(this, first, last, &sliceer, &sliceer2);
+    fnsompatterns(this, first, last);
   }
 }
 
@@ -164,10 +165,7 @@ void Netbasclass::fnkindpatterns(long32 first, long32 last) {
 void Netbasclass::fnkindepochend() {
   er = sliceer;
   er2 = sliceer2;
-  if (nettp == KOHONEN && npat > 0) {
-    er = sliceer / float(npat);
-    er2 = sliceer2 / float(npat);
-  }
+  if (nettp == KOHONEN) fnsomerrors(this, &er, &er2);  // the map after the epoch
   kindpar.done++;
 }
 
@@ -294,4 +292,16 @@ void fnkindrunend(const Kindruntype* run, Netbasclass* net) {
   rec.nit = run->nit;
   net->fnputtrainres(&rec);
   net->fnsetsaved(F);
+}
+
+std::string fnkindruntext(Nettype tp, const Kindruntype& run) {
+  char buf[160];
+  const char* ep = run.nit == 1 ? "epoch" : "epochs";
+  if (tp == CARGROS)
+    std::snprintf(buf, sizeof buf, "%s after %ld %s, %g input%s not placed", run.stable ? "stable" : "not stable",
+                  long(run.nit), ep, double(run.er2), run.er2 == 1.0f ? "" : "s");
+  else
+    std::snprintf(buf, sizeof buf, "trained %ld %s, quantisation error %g, topographic error %g", long(run.nit), ep,
+                  double(run.er), double(run.er2));
+  return buf;
 }
