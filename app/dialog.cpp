@@ -107,6 +107,7 @@ void Dialogclass::fnenablenetitems() {
   fnmenuenable(CMTRAIN);
   fnmenuenable(CMTEST);
   fnmenuenable(CMVIEW);
+  fnmenuenable(CMWEIGHTS);
   fnmenuenable(CMDELNET);
 }
 
@@ -115,6 +116,7 @@ void Dialogclass::fndisablenetitems() {
   fnmenudisable(CMTRAIN);
   fnmenudisable(CMTEST);
   fnmenudisable(CMVIEW);
+  fnmenudisable(CMWEIGHTS);
   fnmenudisable(CMDELNET);
   fnmenudisable(CMSAVE);
 }
@@ -218,12 +220,16 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMTRAIN:
       if (fntrain()) fnsetsavemenu();
       else fnprintmsg(MSGTRAINFAIL);
+      fnfollowweights(fngetnet(netdat.netnr), T);  // a net trained in one step is shown so
       return T;
     case CMTEST:
       if (!fntest()) fnprintmsg(MSGTESTFAIL);
       return T;
     case CMVIEW:
       fnview();
+      return T;
+    case CMWEIGHTS:
+      fnweights();
       return T;
     case CMDELNET:
       if (fndel()) {
@@ -310,6 +316,7 @@ uint32_t Dialogclass::fnactivehelp() {
   if (cls == wd->trainclname) return HELPCONTEXTTRAIN;
   if (cls == wd->grphclname) return HELPCONTEXTGRAPH;
   if (cls == wd->recclname) return HELPCONTEXTRECALL;
+  if (cls == wd->wgtclname) return HELPCONTEXTWEIGHTS;
   return HELPCONTEXT1;
 }
 

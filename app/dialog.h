@@ -23,6 +23,7 @@
 #include "engine/trwndlst.h"
 #include "plots/plottypes.h"
 #include "recall/noise.h"
+#include "plots/wgtwndlst.h"
 #include "recall/recwndlst.h"
 #include "store/file.h"
 #include "wsys/files.h"
@@ -44,6 +45,8 @@ enum Commandtype : uint16_t {
   CMCLOSEACTIVE = 143,  // table and graph window: close
   CMTABPICTURES = 148,  // table: the number sheet or the pictures (TABPICTURES)
   CMTRSTOP = 144, CMTRSUSPEND = 145, CMTRERRTE = 146, CMTRLRNRTE = 147,
+  CMTRSTEP = 155,       // training window: one epoch while suspended
+  CMWEIGHTS = 190,      // Net: Weights (the weight window)
   CMENDAPP = 10203,     // posted: end the program
   CMCALLED = 10211,     // posted: a second copy was started (wsys::fntakeinstancetext)
   CMSUSPEND = 30201
@@ -56,6 +59,7 @@ const uint32_t HELPCONTEXTTRAIN = 1010;  // the training window and its plot set
 const uint32_t HELPCONTEXTTABLE = 1031;  // pattern tables
 const uint32_t HELPCONTEXTGRAPH = 1032;  // graph windows
 const uint32_t HELPCONTEXTRECALL = 1033; // recall windows
+const uint32_t HELPCONTEXTWEIGHTS = 1034; // weight windows
 
 class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
  public:
@@ -71,6 +75,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fnhandlegrphcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlespndcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlereccom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+  Boolean fnhandlewgtcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Handle fngethappwnd();
   // The help context of the active window's kind; the contents without one.
   uint32_t fnactivehelp();
@@ -139,6 +144,18 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // ---- View command (dialogview.cpp) ----
   void fnview();
 
+  // ---- Weight windows (dialogweights.cpp) ----
+  // Net Weights: a weight window of the chosen net.
+  void fnweights();
+  // The weight windows of a net that trained a step follow it (force: at
+  // once); with no weight window open this costs one test.
+  void fnfollowweights(Netbasclass* net, Boolean force);
+  // Steps the weight windows left undrawn are drawn (the scheduler idles).
+  void fnflushweights();
+  // T if a weight window shows the net of this name (it cannot be deleted
+  // then); F also when the list is broken (it is shown and emptied).
+  Boolean fnweightshown(const char* name);
+
   // ---- Members ----
   Netdattype netdat;
   Listdattype listdat;
@@ -148,6 +165,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Trwndlistclass trainwndlist;
   Grwndlistclass grphwndlist;
   Recwndlistclass recwndlist;
+  Wgtwndlistclass wgtwndlist;
   // T: a test opens its result file in a view table (and a Hopfield or BAM
   // test its recall window); the check mark of CMTESTSHOW follows it.
   Boolean showtest;

@@ -35,6 +35,7 @@ const int MSGGRPHLIST = 41;     // graph-window list broken
 const int MSGTRWNDFULL = 42;    // training-window list full
 const int MSGSHOWN = 43;        // net shown in a graph window
 const int MSGTESTTRAINING = 44; // net in training (Test)
+const int MSGWGTSHOWN = 61;     // net shown in a weight window
 
 // Questions of the net commands.
 const int QDELUNSAVED = 1;      // delete unsaved net
@@ -401,6 +402,10 @@ Boolean Dialogclass::fndel() {
     if (!el) return F;
     int shown = fnshowngraph(this, el->netname);
     if (shown < 0) return F;
+    if (!shown && fnweightshown(el->netname)) {
+      fnprintmsg(MSGWGTSHOWN);
+      continue;
+    }
     if (shown) {
       fnprintmsg(MSGSHOWN);
       continue;

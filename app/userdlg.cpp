@@ -35,6 +35,7 @@ Userdlgclass::Userdlgclass() {
   fncopyname(wnddat.grphclname, "Graphwnd");
   fncopyname(wnddat.suspclname, "Suspwnd");
   fncopyname(wnddat.recclname, "Recallwnd");
+  fncopyname(wnddat.wgtclname, "Weightwnd");
 }
 
 Wnddattype* Userdlgclass::fngetwnddat() { return &wnddat; }
@@ -52,7 +53,8 @@ Boolean Userdlgclass::fnloadmenus() {
          fnloadmenu("TableMenu", 5, &wnddat.htabmenu, &wnddat.htabdocmenu) &&
          fnloadmenu("TrainMenu", 5, &wnddat.htrmenu, &wnddat.htrdocmenu) &&
          fnloadmenu("GrphMenu", 4, &wnddat.hgrmenu, &wnddat.hgrdocmenu) &&
-         fnloadmenu("RecallMenu", 4, &wnddat.hrecmenu, &wnddat.hrecdocmenu);
+         fnloadmenu("RecallMenu", 4, &wnddat.hrecmenu, &wnddat.hrecdocmenu) &&
+         fnloadmenu("WgtMenu", 5, &wnddat.hwgtmenu, &wnddat.hwgtdocmenu);
 }
 
 Boolean Userdlgclass::fncreatewin(Handle hinst, Handle hprevinst) {
@@ -74,6 +76,8 @@ Boolean Userdlgclass::fncreatewin(Handle hinst, Handle hprevinst) {
   wsys::fnregisterclass(wnddat.grphclname, FNGRPHCHPROC, wsys::fngetstockobject(wsys::BLACKBRUSH),
                         nullptr);
   wsys::fnregisterclass(wnddat.recclname, FNRECCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
+                        nullptr);
+  wsys::fnregisterclass(wnddat.wgtclname, FNWGTCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
                         nullptr);
   wsys::fnregisterclass(wnddat.suspclname, FNSUSPCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
                         nullptr);
@@ -99,7 +103,7 @@ namespace {
 // that lacks the item is left alone (the change's result is of no interest).
 template <class Changetp>
 void fnallmenus(const Wnddattype* wd, Changetp change) {
-  for (Handle h : {wd->hmenu, wd->htabmenu, wd->htrmenu, wd->hgrmenu, wd->hrecmenu})
+  for (Handle h : {wd->hmenu, wd->htabmenu, wd->htrmenu, wd->hgrmenu, wd->hrecmenu, wd->hwgtmenu})
     if (h) change(h);
   if (wd->hwnd) wsys::fndrawmenubar(wd->hwnd);
 }
@@ -129,13 +133,14 @@ void Userdlgclass::fnsetsuspend(Boolean susp) {
 
 void Userdlgclass::fndestroyappwnd() {
   Handle* menus[] = {&wnddat.hmenu, &wnddat.htabmenu, &wnddat.htrmenu, &wnddat.hgrmenu,
-                     &wnddat.hrecmenu};
+                     &wnddat.hrecmenu, &wnddat.hwgtmenu};
   for (Handle* h : menus) {
     if (*h) wsys::fndestroymenu(*h);
     *h = 0;
   }
   wnddat.hdocmenu = wnddat.htabdocmenu = wnddat.htrdocmenu = wnddat.hgrdocmenu = 0;
   wnddat.hrecdocmenu = 0;
+  wnddat.hwgtdocmenu = 0;
   Handle frame = wnddat.hwnd;
   wnddat.hwnd = 0;
   wnddat.hclwnd = 0;

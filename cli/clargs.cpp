@@ -24,6 +24,18 @@ const Cloptdeftype buildopts[] = {
     {"continuous-outputs", nullptr, nullptr, nullptr},
     {"seed", "S", "from the clock in nanoseconds and the process, printed", "random seed 0..65535"},
     {"force", nullptr, nullptr, "overwrite an existing net file"},
+    {"epsilon", "E", "1/(2 outputs)", "hamming: MAXNET inhibition, above 0 and below 1/outputs"},
+    {"vigilance", "R", "0.7", "art1: vigilance rho, above 0 and at most 1"},
+    {"l", "L", "2", "art1: L, above 1"},
+    {"rows", "R", "5", "kohonen: grid rows"},
+    {"cols", "C", "5", "kohonen: grid columns"},
+    {"alpha", "A", "0.5", "kohonen: learning rate of the first epoch"},
+    {"alpha-end", "A", "0.01", "kohonen: learning rate of the last epoch"},
+    {"sigma", "S", "half the larger side", "kohonen: neighbourhood radius of the first epoch"},
+    {"sigma-end", "S", "1", "kohonen: neighbourhood radius of the last epoch"},
+    {"linear", nullptr, "linear", "kohonen: how rate and radius fall"},
+    {"exponential", nullptr, nullptr, nullptr},
+    {"epochs", "E", "100", "art1: epoch limit; kohonen: epochs of the schedule"},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype trainopts[] = {
     {"learning-rate", "X", "the net's own", "learning rate"},
@@ -31,6 +43,31 @@ const Cloptdeftype trainopts[] = {
     {"max-epochs", "N", "9999999", "epochs at most, the first included"},
     {"curve", "FILE.csv", nullptr, "write the error of every epoch (-: standard output)"},
     {"save-untrained", nullptr, nullptr, "save the net even when it is not trained (exit 3)"},
+    {"epochs", "E", "the net's own", "art1: epoch limit; kohonen: epochs of the schedule"},
+    {"epsilon", "E", "the net's own", "hamming: MAXNET inhibition"},
+    {"vigilance", "R", "the net's own", "art1: vigilance"},
+    {"l", "L", "the net's own", "art1: L"},
+    {"alpha", "A", "the net's own", "kohonen: learning rate of the first epoch"},
+    {"alpha-end", "A", "the net's own", "kohonen: learning rate of the last epoch"},
+    {"sigma", "S", "the net's own", "kohonen: radius of the first epoch"},
+    {"sigma-end", "S", "the net's own", "kohonen: radius of the last epoch"},
+    {"linear", nullptr, "the net's own", "kohonen: how rate and radius fall"},
+    {"exponential", nullptr, nullptr, nullptr},
+    {"method", "RULE", "the net's own (online)", "online, batch, rprop or quickprop"},
+    {"momentum", "X", "0; quickprop: growth limit 1.75", "momentum of online and batch"},
+    {"decay", "X", "0; quickprop 0.0001", "weight decay (L2)"},
+    {"delta0", "X", "0.1", "rprop: first step"},
+    {"delta-min", "X", "1e-6", "rprop: smallest step"},
+    {"delta-max", "X", "50", "rprop: largest step"},
+    {"shuffle", nullptr, "file order", "online: a new pattern order every epoch"},
+    {"seed", "S", "1", "seed of the shuffled order, 0..65535"},
+    {"validation", "NAME", nullptr, "PATTERN/NAME.PAT: its error every epoch, early stopping"},
+    {"patience", "K", "20", "stop after K epochs without a lower validation error"},
+    {"threads", "N", "every core", "threads of batch, rprop and quickprop epochs"},
+    {nullptr, nullptr, nullptr, nullptr}};
+const Cloptdeftype testopts[] = {
+    {"labelled", "NAME", nullptr,
+     "test PATTERN/NAME.PAT instead: error, accuracy and confusion matrix"},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype noopts[] = {{nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype importopts[] = {
@@ -81,11 +118,13 @@ const Cloptdeftype commonopts[] = {
 const Clcmddeftype commands[] = {
     {"build", nullptr, CLBUILD, 2, 2, "NAME KIND [options]",
      "build a net with random weights, save NET/NAME.NET\n"
-     "KIND: hopfield (HOP), bam (BAM), perceptron (PER), mlp (MULPER)",
+     "KIND: hopfield (HOP), bam (BAM), perceptron (PER), mlp (MULPER), hamming (HAM),\n"
+     "art1 (CARGROS), kohonen (KOHONEN)",
      buildopts},
     {"train", nullptr, CLTRAIN, 1, 1, "NAME [options]",
      "train on PATTERN/NAME.PAT and save the net when it is trained", trainopts},
-    {"test", nullptr, CLTEST, 1, 1, "NAME", "recall INPUT/NAME.INP into OUTPUT/NAME.OUT", noopts},
+    {"test", nullptr, CLTEST, 1, 1, "NAME [--labelled NAME]",
+     "recall INPUT/NAME.INP into OUTPUT/NAME.OUT", testopts},
     {"eval", nullptr, CLEVAL, 2, 1000000, "NAME V1 V2 ...", "print the outputs for one input",
      noopts},
     {"info", nullptr, CLINFO, 1, 1, "NAME", "print kind, sizes, flags, rates, trained state, error",

@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/clikinds.h"
 #include "cli/cljson.h"
 #include "cli/clseed.h"
 #include "engine/net.h"
+#include "engine/labtest.h"
+#include "engine/netgrad.h"
 #include "engine/trainrun.h"
+#include "engine/validrun.h"
 #include "interchange/csv.h"
 #include "interchange/gen.h"
 #include "interchange/onnx.h"
@@ -116,7 +120,8 @@ Boolean fnparsekind(const std::string& w, Nettype* tp) {
     const char *name, *word;
     Nettype tp;
   } kinds[] = {{"hopfield", "HOP", HOP}, {"bam", "BAM", BAM}, {"perceptron", "PER", PER},
-               {"mlp", "MULPER", MULPER}};
+               {"mlp", "MULPER", MULPER}, {"hamming", "HAM", HAM}, {"art1", "CARGROS", CARGROS},
+               {"kohonen", "KOHONEN", KOHONEN}};
   for (const Kindtype& k : kinds)
     if (w == k.name || w == k.word) {
       *tp = k.tp;
@@ -203,7 +208,8 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Netdattype netdat;
   fnclearnetdat(&netdat, name);
   if (!fnparsekind(args.words[1], &netdat.nettp))
-    return fnusage(err, "unknown kind \"" + args.words[1] + "\" (hopfield, bam, perceptron, mlp)");
+    return fnusage(err, "unknown kind \"" + args.words[1] +
+                            "\" (hopfield, bam, perceptron, mlp, hamming, art1, kohonen)");
   std::string why;
   Boolean perc = netdat.nettp == PER || netdat.nettp == MULPER ? T : F;
   long32 nin = 0, nout = 0;
@@ -216,7 +222,9 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
     nin = nout;
   } else {
     if (fnoption(args, "neurons")) return fnusage(err, "--neurons is for hopfield nets");
-    long32 din = perc ? 2 : 4, dout = perc ? 1 : 4;
+    if (netdat.nettp == KOHONEN && fnoption(args, "outputs"))
+      return fnusage(err, "--outputs is not for kohonen nets: give --rows and --cols");
+    long32 din = perc || netdat.nettp == KOHONEN ? 2 : 4, dout = perc ? 1 : 4;
     if (!fncount(args, "inputs", 1, din, &nin, &why) ||
         !fncount(args, "outputs", 1, dout, &nout, &why))
       return fnusage(err, why);
@@ -244,7 +252,12 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
   } else if (fnoption(args, "hidden")) {
     return fnusage(err, "--hidden is for mlp nets");
   }
-  netdat.unipol = fnflag(args, "unipolar", "bipolar", perc);
+  // The settings of the competitive kinds (other kinds refuse them).
+  fnkinddefaults(&netdat.kindpar);
+  if (netdat.nettp == KOHONEN) netdat.kindpar.rows = netdat.kindpar.cols = 5;
+  if (!fnkindoptions(args, netdat.nettp, &netdat.kindpar, &why)) return fnusage(err, why);
+  if (netdat.nettp == KOHONEN) netdat.noutneu = netdat.kindpar.rows * netdat.kindpar.cols;
+  netdat.unipol = fnflag(args, "unipolar", "bipolar", perc || netdat.nettp == CARGROS || netdat.nettp == KOHONEN);
   netdat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
   netdat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
   netdat.seed = -1;
@@ -264,7 +277,7 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
     return fnfailmsg(MSGBUILDFAIL);
   }
   if (!fnopbuild(&cli.ops, &netdat)) return fnfailmsg(MSGBUILDFAIL);
-  long32 seed = perc ? fnlastseed() : -1;
+  long32 seed = perc || netdat.nettp == KOHONEN ? fnlastseed() : -1;
   cli.reg.fngetnetdat(&netdat);
   if (!fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
   if (seed >= 0 && !json) fnsay(out, "seed " + std::to_string(seed));
@@ -315,18 +328,122 @@ class Progressclass {
 };
 
 // The training window's run without its drawing; errors (when not null)
-// gets the error of every epoch. *run: how it ended.
+// gets the error of every epoch, and with validation patterns (val->inpat)
+// verrors their error. *run: how it ended.
 void fnrunsteps(Netbasclass* net, float errte, float lrnrte, long32 maxit,
-                std::vector<float>* errors, Trainruntype* run, std::FILE* err) {
-  fntrainrunstart(run, net, errte, lrnrte);
-  if (errors) errors->push_back(run->er);
-  Progressclass progress(err);
-  while (fntrainrunstep(run, net, maxit) == TRSTEPEPOCH) {
+                std::vector<float>* errors, Trainruntype* run, Validruntype* val,
+                std::vector<float>* verrors, std::FILE* err) {
+  auto fnepoch = [&]() {
     if (errors) errors->push_back(run->er);
+    if (!val->inpat) return F;
+    Boolean stop = fnvalidepoch(val, net, run);
+    verrors->push_back(val->er);
+    return stop;
+  };
+  fntrainrunstart(run, net, errte, lrnrte);
+  Boolean stop = fnepoch();
+  Progressclass progress(err);
+  while (!stop && fntrainrunstep(run, net, maxit) == TRSTEPEPOCH) {
+    stop = fnepoch();
     if (!quiet) progress.fnshow(*run, F);
   }
   if (!quiet) progress.fnshow(*run, T);
   fntrainrunend(run, net);
+}
+
+// Training of the competitive kinds: the Hamming net in one step, ART1 and
+// Kohonen by a run of epochs; the settings given apply first. The net is
+// saved after every run.
+int fntrainkind(const Clargstype& args, Cliclass* cli, Netdattype* netdat, std::FILE* out, std::FILE* err,
+                const std::string* curve) {
+  std::string why;
+  for (const char* fixed : {"rows", "cols"})
+    if (fnoption(args, fixed)) return fnusage(err, std::string("--") + fixed + " is set at build");
+  Netbasclass* net = cli->reg.fngetnet(netdat->netnr);
+  Netdattype set = *netdat;
+  if (!net || !fnkindoptions(args, netdat->nettp, &set.kindpar, &why)) return fnusage(err, why);
+  if (const char* bad = fnkindsettingerror(&set)) return fnfail(err, bad);
+  net->kindpar = set.kindpar;
+  if (!fnoptrainpat(&cli->ops, netdat)) return fnfailmsg(MSGTRAINFAIL);
+  long32 npat = netdat->npat;
+  std::vector<float> errors;
+  Kindruntype run;
+  std::memset(&run, 0, sizeof run);
+  if (netdat->nettp == HAM) {
+    if (!fnoptrainonce(&cli->ops, netdat)) return fnfailmsg(MSGTRAINFAIL);
+  } else if (!fnoptrainepochs(&cli->ops, netdat, 0, &run, curve ? &errors : nullptr)) {
+    return fnfailmsg(MSGTRAINFAIL);
+  }
+  cli->reg.fngetnetdat(netdat);
+  if (!fnopsave(&cli->ops, netdat)) return fnfailmsg(MSGSAVEFAIL);
+  if (netdat->nettp == HAM)
+    fnsay(out, std::string(netdat->netname) + " learned " + std::to_string(npat) +
+                   (npat == 1 ? " exemplar" : " exemplars"));
+  else
+    fnsay(out, fnkindrunline(netdat->nettp, run));
+  Jsonobjclass j;
+  j.fnstr("net", netdat->netname).fnstr("kind", kindwords[netdat->nettp]).fnbool("trained", T);
+  if (netdat->nettp == HAM)
+    j.fnnum("patterns", npat);
+  else
+    j.fnnum("epochs", run.nit).fnnum("error", run.er).fnnum("error2", run.er2);
+  j.fnbool("saved", true);
+  fnsayjson(out, j);
+  std::fflush(out);
+  if (curve && !fncsvwritecurve(curve->c_str(), errors))
+    return fnfail(err, "the net is saved, but the curve could not be written to " + *curve + ": " +
+                           wsys::fnlasterror());
+  return EXITOK;
+}
+
+// The net's learning rule with the options applied; F with the reason.
+Boolean fnmethodopts(const Clargstype& args, Trmethodtype* m, std::string* why) {
+  if (const std::string* w = fnoption(args, "method")) {
+    Learntype rule;
+    if (!fnlearnfromword(w->c_str(), &rule)) {
+      *why = "--method needs online, batch, rprop or quickprop";
+      return F;
+    }
+    if (rule != m->rule) fnmethoddefaults(rule, m);  // another rule starts from its defaults
+  }
+  struct Numopttype {
+    const char* name;
+    float* field;
+    Boolean applies;
+  } nums[] = {{"momentum", &m->momentum, fnmethodusesmomentum(m->rule)},
+              {"decay", &m->decay, T},
+              {"delta0", &m->delta0, fnmethodusesdeltas(m->rule)},
+              {"delta-min", &m->deltamin, fnmethodusesdeltas(m->rule)},
+              {"delta-max", &m->deltamax, fnmethodusesdeltas(m->rule)}};
+  for (const Numopttype& n : nums) {
+    const std::string* v = fnoption(args, n.name);
+    if (!v) continue;
+    if (!n.applies) {
+      *why = std::string("--") + n.name + " does not apply to the method " + fnlearnword(m->rule);
+      return F;
+    }
+    if (!fnparsefloat(*v, n.field)) {
+      *why = std::string("--") + n.name + " needs a number";
+      return F;
+    }
+  }
+  if (fnoption(args, "shuffle")) {
+    if (m->rule != LONLINE) {
+      *why = std::string("--shuffle applies to the method online only, not ") + fnlearnword(m->rule);
+      return F;
+    }
+    m->shuffle = T;
+  }
+  if (const std::string* v = fnoption(args, "seed"))
+    if (!fnparselong(*v, 0, 65535, &m->seed)) {
+      *why = "--seed needs a number from 0 to 65535";
+      return F;
+    }
+  if (const char* bad = fnmethodcheck(m)) {
+    *why = std::string("training method: ") + bad;
+    return F;
+  }
+  return T;
 }
 
 int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
@@ -344,10 +461,40 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
       return fnusage(err, "--max-epochs needs a number from 1 to 9999999");
   const std::string* curve = fnoption(args, "curve");
   Boolean saveuntrained = fnoption(args, "save-untrained") ? T : F;
+  long32 threads = 0, patience = VALIDPATIENCE;
+  if (const std::string* t = fnoption(args, "threads"))
+    if (!fnparselong(*t, 1, 4096, &threads)) return fnusage(err, "--threads needs a number from 1 to 4096");
+  const std::string* valname = fnoption(args, "validation");
+  if (const std::string* k = fnoption(args, "patience")) {
+    if (!valname) return fnusage(err, "--patience needs --validation");
+    if (!fnparselong(*k, 1, TRAINRUNMAXIT, &patience))
+      return fnusage(err, "--patience needs a number from 1 to 9999999");
+  }
 
   Cliclass cli(err);
   Netdattype netdat;
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
+  Boolean perc = netdat.nettp == PER || netdat.nettp == MULPER ? T : F;
+  Trmethodtype method = netdat.trmethod;
+  std::string why;
+  if (!perc && (valname || fnoption(args, "method") || fnoption(args, "threads")))
+    return fnusage(err, "--method, --validation and --threads apply to perceptrons only");
+  if (perc && !fnmethodopts(args, &method, &why)) return fnusage(err, why);
+  Netbasclass* net = cli.reg.fngetnet(netdat.netnr);
+  if (perc && !fnmethodplain(&method) && !fngradfits(net))
+    return fnfail(err, std::string("net ") + netdat.netname + " cannot be trained by " + fnlearnword(method.rule) +
+                           ": its connections are not the layers the Build command makes");
+  Validruntype val;
+  if (valname) {
+    long32 vn;
+    float *vin, *vout;
+    if (!fnoppatfile(&cli.fs, &netdat, valname->c_str(), &vn, &vin, &vout)) {
+      std::string reason = fnhasfailure() ? fnfailuretext() : "it cannot be read";
+      fnclearfailure();
+      return fnfail(err, "validation file " + *valname + ": " + reason);
+    }
+    fnvalidbegin(&val, vn, vin, vout, patience);
+  }
   // Every output is checked before the first epoch; the saved net takes
   // about the room of the file it was loaded from.
   std::string netfile = std::string("NET/") + netdat.netname + ".NET";
@@ -355,13 +502,16 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (curve && !fncanwrite(*curve, 0, err, &status)) return status;
   // The curve on standard output leaves the lines for the user to err.
   if (curve && *curve == "-") out = err;
+  if (fnkindcompetitive(netdat.nettp)) return fntrainkind(args, &cli, &netdat, out, err, curve);
   if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
-  std::vector<float> errors;
-  Boolean perc = netdat.nettp == PER || netdat.nettp == MULPER ? T : F;
+  std::vector<float> errors, verrors;
   Trainruntype run;
-  if (perc)
-    fnrunsteps(cli.reg.fngetnet(netdat.netnr), er ? errte : netdat.errte,
-               lr ? lrnrte : netdat.lrnrte, maxit, curve ? &errors : nullptr, &run, err);
+  if (perc) {
+    net->fnsetmethod(&method);
+    net->fnsetthreads(threads);
+    fnrunsteps(net, er ? errte : netdat.errte, lr ? lrnrte : netdat.lrnrte, maxit,
+               curve ? &errors : nullptr, &run, &val, &verrors, err);
+  }
   else if (!fnoptrainonce(&cli.ops, &netdat))
     return fnfailmsg(MSGTRAINFAIL);
   long32 npat = netdat.npat;
@@ -369,13 +519,22 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Boolean trained = perc ? run.trained : T;
   Boolean save = trained || saveuntrained ? T : F;
   if (save && !fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
-  std::string result = perc ? std::string(trained ? "trained" : "not trained: the epoch limit came first") +
-                                  " after " + std::to_string(run.nit) + (run.nit == 1 ? " epoch" : " epochs") +
-                                  ", error " + fnnum(run.er, "%.5f")
-                            : fnlearnedtext(netdat.netname, npat);
+  std::string result;
+  if (perc && val.stopped)
+    result = "stopped early after " + std::to_string(run.nit) + " epochs: the lowest validation error " +
+             fnnum(val.best, "%.5f") + " at epoch " + std::to_string(val.bestepoch) + ", training error " +
+             fnnum(run.er, "%.5f") + " (the net has that epoch's weights)";
+  else if (perc)
+    result = std::string(trained ? "trained" : "not trained: the epoch limit came first") + " after " +
+             std::to_string(run.nit) + (run.nit == 1 ? " epoch" : " epochs") + ", error " + fnnum(run.er, "%.5f") +
+             (val.inpat ? ", validation error " + fnnum(val.er, "%.5f") + " (lowest " + fnnum(val.best, "%.5f") +
+                              " at epoch " + std::to_string(val.bestepoch) + ")"
+                        : std::string());
+  else
+    result = fnlearnedtext(netdat.netname, npat);
   // The net is saved first: a curve that cannot be written loses no
   // training. The lines of success come only after every write.
-  if (curve && !fncsvwritecurve(curve->c_str(), errors))
+  if (curve && !fncsvwritecurves(curve->c_str(), errors, verrors))
     return fnfail(err, (save ? "the net is saved (" + result + "), but " : result + "; ") +
                            "the curve could not be written to " + fnpathof(*curve) + ": " + wsys::fnlasterror());
   fnsay(out, result);
@@ -383,6 +542,10 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   j.fnstr("net", netdat.netname).fnstr("kind", kindwords[netdat.nettp]).fnbool("trained", trained);
   if (perc)
     j.fnnum("epochs", run.nit).fnnum("error", run.er).fnnum("required_error", er ? errte : netdat.errte);
+  if (perc) j.fnstr("method", fnlearnword(method.rule));
+  if (val.inpat)
+    j.fnnum("validation_error", val.er).fnnum("best_validation_error", val.best)
+        .fnnum("best_epoch", val.bestepoch).fnbool("stopped_early", val.stopped);
   else
     j.fnnum("patterns", npat);
   j.fnbool("saved", save);
@@ -395,11 +558,39 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
 
 // ---------------------------------------------------------------- test, eval, info
 
+// test --labelled: the summary of the net's answers to a labelled file.
+int fntestlabelled(Cliclass* cli, Netdattype* netdat, const std::string& name, std::FILE* out,
+                   std::FILE* err) {
+  if (netdat->nettp != PER && netdat->nettp != MULPER)
+    return fnusage(err, "--labelled applies to perceptrons only");
+  long32 n;
+  float *in, *o;
+  if (!fnoppatfile(&cli->fs, netdat, name.c_str(), &n, &in, &o)) {
+    std::string reason = fnhasfailure() ? fnfailuretext() : "it cannot be read";
+    fnclearfailure();
+    return fnfail(err, "labelled file " + name + ": " + reason);
+  }
+  Labsumtype sum;
+  Boolean ok = fnlabelledtest(cli->reg.fngetnet(netdat->netnr), n, in, o, &sum);
+  Memclass::fnsysfree(reinterpret_cast<char*>(in));
+  Memclass::fnsysfree(reinterpret_cast<char*>(o));
+  if (!ok) return fnfail(err, "the net has no outputs");
+  std::string text = fnlabelledtext(sum);
+  if (!json && !quiet) std::fputs(text.c_str(), out);
+  Jsonobjclass j;
+  j.fnstr("net", netdat->netname).fnstr("labelled", "PATTERN/" + name + ".PAT");
+  j.fnnum("patterns", sum.npat).fnnum("error", sum.er).fnnum("correct", sum.correct);
+  j.fnnum("accuracy", sum.npat > 0 ? double(sum.correct) / sum.npat : 0.0);
+  fnsayjson(out, j);
+  return EXITOK;
+}
+
 int fntest(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   Cliclass cli(err);
   Netdattype netdat;
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
+  if (const std::string* lab = fnoption(args, "labelled")) return fntestlabelled(&cli, &netdat, *lab, out, err);
   if (!fnoptest(&cli.ops, &netdat)) return fnfailmsg(MSGTESTFAIL);
   std::string file = std::string("OUTPUT/") + netdat.netname + ".OUT";
   fnsay(out, fnpathof(file) + " written");
@@ -469,6 +660,7 @@ int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
     if (perc) j.fnnum("learning_rate", d.lrnrte).fnnum("required_error", d.errte);
     j.fnbool("trained", d.trained);
     if (perc && d.trained) j.fnnum("epochs", d.nit).fnnum("error", d.er);
+    fnkindinfojson(d, &j);
     fnsayjson(out, j);
     return EXITOK;
   }
@@ -483,6 +675,7 @@ int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (perc)
     std::fprintf(out, "learning-rate %g\nrequired-error %g\n", static_cast<double>(d.lrnrte),
                  static_cast<double>(d.errte));
+  fnkindinfo(d, out);
   std::fprintf(out, "trained %s\n", d.trained ? "yes" : "no");
   if (perc && d.trained)
     std::fprintf(out, "epochs %ld\nerror %g\n", static_cast<long>(d.nit), static_cast<double>(d.er));

@@ -330,10 +330,20 @@ Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32*
 }
 
 Boolean fncsvwritecurve(const char* path, const std::vector<float>& errors) {
-  std::string text = "epoch,error\n";
+  return fncsvwritecurves(path, errors, {});
+}
+
+Boolean fncsvwritecurves(const char* path, const std::vector<float>& errors,
+                         const std::vector<float>& validation) {
+  const bool val = !validation.empty();
+  std::string text = val ? "epoch,error,validation\n" : "epoch,error\n";
   for (size_t k = 0; k < errors.size(); k++) {
-    char cell[64];
-    std::snprintf(cell, sizeof cell, "%ld,%.9g\n", static_cast<long>(k + 1), double(errors[k]));
+    char cell[96];
+    if (val)
+      std::snprintf(cell, sizeof cell, "%ld,%.9g,%.9g\n", static_cast<long>(k + 1), double(errors[k]),
+                    double(k < validation.size() ? validation[k] : 0.0f));
+    else
+      std::snprintf(cell, sizeof cell, "%ld,%.9g\n", static_cast<long>(k + 1), double(errors[k]));
     text += cell;
   }
   return fnwritetext(path, text);

@@ -45,6 +45,9 @@ Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32*
                     std::string* why);
 // The error of every epoch: "epoch,error" and one row per epoch.
 Boolean fncsvwritecurve(const char* path, const std::vector<float>& errors);
+// The same with a column of validation errors beside (as many values).
+Boolean fncsvwritecurves(const char* path, const std::vector<float>& errors,
+                         const std::vector<float>& validation);
 
 // Whole files through the windowing layer's file services (a written file
 // replaces its target only when complete).

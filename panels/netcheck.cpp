@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/kinds/kindrun.h"
 #include "engine/netbas.h"
 
 const char* fnnetnameerror(const char* name) {
@@ -95,6 +96,7 @@ long32 fnpoolblocks(const Netdattype* netdat) {
       fnpooldirect(&p, nout);
       break;
     case BAM:
+    case CARGROS:
       fnpoollayer(&p, nin);
       fnpoollayer(&p, nin);
       fnpoollayer(&p, nout);
@@ -103,10 +105,18 @@ long32 fnpoolblocks(const Netdattype* netdat) {
       fnpooldirect(&p, nin);
       break;
     case PER:
+    case HAM:
       fnpoollayer(&p, nin);
       fnpoollayer(&p, nout);
       fnpoolfull(&p, nin, nout);
       break;
+    case KOHONEN: {
+      const long long nodes = (long long)netdat->kindpar.rows * netdat->kindpar.cols;
+      fnpoollayer(&p, nin);
+      fnpoollayer(&p, nodes);
+      fnpoolfull(&p, nin, nodes);
+      break;
+    }
     case MULPER: {
       long long nlay = netdat->nhidlay < 0 ? 0 : (netdat->nhidlay > 999 ? 999 : netdat->nhidlay);
       fnpoollayer(&p, nin);
@@ -153,7 +163,8 @@ const char* fnnetheaderror(const Netdattype* netdat) {
     case HAM:
     case CARGROS:
     case KOHONEN:
-      return nullptr;
+      what = fnkindsettingerror(netdat);
+      break;
     default:
       return "Choose the kind of the net.";
   }

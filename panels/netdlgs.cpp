@@ -202,7 +202,8 @@ long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& pr
     QTreeWidgetItem* it = tree->currentItem();
     ok->setEnabled(it != nullptr);
     if (!note) return;
-    QString text = it ? QString(notefmt).arg(it->text(0)) : QString();
+    // A note may name the net (%1) or not.
+    QString text = !it ? QString() : notefmt.contains("%1") ? QString(notefmt).arg(it->text(0)) : notefmt;
     if (it && !needfmt.isEmpty() && !QFile::exists(QString(needfmt).arg(it->text(0))))
       text += "\n" + QString(needfmt).arg(it->text(0)) + " does not exist.";
     note->setText(text);
@@ -316,6 +317,13 @@ Boolean fnqtexportnetdlg(Listdattype* listdat) {
   long32 nr = fnchoosenet(listdat, "Export ONNX", "Export which net as an ONNX model?", "Next",
                           "Perceptrons and multilayer perceptrons can be exported; the file is "
                           "chosen next.");
+  listdat->chosennr = nr;
+  return nr != 0 ? T : F;
+}
+
+Boolean fnqtweightsnetdlg(Listdattype* listdat) {
+  long32 nr = fnchoosenet(listdat, "Weights", "Show the weights of which net?", "Show",
+                          "The window follows the net while it trains.");
   listdat->chosennr = nr;
   return nr != 0 ? T : F;
 }

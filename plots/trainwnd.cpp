@@ -10,6 +10,7 @@
 #include "engine/netbas.h"
 #include "engine/sliceplan.h"
 #include "engine/trainrun.h"
+#include "interchange/csv.h"
 #include "plots/lnplot.h"
 #include "panels/panels.h"
 #include "wsys/qt/draw.h"
@@ -49,7 +50,8 @@ Trainwndclass::Trainwndclass() {
   trained = active = training = suspend = F;
   speed = 0;
   due = 0;
-  stepreq = logaxis = closeend = finished = F;
+  stepreq = logaxis = closeend = finished = stopped = F;
+  before.valid = F;
   slicenext = 0;
   fnsliceplanbegin(&sliceplan, 0, 1, 0);
   nit = 0;
@@ -86,6 +88,7 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
   firstok = openfailed = pending = F;
   if (!wnddat || !trc || !trn) return F;
   net = trn;
+  stopped = F;
   Trainruntype run;
   fntrainrunbegin(&run, net, trc->errte, trc->lrnrte);
   fnputrun(this, run);
@@ -184,7 +187,11 @@ Boolean Trainwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
   }
 }
 
-Boolean Trainwndclass::fnstopquery() { return fnprintmsg(3) != wsys::IDNO ? T : F; }
+Boolean Trainwndclass::fnstopquery() {
+  if (fnprintmsg(3) == wsys::IDNO) return F;
+  stopped = T;
+  return T;
+}
 
 Boolean Trainwndclass::fnmayend() { return !training || fnstopquery() ? T : F; }
 
@@ -292,39 +299,7 @@ Boolean Trainwndclass::fnsavesvg(const char* path) {
   return fnendsvgdc();
 }
 
-Boolean Trainwndclass::fnsavecsv(const char* path) {
-  // Epoch -> value of each plot in use; a value of age a was recorded at
-  // epoch lastep - a * interval.
-  std::map<long32, std::pair<float, float>> rows;
-  std::map<long32, int> have;  // bit 1: plot 1, bit 2: plot 2
-  Erplottype* eps[2] = {&erplot1, &erplot2};
-  for (int k = 0; k < 2; k++) {
-    Erplottype* ep = eps[k];
-    if (ep->eruprate == 0) continue;
-    long32 step = k == 0 ? ep->eruprate : pl2maxcnt;
-    for (int a = ep->erpl.npler; a >= 0; a--) {
-      long32 e = ep->lastep - a * step;
-      if (e < 1) continue;
-      float v = fnringage(&ep->erpl, a);
-      if (k == 0) rows[e].first = v; else rows[e].second = v;
-      have[e] |= 1 << k;
-    }
-  }
-  std::string tmp = std::string(path) + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "w");
-  if (!f) return F;
-  Boolean ok = std::fprintf(f, "epoch,error plot 1,error plot 2\n") > 0 ? T : F;
-  for (const auto& r : rows) {
-    char a[32] = "", b[32] = "";
-    if (have[r.first] & 1) std::snprintf(a, sizeof a, "%.9g", (double)r.second.first);
-    if (have[r.first] & 2) std::snprintf(b, sizeof b, "%.9g", (double)r.second.second);
-    if (std::fprintf(f, "%ld,%s,%s\n", (long)r.first, a, b) < 0) ok = F;
-  }
-  if (std::fclose(f) != 0) ok = F;
-  if (ok && std::rename(tmp.c_str(), path) != 0) ok = F;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
-}
+Boolean Trainwndclass::fnsavecsv(const char* path) { return fncsvwritecurve(path, history); }
 
 void Trainwndclass::fnsetmenu(uint16_t wprm) {
   if (wprm == 1) {
@@ -339,7 +314,7 @@ void Trainwndclass::fnsetmenu(uint16_t wprm) {
 }
 
 int Trainwndclass::fnprintmsg(int msgnr) {
-  char text[81];
+  char text[200];
   unsigned style, sound;
   switch (msgnr) {
     case 1:
@@ -354,7 +329,10 @@ int Trainwndclass::fnprintmsg(int msgnr) {
       style = wsys::MBOK | wsys::MBICONEXCLAMATION;
       break;
     case 3:
-      std::snprintf(text, sizeof text, "Training of net %s interrupted.\nEnd training?", netname);
+      // The question says what Yes does to the net.
+      std::snprintf(text, sizeof text, "Training of net %s interrupted.\nEnd training?\n%s", netname,
+                    before.valid ? "The net goes back to its trained state from before this training."
+                                 : "The net keeps the weights reached so far and stays untrained.");
       sound = wsys::MBICONQUESTION;
       style = wsys::MBYESNO | wsys::MBICONQUESTION;
       break;
@@ -406,7 +384,12 @@ void Trainwndclass::fnhandback() {
   if (!net) return;
   fnendslices();
   Trainruntype run = fngetrun(this);
-  fntrainrunend(&run, net);
+  // Stopped, a net trained before goes back as it was; else it keeps what
+  // the training reached.
+  if (stopped && before.valid) fntrainrestore(&before, &run, net);
+  else fntrainrunend(&run, net);
+  before.values.clear();
+  before.valid = F;
   net = nullptr;
   inpat = outpat = nullptr;  // released with the net's training state
   Lnplottype* lns[2] = {&lnplot1, &lnplot2};
@@ -490,6 +473,7 @@ Boolean Trainwndclass::fnepochpart() {
   // A Stop meanwhile ends the run; so does a first epoch good enough.
   if ((st == TRSTEPSLICE || st == TRSTEPEPOCH) && !training) run.training = F;
   fnputrun(this, run);
+  if (st == TRSTEPEPOCH) history.push_back(run.er);
   if (st == TRSTEPEPOCH && hwnd)
     fnstep();
   else if (st == TRSTEPMET || st == TRSTEPLIMIT || st == TRSTEPFAIL)
@@ -819,7 +803,7 @@ void Trainwndclass::fnline3(int x1, int y1, int x2, int y2, int x3, int y3) {
   lnplot::fnline3(hdc, x1, y1, x2, y2, x3, y3);
 }
 
-void Trainwndclass::fnplot1() { fnplotter(&erplot1, "Error Plot 1"); }
+void Trainwndclass::fnplot1() { fnplotter(&erplot1, "Error plot 1"); }
 
 void Trainwndclass::fnplot2() {
   fnplotter(&erplot2, "Error plot 2");

@@ -5,8 +5,11 @@
 #ifndef PLOTS_TRAINWND_H
 #define PLOTS_TRAINWND_H
 
+#include <vector>
+
 #include "base/talven.h"
 #include "engine/sliceplan.h"
+#include "engine/trainrun.h"
 #include "plots/lnplot.h"
 #include "plots/plotcalc.h"
 #include "plots/plottypes.h"
@@ -92,9 +95,9 @@ class Trainwndclass : public lnplot::Plotwndclass {
   // Stores the outcome in the net, marks it changed and lets go of it: the
   // window keeps only its own copies. An epoch in slices is finished first. Its title says "finished". Once.
   void fnhandback();
-  // The error history as CSV: "epoch,error plot 1,error plot 2", one row
-  // per recorded epoch, a field empty where that plot has no value. F when
-  // the file could not be written.
+  // The error history as CSV, as talven-cli's --curve writes it:
+  // "epoch,error" and one row for every epoch. F when the file could not be
+  // written.
   Boolean fnsavecsv(const char* path);
   // The client area as PNG (backing image) or SVG (drawn again as vectors).
   Boolean fnsavepng(const char* path);
@@ -156,8 +159,14 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean pending;    // the first epoch runs in slices; no window yet
   Boolean finished;   // the net was handed back; the window shows its last plots
                       // (the controller closes it on request)
+  Trainsnaptype before;  // a net trained before this training: its state, put back on Stop
+                         // (set by the controller before fncreattrainwin)
+  Boolean stopped;       // Stop (or closing) was answered Yes
   long32 nit;
   float er, errte, lrnrte;
+  // The error of every epoch, the first at [0]: the plots keep compacted
+  // copies, the saved history all of it.
+  std::vector<float> history;
   plotcalc::Pointtype plst;
   int erszx, erszy;
   Erplottype erplot1, erplot2;

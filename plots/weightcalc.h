@@ -88,7 +88,7 @@ const int MARGIN = 8;
 const int GAP = 12;     // between panels
 const int FGAP = 2;     // between fields
 const int MINCELL = 4;  // smallest Hinton cell; below it a matrix is an image
-const int MAXCELL = 40;
+const int MAXCELL = 64;
 const int NDETAIL = 4;  // text lines of the chosen neuron below the panels
 
 // One matrix's place. HINTON and IMAGE: rows by cols cells (cols = nsend

@@ -1,5 +1,9 @@
 #include "store/netops.h"
 
+#include "engine/kinds/kindrun.h"
+#include "store/failure.h"
+#include <cstring>
+
 namespace {
 
 // Numbered messages of these steps.
@@ -135,6 +139,51 @@ Boolean fnoptrainpat(Netopstype* ops, Netdattype* netdat) {
     fnopgiveback(ops, netdat);
     return F;
   }
+  // What the file holds must suit the kind (exemplar count, binary values).
+  Netbasclass* net = ops->reg->fngetnet(netdat->netnr);
+  const char* why = net ? fnkindpaterror(net) : nullptr;
+  if (why) {
+    char path[81];
+    ops->fs->fnfgetpath(path, FPAT, netdat->netname);
+    fnsetfailure(path, 0, why);
+    fnmsg(ops, MSGNOTRAINPAT);
+    fnopgiveback(ops, netdat);
+    return F;
+  }
+  return T;
+}
+
+Boolean fnoptrainepochs(Netopstype* ops, Netdattype* netdat, long32 epochs, Kindruntype* run,
+                        std::vector<float>* errors) {
+  Netbasclass* net = ops->reg->fngetnet(netdat->netnr);
+  if (!net) {
+    fnmsg(ops, MSGNODESC);
+    return F;
+  }
+  fnbusy(ops, BUSYTRAIN);
+  fnkindrunbegin(run, net, epochs);
+  Trainsteptype st;
+  while ((st = fnkindrunstep(run, net)) == TRSTEPEPOCH)
+    if (errors) errors->push_back(run->er);
+  fnkindrunend(run, net);
+  fnbusy(ops, BUSYOFF);
+  if (!fnormsg(ops, ops->reg->fngetnetdat(netdat), MSGNODESC)) return F;
+  return st == TRSTEPIDLE ? F : T;
+}
+
+Boolean fnoppatfile(Fileclass* fs, const Netdattype* netdat, const char* name, long32* npat,
+                    float** inpat, float** outpat) {
+  Netdattype d = *netdat;
+  std::memset(d.netname, 0, sizeof d.netname);
+  std::strncpy(d.netname, name, NETNAMELEN);
+  d.inpat = d.outpat = nullptr;
+  d.npat = 0;
+  // A longer name is no pattern name: the store says so.
+  if (std::strlen(name) > NETNAMELEN) d.netname[0] = 0;
+  if (!fs->fnloadtrainpat(&d)) return F;
+  *npat = d.npat;
+  *inpat = d.inpat;
+  *outpat = d.outpat;
   return T;
 }
 

@@ -1517,6 +1517,11 @@ const int PICGAP = 12;
 
 }  // namespace
 
+long32 fnpicturecols(const char* fname) {
+  auto it = piccolsmemo.find(std::string("P/") + fname);
+  return it != piccolsmemo.end() ? it->second[0] : 0;
+}
+
 std::string Tableclass::fnpickey() {
   return std::string(netpat.output ? "O/" : netpat.test ? "I/" : "P/") + netpat.fname;
 }

@@ -19,6 +19,9 @@
 const uint16_t TABPICTURES = 148;
 // The table's Edit menu.
 const uint16_t TABUNDO = 181, TABREDO = 182, TABCOPY = 183, TABPASTE = 184;
+// The grid columns Pattern Pictures last gave the first group of training
+// file fname while Talven runs; 0 when it was never shown.
+long32 fnpicturecols(const char* fname);
 
 struct Wnddattype;
 

@@ -42,6 +42,7 @@ std::vector<Itemtype> fnnetitems(const char* test) {
           {112, "&Train", MFGRAYED},
           {113, test, MFGRAYED},
           {114, "&View", MFGRAYED},
+          {190, "&Weights", MFGRAYED},
           {116, "&Delete", MFGRAYED},
           {0, "", MFSEPARATOR},
           {117, "&Results after Test", MFCHECKED}};
@@ -221,6 +222,25 @@ TEST_F(Frametest, TheMenusAreAsGiven) {
                {"&Window", fnwinitems()},
                fnhelppopup(131, "&Training Window\tF1")},
               "TrainMenu");
+  fncheckmenu(wd->hwgtmenu,
+              {{"&File", fnfileitems()},
+               {"&Net", fnnetitems("T&est")},
+               {"&Pattern", fnpatitems()},
+               SUSPENDPOPUP,
+               {"W&eights",
+                {{191, "Receptive &fields", MFCHECKED},
+                 {0, "", MFSEPARATOR},
+                 {192, "&State of a pattern", 0},
+                 {193, "&Next pattern\t+", 0},
+                 {194, "P&revious pattern\t-", 0},
+                 {195, "From the &input file", 0},
+                 {0, "", MFSEPARATOR},
+                 {145, "Suspend &training", 0},
+                 {155, "Ste&p", 0}}},
+               {"&Window", fnwinitems()},
+               {"P&icture", {{157, "Save as P&NG", 0}, {158, "Save as S&VG", 0}, {196, "Save weights as &CSV", 0}}},
+               {"\b&Help", {{130, "&Contents", 0}, {171, "&Weight Window\tF1", 0}, {132, "&About", 0}}}},
+              "WgtMenu");
   Handle settings = fngetsubmenu(fngetsubmenu(wd->htrmenu, 4), 2);
   fncheckpopup(settings,
                {"S&ettings",

@@ -161,6 +161,7 @@ TEST_F(Clidesk, TrainEqualsTheTrainingWindowAndTestEqualsNetTest) {
         steps++;
       }
       nit = wnd->nit;
+      ASSERT_TRUE(wnd->fnsavecsv("window.csv"));
       wnd->fnclose(T);
       maindialog.trainwndlist.fndel(nr);
       wsys::fnresetqueue();  // the scheduler's command: the steps were taken here
@@ -188,7 +189,13 @@ TEST_F(Clidesk, TrainEqualsTheTrainingWindowAndTestEqualsNetTest) {
       train.push_back(std::to_string(nit));
       train.push_back("--save-untrained");
     }
+    std::string curve = (dir / "cli.csv").string();
+    train.push_back("--curve");
+    train.push_back(curve);
     EXPECT_EQ(fnclielsewhere(train, std::string("NET/") + c.name + ".NET", c.steps ? 3 : 0), desknet);
+    // The window's error history is the tool's curve, every epoch of it.
+    if (std::filesystem::exists("window.csv")) EXPECT_EQ(fnreadfile("window.csv"), fnreadfile(curve));
+    std::filesystem::remove("window.csv");
     fnwritefile(std::string("NET/") + c.name + ".NET", desknet);
     std::filesystem::remove(std::string("OUTPUT/") + c.name + ".OUT");
     EXPECT_EQ(fnclielsewhere({"test", c.name}, std::string("OUTPUT/") + c.name + ".OUT"), out);

@@ -159,7 +159,7 @@ class Dlgkeys : public Workspacetest {
 
 // A new entry of the library makes this fail to build until its dialog is
 // among the cases below.
-static_assert(sizeof(Panelsimpltype) == 29 * sizeof(void*), "add the new dialog to the cases");
+static_assert(sizeof(Panelsimpltype) == 30 * sizeof(void*), "add the new dialog to the cases");
 
 }  // namespace
 
@@ -206,8 +206,14 @@ TEST_F(Dlgkeys, EveryDialogHasOneLetterPerFieldAndOpensOnAField) {
       {"exportnetdlg", [&] { t->exportnetdlg(ld.get()); }},
       {"pathdlg", [&] { t->pathdlg(&path); }},
       {"noisedlg", [&] { t->noisedlg(&noise); }},
+      {"weightsnetdlg", [&] { t->weightsnetdlg(ld.get()); }},
       // initpanels, aboutdlg, printmsg and getmsg show message boxes.
   };
+  static QStringList argwarnings;  // "QString::arg: Argument missing" and the like
+  argwarnings.clear();
+  QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    if (m.startsWith("QString::arg")) argwarnings << m;
+  });
   for (const Casetype& c : cases) {
     std::string faults = "no dialog shown";
     QTimer::singleShot(0, [&faults] {
@@ -220,7 +226,10 @@ TEST_F(Dlgkeys, EveryDialogHasOneLetterPerFieldAndOpensOnAField) {
     c.open();
     QCoreApplication::processEvents();  // a timer left when no dialog came
     EXPECT_EQ(faults, "") << c.name;
+    EXPECT_EQ(argwarnings.join("|").toStdString(), "") << c.name;
+    argwarnings.clear();
   }
+  qInstallMessageHandler(old);
 }
 
 namespace {
@@ -271,4 +280,23 @@ TEST_F(Dlgkeys, KeysAloneChooseInThePatternDialogs) {
     EXPECT_EQ(p.test, c.wanttest) << c.what;
     EXPECT_STREQ(p.fname, c.wantname) << c.what;
   }
+}
+
+TEST_F(Dlgkeys, AddNoiseTakesTheNewNameInUpperCase) {
+  fnwritefile("PATTERN/LETTERS.PAT", "25 0\n");
+  Noisedattype n{};
+  n.percent = 10;
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    QTest::keyClicks(dlg->findChild<QLineEdit*>("name"), "letters");
+    auto* target = dlg->findChild<QLineEdit*>("newname");
+    target->clear();
+    QTest::keyClicks(target, "abc");
+    QTest::keyClick(target, Qt::Key_Return);
+    if (dlg->isVisible()) dlg->reject();  // refused: fail, do not hang
+  });
+  EXPECT_EQ(fnqtpanels()->noisedlg(&n), T);
+  EXPECT_STREQ(n.fname, "LETTERS");
+  EXPECT_STREQ(n.newname, "ABC");
 }

@@ -208,13 +208,20 @@ class Trainwnd : public ::testing::Test {
     EXPECT_TRUE(maindialog.fngetnetdat(&nd));
     nd.saved = T;  // as if just saved: a trained end must mark it changed
     EXPECT_TRUE(maindialog.fnsetsave(&nd));
-    nd.npat = (long32)(in.size() / nin);
+    fnpats(nd.netnr, in, out);
+    return nd.netnr;
+  }
+  // Gives net nr its training patterns.
+  static void fnpats(long32 nr, const std::vector<float>& in, const std::vector<float>& out) {
+    Netdattype& nd = maindialog.netdat;
+    nd.netnr = nr;
+    EXPECT_TRUE(maindialog.fngetnetdat(&nd));
+    nd.npat = (long32)(out.size() / (nd.noutneu > 0 ? nd.noutneu : 1));
     nd.inpat = (float*)Memclass::fnsysalloc((long32)(in.size() * sizeof(float)));
     nd.outpat = (float*)Memclass::fnsysalloc((long32)(out.size() * sizeof(float)));
     std::memcpy(nd.inpat, in.data(), in.size() * sizeof(float));
     std::memcpy(nd.outpat, out.data(), out.size() * sizeof(float));
     EXPECT_TRUE(maindialog.fnputtrainpat(&nd));
-    return nd.netnr;
   }
   static long32 fnxor(const char* name) {
     return fnnet(name, MULPER, 2, {2}, 1, T, XORIN, XOROUT);
@@ -223,9 +230,11 @@ class Trainwnd : public ::testing::Test {
   // Plot settings as the controller and the dialog leave them, then
   // fnperceptrainwnd for net nr. The new window (null when none).
   static Trainwndclass* fnopen(long32 nr, std::vector<Celldattype> cells, float errte,
-                               float lrnrte, Boolean graphics = T, Boolean* result = nullptr) {
+                               float lrnrte, Boolean graphics = T, Boolean* result = nullptr,
+                               const Netdattype* was = nullptr) {
     maindialog.netdat.netnr = nr;
     EXPECT_TRUE(maindialog.fngetnetdat(&maindialog.netdat));
+    if (was) maindialog.netdat = *was;  // the record Net Train read before the patterns
     Trcntrltype& tc = maindialog.trcntrl;
     std::memset(&tc, 0, sizeof tc);
     tc.ninneu = maindialog.netdat.ninneu;
@@ -559,6 +568,57 @@ TEST_F(Trainwnd, EndWhileInactiveShowsStopAndWaitsForActivation) {
                               "Max number of iterations reached.\nNet A is not properly trained!"});
 }
 
+// A trained net trained again and stopped comes back as it was: trained,
+// with its weights, epochs, rates, error and saved state.
+TEST_F(Trainwnd, AStoppedRetrainingGivesTheTrainedNetBackAsItWas) {
+  long32 nr = fnxor("XOR");
+  ASSERT_EQ(fnopen(nr, {}, 10.0f, 0.25f), nullptr) << "met at once: no window";
+  wsys::fnmsgboxclear();
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  ASSERT_EQ(nd.trained, T);
+  nd.saved = T;
+  ASSERT_TRUE(maindialog.fnsetsave(&nd));
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  auto fnweights = [nr] {
+    Netdattype d;
+    d.netnr = nr;
+    EXPECT_TRUE(maindialog.fngetnetdat(&d));
+    std::vector<float> v;
+    for (Neulisttype* l : {d.inlist, d.hidlist[0], d.outlist})
+      for (; l; l = l->next) {
+        v.push_back(l->neu->thres);
+        for (auto* c = l->neu->neuinlist; c; c = c->next) v.push_back(c->weight);
+      }
+    return v;
+  };
+  const std::vector<float> weights = fnweights();
+  fnpats(nr, XORIN, XOROUT);
+  Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.9f, T, nullptr, &nd);
+  ASSERT_NE(w, nullptr);
+  int n = 0;
+  fnschedule([&]() { return ++n == 3; });
+  ASSERT_NE(fnweights(), weights) << "the retraining changed the weights";
+  wsys::fnmsgboxanswer(wsys::IDYES);
+  EXPECT_TRUE(w->fncommand(144));
+  ASSERT_EQ(fnboxtexts().size(), 1u);
+  EXPECT_NE(fnboxtexts()[0].find("goes back to its trained state"), std::string::npos) << fnboxtexts()[0];
+  wsys::fnmdiactivate(maindialog.fngethclientwnd(), w->hwnd);
+  fnschedule([&]() { return maindialog.trainwndlist.fnnel() == 0; });
+  Netdattype after;
+  after.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&after));
+  EXPECT_EQ(after.trained, T);
+  EXPECT_EQ(after.nit, nd.nit);
+  EXPECT_EQ(after.er, nd.er);
+  EXPECT_EQ(after.errte, 10.0f);
+  EXPECT_EQ(after.lrnrte, 0.25f);
+  EXPECT_EQ(after.saved, T);
+  EXPECT_EQ(fnweights(), weights);
+  EXPECT_EQ(maindialog.fnistraining(nr), F);
+}
+
 TEST_F(Trainwnd, StopAnsweredNoKeepsTrainingYesEndsWithoutABox) {
   long32 nr = fnxor("XOR");
   Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);
@@ -567,7 +627,7 @@ TEST_F(Trainwnd, StopAnsweredNoKeepsTrainingYesEndsWithoutABox) {
   EXPECT_TRUE(w->fncommand(144));
   EXPECT_EQ(w->training, T);
   ASSERT_EQ(fnboxtexts(), std::vector<std::string>{
-                              "Training of net XOR interrupted.\nEnd training?"});
+                              "Training of net XOR interrupted.\nEnd training?\nThe net keeps the weights reached so far and stays untrained."});
   EXPECT_EQ(wsys::fnmsgboxrecords().back().style & wsys::MBBUTTONMASK, (unsigned)wsys::MBYESNO);
   // The close request asks the same; Yes ends the training.
   wsys::fnmsgboxanswer(wsys::IDYES);
@@ -601,7 +661,7 @@ TEST_F(Trainwnd, ExitDuringTrainingLeavesTheSchedulerFirst) {
                if (++n == 2) wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMEXIT, 0);
              });
   EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
-                              "Training of net XOR interrupted.\nEnd training?"});
+                              "Training of net XOR interrupted.\nEnd training?\nThe net keeps the weights reached so far and stays untrained."});
   EXPECT_EQ(fnscriptquestions(), std::vector<int>{7}) << "a training net is unsaved at its end";
   EXPECT_EQ(endappdepths, std::vector<int>{0}) << "10203 reached the frame outside the scheduler";
   EXPECT_EQ(maindialog.train, F);
@@ -633,7 +693,7 @@ TEST_F(Trainwnd, AnExitTakenBackKeepsTheTraining) {
                  }
                });
     EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
-                                "Training of net XOR interrupted.\nEnd training?"});
+                                "Training of net XOR interrupted.\nEnd training?\nThe net keeps the weights reached so far and stays untrained."});
     EXPECT_EQ(fnscriptquestions(), c.questions);
     EXPECT_TRUE(endappdepths.empty());
     ASSERT_EQ(maindialog.trainwndlist.fnnel(), 1);
@@ -880,7 +940,7 @@ TEST_F(Trainwnd, ErrorAxisLabelsDifferAtBothEndsAndStayTheRightWayUp) {
     EXPECT_LE(y, y0 + w->erszy);
     EXPECT_EQ(fnpix(w, x0 + k, y), WHITE) << k;
   }
-  EXPECT_TRUE(fnsametext(w, ref, x0 + (w->erszx - 12 * chx) / 2, w->erplot1.ydif + chy / 4, "Error Plot 1"));
+  EXPECT_TRUE(fnsametext(w, ref, x0 + (w->erszx - 12 * chx) / 2, w->erplot1.ydif + chy / 4, "Error plot 1"));
   wsys::fnmdidestroy(maindialog.fngethclientwnd(), ref);
 }
 
@@ -1032,7 +1092,7 @@ TEST_F(Trainwnd, TheThreeBoxesAndTheirTextsCaptionsIconsButtonsAndOwner) {
        wsys::MBOK},
       {2, "Max number of iterations reached.\nNet XOR is not properly trained!",
        wsys::MBICONEXCLAMATION, wsys::MBICONEXCLAMATION, wsys::MBOK},
-      {3, "Training of net XOR interrupted.\nEnd training?", wsys::MBICONQUESTION,
+      {3, "Training of net XOR interrupted.\nEnd training?\nThe net keeps the weights reached so far and stays untrained.", wsys::MBICONQUESTION,
        wsys::MBICONQUESTION, wsys::MBYESNO},
   };
   for (const Boxcase& c : cases) {
@@ -1641,7 +1701,7 @@ TEST_F(Trainwnd, ALargeNetsFirstEpochRunsInSlicesBeforeItsWindowOpens) {
         fnpumpnosched();
         EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
         EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
-                                    "Training of net BIG interrupted.\nEnd training?"});
+                                    "Training of net BIG interrupted.\nEnd training?\nThe net keeps the weights reached so far and stays untrained."});
       } else {
         long32 turns = 1;
         while (w->nit == 0 && turns < 1000) {
@@ -1878,31 +1938,30 @@ TEST_F(Trainwnd, PicturesAndTheErrorHistoryAreSavedAndReadBack) {
   EXPECT_TRUE(root);
   EXPECT_GT(texts, 5) << "titles, labels, status line";
   EXPECT_GT(shapes, 10) << "axes, curves, lines";
-  // CSV: every plotted value at its epoch.
+  // CSV: every epoch, as --curve writes it, not the plots' compacted
+  // samples; each plotted value is the error of its epoch.
   std::istringstream csv(fnslurp("OUTPUT/XOR.CSV"));
   std::string line;
   std::getline(csv, line);
-  EXPECT_EQ(line, "epoch,error plot 1,error plot 2");
-  std::map<long32, std::pair<std::string, std::string>> rows;
+  EXPECT_EQ(line, "epoch,error");
+  std::vector<std::string> rows;  // [e - 1]: the error of epoch e
   while (std::getline(csv, line)) {
-    size_t a = line.find(','), b = line.find(',', a + 1);
-    ASSERT_NE(b, std::string::npos) << line;
-    rows[std::stol(line.substr(0, a))] = {line.substr(a + 1, b - a - 1), line.substr(b + 1)};
+    size_t a = line.find(',');
+    ASSERT_NE(a, std::string::npos) << line;
+    EXPECT_EQ(std::stol(line.substr(0, a)), long32(rows.size() + 1)) << line;
+    rows.push_back(line.substr(a + 1));
   }
+  ASSERT_EQ(long32(rows.size()), w->nit);
   for (int k = 0; k < 2; k++) {
     Erplottype* ep = k == 0 ? &w->erplot1 : &w->erplot2;
     long32 step = k == 0 ? ep->eruprate : w->pl2maxcnt;
     for (int age = 0; age <= ep->erpl.npler; age++) {
       long32 e = ep->lastep - age * step;
-      auto it = rows.find(e);
-      ASSERT_NE(it, rows.end()) << "epoch " << e;
-      const std::string& f = k == 0 ? it->second.first : it->second.second;
-      ASSERT_FALSE(f.empty()) << "plot " << k + 1 << " at " << e;
-      EXPECT_EQ(std::stof(f), fnringage(&ep->erpl, age)) << "plot " << k + 1 << " at " << e;
+      if (e < 1) continue;
+      ASSERT_LE(e, long32(rows.size()));
+      EXPECT_EQ(std::stof(rows[size_t(e - 1)]), fnringage(&ep->erpl, age)) << "plot " << k + 1 << " at " << e;
     }
   }
-  EXPECT_EQ(rows.rbegin()->first, std::max(w->erplot1.lastep, w->erplot2.lastep));
-  EXPECT_LE(rows.rbegin()->first, w->nit);
   // A name that is no plain net name never becomes part of a path.
   char name[9];
   std::memcpy(name, w->netname, sizeof name);

@@ -46,7 +46,7 @@ const std::string SUSPENDPOPUP = "30201 &Suspend\n";
 const std::string HELPPOPUP = "130 &Contents\tF1\n132 &About\n";
 std::string fnhelppopup(const char* page) { return std::string("130 &Contents\n171 ") + page + "\tF1\n132 &About\n"; }
 std::string fnnetpopup(const char* test) {
-  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n116 &Delete g\n-\n117 &Results after Test c\n";
+  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n190 &Weights g\n116 &Delete g\n-\n117 &Results after Test c\n";
 }
 const std::string WINDOWPOPUP =
     "126 &Cascade\tShift+F5\n127 &Tile\tShift+F4\n128 Arrange &Icons\n143 Cl&ose Active\tCtrl+W\n129 Close &All\n";
@@ -81,6 +81,13 @@ TEST_F(Menutest, TheMenusExactlyAsTheResourcesGiveThem) {
        {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "P&icture", "\b&Help"},
        {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP, WINDOWPOPUP,
         "157 Save as P&NG\n158 Save as S&VG\n", fnhelppopup("&Recall Window")}},
+      {"WgtMenu",
+       {"&File", "&Net", "&Pattern", "&Suspend", "W&eights", "&Window", "P&icture", "\b&Help"},
+       {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP,
+        "191 Receptive &fields c\n-\n192 &State of a pattern\n193 &Next pattern\t+\n194 P&revious pattern\t-\n"
+        "195 From the &input file\n-\n145 Suspend &training\n155 Ste&p\n",
+        WINDOWPOPUP, "157 Save as P&NG\n158 Save as S&VG\n196 Save weights as &CSV\n",
+        fnhelppopup("&Weight Window")}},
   };
   for (const Case& c : cases) {
     Handle m = fnloadmenu(c.name);
