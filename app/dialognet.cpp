@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app/appsettings.h"
+#include "engine/kinds/kindrun.h"
 #include "panels/panels.h"
 #include "plots/grphwnd.h"
 #include "wsys/qt/window.h"
@@ -98,6 +99,7 @@ void Dialogclass::fnresetnetdat() {
   netdat.inbin = F;
   netdat.outbin = F;
   netdat.seed = -1;
+  fnkinddefaults(&netdat.kindpar);
 }
 
 // 1 when a graph window shows the net, 0 when none does; -1 when the list
@@ -312,6 +314,8 @@ static Boolean fnchoosetrained(Dialogclass* dlg, Boolean (*choose)(Listdattype*)
   }
 }
 
+const int MSGNOVALPAT = 70;  // validation file not read
+
 Boolean Dialogclass::fntrain() {
   if (!fnnetlistdat(&listdat)) {
     fnprintmsg(MSGNOSUMMARY);
@@ -334,16 +338,31 @@ Boolean Dialogclass::fntrain() {
     for (long32 k = 0; k < netdat.nhidlay && k < 999; k++) trcntrl.nhidneu[k] = netdat.nhidneu[k];
     trcntrl.errte = netdat.errte;
     trcntrl.lrnrte = netdat.lrnrte;
-    if (!fntrainperdat(&trcntrl)) {
-      fngiveback(this);
-      return T;
+    trcntrl.trmethod = netdat.trmethod;
+    trcntrl.vinpat = trcntrl.voutpat = nullptr;
+    // A validation file that cannot be read shows its reason and the dialog again.
+    for (;;) {
+      if (!fntrainperdat(&trcntrl)) {
+        fngiveback(this);
+        return T;
+      }
+      trcntrl.valname[sizeof trcntrl.valname - 1] = 0;
+      if (!trcntrl.valname[0]) break;
+      if (fnoppatfile(this, &netdat, trcntrl.valname, &trcntrl.vnpat, &trcntrl.vinpat, &trcntrl.voutpat)) break;
+      fnstoremsg(MSGNOVALPAT);
     }
-    if (!fnperceptrainwnd()) {
+    Boolean opened = fnperceptrainwnd();
+    // The window took the validation patterns; a window never made did not.
+    Memclass::fnsysfree(reinterpret_cast<char*>(trcntrl.vinpat));
+    Memclass::fnsysfree(reinterpret_cast<char*>(trcntrl.voutpat));
+    trcntrl.vinpat = trcntrl.voutpat = nullptr;
+    if (!opened) {
       fngiveback(this);
       return F;
     }
     return T;
   }
+  if (netdat.nettp == CARGROS || netdat.nettp == KOHONEN) return fntrainkindwnd();
   if (!fnoptrainonce(&ops, &netdat)) return F;
   wsys::fnsetstatustext(fngethappwnd(), fnlearnedtext(netdat.netname, netdat.npat).c_str());
   return T;
@@ -423,5 +442,17 @@ Boolean Dialogclass::fndel() {
     fnprintmsg(MSGNOREMOVE);
     return F;
   }
+  return T;
+}
+
+// ART1 and Kohonen nets train by epochs, behind the busy window; the status
+// line says how the run ended.
+Boolean Dialogclass::fntrainkindwnd() {
+  Netopstype ops = fnnetops(this);
+  Kindruntype run;
+  if (!fnoptrainepochs(&ops, &netdat, 0, &run, nullptr)) return F;
+  fnsetsavemenu();
+  wsys::fnsetstatustext(fngethappwnd(),
+                        (std::string(netdat.netname) + ": " + fnkindruntext(netdat.nettp, run)).c_str());
   return T;
 }

@@ -22,9 +22,9 @@ namespace {
 
 const int MSGREGFULL = 1;    // 100 nets loaded
 const int MSGLOADED = 5;     // a net of that name is loaded
-const int MSGNOTOPENED = 70; // not a kind of file Talven opens
-const int MSGBADNAME = 71;   // the file's name is no net or pattern name
-const int MSGNOCOPYIN = 72;  // the copy into the workspace failed
+const int MSGNOTOPENED = 75; // not a kind of file Talven opens
+const int MSGBADNAME = 76;   // the file's name is no net or pattern name
+const int MSGNOCOPYIN = 77;  // the copy into the workspace failed
 const int QCOPYIN = 20;      // copy an outside file into the workspace
 const int QCOPYOVER = 12;    // overwrite a net file with the copy
 const int QPATOVER = 11;     // overwrite a pattern file

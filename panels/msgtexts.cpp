@@ -78,11 +78,13 @@ const Texttype messages[] = {
     {61, "This net is shown in a weight window and cannot be deleted.\n"
          "Close the weight window first."},
     {62, "The list of weight windows was damaged and has been emptied."},
-    {70, "Talven opens net files (.NET), pattern files (.PAT, .INP) and CSV files (.csv).\n"
+    {70, "The validation file could not be read.\n"
+         "It must be a training pattern file in the PATTERN folder, with the inputs and outputs of the net."},
+    {75, "Talven opens net files (.NET), pattern files (.PAT, .INP) and CSV files (.csv).\n"
          "This file is none of them."},
-    {71, "The file's name is no name a net or pattern file of Talven can have.\n"
+    {76, "The file's name is no name a net or pattern file of Talven can have.\n"
          "Rename it (at most 8 letters, digits, _ or -) and try again."},
-    {72, "The file could not be copied into the workspace."},
+    {77, "The file could not be copied into the workspace."},
 };
 
 // %1 and %2 stand for the question's two strings.

@@ -88,9 +88,9 @@ TEST_F(Opentest, DroppedFilesOpenByTheirKindAndOutsideOnesAreCopiedInAfterAsking
       {"a loaded name is refused before any question", out / "xor.net", {}, {}, {5}, "", "", 0},
       {"a pattern file of the workspace opens in a table", fs::absolute("PATTERN/XOR.PAT"), {}, {}, {}, "", "", 1},
       {"an input file elsewhere: copied to INPUT, then a table", out / "LETTERS.INP", {6}, {20}, {}, "", "INPUT/LETTERS.INP", 2},
-      {"any other file: message 70", out / "notes.txt", {}, {}, {70}, "", "", 2},
-      {"a name with a space: message 71, nothing copied", out / "a name.net", {}, {}, {71}, "", "", 2},
-      {"a name over 8 characters: message 71", out / "TOOLONGNAME.NET", {}, {}, {71}, "", "", 2},
+      {"any other file: message 75", out / "notes.txt", {}, {}, {75}, "", "", 2},
+      {"a name with a space: message 76, nothing copied", out / "a name.net", {}, {}, {76}, "", "", 2},
+      {"a name over 8 characters: message 76", out / "TOOLONGNAME.NET", {}, {}, {76}, "", "", 2},
   };
   for (const Casetype& c : cases) {
     fnscriptclear();
