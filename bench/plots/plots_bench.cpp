@@ -3,13 +3,15 @@
 // 2-10-1 window with and without the region map, and with one 784-100-10
 // window, beside the engine's bare epochs per second for the same nets (one
 // fntrain call running all the epochs); and the longest gap between two ticks
-// of a 5 ms timer while a 784-100-10 window trains on 60,000 patterns. The
-// same with a weight window open on each training net (it follows the
-// training), and the opening of a weight window on a 784-100-10 net.
+// of a 5 ms timer while a 784-100-10 window trains on 60,000 patterns, with
+// each learning rule. The same with a weight window open on each training
+// net (it follows the training), and the opening of a weight window on a
+// 784-100-10 net.
 //
 //   QT_QPA_PLATFORM=offscreen plots_bench
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -173,6 +175,7 @@ void fnscheduler(benchmark::State& state, const Shapetype& s, int nwnd, long32 t
   wsys::fnsetpumphook(fncounthook);
   long32 before = 0;
   for (Trainwndclass* w : wnds) before += w->nit;
+  const auto wall0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     // The pump's first peek also counts: one turn more than steps.
     turnsleft = turns + 1;
@@ -187,7 +190,9 @@ void fnscheduler(benchmark::State& state, const Shapetype& s, int nwnd, long32 t
   if (!wgts.empty()) {
     long32 n = 0;
     for (Weightwndclass* w : wgts) n += w->nrefresh;
-    state.counters["refreshes/s"] = benchmark::Counter((double)n, benchmark::Counter::kIsRate);
+    // Per second of the clock the pacing follows, not of CPU time.
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    state.counters["refreshes/s"] = secs > 0 ? (double)n / secs : 0.0;
   }
   fnclosewindows();
 }
@@ -255,12 +260,16 @@ void fntimedhook(Boolean wait) {
   if (wsys::fntickms() >= rununtil) maindialog.train = F;
 }
 
-// One 784-100-10 window on 60,000 patterns trains for the given seconds
-// (TALVEN_GAP_SECONDS overrides them: 600 for ten minutes); the timer's
-// longest gap is the longest the program was held, its distribution how often.
+// One 784-100-10 window on 60,000 patterns trains with the learning rule
+// of the benchmark's argument for the given seconds (TALVEN_GAP_SECONDS
+// overrides them: 600 for ten minutes); the timer's longest gap is the
+// longest the program was held, its distribution how often.
 void fntimergap(benchmark::State& state, double seconds) {
   if (const char* env = std::getenv("TALVEN_GAP_SECONDS")) seconds = std::atof(env);
   long32 nr = fnnet("HUGE", HUGE);
+  Trmethodtype method;
+  fnmethoddefaults((Learntype)state.range(0), &method);
+  maindialog.fngetnet(nr)->fnsetmethod(&method);
   Trainwndclass* w = fnwindow(nr);  // its first epoch too is the scheduler's, in slices
   wsys::Msgtype m;
   while (wsys::fnpeek(&m))
@@ -329,7 +338,13 @@ BENCHMARK(BM_OpenWeights784)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare784)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BareXorOneEpochPerCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bare784OneEpochPerCall)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_TimerGap784x60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TimerGap784x60000)
+    ->Arg(LONLINE)
+    ->Arg(LBATCH)
+    ->Arg(LRPROP)
+    ->Arg(LQUICKPROP)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 
