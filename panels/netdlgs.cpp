@@ -687,11 +687,14 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
       return;
     }
     long32 b = fnpoolblocks(std_record.get());
-    pool->setText(b > POOLBLOCKS
-                      ? QString("Memory: more than the %1 blocks of 16 KiB of a net").arg(POOLBLOCKS)
-                      : QString("Memory: %1 of the %2 blocks of 16 KiB of a net")
+    long32 limit = fnpoolmaxblocks();
+    QString most = QString::fromStdString(fnpoolsizetext(limit));
+    pool->setText(b > limit
+                      ? QString("Memory: more than the %1 blocks of 16 KiB (%2) of a net").arg(limit).arg(most)
+                      : QString("Memory: %1 of the %2 blocks of 16 KiB (%3) of a net")
                             .arg(b)
-                            .arg(POOLBLOCKS));
+                            .arg(limit)
+                            .arg(most));
   };
   // A changed entry updates the estimate and drops the reason given for the old one.
   QLabel* reason = d.reason;

@@ -231,7 +231,8 @@ class Trainwnd : public ::testing::Test {
   // fnperceptrainwnd for net nr. The new window (null when none).
   static Trainwndclass* fnopen(long32 nr, std::vector<Celldattype> cells, float errte,
                                float lrnrte, Boolean graphics = T, Boolean* result = nullptr,
-                               const Netdattype* was = nullptr) {
+                               const Netdattype* was = nullptr,
+                               const std::function<void(Trcntrltype*)>& more = nullptr) {
     maindialog.netdat.netnr = nr;
     EXPECT_TRUE(maindialog.fngetnetdat(&maindialog.netdat));
     if (was) maindialog.netdat = *was;  // the record Net Train read before the patterns
@@ -246,6 +247,7 @@ class Trainwnd : public ::testing::Test {
     tc.graphics = graphics;
     tc.closeend = closeend;
     for (int k = 0; k < 4; k++) tc.celldat[k] = k < (int)cells.size() ? cells[k] : fnerpl(NOPL);
+    if (more) more(&tc);
     long32 before = maindialog.trainwndlist.fnnel();
     Boolean ok = maindialog.fnperceptrainwnd();
     if (before == 0 && maindialog.trainwndlist.fnnel() == 1) schedpending = true;
@@ -1750,6 +1752,61 @@ std::vector<wsys::Colourtype> fnpixels(Trainwndclass* w) {
   for (int y = 0; y < w->clientsz.y; y++)
     for (int x = 0; x < w->clientsz.x; x++) v.push_back(wsys::fngetwindowpixel(w->hwnd, x, y));
   return v;
+}
+
+// Validation on XOR's opposite targets gets worse as the net learns XOR: the
+// run stops early, says so, and the net has the best epoch's weights; both
+// curves are drawn and the error history has the validation columns.
+TEST_F(Trainwnd, ValidationStopsEarlyWithTheBestEpochsWeights) {
+  closeend = F;
+  probe.maxcalls = 2000000;
+  long32 nr = fnxor("XOR");
+  Trainwndclass* w = fnopen(nr, {fnerpl(ERPL1), fnerpl(ERPL2)}, 0.0001f, 0.5f, T, nullptr, nullptr,
+                            [](Trcntrltype* tc) {
+                              fnmethoddefaults(LRPROP, &tc->trmethod);
+                              tc->patience = 5;
+                              tc->vnpat = 4;
+                              tc->vinpat = (float*)Memclass::fnsysalloc(8 * sizeof(float));
+                              tc->voutpat = (float*)Memclass::fnsysalloc(4 * sizeof(float));
+                              std::memcpy(tc->vinpat, XORIN.data(), 8 * sizeof(float));
+                              const float opposite[4] = {1, 0, 0, 1};
+                              std::memcpy(tc->voutpat, opposite, sizeof opposite);
+                            });
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->val, nullptr);
+  fnpump();
+  ASSERT_EQ(w->finished, T);
+  ASSERT_TRUE(w->val->stopped);
+  const long32 best = w->val->bestepoch;
+  EXPECT_EQ(w->nit, best + 5);
+  ASSERT_EQ(fnboxtexts().size(), 1u);
+  EXPECT_EQ(fnboxtexts()[0].rfind("Training of net XOR stopped early after " + std::to_string(w->nit) + " epochs.", 0), 0u)
+      << fnboxtexts()[0];
+  Netbasclass* net = maindialog.fngetnet(nr);
+  EXPECT_EQ(net->trmethod.rule, LRPROP) << "the rule is kept with the net";
+  std::vector<float> vin(XORIN), o(1);
+  const float opposite[4] = {1, 0, 0, 1};
+  float e = 0.0f;
+  for (int p = 0; p < 4; p++) {
+    net->fnpereval(&vin[2 * p], o.data());
+    e = e + 0.5f * (opposite[p] - o[0]) * (opposite[p] - o[0]);
+  }
+  EXPECT_NEAR(e, w->val->best, 1e-5) << "the best epoch's weights";
+  const std::vector<wsys::Colourtype> px = fnpixels(w);
+  EXPECT_GT(std::count(px.begin(), px.end(), wsys::fnrgb(0, 200, 255)), 0) << "the validation curve";
+  const std::filesystem::path old = std::filesystem::current_path();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("plotval" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "OUTPUT");
+  std::filesystem::current_path(dir);
+  wsys::fnmsgboxanswer(wsys::IDOK);
+  EXPECT_EQ(w->fncommand(159), T);
+  std::ifstream csv("OUTPUT/XOR.CSV");
+  std::string head;
+  std::getline(csv, head);
+  EXPECT_EQ(head, "epoch,error,validation");
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Trainwnd, TheFinishedWindowKeepsItsPlotsAfterTheNetWentBack) {
