@@ -11,6 +11,7 @@
 #include "interchange/onnx.h"
 #include "panels/panels.h"
 #include "wsys/files.h"
+#include "wsys/qt/window.h"
 
 namespace {
 
@@ -57,8 +58,15 @@ void Dialogclass::fnimportcsv(const char* path) {
   std::string why;
   Boolean ok = fncsvread(pd.path, &netpat, &table, &npat, &why);
   if (ok && fnnewpatexists() != ANSYES) return;
+  // The pattern file keeps three decimals: the status line says what that rounded.
+  long32 rounded = 0;
+  float change = 0;
+  if (ok) fncsvrounded(this, &netpat, table, &rounded, &change);
   if (ok) ok = fncsvwrite(this, &netpat, table, npat, &why);
   if (!ok) fnprintmsgnote(MSGNOIMPORT, why.c_str());
+  if (ok && rounded > 0)
+    wsys::fnsetstatustext(fngethappwnd(),
+                          (std::string(netpat.fname) + ": " + fncsvroundedtext(rounded, change)).c_str());
 }
 
 void Dialogclass::fnexportcsv() {

@@ -812,8 +812,7 @@ int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   long32 rounded = 0;
   float change = 0;
   fncsvrounded(&fs, &netpat, table, &rounded, &change);
-  std::string what = std::to_string(rounded) + (rounded == 1 ? " value" : " values") +
-                     " rounded to three decimals, the largest change " + fnnum(change, "%.6g");
+  std::string what = fncsvroundedtext(rounded, change);
   if (rounded > 0 && fnoption(args, "exact"))
     return fnfail(err, fnpathof(args.words[0]) + ": " + what + " (--exact): " + fnpathof(fnpatpath(netpat)) +
                            " is not written");

@@ -302,6 +302,13 @@ void fncsvrounded(Fileclass* fs, const Netpattype* netpat, const std::vector<flo
   }
 }
 
+std::string fncsvroundedtext(long32 count, float maxchange) {
+  char change[32];
+  std::snprintf(change, sizeof change, "%.6g", double(maxchange));
+  return std::to_string(count) + (count == 1 ? " value" : " values") +
+         " rounded to three decimals, the largest change " + change;
+}
+
 Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32* npat,
                     std::string* why) {
   const char* kind = netpat->output ? "result" : netpat->test ? "input" : "training";

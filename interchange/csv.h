@@ -39,6 +39,9 @@ Boolean fncsvwrite(Fileclass* fs, Netpattype* netpat, std::vector<float>& table,
 // the largest change in *maxchange (0 when none).
 void fncsvrounded(Fileclass* fs, const Netpattype* netpat, const std::vector<float>& table,
                   long32* count, float* maxchange);
+// What the import says of them: "2 values rounded to three decimals, the
+// largest change 0.00045".
+std::string fncsvroundedtext(long32 count, float maxchange);
 // Exports the training, input (netpat->test) or result (netpat->output)
 // file netpat->fname as CSV to path. *npat: rows written.
 Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32* npat,
