@@ -20,6 +20,7 @@
 #include "tests/netcmds/workspace.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
+#include "wsys/qt/scroll.h"
 #include "wsys/qt/input.h"
 #include "wsys/qt/menu.h"
 #include "wsys/qt/qtbridge.h"
@@ -1527,4 +1528,30 @@ TEST_F(Netcmds, SaveOverAFileChangedOutsideAsks) {
     maindialog.fnemptynetlist();
     fnscriptclear();
   }
+}
+
+// A summary line wider than the recall window is reached with its
+// horizontal bar: the lines stay inside the window.
+TEST_F(Recallcmds, ANarrowRecallWindowScrollsItsLinesSideways) {
+  fncopyexample("LETTERS");
+  fnscriptchoose("fntestdlg", "LETTERS");
+  fncommand(CMTEST);
+  Recallwndclass* w = fnrecallwnd();
+  ASSERT_NE(w, nullptr);
+  Handle hwnd = w->fngethwnd();
+  wsys::fnmovewindow(hwnd, 0, 0, 300, 400, T);
+  for (int i = 0; i < 5; i++) fnpumpmessages(0);
+  EXPECT_TRUE(wsys::fnisscrollbarshown(hwnd, wsys::SBHORZ));
+  int mn = 0, mx = 0;
+  wsys::fngetscrollrange(hwnd, wsys::SBHORZ, &mn, &mx);
+  EXPECT_GT(mx, 0);
+  // Its end shows the end of the longest line.
+  wsys::fnsend(hwnd, wsys::WMHSCROLL, wsys::SBBOTTOM, 0);
+  for (int i = 0; i < 5; i++) fnpumpmessages(0);
+  EXPECT_EQ(wsys::fngetscrollpos(hwnd, wsys::SBHORZ), mx);
+  // Wide enough again, the bar goes.
+  wsys::fnmovewindow(hwnd, 0, 0, 1400, 400, T);
+  for (int i = 0; i < 5; i++) fnpumpmessages(0);
+  EXPECT_FALSE(wsys::fnisscrollbarshown(hwnd, wsys::SBHORZ));
+  EXPECT_EQ(wsys::fngetscrollpos(hwnd, wsys::SBHORZ), 0);
 }
