@@ -103,6 +103,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fnbuild();
   Boolean fntrain();
   Boolean fntest();
+  Boolean fntestlabelled();
   Boolean fndel();
 
   // ---- Pattern commands (dialogpat.cpp) ----

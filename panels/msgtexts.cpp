@@ -80,6 +80,9 @@ const Texttype messages[] = {
     {62, "The list of weight windows was damaged and has been emptied."},
     {70, "The validation file could not be read.\n"
          "It must be a training pattern file in the PATTERN folder, with the inputs and outputs of the net."},
+    {71, "The net was tested against the labelled file:"},
+    {72, "The labelled file could not be read.\n"
+         "It must be a training pattern file in the PATTERN folder, with the inputs and outputs of the net."},
 };
 
 // %1 and %2 stand for the question's two strings.
