@@ -31,6 +31,9 @@ long32 FNWINPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
     case wsys::WMCOMMAND:
       if (maindialog.fnhandlecom(wprm, lprm)) return 0;
       break;
+    case wsys::WMFILESDROPPED:
+      maindialog.fnopendropped();
+      return 0;
     default:
       break;
   }
@@ -135,6 +138,8 @@ int WINMAIN(Handle hinst, Handle hprevinst, int argc, char** argv, int show) {
     // Scripted runs (pictures, tests) neither use nor change the settings;
     // a damaged file gives the defaults.
     if (!scripted) wsys::fnloadsettings(nullptr);
+    // The most memory one net may take, in MiB (0 or absent: a quarter of the machine's).
+    fnsetpoolmaxblocks(wsys::fngetsettingnum("engine/poolmib", 0, 0, 0x7fffffff / 64) * 64);
   }
   if (!maindialog.fninit(hinst, hprevinst)) return 0;
   if (!hprevinst) fnshowworkspace(&ws, scripted);

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "cli/cljson.h"
+#include "engine/netbas.h"
+#include "panels/netcheck.h"
 
 namespace {
 
@@ -113,6 +115,8 @@ const Cloptdeftype commonopts[] = {
     {"quiet", nullptr, nullptr, "print only errors (and the data asked for)"},
     {"json", nullptr, nullptr, "print the result as one JSON object (info, eval, test, train, --help)"},
     {"help", nullptr, nullptr, "print the usage of the command and exit"},
+    {"memory", "MIB", "a quarter of this machine's memory",
+     "the most memory one net may take, in MiB (32 at least)"},
     {nullptr, nullptr, nullptr, nullptr}};
 
 const Clcmddeftype commands[] = {
@@ -190,6 +194,10 @@ void fncmdhelp(const Clcmddeftype& c, std::string* text) {
     nl = next;
   }
   fnoptrows(c.opts, text);
+  // Sizes up to 999999 are taken, but the whole net must fit the pool.
+  if (c.cmd == CLBUILD)
+    *text += "      A net takes at most " + fnpoolsizetext(fnpoolmaxblocks()) +
+             " of memory here (--memory MIB; default a quarter of this machine's).\n";
 }
 
 // The commands topic names: one, both of "patterns", or all.
@@ -226,7 +234,9 @@ Boolean fnparseargs(int argc, char** argv, Clargstype* args, std::string* why) {
     i += 2;
   }
   // The options of every command may come before it too.
-  for (; i < argc && fnisoption(argv[i]) && fnfindopt(commonopts, argv[i] + 2); i++) {
+  for (; i < argc && fnisoption(argv[i]) && fnfindopt(commonopts, argv[i] + 2) &&
+         !fnfindopt(commonopts, argv[i] + 2)->arg;
+       i++) {
     if (std::strcmp(argv[i], "--quiet") == 0) args->quiet = T;
     if (std::strcmp(argv[i], "--json") == 0) args->json = T;
     if (std::strcmp(argv[i], "--help") == 0) break;

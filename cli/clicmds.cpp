@@ -380,7 +380,7 @@ int fntrainkind(const Clargstype& args, Cliclass* cli, Netdattype* netdat, std::
     fnsay(out, std::string(netdat->netname) + " learned " + std::to_string(npat) +
                    (npat == 1 ? " exemplar" : " exemplars"));
   else
-    fnsay(out, fnkindrunline(netdat->nettp, run));
+    fnsay(out, fnkindruntext(netdat->nettp, run));
   Jsonobjclass j;
   j.fnstr("net", netdat->netname).fnstr("kind", kindwords[netdat->nettp]).fnbool("trained", T);
   if (netdat->nettp == HAM)
@@ -913,6 +913,10 @@ int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
   json = args.json;
   workdir = args.dir;
   wsys::fnsetdashstdio(T);
+  long32 mib = 0;
+  if (const std::string* m = fnoption(args, "memory"))
+    if (!fnparselong(*m, 32, 0x7fffffff / 64, &mib)) return fnusage(err, "--memory needs a number of MiB from 32");
+  fnsetpoolmaxblocks(mib * 64);  // 0: a quarter of the machine's
   if (args.cmd != CLHELP && args.cmd != CLVERSION) {
     // Temporary files of saves that were killed, as the desktop program's
     // start removes them: only the store's own that no writer holds.

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "cli/clseed.h"
+#include "engine/netbas.h"
+#include "panels/netcheck.h"
 #include "wsys/files.h"
 #include "tests/cli/clirun.h"
 
@@ -630,6 +632,43 @@ TEST_F(Clireasontest, AFullDiskIsNamedAndNoSuccessFollowsAFailure) {
     EXPECT_EQ(r.out, "") << "a success line after the failure";
   }
   for (const char* f : {"x.csv", "x.onnx", "c.csv"}) EXPECT_FALSE(fnexists(f)) << f;
+}
+
+}  // namespace
+
+namespace {
+
+class Clipooltest : public Workspacetest {
+ protected:
+  void TearDown() override {
+    fnsetpoolmaxblocks(0);
+    Workspacetest::TearDown();
+  }
+};
+
+TEST_F(Clipooltest, NetsBeyondTheClassicPoolAreBuiltAndTheLimitIsSaid) {
+  EXPECT_EQ(fnpoolsizetext(2048), "32 MiB");
+  EXPECT_EQ(fnpoolsizetext(4096), "64 MiB");
+  EXPECT_EQ(fnpoolsizetext(98304), "1.5 GiB");
+  // The sizes the old limit of 2048 blocks refused.
+  fnsetpoolmaxblocks(1024 * 64);  // 1 GiB
+  Netdattype mlp{};
+  mlp.nettp = MULPER;
+  mlp.ninneu = 784;
+  mlp.nhidlay = 1;
+  mlp.nhidneu[0] = 1500;
+  mlp.noutneu = 10;
+  EXPECT_EQ(fnnetheaderror(&mlp), nullptr);
+  EXPECT_GT(fnpoolblocks(&mlp), MEMMAXBLOCKS);
+  fncheck({{"build", "H", "hopfield", "--neurons", "1000", "--memory", "1024"}, 0, "", ""});
+  fncheck({{"info", "H"}, 0, "inputs 1000\n", ""});
+  // Beyond the limit: the message says the limit and what the net needs.
+  fncheck({{"build", "B", "hopfield", "--neurons", "2000", "--memory", "64"}, 1, "",
+           "Too large: a net has at most 4096 blocks of 16384 bytes (64 MiB); this one needs about "});
+  fncheck({{"build", "B", "hopfield", "--memory", "31"}, 2, "", "--memory needs a number of MiB from 32"});
+  EXPECT_FALSE(fnexists("NET/B.NET"));
+  Clirestype r = fncli({"build", "--help"});
+  EXPECT_NE(r.out.find("A net takes at most "), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -41,6 +41,13 @@ Netdattype fnhead(Nettype tp, long32 nin, long32 nout, std::initializer_list<lon
   return d;
 }
 
+// The pool limit of the test: the least one (32 MiB), whatever the machine
+// has, so that "too large" comes at small sizes; the default again after.
+struct Poollimittype {
+  explicit Poollimittype(long32 blocks) { fnsetpoolmaxblocks(blocks); }
+  ~Poollimittype() { fnsetpoolmaxblocks(0); }
+};
+
 TEST(Netdlgchecks, Names) {
   struct Case {
     const char* name;
@@ -53,6 +60,7 @@ TEST(Netdlgchecks, Names) {
 }
 
 TEST(Netdlgchecks, Heads) {
+  Poollimittype limit(MEMMAXBLOCKS);
   struct Case {
     Netdattype d;
     bool ok;
@@ -135,6 +143,7 @@ TEST(Netdlgchecks, PoolEstimateEqualsTheEnginesPool) {
 }
 
 TEST(Netdlgchecks, LargestHopfieldNetThatFitsIsBuilt) {
+  Poollimittype limit(MEMMAXBLOCKS);
   long32 n = 1;
   Netdattype d = fnhead(HOP, 0, 1);
   while (d.noutneu = n + 1, fnpoolblocks(&d) <= POOLBLOCKS) n++;
@@ -277,6 +286,7 @@ TEST_F(Qtnetdlgs, NetChoiceShowsKindSizesAndStates) {
 }
 
 TEST_F(Qtnetdlgs, BuildDialogsAskNameKindAndWhatTheKindUses) {
+  Poollimittype limit(MEMMAXBLOCKS);
   Netdattype d;
   std::memset(&d, 0, sizeof d);
   d.nettp = NOTP;
