@@ -51,12 +51,11 @@ void Dialogclass::fnimportcsv() {
   if (!fnnewpatdesc(F)) return;
   Pathdattype pd;
   if (!fnoutside(&pd, "Import CSV", "CSV files (*.csv *.txt);;All files (*)", F, "")) return;
-  std::vector<float> table;
-  long32 npat = 0;
+  Csvimporttype imp;
   std::string why;
-  Boolean ok = fncsvread(pd.path, &netpat, &table, &npat, &why);
+  Boolean ok = fncsvscan(pd.path, &netpat, &imp, &why);
   if (ok && fnnewpatexists() != ANSYES) return;
-  if (ok) ok = fncsvwrite(this, &netpat, table, npat, &why);
+  if (ok) ok = fncsvconvert(this, pd.path, &netpat, &imp, &why);
   if (!ok) fnprintmsgnote(MSGNOIMPORT, why.c_str());
 }
 
