@@ -6,8 +6,10 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "store/failure.h"
+#include "store/numtext.h"
 #include "wsys/files.h"
 
 namespace {
@@ -155,13 +157,15 @@ Boolean fnblank(const char* s, size_t n) {
 class Csvrowsclass {
  public:
   explicit Csvrowsclass(Csvsourceclass* s) : src(s) {}
-  // The next row's fields into fields; F at the end.
-  Boolean fnnext() {
+  // The next row's fields into fields (with split F after the first row:
+  // only the row); F at the end.
+  Boolean fnnext(Boolean split = T) {
     const char* p;
     size_t n;
     while (src->fnline(&p, &n)) {
       if (fnblank(p, n)) continue;
       if (!sep) sep = std::memchr(p, ';', n) ? ';' : ',';
+      if (!split && !first) return T;
       fnfields(p, n, sep, &fields);
       if (first) {
         first = F;
@@ -395,7 +399,12 @@ Boolean Csvpassclass::fnrun(Csvsourceclass* src, Boolean convert,
   long32 n = 0;
   if (!convert) imp->npat = 0;
   imp->clipped = 0;
-  while (rows.fnnext()) {
+  // A scan that only counts takes the first row whole (the header, the
+  // shape), the others as lines.
+  const Csvopttype& o = imp->opt;
+  Boolean count = !convert && !o.check && o.classcol == 0 && o.scale == CSVNOSCALE && !o.like ? T : F;
+  while (rows.fnnext(count && shaped ? F : T)) {
+    Boolean counted = count && shaped ? T : F;
     if (!shaped) {
       if (!fnshape(rows)) return F;
       int64_t width = int64_t(netpat->ninneu) + netpat->noutneu;
@@ -406,8 +415,13 @@ Boolean Csvpassclass::fnrun(Csvsourceclass* src, Boolean convert,
       }
       if (!convert) stats.assign(size_t(netpat->ninneu), Colstatstype());
     }
-    if (!fnrow(rows, convert, &row)) return F;
-    if (n >= 9999999 || (int64_t(n) + 1) * (int64_t(netpat->ninneu) + netpat->noutneu + 1) > INT32_MAX) {
+    if (!count && !fnrow(rows, convert, &row)) return F;
+    if (counted) {
+      if (n >= 9999999) break;  // the conversion says where
+      n++;
+      continue;
+    }
+    if (n >= 9999999 || (int64_t(n) + 1) * (int64_t(netpat->ninneu) + netpat->noutneu) > INT32_MAX) {
       *why = fnat(rows.fnline(), 0) + ": too many patterns";
       return F;
     }
@@ -484,18 +498,17 @@ int64_t fnwidth(const Netpattype* netpat) {
   return int64_t(netpat->ninneu) * (netpat->asinp ? 2 : 1) + netpat->noutneu;
 }
 
-// One CSV cell of value k of a row; F for a value with no text.
-Boolean fncsvcell(Fileclass* fs, const Netpattype* netpat, long32 k, float v, char* cell, int* len) {
+// One CSV cell of value k of a row at cell (room for NUMTEXTSIZE); its
+// length, or -1 for a value with no text.
+int fncsvcell(Fileclass* fs, Boolean bin, float v, char* cell) {
   // A binary value is whole, but for the mid value (0.5 when unipolar) an
   // input or result file may hold; that one keeps its decimals.
-  if (fnbinary(netpat, k) && !(v > -1.0f && v < 1.0f && v != 0.0f)) {
-    if (!(v > -2147483649.0f && v < 2147483648.0f)) return F;
-    *len = std::snprintf(cell, 64, "%ld", static_cast<long>(long32(v)));
-    return T;
+  if (bin && !(v > -1.0f && v < 1.0f && v != 0.0f)) {
+    if (!(v > -2147483649.0f && v < 2147483648.0f)) return -1;
+    return std::snprintf(cell, 64, "%ld", static_cast<long>(long32(v)));
   }
-  if (!fs->fnfmtfloat(cell, v, 3)) return F;
-  *len = int(std::strlen(cell));
-  return T;
+  int len;
+  return fs->fnfmttext(cell, v, 3, &len) ? len : -1;
 }
 
 std::string fncsvheader(const Netpattype* netpat) {
@@ -513,17 +526,37 @@ std::string fncsvheader(const Netpattype* netpat) {
   return text + "\n";
 }
 
-// One row as CSV text appended to out.
-Boolean fncsvrow(Fileclass* fs, const Netpattype* netpat, const float* row, std::string* out) {
-  int64_t width = fnwidth(netpat);
-  char cell[64];
-  for (int64_t k = 0; k < width; k++) {
-    int len;
-    if (!fncsvcell(fs, netpat, long32(k), row[k], cell, &len)) return F;
-    if (k) out->push_back(',');
-    out->append(cell, size_t(len));
+// Text made a row at a time, without zero-filling the room it takes.
+class Csvbufclass {
+ public:
+  // Room for n more characters at the end.
+  char* fnroom(size_t n) {
+    if (len + n > cap) {
+      size_t c = std::max(2 * cap, len + n);
+      std::unique_ptr<char[]> d(new char[c]);
+      if (len) std::memcpy(d.get(), data.get(), len);
+      data = std::move(d);
+      cap = c;
+    }
+    return data.get() + len;
   }
-  out->push_back('\n');
+  std::unique_ptr<char[]> data;
+  size_t cap = 0, len = 0;
+};
+
+// One row as CSV text appended to out.
+Boolean fncsvrow(Fileclass* fs, const Netpattype* netpat, const float* row, Csvbufclass* out) {
+  int64_t width = fnwidth(netpat), nbin = netpat->ninneu * (netpat->asinp ? 2 : 1);
+  char* start = out->fnroom(size_t(width) * (NUMTEXTSIZE + 1) + 1);
+  char* p = start;
+  for (int64_t k = 0; k < width; k++) {
+    if (k) *p++ = ',';
+    int len = fncsvcell(fs, k < nbin ? netpat->inbin : netpat->outbin, row[k], p);
+    if (len < 0) return F;
+    p += len;
+  }
+  *p++ = '\n';
+  out->len += size_t(p - start);
   return T;
 }
 
@@ -599,6 +632,7 @@ Boolean fncsvimportwith(Fileclass* fs, const char* path, Netpattype* netpat, Csv
 Boolean fncsvimport(Fileclass* fs, const char* path, Netpattype* netpat, long32* npat,
                     std::string* why) {
   Csvimporttype imp;
+  imp.opt.check = F;
   Boolean ok = fncsvimportwith(fs, path, netpat, &imp, why);
   *npat = ok ? imp.npat : 0;
   return ok;
@@ -758,8 +792,10 @@ std::string fncsvsaid(const Csvimporttype& imp) {
 Boolean fncsvformat(Fileclass* fs, const Netpattype* netpat, std::string* text) {
   *text = fncsvheader(netpat);
   int64_t width = fnwidth(netpat);
+  Csvbufclass buf;
   for (long32 i = 0; i < netpat->npat; i++)
-    if (!fncsvrow(fs, netpat, netpat->table + int64_t(i) * width, text)) return F;
+    if (!fncsvrow(fs, netpat, netpat->table + int64_t(i) * width, &buf)) return F;
+  text->append(buf.data.get(), buf.len);
   return T;
 }
 
@@ -779,18 +815,19 @@ Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32*
     return F;
   }
   std::vector<float> row(size_t(fnwidth(netpat)) + 1);
-  std::string text = fncsvheader(netpat);
+  std::string head = fncsvheader(netpat);
+  Csvbufclass text;
+  std::memcpy(text.fnroom(head.size()), head.data(), head.size());
+  text.len = head.size();
   Boolean ok = T, wrote = T;
-  for (long32 i = 0; ok && i < netpat->npat; i++) {
-    ok = fs->fnfgetpatrow(netpat, row.data(), i) && fncsvrow(fs, netpat, row.data(), &text);
-    if (ok && (text.size() >= size_t(CSVBLOCK) || i + 1 == netpat->npat)) {
-      wrote = wsys::fnwriteblock(h, text.data(), long32(text.size())) == long32(text.size()) ? T : F;
+  for (long32 i = 0; ok && i <= netpat->npat; i++) {
+    ok = i == netpat->npat || (fs->fnfgetpatrow(netpat, row.data(), i) && fncsvrow(fs, netpat, row.data(), &text));
+    if (ok && (text.len >= size_t(CSVBLOCK) || i == netpat->npat)) {
+      wrote = wsys::fnwriteblock(h, text.data.get(), long32(text.len)) == long32(text.len) ? T : F;
       ok = wrote;
-      text.clear();
+      text.len = 0;
     }
   }
-  if (ok && netpat->npat == 0)
-    wrote = ok = wsys::fnwriteblock(h, text.data(), long32(text.size())) == long32(text.size()) ? T : F;
   if (!fs->fnfendpatrows(F) && wrote) ok = F;
   if (!ok) {
     wsys::fnclose(h, F);

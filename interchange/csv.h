@@ -37,6 +37,10 @@ struct Csvopttype {
   long32 classcol = 0;                 // 1-based column of class names; 0: none
   Csvscaletype scale = CSVNOSCALE;     // scaling found from this file's inputs
   const Csvscalingtype* like = nullptr;  // or the scaling (and classes) of another file
+  // T: the scan checks every value (for a question asked before the file
+  // is written); F: without a class column or scaling it only counts the
+  // rows, and the conversion checks them.
+  Boolean check = T;
 };
 
 // An import in its two passes. fncsvscan reads the file once and checks

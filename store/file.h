@@ -92,6 +92,7 @@ class Fileclass {
   // val as the files write it with prec decimals (1..5) into out (char[64]);
   // F for a value that is not finite.
   Boolean fnfmtfloat(char* out, float val, int prec);
+  Boolean fnfmttext(char* out, float val, int prec, int* len);  // fnfmtfloat, with the text's length
 
   // ---- Net file ("NET\" netname ".NET") ----
   // Writes the net the record describes (valid layer heads); replaces the
@@ -244,7 +245,6 @@ class Fileclass {
   int fnplacereal(float* val, Boolean* conv, Boolean last, char* msg, char* rest);
   int fnplacelong(long32* val, Boolean* conv, Boolean last, char* msg, char* rest);
   Boolean fnatoin(long32* val, const char* str, long len);
-  Boolean fnfmttext(char* out, float val, int prec, int* len);
   Boolean fnwritelink(long32 nr, const float* weight);
   Boolean fnskiplineends();
   Boolean fnskipline();
