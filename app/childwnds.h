@@ -6,6 +6,7 @@
 
 #include "plots/grphwnd.h"
 #include "plots/trainwnd.h"
+#include "plots/weightwnd.h"
 #include "recall/recallwnd.h"
 #include "table/table.h"
 

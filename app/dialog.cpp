@@ -4,6 +4,7 @@
 #include "app/dialog.h"
 
 #include "app/appsettings.h"
+#include "app/workspace.h"
 #include "panels/panels.h"
 #include "store/failure.h"
 #include "wsys/qt/help.h"
@@ -106,6 +107,7 @@ void Dialogclass::fnenablenetitems() {
   fnmenuenable(CMTRAIN);
   fnmenuenable(CMTEST);
   fnmenuenable(CMVIEW);
+  fnmenuenable(CMWEIGHTS);
   fnmenuenable(CMDELNET);
 }
 
@@ -114,6 +116,7 @@ void Dialogclass::fndisablenetitems() {
   fnmenudisable(CMTRAIN);
   fnmenudisable(CMTEST);
   fnmenudisable(CMVIEW);
+  fnmenudisable(CMWEIGHTS);
   fnmenudisable(CMDELNET);
   fnmenudisable(CMSAVE);
 }
@@ -217,12 +220,16 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMTRAIN:
       if (fntrain()) fnsetsavemenu();
       else fnprintmsg(MSGTRAINFAIL);
+      fnfollowweights(fngetnet(netdat.netnr), T);  // a net trained in one step is shown so
       return T;
     case CMTEST:
       if (!fntest()) fnprintmsg(MSGTESTFAIL);
       return T;
     case CMVIEW:
       fnview();
+      return T;
+    case CMWEIGHTS:
+      fnweights();
       return T;
     case CMDELNET:
       if (fndel()) {
@@ -278,11 +285,17 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMHELPTRAIN:
       wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, HELPCONTEXTTRAIN);
       return T;
+    case CMHELPACTIVE:
+      wsys::fnwinhelp(fngethappwnd(), HELPFILE, wsys::HELPCONTEXT, fnactivehelp());
+      return T;
     case CMSCHEDULE:
       fnperceptrain();
       return T;
     case CMENDAPP:
       fnendapp();
+      return T;
+    case CMCALLED:
+      fnanswercalls();
       return T;
     default: {
       // Commands of the children (141, 143, 144 ...) go to the active one.
@@ -291,6 +304,20 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return F;
     }
   }
+}
+
+uint32_t Dialogclass::fnactivehelp() {
+  Handle child = wsys::fnmdigetactive(fngethclientwnd());
+  if (!child || !wsys::fniswindow(child)) return HELPCONTEXT1;
+  const char* name = wsys::fngetclassname(child);
+  const std::string cls = name ? name : "";
+  const Wnddattype* wd = fngetwnddat();
+  if (cls == wd->tabchname) return HELPCONTEXTTABLE;
+  if (cls == wd->trainclname) return HELPCONTEXTTRAIN;
+  if (cls == wd->grphclname) return HELPCONTEXTGRAPH;
+  if (cls == wd->recclname) return HELPCONTEXTRECALL;
+  if (cls == wd->wgtclname) return HELPCONTEXTWEIGHTS;
+  return HELPCONTEXT1;
 }
 
 Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
@@ -306,6 +333,7 @@ Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, in
       case wsys::WMVSCROLL:
       case wsys::WMLBUTTONDOWN:
       case wsys::WMLBUTTONUP:
+      case wsys::WMMOUSEMOVE:
         return T;
       default:
         break;

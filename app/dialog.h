@@ -9,6 +9,8 @@
 #ifndef APP_DIALOG_H
 #define APP_DIALOG_H
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/childwnds.h"
@@ -21,8 +23,10 @@
 #include "engine/trwndlst.h"
 #include "plots/plottypes.h"
 #include "recall/noise.h"
+#include "plots/wgtwndlst.h"
 #include "recall/recwndlst.h"
 #include "store/file.h"
+#include "wsys/files.h"
 
 // Commands of the menus and the two the program posts to itself.
 enum Commandtype : uint16_t {
@@ -35,12 +39,16 @@ enum Commandtype : uint16_t {
   CMCASCADE = 126, CMTILE = 127, CMARRANGE = 128, CMCLOSEALL = 129,
   CMTESTSHOW = 117,     // Net: show the results after Test (checked)
   CMHELP = 130, CMHELPTRAIN = 131, CMABOUT = 132,
+  CMHELPACTIVE = 171,   // F1: the help page of the active window
   CMSCHEDULE = 133,     // posted: run the training scheduler
   CMTABSAVE = 141,      // table: save
   CMCLOSEACTIVE = 143,  // table and graph window: close
   CMTABPICTURES = 148,  // table: the number sheet or the pictures (TABPICTURES)
   CMTRSTOP = 144, CMTRSUSPEND = 145, CMTRERRTE = 146, CMTRLRNRTE = 147,
+  CMTRSTEP = 155,       // training window: one epoch while suspended
+  CMWEIGHTS = 190,      // Net: Weights (the weight window)
   CMENDAPP = 10203,     // posted: end the program
+  CMCALLED = 10211,     // posted: a second copy was started (wsys::fntakeinstancetext)
   CMSUSPEND = 30201
 };
 
@@ -48,6 +56,10 @@ enum Commandtype : uint16_t {
 extern const char* const HELPFILE;  // "HELP1.HLP"
 const uint32_t HELPCONTEXT1 = 1001;
 const uint32_t HELPCONTEXTTRAIN = 1010;  // the training window and its plot settings
+const uint32_t HELPCONTEXTTABLE = 1031;  // pattern tables
+const uint32_t HELPCONTEXTGRAPH = 1032;  // graph windows
+const uint32_t HELPCONTEXTRECALL = 1033; // recall windows
+const uint32_t HELPCONTEXTWEIGHTS = 1034; // weight windows
 
 class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
  public:
@@ -63,7 +75,10 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fnhandlegrphcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlespndcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlereccom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+  Boolean fnhandlewgtcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Handle fngethappwnd();
+  // The help context of the active window's kind; the contents without one.
+  uint32_t fnactivehelp();
   Handle fngethclientwnd();
   Handle fngethappinst();
   // "&Save" (103) enabled exactly while a loaded net is unsaved.
@@ -129,6 +144,18 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // ---- View command (dialogview.cpp) ----
   void fnview();
 
+  // ---- Weight windows (dialogweights.cpp) ----
+  // Net Weights: a weight window of the chosen net.
+  void fnweights();
+  // The weight windows of a net that trained a step follow it (force: at
+  // once); with no weight window open this costs one test.
+  void fnfollowweights(Netbasclass* net, Boolean force);
+  // Steps the weight windows left undrawn are drawn (the scheduler idles).
+  void fnflushweights();
+  // T if a weight window shows the net of this name (it cannot be deleted
+  // then); F also when the list is broken (it is shown and emptied).
+  Boolean fnweightshown(const char* name);
+
   // ---- Members ----
   Netdattype netdat;
   Listdattype listdat;
@@ -138,6 +165,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Trwndlistclass trainwndlist;
   Grwndlistclass grphwndlist;
   Recwndlistclass recwndlist;
+  Wgtwndlistclass wgtwndlist;
   // T: a test opens its result file in a view table (and a Hopfield or BAM
   // test its recall window); the check mark of CMTESTSHOW follows it.
   Boolean showtest;
@@ -166,6 +194,13 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // Closes graph windows, tables and (when no table is left) training
   // windows; shutdown T asks nothing. T when every child window is closed.
   Boolean fnclosechildren(Boolean shutdown);
+
+  // Each net file as this program last read or wrote it, by net name: a
+  // File Save over a file another writer changed since asks first.
+  std::map<std::string, wsys::Filestamptype> netstamps;
+  void fnstampnet(const char* netname);
+  // Question 16 for a net file changed outside; T: go on and save.
+  Boolean fnaskchangednet();
 
   // The nets the exit saves, by number, as the questions chose them.
   long32 exitsave[NUMLISTMAX];

@@ -35,9 +35,11 @@ const int MSGGRPHLIST = 41;     // graph-window list broken
 const int MSGTRWNDFULL = 42;    // training-window list full
 const int MSGSHOWN = 43;        // net shown in a graph window
 const int MSGTESTTRAINING = 44; // net in training (Test)
+const int MSGWGTSHOWN = 61;     // net shown in a weight window
 
 // Questions of the net commands.
 const int QDELUNSAVED = 1;      // delete unsaved net
+const int QCHANGEDOUT = 16;     // net file changed outside Talven, Save
 const int QBUILDOVER = 2;       // overwrite net file, Build
 const int QSAVEOVER = 4;        // overwrite net file, Save
 const int QRETRAIN = 5;         // train a trained net again
@@ -98,6 +100,25 @@ void Dialogclass::fnresetnetdat() {
   netdat.seed = -1;
 }
 
+// 1 when a graph window shows the net, 0 when none does; -1 when the list
+// of graph windows broke (message 41, the list emptied).
+static int fnshowngraph(Dialogclass* dlg, const char* netname) {
+  long32 n = dlg->grphwndlist.fnnel();
+  for (long32 i = 0; i < n; i++) {
+    Grphwndclass* wnd = nullptr;
+    if (dlg->grphwndlist.fngetnext(&wnd) == 0 || !wnd) {
+      fnprintmsg(MSGGRPHLIST);
+      dlg->grphwndlist.fnempty();
+      return -1;
+    }
+    if (wnd->fncomp(netname)) return 1;
+  }
+  return 0;
+}
+
+// The net file of a net, as the store names it.
+static std::string fnnetpath(const char* netname) { return std::string("NET/") + netname + ".NET"; }
+
 // Removes the net defined during a failed Load or Build.
 static void fnremovenet(Dialogclass* dlg, long32 netnr) {
   if (!dlg->fndelnet(netnr)) fnprintmsg(MSGNOREMOVE);
@@ -116,7 +137,11 @@ Boolean Dialogclass::fnload() {
     fnprintmsg(MSGLOADED);
   }
   Netopstype ops = fnnetops(this);
-  return fnopload(&ops, &netdat);
+  // Stamped before the reading: a writer meanwhile shows at the next save.
+  wsys::Filestamptype before = wsys::fnfilestamp(fnnetpath(netdat.netname).c_str());
+  if (!fnopload(&ops, &netdat)) return F;
+  netstamps[netdat.netname] = before;
+  return T;
 }
 
 // A net file changed under the loaded net of that name: the net no longer
@@ -171,12 +196,45 @@ Boolean Dialogclass::fnsave() {
       return F;
     }
     if (!fnfileexists(FNET, netdat.netname)) break;
+    auto known = netstamps.find(netdat.netname);
+    if (known != netstamps.end() &&
+        !wsys::fnsamestamp(known->second, wsys::fnfilestamp(fnnetpath(netdat.netname).c_str()))) {
+      if (!fnaskchangednet()) return T;
+      break;
+    }
     Steptype st = fnanswer(QSAVEOVER, netdat.netname, "");
     if (st == STEPSTOP) return T;
     if (st == STEPON) break;
   }
   Netopstype ops = fnnetops(this);
-  return fnopsave(&ops, &netdat);
+  if (!fnopsave(&ops, &netdat)) return F;
+  fnstampnet(netdat.netname);
+  return T;
+}
+
+void Dialogclass::fnstampnet(const char* netname) {
+  netstamps[netname] = wsys::fnfilestamp(fnnetpath(netname).c_str());
+}
+
+// The net of netdat: its file changed outside since it was read or written
+// here. Yes overwrites; No keeps the other file and removes the net from
+// memory (unsaved), where it can be; Cancel does neither.
+Boolean Dialogclass::fnaskchangednet() {
+  int ans = fngetmsg(QCHANGEDOUT, netdat.netname, "");
+  if (ans == ANSYES) return T;
+  if (ans != ANSNO) return F;
+  if (fnistraining(netdat.netnr)) {
+    fnprintmsg(MSGDELTRAINING);
+    return F;
+  }
+  int shown = fnshowngraph(this, netdat.netname);
+  if (shown != 0) {
+    if (shown > 0) fnprintmsg(MSGSHOWN);
+    return F;
+  }
+  if (!fndelnet(netdat.netnr)) fnprintmsg(MSGNOREMOVE);
+  netstamps.erase(netdat.netname);
+  return F;
 }
 
 void Dialogclass::fndelete() {
@@ -218,6 +276,8 @@ Boolean Dialogclass::fnbuild() {
     return T;
   }
   Netopstype ops = fnnetops(this);
+  // A built net has no file of its own yet: Save asks as before until it wrote one.
+  netstamps.erase(netdat.netname);
   return fnopbuild(&ops, &netdat);
 }
 
@@ -281,10 +341,7 @@ Boolean Dialogclass::fntrain() {
     return T;
   }
   if (!fnoptrainonce(&ops, &netdat)) return F;
-  char status[80];
-  std::snprintf(status, sizeof status, "%s learned %ld pattern%s", netdat.netname, (long)netdat.npat,
-                netdat.npat == 1 ? "" : "s");
-  wsys::fnsetstatustext(fngethappwnd(), status);
+  wsys::fnsetstatustext(fngethappwnd(), fnlearnedtext(netdat.netname, netdat.npat).c_str());
   return T;
 }
 
@@ -343,16 +400,11 @@ Boolean Dialogclass::fndel() {
     for (long32 i = 0; i < listdat.nnet && i < 100; i++)
       if (listdat.list[i].netnr == listdat.chosennr) el = &listdat.list[i];
     if (!el) return F;
-    Boolean shown = F;
-    long32 n = grphwndlist.fnnel();
-    for (long32 i = 0; i < n && !shown; i++) {
-      Grphwndclass* wnd = nullptr;
-      if (grphwndlist.fngetnext(&wnd) == 0 || !wnd) {
-        fnprintmsg(MSGGRPHLIST);
-        grphwndlist.fnempty();
-        return F;
-      }
-      shown = wnd->fncomp(el->netname);
+    int shown = fnshowngraph(this, el->netname);
+    if (shown < 0) return F;
+    if (!shown && fnweightshown(el->netname)) {
+      fnprintmsg(MSGWGTSHOWN);
+      continue;
     }
     if (shown) {
       fnprintmsg(MSGSHOWN);

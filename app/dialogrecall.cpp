@@ -74,7 +74,7 @@ void Dialogclass::fnshowtest(Recallrecclass* rec) {
 void Dialogclass::fnopenrecall(Recallrecclass* rec) {
   Netbasclass* net = fngetnet(netdat.netnr);
   if (!net || recwndlist.fnmaxnel()) return;  // a recall window is extra: none when none fits
-  rec->fnenergies(net);
+  rec->fnenergyterms(net);  // the window works out the energies of what it shows
   Netdattype tr;
   if (fnloadstored(this, netdat, &tr)) {
     // HOP: the targets; BAM: each pair, X then Y, as the recorded states.

@@ -149,7 +149,9 @@ void Dialogclass::fnperceptrain() {
       } else {
         curel = pos;
         const long32 nitbefore = wnd->nit, slicebefore = wnd->slicenext;
+        Netbasclass* trained = wnd->net;  // the weight windows follow it
         if (wnd->fntrainses()) {
+          fnfollowweights(trained, T);
           // A window left to open after its first epoch could not be created.
           if (wnd->fnopenfailed()) fnprintmsg(MSGNOWND);
           if (wnd->fnstays()) {
@@ -167,6 +169,7 @@ void Dialogclass::fnperceptrain() {
           }
         } else if (wnd->nit != nitbefore || wnd->slicenext != slicebefore) {
           idle = F;  // this turn trained: no reason to sleep
+          fnfollowweights(trained, F);
         }
       }
     }
@@ -193,10 +196,12 @@ void Dialogclass::fnperceptrain() {
       long32 ms = fnidlems(&trainwndlist);
       if (ms > 0) {
         fnshowall(&trainwndlist);  // nothing stays unshown while the program sleeps
+        fnflushweights();
         wsys::fnwait(ms);
       }
     }
   }
   train = F;
   fnshowall(&trainwndlist);
+  fnflushweights();
 }

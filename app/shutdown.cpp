@@ -17,6 +17,7 @@ const int MSGTRAINLIST = 33;
 const int MSGSAVEDSTATE = 34;
 const int MSGSUSPENDED = 37;
 const int MSGGRPHLIST = 41;
+const int MSGWGTLIST = 62;
 const int QSAVEBEFOREEXIT = 7;
 const int QOVERWRITE = 4;
 const int QENDANYWAY = 6;
@@ -155,6 +156,8 @@ Boolean Dialogclass::fnclosechildren(Boolean shutdown) {
                             [this]() { grphwndlist.fnempty(); });
   fncloselist<Recallwndclass>(&recwndlist, MSGTABLIST, closealways,
                               [this]() { recwndlist.fnempty(); });
+  fncloselist<Weightwndclass>(&wgtwndlist, MSGWGTLIST, closealways,
+                              [this]() { wgtwndlist.fnempty(); });
   fncloselist<Tableclass>(
       &tablelist, MSGTABLIST, [shutdown](Tableclass* t) { return t->fnclose(shutdown) != F; },
       [this]() { tablelist.fnempty(); });
@@ -164,7 +167,8 @@ Boolean Dialogclass::fnclosechildren(Boolean shutdown) {
         [shutdown](Trainwndclass* w) { return w->fnclose(shutdown) != F; },
         [this]() { fnclosetrainlist(); });
   if (trainwndlist.fnnel() == 0) train = F;
-  return grphwndlist.fnnel() == 0 && recwndlist.fnnel() == 0 && tablelist.fnnel() == 0 &&
+  return grphwndlist.fnnel() == 0 && recwndlist.fnnel() == 0 && wgtwndlist.fnnel() == 0 &&
+         tablelist.fnnel() == 0 &&
          trainwndlist.fnnel() == 0;
 }
 

@@ -35,6 +35,7 @@ Userdlgclass::Userdlgclass() {
   fncopyname(wnddat.grphclname, "Graphwnd");
   fncopyname(wnddat.suspclname, "Suspwnd");
   fncopyname(wnddat.recclname, "Recallwnd");
+  fncopyname(wnddat.wgtclname, "Weightwnd");
 }
 
 Wnddattype* Userdlgclass::fngetwnddat() { return &wnddat; }
@@ -49,9 +50,11 @@ static Boolean fnloadmenu(const char* name, int docpos, Handle* hmenu, Handle* h
 
 Boolean Userdlgclass::fnloadmenus() {
   return fnloadmenu("ComMenu", 0, &wnddat.hmenu, &wnddat.hdocmenu) &&
-         fnloadmenu("TableMenu", 4, &wnddat.htabmenu, &wnddat.htabdocmenu) &&
+         fnloadmenu("TableMenu", 5, &wnddat.htabmenu, &wnddat.htabdocmenu) &&
          fnloadmenu("TrainMenu", 5, &wnddat.htrmenu, &wnddat.htrdocmenu) &&
-         fnloadmenu("GrphMenu", 4, &wnddat.hgrmenu, &wnddat.hgrdocmenu);
+         fnloadmenu("GrphMenu", 4, &wnddat.hgrmenu, &wnddat.hgrdocmenu) &&
+         fnloadmenu("RecallMenu", 4, &wnddat.hrecmenu, &wnddat.hrecdocmenu) &&
+         fnloadmenu("WgtMenu", 5, &wnddat.hwgtmenu, &wnddat.hwgtdocmenu);
 }
 
 Boolean Userdlgclass::fncreatewin(Handle hinst, Handle hprevinst) {
@@ -74,6 +77,8 @@ Boolean Userdlgclass::fncreatewin(Handle hinst, Handle hprevinst) {
                         nullptr);
   wsys::fnregisterclass(wnddat.recclname, FNRECCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
                         nullptr);
+  wsys::fnregisterclass(wnddat.wgtclname, FNWGTCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
+                        nullptr);
   wsys::fnregisterclass(wnddat.suspclname, FNSUSPCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
                         nullptr);
   if (!fnloadmenus()) return F;
@@ -94,11 +99,11 @@ Boolean Userdlgclass::fncreatewin(Handle hinst, Handle hprevinst) {
 
 namespace {
 
-// Applies change to each of the four menus, then shows the result. A menu
+// Applies change to each of the menus, then shows the result. A menu
 // that lacks the item is left alone (the change's result is of no interest).
 template <class Changetp>
 void fnallmenus(const Wnddattype* wd, Changetp change) {
-  for (Handle h : {wd->hmenu, wd->htabmenu, wd->htrmenu, wd->hgrmenu})
+  for (Handle h : {wd->hmenu, wd->htabmenu, wd->htrmenu, wd->hgrmenu, wd->hrecmenu, wd->hwgtmenu})
     if (h) change(h);
   if (wd->hwnd) wsys::fndrawmenubar(wd->hwnd);
 }
@@ -127,12 +132,15 @@ void Userdlgclass::fnsetsuspend(Boolean susp) {
 }
 
 void Userdlgclass::fndestroyappwnd() {
-  Handle* menus[4] = {&wnddat.hmenu, &wnddat.htabmenu, &wnddat.htrmenu, &wnddat.hgrmenu};
+  Handle* menus[] = {&wnddat.hmenu, &wnddat.htabmenu, &wnddat.htrmenu, &wnddat.hgrmenu,
+                     &wnddat.hrecmenu, &wnddat.hwgtmenu};
   for (Handle* h : menus) {
     if (*h) wsys::fndestroymenu(*h);
     *h = 0;
   }
   wnddat.hdocmenu = wnddat.htabdocmenu = wnddat.htrdocmenu = wnddat.hgrdocmenu = 0;
+  wnddat.hrecdocmenu = 0;
+  wnddat.hwgtdocmenu = 0;
   Handle frame = wnddat.hwnd;
   wnddat.hwnd = 0;
   wnddat.hclwnd = 0;

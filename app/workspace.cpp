@@ -2,6 +2,7 @@
 #include "app/workspace.h"
 
 #include "app/dialog.h"
+#include "wsys/qt/instance.h"
 #include "wsys/qt/msgbox.h"
 #include "wsys/qt/window.h"
 
@@ -160,6 +161,36 @@ Boolean fnopenworkspace(const char* dir, Workspacetype* ws, std::string* err) {
   ws->path = path;
   ws->shown = fnshownpath(path, ws->home);
   return T;
+}
+
+std::string fncallerdir(const char* dir) { return dir && *dir ? fnnormal(dir) : ""; }
+
+namespace {
+
+// A path for the status line: printable, and not longer than a line.
+std::string fnshowable(const std::string& path, const std::string& home) {
+  std::string s = fnshownpath(path, home);
+  for (char& c : s)
+    if ((unsigned char)c < 0x20 || c == 0x7f) c = '?';
+  if (s.size() > 160) s = s.substr(0, 80) + "..." + s.substr(s.size() - 77);
+  return s;
+}
+
+}  // namespace
+
+std::string fncalledtext(const std::string& dir, const std::string& ws, const std::string& home) {
+  std::string here = fnshowable(ws, home);
+  if (dir.empty() || dir == ws) return "Talven is already opened, in the workspace " + here + ".";
+  return "Talven stays in its workspace " + here + " and did not open " + fnshowable(dir, home) +
+         ": end Talven and start it there to work in it.";
+}
+
+void fnanswercalls() {
+  Workspacetype ws;
+  fnfindworkspaces(&ws);
+  std::string here = fnnormal("."), dir;
+  while (wsys::fntakeinstancetext(&dir))
+    wsys::fnsetstatustext(maindialog.fngethappwnd(), fncalledtext(dir, here, ws.home).c_str());
 }
 
 Boolean fnenterworkspace(const char* dir, Boolean scripted, Workspacetype* ws) {

@@ -43,6 +43,14 @@ Boolean fnopenworkspace(const char* dir, Workspacetype* ws, std::string* err);
 // program lies (share/talven/examples beside its bin folder).
 void fnfindworkspaces(Workspacetype* ws);
 
+// The folder a second copy was started with, as it hands it to the running
+// copy: absolute, links resolved as far as it exists; "" for none.
+std::string fncallerdir(const char* dir);
+// What the running copy says (one line) when a second copy was started with
+// the folder dir ("" none, as fncallerdir gives it) while it works in the
+// workspace ws: it stays there. Characters that cannot be shown become "?".
+std::string fncalledtext(const std::string& dir, const std::string& ws, const std::string& home);
+
 // The program's use of the above: opens the workspace for the folder dir
 // of the command line (null: none). F when there is none; the reason goes
 // to the standard error and, started without a folder (from a launcher),
@@ -52,5 +60,8 @@ Boolean fnenterworkspace(const char* dir, Boolean scripted, Workspacetype* ws);
 // when it was made now, says so in a box (scripted: on the standard
 // output, as no one is there to close a box).
 void fnshowworkspace(const Workspacetype* ws, Boolean scripted);
+// The calls of second copies (command CMCALLED): each one's text in the
+// status line; the frame came forward already.
+void fnanswercalls();
 
 #endif

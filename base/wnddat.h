@@ -13,6 +13,7 @@ struct Wnddattype {
   char grphclname[81];   // class of graph windows, "Graphwnd"
   char suspclname[81];   // class of the busy window, "Suspwnd"
   char recclname[81];    // class of recall windows, "Recallwnd"
+  char wgtclname[81];    // class of weight windows, "Weightwnd"
   Handle hinst;          // the program instance
   Handle hwnd;           // the frame window
   Handle hclwnd;         // the MDI client
@@ -24,6 +25,10 @@ struct Wnddattype {
   Handle htrdocmenu;     // its popup 5
   Handle hgrmenu;        // "GrphMenu"
   Handle hgrdocmenu;     // its popup 4
+  Handle hrecmenu;       // "RecallMenu"
+  Handle hrecdocmenu;    // its popup 4
+  Handle hwgtmenu;       // "WgtMenu"
+  Handle hwgtdocmenu;    // its popup 5
   Boolean suspend;       // T while suspended or a long operation runs
 };
 

@@ -11,7 +11,27 @@
 
 enum Clcmdtype : int16 {
   CLHELP, CLVERSION, CLBUILD, CLTRAIN, CLTEST, CLEVAL, CLINFO, CLEXPORT, CLPATIMPORT, CLPATEXPORT,
-  CLPATGENERATE, CLPATIMPORTIDX, CLPATIMPORTFANN
+  CLPATGENERATE, CLPATIMPORTIDX, CLPATIMPORTFANN, CLWEIGHTS
+};
+
+// One option of a command: its row in the command's table, which --help
+// prints (and --help --json gives with the defaults).
+struct Cloptdeftype {
+  const char* name;  // without the leading "--"; null ends a table
+  const char* arg;   // the value's placeholder ("N"); null for a flag
+  const char* dflt;  // the default as --help words it; null: none
+  const char* help;  // null: listed with the row before ("--unipolar | --bipolar")
+};
+
+// One command: its words, how many positional words it takes, its usage.
+struct Clcmddeftype {
+  const char* word;
+  const char* word2;  // second word, or null
+  Clcmdtype cmd;
+  size_t minwords, maxwords;
+  const char* synopsis;  // the words after the command
+  const char* summary;   // what it does; more lines may follow after '\n'
+  const Cloptdeftype* opts;
 };
 
 struct Cloptiontype {
@@ -24,6 +44,9 @@ struct Clargstype {
   Clcmdtype cmd;
   std::vector<std::string> words;  // positional words after the command
   std::vector<Cloptiontype> opts;  // in the order given; a later one wins
+  Boolean quiet = F;               // --quiet: only errors
+  Boolean json = F;                // --json: one JSON object on stdout
+  std::string topic;               // CLHELP: the command asked about; empty: all
 };
 
 // Parses argv; F with the reason in *why for a usage error.
@@ -38,7 +61,10 @@ Boolean fnlastof(const Clargstype& args, const char* name, const char* other);
 Boolean fnparselong(const std::string& s, long32 min, long32 max, long32* val);
 Boolean fnparsefloat(const std::string& s, float* val);
 
-// The text of --help: every command, its options and their defaults.
-extern const char* const CLUSAGE;
+// The text of --help for topic ("train", "patterns", "patterns import"; empty:
+// every command), and the same as one JSON object ("commands": each with
+// its usage and options, their values and defaults). F: no such command.
+Boolean fnhelptext(const std::string& topic, std::string* text);
+Boolean fnhelpjson(const std::string& topic, std::string* json);
 
 #endif

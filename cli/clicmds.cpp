@@ -1,5 +1,6 @@
 #include "cli/clicmds.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -7,22 +8,31 @@
 #include <string>
 #include <vector>
 
+#include "cli/cljson.h"
+#include "cli/clseed.h"
 #include "engine/net.h"
+#include "engine/labtest.h"
+#include "engine/netgrad.h"
 #include "engine/trainrun.h"
+#include "engine/validrun.h"
 #include "interchange/csv.h"
 #include "interchange/gen.h"
 #include "interchange/onnx.h"
 #include "panels/msgtexts.h"
 #include "panels/netcheck.h"
+#include "plots/weightcalc.h"
+#include "plots/weightpic.h"
 #include "store/failure.h"
 #include "store/file.h"
 #include "store/netops.h"
+#include "wsys/files.h"
 
 namespace {
 
 const int EXITOK = 0;
 const int EXITFAIL = 1;
 const int EXITUSAGE = 2;
+const int EXITUNTRAINED = 3;
 
 // The messages the desktop program shows when a command fails as a whole.
 const int MSGLOADFAIL = 2;
@@ -33,6 +43,40 @@ const int MSGTESTFAIL = 22;
 
 // Where the numbered messages of the shared steps go.
 std::FILE* errstream = stderr;
+// --quiet and --json of the running command: no lines for the user then.
+Boolean quiet = F, json = F;
+// -C DIR of the running command; empty without it.
+std::string workdir;
+
+// A relative path as the user sees it from where the tool was started:
+// with -C DIR, below DIR.
+std::string fnpathof(const std::string& path) {
+  if (workdir.empty() || path.empty() || path[0] == '/' || path == "-") return path;
+  return workdir + (workdir.back() == '/' ? "" : "/") + path;
+}
+
+// A reason that begins with path, with the path as the user sees it.
+std::string fnwhy(const std::string& why, const std::string& path) {
+  if (why.compare(0, path.size(), path) != 0) return why;
+  return fnpathof(path) + why.substr(path.size());
+}
+
+// A line for the user on out (a result, what was written): not with
+// --quiet or --json.
+void fnsay(std::FILE* out, const std::string& line) {
+  if (!quiet && !json) std::fprintf(out, "%s\n", line.c_str());
+}
+
+// The command's JSON object on out, when --json was given.
+void fnsayjson(std::FILE* out, const Jsonobjclass& j) {
+  if (json) std::fprintf(out, "%s\n", j.fntext().c_str());
+}
+
+std::string fnnum(double v, const char* fmt = "%g") {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, fmt, v);
+  return buf;
+}
 
 // A numbered message as the desktop program words it, on one line, and
 // beneath it what the store found when its last operation failed (shown
@@ -42,7 +86,13 @@ void fnprintreason(int n) {
   for (char& c : text)
     if (c == '\n') c = ' ';
   std::fprintf(errstream, "talven-cli: %s\n", text.c_str());
-  if (fnhasfailure()) std::fprintf(errstream, "talven-cli: %s\n", fnfailuretext().c_str());
+  if (fnhasfailure()) {
+    // The store names the workspace's files from the workspace.
+    std::string failure = fnfailuretext();
+    size_t colon = failure.find(':');
+    if (colon != std::string::npos && failure.find('/') < colon) failure = fnwhy(failure, failure.substr(0, colon));
+    std::fprintf(errstream, "talven-cli: %s\n", failure.c_str());
+  }
   fnclearfailure();
 }
 
@@ -78,9 +128,13 @@ Boolean fnparsekind(const std::string& w, Nettype* tp) {
   return F;
 }
 
-// A net or pattern file name as the dialogs take it.
-Boolean fnnameok(const std::string& name, std::FILE* err, int* status, Boolean pattern = F) {
-  const char* why = pattern ? fnpatnameerror(name.c_str()) : fnnetnameerror(name.c_str());
+// A net or pattern file name as the dialogs take it; a name to be made
+// (newfile) is not TFILE, the name its pattern files could never have.
+// A name may not begin with "-", which options begin with.
+Boolean fnnameok(const std::string& name, std::FILE* err, int* status, Boolean pattern = F,
+                 Boolean newfile = F) {
+  const char* why = pattern || newfile ? fnpatnameerror(name.c_str()) : fnnetnameerror(name.c_str());
+  if (!why && !name.empty() && name[0] == '-') why = "a name may not begin with \"-\", as options do.";
   if (!why) return T;
   *status = fnusage(err, std::string(pattern ? "pattern name" : "net name") + " \"" + name + "\": " + why);
   return F;
@@ -148,7 +202,7 @@ Boolean fnloadnamed(const Clargstype& args, Cliclass* cli, Netdattype* netdat, i
 int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   const std::string& name = args.words[0];
-  if (!fnnameok(name, err, &status)) return status;
+  if (!fnnameok(name, err, &status, F, T)) return status;
   Netdattype netdat;
   fnclearnetdat(&netdat, name);
   if (!fnparsekind(args.words[1], &netdat.nettp))
@@ -197,13 +251,17 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
   netdat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
   netdat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
   netdat.seed = -1;
-  if (const std::string* s = fnoption(args, "seed"))
+  if (const std::string* s = fnoption(args, "seed")) {
     if (!fnparselong(*s, 0, 65535, &netdat.seed)) return fnusage(err, "--seed needs a number from 0 to 65535");
+  } else {
+    // The clock's seconds would give a sweep's builds of one second one seed.
+    netdat.seed = fnfreshseed();
+  }
   if (const char* bad = fnnetheaderror(&netdat)) return fnfail(err, bad);
 
   Cliclass cli(err);
   if (cli.fs.fnfileexists(FNET, netdat.netname) && !fnoption(args, "force"))
-    return fnfail(err, "net file NET/" + name + ".NET exists; give --force to overwrite it");
+    return fnfail(err, "net file " + fnpathof("NET/" + name + ".NET") + " exists; give --force to overwrite it");
   if (!cli.reg.fndefnet(&netdat)) {
     fnprintreason(6);
     return fnfailmsg(MSGBUILDFAIL);
@@ -212,11 +270,28 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
   long32 seed = perc ? fnlastseed() : -1;
   cli.reg.fngetnetdat(&netdat);
   if (!fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
-  if (seed >= 0) std::fprintf(out, "seed %ld\n", static_cast<long>(seed));
+  if (seed >= 0 && !json) fnsay(out, "seed " + std::to_string(seed));
+  Jsonobjclass j;
+  j.fnstr("net", netdat.netname).fnstr("file", std::string("NET/") + netdat.netname + ".NET");
+  j.fnraw("seed", seed >= 0 ? std::to_string(seed) : "null");
+  fnsayjson(out, j);
   return EXITOK;
 }
 
 // ---------------------------------------------------------------- train
+
+// T when path can be written now with about size bytes (a full disk, a
+// read-only folder or a folder named as the file are found before the work).
+Boolean fncanwrite(const std::string& path, int64_t size, std::FILE* err, int* status) {
+  if (wsys::fncancreate(path.c_str(), size)) return T;
+  *status = fnfail(err, fnpathof(path) + " cannot be written: " + wsys::fnlasterror());
+  return F;
+}
+
+int64_t fnfilebytes(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
+}
 
 // The progress line on a terminal: at most ten updates a second.
 class Progressclass {
@@ -243,23 +318,77 @@ class Progressclass {
 };
 
 // The training window's run without its drawing; errors (when not null)
-// gets the error of every epoch.
+// gets the error of every epoch, and with validation patterns (val->inpat)
+// verrors their error. *run: how it ended.
 void fnrunsteps(Netbasclass* net, float errte, float lrnrte, long32 maxit,
-                std::vector<float>* errors, std::FILE* out, std::FILE* err) {
-  Trainruntype run;
-  fntrainrunstart(&run, net, errte, lrnrte);
-  if (errors) errors->push_back(run.er);
+                std::vector<float>* errors, Trainruntype* run, Validruntype* val,
+                std::vector<float>* verrors, std::FILE* err) {
+  auto fnepoch = [&]() {
+    if (errors) errors->push_back(run->er);
+    if (!val->inpat) return F;
+    Boolean stop = fnvalidepoch(val, net, run);
+    verrors->push_back(val->er);
+    return stop;
+  };
+  fntrainrunstart(run, net, errte, lrnrte);
+  Boolean stop = fnepoch();
   Progressclass progress(err);
-  while (fntrainrunstep(&run, net, maxit) == TRSTEPEPOCH) {
-    if (errors) errors->push_back(run.er);
-    progress.fnshow(run, F);
+  while (!stop && fntrainrunstep(run, net, maxit) == TRSTEPEPOCH) {
+    stop = fnepoch();
+    if (!quiet) progress.fnshow(*run, F);
   }
-  progress.fnshow(run, T);
-  fntrainrunend(&run, net);
-  std::fprintf(out, "%s after %ld %s, error %.5f\n",
-               run.trained ? "trained" : "not trained: the epoch limit came first",
-               static_cast<long>(run.nit), run.nit == 1 ? "epoch" : "epochs",
-               static_cast<double>(run.er));
+  if (!quiet) progress.fnshow(*run, T);
+  fntrainrunend(run, net);
+}
+
+// The net's learning rule with the options applied; F with the reason.
+Boolean fnmethodopts(const Clargstype& args, Trmethodtype* m, std::string* why) {
+  if (const std::string* w = fnoption(args, "method")) {
+    Learntype rule;
+    if (!fnlearnfromword(w->c_str(), &rule)) {
+      *why = "--method needs online, batch, rprop or quickprop";
+      return F;
+    }
+    if (rule != m->rule) fnmethoddefaults(rule, m);  // another rule starts from its defaults
+  }
+  struct Numopttype {
+    const char* name;
+    float* field;
+    Boolean applies;
+  } nums[] = {{"momentum", &m->momentum, fnmethodusesmomentum(m->rule)},
+              {"decay", &m->decay, T},
+              {"delta0", &m->delta0, fnmethodusesdeltas(m->rule)},
+              {"delta-min", &m->deltamin, fnmethodusesdeltas(m->rule)},
+              {"delta-max", &m->deltamax, fnmethodusesdeltas(m->rule)}};
+  for (const Numopttype& n : nums) {
+    const std::string* v = fnoption(args, n.name);
+    if (!v) continue;
+    if (!n.applies) {
+      *why = std::string("--") + n.name + " does not apply to the method " + fnlearnword(m->rule);
+      return F;
+    }
+    if (!fnparsefloat(*v, n.field)) {
+      *why = std::string("--") + n.name + " needs a number";
+      return F;
+    }
+  }
+  if (fnoption(args, "shuffle")) {
+    if (m->rule != LONLINE) {
+      *why = std::string("--shuffle applies to the method online only, not ") + fnlearnword(m->rule);
+      return F;
+    }
+    m->shuffle = T;
+  }
+  if (const std::string* v = fnoption(args, "seed"))
+    if (!fnparselong(*v, 0, 65535, &m->seed)) {
+      *why = "--seed needs a number from 0 to 65535";
+      return F;
+    }
+  if (const char* bad = fnmethodcheck(m)) {
+    *why = std::string("training method: ") + bad;
+    return F;
+  }
+  return T;
 }
 
 int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
@@ -276,34 +405,143 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
     if (!fnparselong(*m, 1, TRAINRUNMAXIT, &maxit))
       return fnusage(err, "--max-epochs needs a number from 1 to 9999999");
   const std::string* curve = fnoption(args, "curve");
+  Boolean saveuntrained = fnoption(args, "save-untrained") ? T : F;
+  long32 threads = 0, patience = VALIDPATIENCE;
+  if (const std::string* t = fnoption(args, "threads"))
+    if (!fnparselong(*t, 1, 4096, &threads)) return fnusage(err, "--threads needs a number from 1 to 4096");
+  const std::string* valname = fnoption(args, "validation");
+  if (const std::string* k = fnoption(args, "patience")) {
+    if (!valname) return fnusage(err, "--patience needs --validation");
+    if (!fnparselong(*k, 1, TRAINRUNMAXIT, &patience))
+      return fnusage(err, "--patience needs a number from 1 to 9999999");
+  }
 
   Cliclass cli(err);
   Netdattype netdat;
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
+  Boolean perc = netdat.nettp == PER || netdat.nettp == MULPER ? T : F;
+  Trmethodtype method = netdat.trmethod;
+  std::string why;
+  if (!perc && (valname || fnoption(args, "method") || fnoption(args, "threads")))
+    return fnusage(err, "--method, --validation and --threads apply to perceptrons only");
+  if (perc && !fnmethodopts(args, &method, &why)) return fnusage(err, why);
+  Netbasclass* net = cli.reg.fngetnet(netdat.netnr);
+  if (perc && !fnmethodplain(&method) && !fngradfits(net))
+    return fnfail(err, std::string("net ") + netdat.netname + " cannot be trained by " + fnlearnword(method.rule) +
+                           ": its connections are not the layers the Build command makes");
+  Validruntype val;
+  if (valname) {
+    long32 vn;
+    float *vin, *vout;
+    if (!fnoppatfile(&cli.fs, &netdat, valname->c_str(), &vn, &vin, &vout)) {
+      std::string reason = fnhasfailure() ? fnfailuretext() : "it cannot be read";
+      fnclearfailure();
+      return fnfail(err, "validation file " + *valname + ": " + reason);
+    }
+    fnvalidbegin(&val, vn, vin, vout, patience);
+  }
+  // Every output is checked before the first epoch; the saved net takes
+  // about the room of the file it was loaded from.
+  std::string netfile = std::string("NET/") + netdat.netname + ".NET";
+  if (!fncanwrite(netfile, fnfilebytes(netfile), err, &status)) return status;
+  if (curve && !fncanwrite(*curve, 0, err, &status)) return status;
+  // The curve on standard output leaves the lines for the user to err.
+  if (curve && *curve == "-") out = err;
   if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
-  std::vector<float> errors;
-  if (netdat.nettp == PER || netdat.nettp == MULPER)
-    fnrunsteps(cli.reg.fngetnet(netdat.netnr), er ? errte : netdat.errte,
-               lr ? lrnrte : netdat.lrnrte, maxit, curve ? &errors : nullptr, out, err);
+  std::vector<float> errors, verrors;
+  Trainruntype run;
+  if (perc) {
+    net->fnsetmethod(&method);
+    net->fnsetthreads(threads);
+    fnrunsteps(net, er ? errte : netdat.errte, lr ? lrnrte : netdat.lrnrte, maxit,
+               curve ? &errors : nullptr, &run, &val, &verrors, err);
+  }
   else if (!fnoptrainonce(&cli.ops, &netdat))
     return fnfailmsg(MSGTRAINFAIL);
+  long32 npat = netdat.npat;
   cli.reg.fngetnetdat(&netdat);
-  if (!fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
-  // The net is saved first: a curve that cannot be written loses no training.
-  if (curve && !fncsvwritecurve(curve->c_str(), errors))
-    return fnfail(err, "the net is saved, but the curve could not be written to " + *curve);
-  return EXITOK;
+  Boolean trained = perc ? run.trained : T;
+  Boolean save = trained || saveuntrained ? T : F;
+  if (save && !fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
+  std::string result;
+  if (perc && val.stopped)
+    result = "stopped early after " + std::to_string(run.nit) + " epochs: the lowest validation error " +
+             fnnum(val.best, "%.5f") + " at epoch " + std::to_string(val.bestepoch) + ", training error " +
+             fnnum(run.er, "%.5f") + " (the net has that epoch's weights)";
+  else if (perc)
+    result = std::string(trained ? "trained" : "not trained: the epoch limit came first") + " after " +
+             std::to_string(run.nit) + (run.nit == 1 ? " epoch" : " epochs") + ", error " + fnnum(run.er, "%.5f") +
+             (val.inpat ? ", validation error " + fnnum(val.er, "%.5f") + " (lowest " + fnnum(val.best, "%.5f") +
+                              " at epoch " + std::to_string(val.bestepoch) + ")"
+                        : std::string());
+  else
+    result = fnlearnedtext(netdat.netname, npat);
+  // The net is saved first: a curve that cannot be written loses no
+  // training. The lines of success come only after every write.
+  if (curve && !fncsvwritecurves(curve->c_str(), errors, verrors))
+    return fnfail(err, (save ? "the net is saved (" + result + "), but " : result + "; ") +
+                           "the curve could not be written to " + fnpathof(*curve) + ": " + wsys::fnlasterror());
+  fnsay(out, result);
+  Jsonobjclass j;
+  j.fnstr("net", netdat.netname).fnstr("kind", kindwords[netdat.nettp]).fnbool("trained", trained);
+  if (perc)
+    j.fnnum("epochs", run.nit).fnnum("error", run.er).fnnum("required_error", er ? errte : netdat.errte);
+  if (perc) j.fnstr("method", fnlearnword(method.rule));
+  if (val.inpat)
+    j.fnnum("validation_error", val.er).fnnum("best_validation_error", val.best)
+        .fnnum("best_epoch", val.bestepoch).fnbool("stopped_early", val.stopped);
+  else
+    j.fnnum("patterns", npat);
+  j.fnbool("saved", save);
+  fnsayjson(out, j);
+  if (!trained && !saveuntrained)
+    std::fprintf(err, "talven-cli: %s is kept as it was (not trained; --save-untrained saves it)\n",
+                 fnpathof(netfile).c_str());
+  return trained ? EXITOK : EXITUNTRAINED;
 }
 
 // ---------------------------------------------------------------- test, eval, info
+
+// test --labelled: the summary of the net's answers to a labelled file.
+int fntestlabelled(Cliclass* cli, Netdattype* netdat, const std::string& name, std::FILE* out,
+                   std::FILE* err) {
+  if (netdat->nettp != PER && netdat->nettp != MULPER)
+    return fnusage(err, "--labelled applies to perceptrons only");
+  long32 n;
+  float *in, *o;
+  if (!fnoppatfile(&cli->fs, netdat, name.c_str(), &n, &in, &o)) {
+    std::string reason = fnhasfailure() ? fnfailuretext() : "it cannot be read";
+    fnclearfailure();
+    return fnfail(err, "labelled file " + name + ": " + reason);
+  }
+  Labsumtype sum;
+  Boolean ok = fnlabelledtest(cli->reg.fngetnet(netdat->netnr), n, in, o, &sum);
+  Memclass::fnsysfree(reinterpret_cast<char*>(in));
+  Memclass::fnsysfree(reinterpret_cast<char*>(o));
+  if (!ok) return fnfail(err, "the net has no outputs");
+  std::string text = fnlabelledtext(sum);
+  if (!json && !quiet) std::fputs(text.c_str(), out);
+  Jsonobjclass j;
+  j.fnstr("net", netdat->netname).fnstr("labelled", "PATTERN/" + name + ".PAT");
+  j.fnnum("patterns", sum.npat).fnnum("error", sum.er).fnnum("correct", sum.correct);
+  j.fnnum("accuracy", sum.npat > 0 ? double(sum.correct) / sum.npat : 0.0);
+  fnsayjson(out, j);
+  return EXITOK;
+}
 
 int fntest(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   Cliclass cli(err);
   Netdattype netdat;
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
+  if (const std::string* lab = fnoption(args, "labelled")) return fntestlabelled(&cli, &netdat, *lab, out, err);
   if (!fnoptest(&cli.ops, &netdat)) return fnfailmsg(MSGTESTFAIL);
-  std::fprintf(out, "OUTPUT/%s.OUT written\n", netdat.netname);
+  std::string file = std::string("OUTPUT/") + netdat.netname + ".OUT";
+  fnsay(out, fnpathof(file) + " written");
+  Jsonobjclass j;
+  j.fnstr("net", netdat.netname).fnstr("input", std::string("INPUT/") + netdat.netname + ".INP");
+  j.fnstr("output", file);
+  fnsayjson(out, j);
   return EXITOK;
 }
 
@@ -333,29 +571,58 @@ int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
   netdat.inpat = netdat.outpat = nullptr;
   netdat.npat = 0;
   if (res == 0) return fnfailmsg(MSGTESTFAIL);
+  if (json) {
+    std::vector<double> outs(outrow.begin(), outrow.begin() + netdat.noutneu);
+    Jsonobjclass j;
+    j.fnstr("net", netdat.netname).fnnums("inputs", std::vector<double>(in.begin(), in.end()));
+    fnsayjson(out, j.fnnums("outputs", outs));
+    return EXITOK;
+  }
+  // The outputs are the data asked for: printed with --quiet too.
   for (long32 k = 0; k < netdat.noutneu; k++)
     std::fprintf(out, "%s%.9g", k ? " " : "", static_cast<double>(outrow[k]));
   std::fputc('\n', out);
   return EXITOK;
 }
 
+// Hopfield and BAM nets learn in one step: they have no learning rate,
+// required error, epochs or error, and info shows none. A net file keeps the
+// epochs and the error only of a trained perceptron.
 int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   Cliclass cli(err);
   Netdattype d;
   if (!fnloadnamed(args, &cli, &d, &status)) return status;
+  Boolean perc = d.nettp == PER || d.nettp == MULPER ? T : F;
+  std::vector<double> hidden(d.nhidneu, d.nhidneu + d.nhidlay);
+  if (json) {
+    Jsonobjclass j;
+    j.fnstr("net", d.netname).fnstr("kind", kindwords[d.nettp]).fnnum("inputs", d.ninneu);
+    j.fnnums("hidden", hidden).fnnum("outputs", d.noutneu);
+    j.fnstr("polarity", d.unipol ? "unipolar" : "bipolar");
+    j.fnbool("binary_inputs", d.inbin).fnbool("binary_outputs", d.outbin);
+    if (perc) j.fnnum("learning_rate", d.lrnrte).fnnum("required_error", d.errte);
+    j.fnbool("trained", d.trained);
+    if (perc && d.trained) j.fnnum("epochs", d.nit).fnnum("error", d.er);
+    fnsayjson(out, j);
+    return EXITOK;
+  }
   std::fprintf(out, "net %s\nkind %s\ninputs %ld\nhidden", d.netname, kindwords[d.nettp],
                static_cast<long>(d.ninneu));
   if (d.nhidlay == 0) std::fputs(" none", out);
   for (long32 k = 0; k < d.nhidlay; k++)
     std::fprintf(out, "%s%ld", k ? "," : " ", static_cast<long>(d.nhidneu[k]));
-  std::fprintf(out,
-               "\noutputs %ld\npolarity %s\ninputs %s\noutputs %s\nlearning-rate %g\n"
-               "required-error %g\ntrained %s\nepochs %ld\nerror %g\n",
-               static_cast<long>(d.noutneu), d.unipol ? "unipolar" : "bipolar",
-               d.inbin ? "binary" : "continuous", d.outbin ? "binary" : "continuous",
-               static_cast<double>(d.lrnrte), static_cast<double>(d.errte), d.trained ? "yes" : "no",
-               static_cast<long>(d.nit), static_cast<double>(d.er));
+  std::fprintf(out, "\noutputs %ld\npolarity %s\ninputs %s\noutputs %s\n", static_cast<long>(d.noutneu),
+               d.unipol ? "unipolar" : "bipolar", d.inbin ? "binary" : "continuous",
+               d.outbin ? "binary" : "continuous");
+  if (perc)
+    std::fprintf(out, "learning-rate %g\nrequired-error %g\n", static_cast<double>(d.lrnrte),
+                 static_cast<double>(d.errte));
+  std::fprintf(out, "trained %s\n", d.trained ? "yes" : "no");
+  if (perc && d.trained)
+    std::fprintf(out, "epochs %ld\nerror %g\n", static_cast<long>(d.nit), static_cast<double>(d.er));
+  else if (perc)
+    std::fputs("epochs not recorded\nerror not recorded\n", out);
   return EXITOK;
 }
 
@@ -368,8 +635,66 @@ int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   std::string why;
   if (!fnonnxexport(cli.reg.fngetnet(netdat.netnr), args.words[1].c_str(), &why))
-    return fnfail(err, why);
-  std::fprintf(out, "%s written\n", args.words[1].c_str());
+    return fnfail(err, fnwhy(why, args.words[1]));
+  if (args.words[1] != "-") fnsay(out, fnpathof(args.words[1]) + " written");
+  return EXITOK;
+}
+
+// ---------------------------------------------------------------- weights
+
+// "WxH" within 64..8000 pixels each.
+Boolean fnparsesize(const std::string& s, int* w, int* h) {
+  size_t x = s.find('x');
+  long32 a, b;
+  if (x == std::string::npos || !fnparselong(s.substr(0, x), 64, 8000, &a) ||
+      !fnparselong(s.substr(x + 1), 64, 8000, &b))
+    return F;
+  *w = (int)a;
+  *h = (int)b;
+  return T;
+}
+
+int fnweights(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  const std::string* png = fnoption(args, "png");
+  const std::string* svg = fnoption(args, "svg");
+  const std::string* csv = fnoption(args, "csv");
+  if (!png && !svg && !csv) return fnusage(err, "weights needs --png, --svg or --csv");
+  int w = 1200, h = 800;
+  const std::string* size = fnoption(args, "size");
+  if (size && !fnparsesize(*size, &w, &h)) return fnusage(err, "--size needs WxH, each 64 to 8000");
+  int status = EXITOK;
+  Cliclass cli(err);
+  Netdattype netdat;
+  if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
+  std::vector<weightcalc::Matrixtype> mats;
+  if (!weightcalc::fnmatrices(cli.reg.fngetnet(netdat.netnr), 0, &mats))
+    return fnfail(err, "net " + args.words[0] + " has no weights to show");
+  long32 layer = 0;
+  const std::string* lv = fnoption(args, "layer");
+  if (lv && !fnparselong(*lv, 1, (long32)mats.size(), &layer))
+    return fnusage(err, "--layer needs a number from 1 to " + std::to_string(mats.size()) + " for net " +
+                            args.words[0]);
+  if (png || svg) {
+    weightcalc::Viewtype view = {w, h, weightpic::FONTW, weightpic::FONTH + 2,
+                                 fnoption(args, "no-fields") ? F : T, F};
+    weightpic::Picturetype pic;
+    weightpic::fnplainpicture(mats, layer - 1, view, &pic);
+    if (png) {
+      std::vector<weightcalc::Colourtype> rgb;
+      weightpic::fnraster(pic, T, &rgb);
+      if (!weightpic::fnwritepng(png->c_str(), pic.w, pic.h, rgb)) return fnfail(err, *png + " could not be written");
+      fnsay(out, *png + " written");
+    }
+    if (svg) {
+      if (!fnwritetext(svg->c_str(), weightpic::fnsvg(pic))) return fnfail(err, fnpathof(*svg) + " could not be written: " + wsys::fnlasterror());
+      fnsay(out, *svg + " written");
+    }
+  }
+  if (csv) {
+    const weightcalc::Matrixtype& m = mats[(size_t)(layer > 0 ? layer - 1 : 0)];
+    if (!fnwritetext(csv->c_str(), weightpic::fncsv(m))) return fnfail(err, fnpathof(*csv) + " could not be written: " + wsys::fnlasterror());
+    fnsay(out, *csv + " written");
+  }
   return EXITOK;
 }
 
@@ -393,30 +718,95 @@ std::string fnpatpath(const Netpattype& netpat) {
   return std::string(netpat.test ? "INPUT/" : "PATTERN/") + netpat.fname + (netpat.test ? ".INP" : ".PAT");
 }
 
+// The import options of a class column and of scaling into imp; F with the
+// exit status.
+Boolean fnimportdata(const Clargstype& args, Csvimporttype* imp, Csvscalingtype* like, std::FILE* err,
+                     int* status) {
+  std::string why;
+  if (!fncount(args, "class-column", 1, 0, &imp->opt.classcol, &why)) {
+    *status = fnusage(err, why);
+    return F;
+  }
+  if (const std::string* v = fnoption(args, "scale")) {
+    if (*v == "minmax") imp->opt.scale = CSVMINMAX;
+    else if (*v == "zscore") imp->opt.scale = CSVZSCORE;
+    else {
+      *status = fnusage(err, "--scale needs minmax or zscore");
+      return F;
+    }
+  }
+  if (const std::string* v = fnoption(args, "scale-like")) {
+    if (imp->opt.scale != CSVNOSCALE) {
+      *status = fnusage(err, "--scale and --scale-like exclude each other");
+      return F;
+    }
+    std::string name = *v;
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (!fnnameok(name, err, status, T)) return F;
+    if (!fnscalingfind(name.c_str(), like, &why)) {
+      *status = fnfail(err, why);
+      return F;
+    }
+    imp->opt.like = like;
+  }
+  return T;
+}
+
 int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   Netpattype netpat;
   if (!fnpatfile(args, args.words[1], &netpat, err, &status)) return status;
   std::string why;
+  Csvimporttype imp;
+  Csvscalingtype like;
+  if (!fnimportdata(args, &imp, &like, err, &status)) return status;
   long32 nin = 0, nout = 0;
-  if (!fnoption(args, "inputs") || (!netpat.test && !fnoption(args, "outputs")))
+  // With a class column the counts may come from the file.
+  Boolean counted = imp.opt.classcol > 0 ? T : F;
+  if (!counted && (!fnoption(args, "inputs") || (!netpat.test && !fnoption(args, "outputs"))))
     return fnusage(err, netpat.test ? "patterns import needs --inputs"
                                     : "patterns import needs --inputs and --outputs");
-  if (!fncount(args, "inputs", 0, 0, &nin, &why) || !fncount(args, "outputs", 0, 0, &nout, &why))
+  if (!fncount(args, "inputs", counted ? 1 : 0, 0, &nin, &why) ||
+      !fncount(args, "outputs", counted && !netpat.test ? 1 : 0, 0, &nout, &why))
     return fnusage(err, why);
   if (netpat.test && nout != 0) return fnusage(err, "an input file has no outputs (--outputs 0)");
-  if (nin + nout == 0) return fnusage(err, "a pattern file needs values");
+  if (!counted && nin + nout == 0) return fnusage(err, "a pattern file needs values");
   netpat.ninneu = nin;
   netpat.noutneu = nout;
   netpat.unipol = fnflag(args, "unipolar", "bipolar", T);
   netpat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
   netpat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
+  if (const std::string* v = fnoption(args, "separator")) {
+    if (*v == "tab" || *v == "\t") imp.opt.sep = '\t';
+    else if (*v == "," || *v == ";") imp.opt.sep = (*v)[0];
+    else return fnusage(err, "--separator needs , or ; or tab");
+  }
+  imp.opt.exact = fnoption(args, "exact") ? T : F;
   Fileclass fs;
   if (fs.fnfileexists(netpat.test ? FINP : FPAT, netpat.fname) && !fnoption(args, "force"))
-    return fnfail(err, fnpatpath(netpat) + " exists; give --force to overwrite it");
-  long32 rows = 0;
-  if (!fncsvimport(&fs, args.words[0].c_str(), &netpat, &rows, &why)) return fnfail(err, why);
-  std::fprintf(out, "%ld patterns written to %s\n", static_cast<long>(rows), fnpatpath(netpat).c_str());
+    return fnfail(err, fnpathof(fnpatpath(netpat)) + " exists; give --force to overwrite it");
+  // The first pass only counts the rows; they are checked as they are written.
+  imp.opt.check = F;
+  // The pattern file keeps three decimals: a value it would change is said,
+  // or with --exact refuses the file.
+  auto rounding = [&imp] {
+    return std::to_string(imp.rounded) + (imp.rounded == 1 ? " value" : " values") +
+           " rounded to three decimals, the largest change " + fnnum(imp.maxchange, "%.6g");
+  };
+  if (!fncsvimportwith(&fs, args.words[0].c_str(), &netpat, &imp, &why)) {
+    if (imp.refused)
+      return fnfail(err, fnpathof(args.words[0]) + ": " + rounding() + " (--exact): " +
+                             fnpathof(fnpatpath(netpat)) + " is not written");
+    return fnfail(err, fnwhy(why, args.words[0]));
+  }
+  if (imp.rounded > 0 && !quiet) std::fprintf(err, "talven-cli: note: %s\n", rounding().c_str());
+  long32 rows = imp.npat;
+  std::string said = fncsvsaid(imp);
+  if (!said.empty() && !quiet && !json) std::fputs(said.c_str(), out);
+  if (imp.scaling.method != CSVNOSCALE || !imp.scaling.classes.empty())
+    fnsay(out, "scaling written to " + fnpathof(fnscalingpath(netpat.fname, netpat.test)));
+  fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpathof(fnpatpath(netpat)));
   return EXITOK;
 }
 
@@ -427,8 +817,10 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Fileclass fs;
   std::string why;
   long32 rows = 0;
-  if (!fncsvexport(&fs, &netpat, args.words[1].c_str(), &rows, &why)) return fnfail(err, why);
-  std::fprintf(out, "%ld patterns written to %s\n", static_cast<long>(rows), args.words[1].c_str());
+  if (!fncsvexport(&fs, &netpat, args.words[1].c_str(), &rows, &why))
+    return fnfail(err, fnwhy(why, args.words[1]));
+  if (args.words[1] != "-")
+    fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpathof(args.words[1]));
   return EXITOK;
 }
 
@@ -482,10 +874,10 @@ int fnpatgenerate(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (fnrefuseexisting(args, &fs, files, err, &status)) return status;
   std::string said;
   if (!fngenwrite(&fs, shape, rows, files, &said, &why)) {
-    std::fputs(said.c_str(), out);
+    if (!quiet && !json) std::fputs(said.c_str(), out);
     return fnfail(err, why);
   }
-  std::fputs(said.c_str(), out);
+  if (!quiet && !json) std::fputs(said.c_str(), out);
   return EXITOK;
 }
 
@@ -504,10 +896,25 @@ Clargstype fnuppernames(const Clargstype& given) {
 
 int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
   Clargstype args = fnuppernames(given);
+  quiet = args.quiet;
+  json = args.json;
+  workdir = args.dir;
+  wsys::fnsetdashstdio(T);
+  if (args.cmd != CLHELP && args.cmd != CLVERSION) {
+    // Temporary files of saves that were killed, as the desktop program's
+    // start removes them: only the store's own that no writer holds.
+    Fileclass fs;
+    fs.fnfclean();
+  }
   switch (args.cmd) {
-    case CLHELP:
-      std::fputs(CLUSAGE, out);
+    case CLHELP: {
+      std::string text;
+      if (!(json ? fnhelpjson(args.topic, &text) : fnhelptext(args.topic, &text)))
+        return fnusage(err, "no command \"" + args.topic + "\"");
+      std::fputs(text.c_str(), out);
+      if (json) std::fputc('\n', out);
       return EXITOK;
+    }
     case CLVERSION:
       std::fputs("talven-cli " TALVEN_VERSION "\n", out);
       return EXITOK;
@@ -523,6 +930,8 @@ int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
       return fninfo(args, out, err);
     case CLEXPORT:
       return fnexport(args, out, err);
+    case CLWEIGHTS:
+      return fnweights(args, out, err);
     case CLPATIMPORT:
       return fnpatimport(args, out, err);
     case CLPATEXPORT:

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/netgrad.h"
 #include "wsys/queue.h"
 
 namespace {
@@ -133,9 +134,11 @@ Netbasclass::Netbasclass()
     : nettp(NOTP), saved(F), unipol(F), inbin(F), outbin(F), ninneu(0), nhidlay(0),
       noutneu(0), inlist(nullptr), outlist(nullptr), training(F), npat(0),
       inpat(nullptr), outpat(nullptr), out(nullptr), trained(F), nit(0), lrnrte(0.5f),
-      errte(0.1f), er(1.1f), nchange(0), nviewblocks(0), nviews(0), stack(nullptr), stacksize(0),
-      fast(nullptr), slicenext(0), sliceer(0.0f), usefast(T), recorder(nullptr) {
+      errte(0.1f), er(1.1f), nchange(0), er2(0.0f), nthreads(0), nviewblocks(0), nviews(0), stack(nullptr), stacksize(0),
+      fast(nullptr), grad(nullptr), slicenext(0), sliceer(0.0f), sliceer2(0.0f), usefast(T), recorder(nullptr) {
   netname[0] = '\0';
+  std::memset(&kindpar, 0, sizeof kindpar);
+  fnmethoddefaults(LONLINE, &trmethod);
   for (long32 k = 0; k < MAXHIDLAY; k++) {
     nhidneu[k] = 0;
     hidlist[k] = nullptr;
@@ -153,6 +156,8 @@ Netbasclass::~Netbasclass() {
   fnsysfree(reinterpret_cast<char*>(stack));
   stack = nullptr;
   fnfreefast();
+  fngradfree(grad);
+  grad = nullptr;
 }
 
 void Netbasclass::fninit(Netdattype* netdat) {
@@ -183,6 +188,8 @@ void Netbasclass::fninit(Netdattype* netdat) {
   er = 1.1f;
   lrnrte = 0.5f;
   errte = 0.1f;
+  fnmethoddefaults(LONLINE, &trmethod);
+  fngradrestart(grad);
 }
 
 Boolean Netbasclass::fngetdat(Netdattype* netdat) {
@@ -207,6 +214,8 @@ Boolean Netbasclass::fngetdat(Netdattype* netdat) {
   netdat->er = er;
   netdat->lrnrte = lrnrte;
   netdat->errte = errte;
+  netdat->trmethod = trmethod;
+  netdat->kindpar = kindpar;
   return T;
 }
 
@@ -230,6 +239,8 @@ void Netbasclass::fnreset() {
   stack = nullptr;
   stacksize = 0;
   fnfreefast();
+  fngradfree(grad);
+  grad = nullptr;
   slicenext = 0;
   // The layers lived in the pool.
   inlist = nullptr;
@@ -245,6 +256,21 @@ Boolean Netbasclass::fnistraining() { return training; }
 Boolean Netbasclass::fnistrained() { return trained; }
 void Netbasclass::fnsetsaved(Boolean savstat) { saved = savstat; }
 void Netbasclass::fnsetfast(Boolean on) { usefast = on; }
+void Netbasclass::fnsetthreads(long32 n) { nthreads = n > 0 ? n : 0; }
+
+void Netbasclass::fnsetmethod(const Trmethodtype* m) {
+  trmethod = *m;
+  fnrestartmethod();
+}
+
+void Netbasclass::fnrestartmethod() {
+  fngradrestart(grad);
+  slicenext = 0;
+}
+
+Boolean Netbasclass::fnpatternerror(long32 n, const float* in, const float* outp, float* e) {
+  return fngraderror(this, &grad, n, in, outp, e);
+}
 void Netbasclass::fnsetrecorder(const Recordertype* rec) { recorder = rec; }
 
 long32 Netbasclass::fnnlayer() {

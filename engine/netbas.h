@@ -3,6 +3,7 @@
 #define ENGINE_NETBAS_H
 
 #include "base/talven.h"
+#include "engine/trmethod.h"
 
 // Transfer function of a neuron.
 enum Functype : int16 {
@@ -57,6 +58,25 @@ struct Neulisttype {  // layer element
   Neulisttype* next;
 };
 
+// Settings and progress of the competitive kinds (HAM, CARGROS, KOHONEN);
+// the other kinds leave them alone. In a record a 0 stands for the default
+// (fnkinddefaults in engine/kinds/kindrun.h); a built net holds the values
+// in use.
+struct Kindpartype {
+  float eps;         // HAM: MAXNET inhibition in (0, 1/m); default 1/(2m)
+  float rho;         // CARGROS: vigilance in (0, 1]; default 0.7
+  float lpar;        // CARGROS: L > 1; default 2
+  long32 rows;       // KOHONEN: grid rows
+  long32 cols;       // KOHONEN: grid columns
+  float alpha0;      // KOHONEN: learning rate of the first epoch; default 0.5
+  float alpha1;      //   and of the last; default 0.01
+  float sigma0;      // KOHONEN: neighbourhood radius of the first epoch; default half the larger side
+  float sigma1;      //   and of the last; default 1
+  Boolean expdecay;  // KOHONEN: rate and radius fall exponentially (T) or linearly (F)
+  long32 epochs;     // CARGROS: epoch limit of a run; KOHONEN: epochs of the schedule; default 100
+  long32 done;       // CARGROS, KOHONEN: epochs trained so far
+};
+
 struct Netdattype {
   long32 netnr;
   char netname[NETNAMELEN + 1];
@@ -82,6 +102,8 @@ struct Netdattype {
   float lrnrte;
   float errte;
   long32 seed;  // Build: random seed 0..65535 of the weights, -1 from the clock
+  Kindpartype kindpar;  // HAM, CARGROS, KOHONEN: Build in, engine out, net file
+  Trmethodtype trmethod;  // perceptron kinds: the learning rule and its parameters
 };
 
 struct Listdateltype {
@@ -138,6 +160,7 @@ class Memclass {
 };
 
 struct Fastnettype;  // contiguous copy of a perceptron while it trains
+struct Gradnettype;  // the same for the rules other than plain online
 class Netbasclass;
 
 // An observer of the iteration to stability: called with sweep 0 after the
@@ -220,6 +243,12 @@ class Netbasclass : public Memclass {
   // that of the last epoch. Epochs in slices of any sizes give the bits of
   // whole epochs. The records hold the current weights after every slice.
   Boolean fntrainslice(Netdattype* netdat, long32 first, long32 count);
+  // ART1 and Kohonen nets: up to netdat->nit epochs (ART1 stops after an
+  // epoch that changed no weight, Kohonen at the end of its schedule), and
+  // the same in slices as fntrainslice. er: ART1 inputs that changed
+  // weights, Kohonen quantisation error; er2 the other measure.
+  Boolean fnkindepochs(Netdattype* netdat);
+  Boolean fnkindslice(Netdattype* netdat, long32 first, long32 count);
   void fnbackprop(const float* dout);
   void fncalcdelta(Neurontype* neuron, float delta);
   void fnupdatweights(Neurontype* neuron);
@@ -228,6 +257,20 @@ class Netbasclass : public Memclass {
   Boolean fnistraining();
   Boolean fnistrained();
   void fnsetsaved(Boolean savstat);
+
+  // The learning rule of the perceptron kinds (kept with the net, and in its
+  // file unless it is plain online); the rule's state starts again.
+  void fnsetmethod(const Trmethodtype* m);
+  // The rule's state (RPROP steps, last slopes and changes, the shuffled
+  // order's generator) starts again: a new training run.
+  void fnrestartmethod();
+  // Threads of the epochs that split their patterns; 0: every core. The
+  // weights do not depend on it.
+  void fnsetthreads(long32 n);
+  // The error sum over npat patterns of the net's shape on its present
+  // weights, as an epoch measures it but without learning; F when the net
+  // has not the layered shape or memory was refused.
+  Boolean fnpatternerror(long32 npat, const float* in, const float* out, float* er);
 
   // Test seam: F makes training use only the record-based form.
   void fnsetfast(Boolean on);
@@ -262,6 +305,10 @@ class Netbasclass : public Memclass {
   float errte;
   float er;
   uint64_t nchange;  // bumped by fnchanged
+  Kindpartype kindpar;  // HAM, CARGROS, KOHONEN: the settings in use
+  float er2;  // ART1: inputs not placed in the last epoch; Kohonen: its topographic error
+  Trmethodtype trmethod;
+  long32 nthreads;   // fnsetthreads
 
  private:
   Netbasclass(const Netbasclass&) = delete;
@@ -300,11 +347,21 @@ class Netbasclass : public Memclass {
   Neurontype** stack;   // explicit walk stack, one entry per neuron
   long32 stacksize;
   Fastnettype* fast;    // contiguous layout while training
+  Gradnettype* grad;    // the layout of the other rules
   long32 slicenext;     // next pattern of an epoch trained in slices; 0 none
   float sliceer;        // that epoch's error so far
+  float sliceer2;       // and its second measure (ART1, Kohonen)
+  void fnkindpatterns(long32 first, long32 last);
+  void fnkindepochend();
   Boolean usefast;
   const Recordertype* recorder;  // null: fnstabeval is not observed
 };
+
+// Layer sizes the builders accept: at least one neuron, and few enough that
+// the counts of the whole net stay within 32 bits.
+Boolean fnvalidcount(long32 n);
+// Creates one layer of n neurons of net numbered from *nr on; null on failure.
+Neulisttype* fnmakelayer(Netbasclass* net, long32 n, long32* nr, Boolean neutp, Functype func);
 
 // Pseudo-random numbers of the builders: s = s * 22695477 + 1, bits 16..30.
 void randomize();            // seeds with the low 16 bits of the time in seconds

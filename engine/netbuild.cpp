@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <new>
 
+#include "engine/kinds/art1.h"
+#include "engine/kinds/hamming.h"
+#include "engine/kinds/kohonen.h"
 #include "engine/netbas.h"
 
 namespace {
@@ -118,15 +121,11 @@ Boolean Netbasclass::fncondirlay(Neulisttype* tlist, Neulisttype* tlist2) {
 
 namespace {
 
-// Layer sizes the builders accept: at least one neuron, and few enough that
-// the counts of the whole net stay within 32 bits.
-Boolean fnvalidcount(long32 n) { return n >= 1 && n <= 0x3fffffff / 1024 ? T : F; }
-
 }  // namespace
 
-// Creates one layer of n neurons numbered from *nr on; null on failure.
-static Neulisttype* fnmakelayer(Netbasclass* net, long32 n, long32* nr, Boolean neutp,
-                                Functype func) {
+Boolean fnvalidcount(long32 n) { return n >= 1 && n <= 0x3fffffff / 1024 ? T : F; }
+
+Neulisttype* fnmakelayer(Netbasclass* net, long32 n, long32* nr, Boolean neutp, Functype func) {
   Neulisttype* head = nullptr;
   Neulisttype** end = &head;
   for (long32 k = 0; k < n; k++) {
@@ -258,7 +257,8 @@ Boolean Netbasclass::fnbuildmulper(Netdattype* netdat) {
   return fnconlay(prev, outlist, T);
 }
 
-// The empty kinds: no neurons, all counts 0, all flags F.
+// A net of the competitive kinds with no sizes (as files of old had them):
+// no neurons, all counts 0, all flags F.
 static Boolean fnbuildempty(Netbasclass* net) {
   net->unipol = F;
   net->inbin = F;
@@ -270,6 +270,16 @@ static Boolean fnbuildempty(Netbasclass* net) {
   return T;
 }
 
-Boolean Netbasclass::fnbuildham(Netdattype*) { return fnbuildempty(this); }
-Boolean Netbasclass::fnbuildcargros(Netdattype*) { return fnbuildempty(this); }
-Boolean Netbasclass::fnbuildkohonen(Netdattype*) { return fnbuildempty(this); }
+static Boolean fnnosizes(const Netdattype* netdat) {
+  return netdat->ninneu == 0 && netdat->noutneu == 0 ? T : F;
+}
+
+Boolean Netbasclass::fnbuildham(Netdattype* netdat) {
+  return fnnosizes(netdat) ? fnbuildempty(this) : fnhambuild(this, netdat);
+}
+Boolean Netbasclass::fnbuildcargros(Netdattype* netdat) {
+  return fnnosizes(netdat) ? fnbuildempty(this) : fnart1build(this, netdat);
+}
+Boolean Netbasclass::fnbuildkohonen(Netdattype* netdat) {
+  return fnnosizes(netdat) && netdat->kindpar.rows == 0 ? fnbuildempty(this) : fnsombuild(this, netdat);
+}

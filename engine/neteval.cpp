@@ -13,6 +13,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "engine/kinds/art1.h"
+#include "engine/kinds/hamming.h"
+#include "engine/kinds/kohonen.h"
 #include "engine/netbas.h"
 #include "engine/netcalc.h"
 
@@ -225,6 +228,10 @@ long32 Netbasclass::fnevalonce(const float* input, float* output, Boolean layere
 
 long32 Netbasclass::fneval(const float* input, float* output) {
   if (!fnabort()) return 0;
+  // The competitive kinds compute their winner in their own files.
+  if (nettp == HAM && noutneu > 0) return fnhameval(this, input, output);
+  if (nettp == CARGROS && noutneu > 0) return fnart1eval(this, input, output);
+  if (nettp == KOHONEN && noutneu > 0) return fnsomeval(this, input, output);
   return fnevalonce(input, output, fnlayered());
 }
 

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/kinds/hamming.h"
 #include "engine/netbas.h"
 #include "engine/netcalc.h"
 #include "engine/netfast.h"
+#include "engine/netgrad.h"
 
 namespace {
 
@@ -102,6 +104,9 @@ Boolean Netbasclass::fntrain(Netdattype* netdat) {
     case BAM: result = fntrainbam(); break;
     case PER: result = fntrainper(netdat); break;
     case MULPER: result = fntrainmulper(netdat); break;
+    case HAM: result = fnhamtrain(this); break;
+    case CARGROS:
+    case KOHONEN: result = fnkindepochs(netdat); break;
     default: result = F; break;
   }
   netdat->trained = result;
@@ -124,6 +129,17 @@ void Netbasclass::fnepochs(Netdattype* netdat, Boolean mulper) {
   nit = 0;
   er = errte + 1.0f;
   slicenext = 0;  // a whole-epoch call ends an epoch trained in slices
+  if (!fnmethodplain(&trmethod)) {
+    // The other rules; a net they cannot train runs no epoch.
+    float e;
+    while (nit < limit && (nit == 0 || er > errte) && fngradpatterns(this, &grad, 0, npat, &e)) {
+      er = e;
+      nit++;
+    }
+    netdat->nit = nit;
+    netdat->er = er;
+    return;
+  }
   Boolean onfast;
   float* scratch;
   if (limit > 0 && fntrainbegin(&onfast, &scratch)) {
@@ -140,6 +156,7 @@ void Netbasclass::fnepochs(Netdattype* netdat, Boolean mulper) {
 }
 
 Boolean Netbasclass::fntrainslice(Netdattype* netdat, long32 first, long32 count) {
+  if (nettp == CARGROS || nettp == KOHONEN) return fnkindslice(netdat, first, count);
   Boolean mulper = nettp == MULPER ? T : F;
   Boolean ok = nettp == PER || mulper ? T : F;
   // An epoch begins at pattern 0 and goes on where its last slice ended.
@@ -147,10 +164,16 @@ Boolean Netbasclass::fntrainslice(Netdattype* netdat, long32 first, long32 count
   long32 last = count > npat - first ? npat : first + count;
   Boolean onfast;
   float* scratch;
-  if (ok && fntrainbegin(&onfast, &scratch)) {
-    if (first == 0) sliceer = 0.0f;
+  if (ok && first == 0) sliceer = 0.0f;
+  if (ok && !fnmethodplain(&trmethod)) {
+    ok = fngradpatterns(this, &grad, first, last, &sliceer);
+  } else if (ok && fntrainbegin(&onfast, &scratch)) {
     sliceer = fnpatterns(first, last, mulper, sliceer, onfast, scratch);
     fntrainend(onfast, scratch, mulper, last > first ? T : F);
+  } else {
+    ok = F;
+  }
+  if (ok) {
     slicenext = last;
     nit = 0;
     if (last == npat) {
@@ -158,8 +181,6 @@ Boolean Netbasclass::fntrainslice(Netdattype* netdat, long32 first, long32 count
       er = sliceer;
       slicenext = 0;
     }
-  } else {
-    ok = F;
   }
   netdat->nit = nit;
   netdat->er = er;

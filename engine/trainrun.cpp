@@ -3,6 +3,7 @@
 void fntrainrunbegin(Trainruntype* run, Netbasclass* net, float errte, float lrnrte) {
   net->fnseterrte(errte);
   net->fnsetlrnrte(lrnrte);
+  net->fnrestartmethod();
   Netdattype rec;
   net->fngetdat(&rec);
   run->errte = rec.errte;
@@ -49,12 +50,20 @@ static void fnafterepoch(Trainruntype* run, long32 n, float er) {
   }
 }
 
+// A rule that cannot train the net ends the run untrained.
+static Trainsteptype fnfailed(Trainruntype* run) {
+  run->trained = F;
+  run->training = F;
+  return TRSTEPFAIL;
+}
+
 Trainsteptype fntrainrunstep(Trainruntype* run, Netbasclass* net, long32 maxit) {
   Netdattype rec;
   Trainsteptype st = fnbeforeepoch(run, net, maxit, &rec);
   if (st != TRSTEPEPOCH) return st;
   rec.nit = 1;  // the smaller of 1 and the iterations left
   net->fntrain(&rec);
+  if (rec.nit < 1) return fnfailed(run);
   fnafterepoch(run, rec.nit, rec.er);
   return TRSTEPEPOCH;
 }
@@ -70,8 +79,9 @@ Trainsteptype fntrainrunslice(Trainruntype* run, Netbasclass* net, long32 maxit,
   }
   // A slice out of step with the epoch trains nothing: start it again.
   if (!net->fntrainslice(&rec, *next, count)) {
+    const Boolean outofstep = *next != 0 ? T : F;
     *next = 0;
-    return TRSTEPIDLE;
+    return outofstep ? TRSTEPIDLE : fnfailed(run);
   }
   if (rec.nit != 1) {
     *next += count;

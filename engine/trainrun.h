@@ -26,7 +26,8 @@ enum Trainsteptype : int16 {
   TRSTEPMET = 1,    // the error was met: training ended, trained
   TRSTEPLIMIT = 2,  // the limit was reached first: training ended, not trained
   TRSTEPIDLE = 3,   // the run had ended already: nothing was done
-  TRSTEPSLICE = 4   // part of an epoch was run; the epoch goes on
+  TRSTEPSLICE = 4,  // part of an epoch was run; the epoch goes on
+  TRSTEPFAIL = 5    // the net's rule could not train it (not layered, no memory): ended, not trained
 };
 
 // Sets the net's rates and readies a run of no epochs yet (the net must

@@ -39,13 +39,39 @@ class Csvsourceclass {
   Csvsourceclass& operator=(const Csvsourceclass&) = delete;
   Csvsourceclass() = default;
 
-  Boolean fnopen(const char* path, std::string* why) {
-    h = wsys::fnopenread(path);
+  // The file at path, or a pipe (or "-") copied first to *spool, a
+  // temporary file both passes read; with *spool set already, that copy.
+  Boolean fnopen(const char* path, std::shared_ptr<std::FILE>* spool, std::string* why) {
+    buf.resize(size_t(CSVBLOCK));
+    if (*spool) {
+      fp = spool->get();
+      std::rewind(fp);
+      return T;
+    }
+    h = wsys::fnopenstream(path);
     if (h < 0) {
       *why = std::string(path) + " could not be opened: " + wsys::fnlasterror();
       return F;
     }
-    buf.resize(size_t(CSVBLOCK));
+    // The standard input cannot be opened again for the second pass.
+    if (wsys::fnfilesize(h) >= 0 && std::strcmp(path, "-") != 0) return T;
+    std::FILE* t = std::tmpfile();
+    if (!t) {
+      *why = std::string(path) + ": no temporary file for what the pipe gives";
+      return F;
+    }
+    spool->reset(t, std::fclose);
+    long32 got;
+    while ((got = wsys::fnreadblock(h, buf.data(), long32(buf.size()))) > 0)
+      if (std::fwrite(buf.data(), 1, size_t(got), t) != size_t(got)) got = -1;
+    wsys::fnclose(h, F);
+    h = -1;
+    if (got < 0 || std::fflush(t) != 0) {
+      *why = std::string(path) + " could not be read";
+      return F;
+    }
+    fp = t;
+    std::rewind(fp);
     return T;
   }
 
@@ -101,7 +127,9 @@ class Csvsourceclass {
       }
       buf.resize(buf.size() * 2);
     }
-    long32 got = wsys::fnreadblock(h, buf.data() + end, long32(buf.size() - end));
+    long32 got = fp ? long32(std::fread(buf.data() + end, 1, buf.size() - end, fp))
+                    : wsys::fnreadblock(h, buf.data() + end, long32(buf.size() - end));
+    if (fp && std::ferror(fp)) got = -1;
     if (got < 0) {
       ioerr = T;
       return F;
@@ -114,15 +142,43 @@ class Csvsourceclass {
   const std::string* mem = nullptr;
   size_t pos = 0;
   int16 h = -1;
+  std::FILE* fp = nullptr;  // the spool, owned by the import
   std::vector<char> buf;
   size_t start = 0, end = 0;
   Boolean eof = F;
 };
 
+// A field as a message shows it: a NUL or other control byte as an escape,
+// so that the message is never cut short.
+std::string fnshown(const std::string& f) {
+  std::string t;
+  for (unsigned char c : f) {
+    if (c == 0) {
+      t += "\\0";
+    } else if (c < 0x20 || c == 0x7f) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\x%02x", c);
+      t += esc;
+    } else {
+      t += char(c);
+    }
+  }
+  return t;
+}
+
+// The separator of a file: the one given, else a tab, a semicolon or a
+// comma, the first of them the line holds.
+char fnseparator(const char* l, size_t n, char given) {
+  if (given) return given;
+  if (std::memchr(l, '\t', n)) return '\t';
+  return std::memchr(l, ';', n) ? ';' : ',';
+}
+
 struct Spantype {
   const char* p;
   size_t n;
   std::string fnstr() const { return std::string(p, n); }
+  std::string fnshow() const { return fnshown(fnstr()); }
 };
 
 // The fields of one line: separators sep, blanks around a field and one pair
@@ -156,7 +212,7 @@ Boolean fnblank(const char* s, size_t n) {
 // from the first line, a first row without any number taken as the header.
 class Csvrowsclass {
  public:
-  explicit Csvrowsclass(Csvsourceclass* s) : src(s) {}
+  Csvrowsclass(Csvsourceclass* s, char given) : src(s), sep(0), given(given) {}
   // The next row's fields into fields (with split F after the first row:
   // only the row); F at the end.
   Boolean fnnext(Boolean split = T) {
@@ -164,7 +220,7 @@ class Csvrowsclass {
     size_t n;
     while (src->fnline(&p, &n)) {
       if (fnblank(p, n)) continue;
-      if (!sep) sep = std::memchr(p, ';', n) ? ';' : ',';
+      if (!sep) sep = fnseparator(p, n, given);
       if (!split && !first) return T;
       fnfields(p, n, sep, &fields);
       if (first) {
@@ -172,7 +228,7 @@ class Csvrowsclass {
         Boolean anynumber = F;
         float v;
         for (const Spantype& f : fields)
-          if (fs.fnatofn(&v, f.p, long(f.n))) anynumber = T;
+          if (fnnumber(f, &v)) anynumber = T;
         if (!anynumber) continue;  // the header row
       }
       return T;
@@ -180,13 +236,33 @@ class Csvrowsclass {
     return F;
   }
   long32 fnline() const { return src->lineno; }
+  // The number of a field: digits with a decimal point, or where commas do
+  // not separate a decimal comma ("0,5"). A NUL ends the text a number
+  // reader sees: such a field is no number.
+  Boolean fnnumber(const Spantype& f, float* v) const {
+    if (std::memchr(f.p, 0, f.n)) return F;
+    if (sep != ',' && std::memchr(f.p, ',', f.n) && !std::memchr(f.p, '.', f.n)) {
+      std::string t = f.fnstr();
+      std::replace(t.begin(), t.end(), ',', '.');
+      return fs.fnatofn(v, t.data(), long(t.size()));
+    }
+    return fs.fnatofn(v, f.p, long(f.n));
+  }
+  // More than three digits after the decimal point (or comma): a value the
+  // pattern file may store changed.
+  Boolean fnfinetext(const Spantype& f) const {
+    const char* pt = static_cast<const char*>(std::memchr(f.p, '.', f.n));
+    if (!pt && sep != ',') pt = static_cast<const char*>(std::memchr(f.p, ',', f.n));
+    return pt && size_t(f.p + f.n - pt) > 4 ? T : F;
+  }
 
   std::vector<Spantype> fields;
   mutable Fileclass fs;  // its number reader
 
  private:
   Csvsourceclass* src;
-  char sep = 0;
+  char sep;
+  char given;
   Boolean first = T;
 };
 
@@ -250,6 +326,16 @@ class Csvpassclass {
   Boolean fnrow(const Csvrowsclass& rows, Boolean convert, std::vector<float>* row);
   Boolean fnfinish();
   Boolean fnscaled() const { return imp->scaling.method != CSVNOSCALE ? T : F; }
+  // A value the pattern file stores changed is counted, with the change.
+  void fnrounding(float v, Boolean bin) {
+    float stored = v;
+    if (!imp->fs.fnpatstored(&stored, bin, netpat->test)) return;
+    float change = stored > v ? stored - v : v - stored;
+    if (change > 0) {
+      imp->rounded++;
+      if (change > imp->maxchange) imp->maxchange = change;
+    }
+  }
   double fnscale(long32 j, double v);
 
   Netpattype* netpat;
@@ -300,8 +386,8 @@ Boolean Csvpassclass::fnrow(const Csvrowsclass& rows, Boolean convert, std::vect
   long32 nvals = k > 0 ? nin : nin + netpat->noutneu;
   int64_t want = int64_t(nvals) + (k > 0 ? 1 : 0);
   if (int64_t(f.size()) != want) {
-    *why = fnat(line, 0) + ": " + std::to_string(f.size()) + " values, " + std::to_string(want) +
-           " expected";
+    *why = fnat(line, 0) + ": " + std::to_string(f.size()) + (f.size() == 1 ? " value, " : " values, ") +
+           std::to_string(want) + " expected";
     return F;
   }
   row->assign(size_t(nin + netpat->noutneu), 0.0f);
@@ -321,7 +407,7 @@ Boolean Csvpassclass::fnrow(const Csvrowsclass& rows, Boolean convert, std::vect
       const std::vector<std::string>& cls = imp->scaling.classes;
       auto at = std::find(cls.begin(), cls.end(), s.fnstr());
       if (at == cls.end()) {
-        *why = fnat(line, c + 1) + ": the class \"" + s.fnstr() + "\" is none of the " +
+        *why = fnat(line, c + 1) + ": the class \"" + s.fnshow() + "\" is none of the " +
                std::to_string(cls.size()) + " classes";
         return F;
       }
@@ -331,8 +417,8 @@ Boolean Csvpassclass::fnrow(const Csvrowsclass& rows, Boolean convert, std::vect
       continue;
     }
     float x = 0;
-    if (!rows.fs.fnatofn(&x, s.p, long(s.n))) {
-      *why = fnat(line, c + 1) + ": \"" + s.fnstr() + "\" is not a number (digits with a decimal point)";
+    if (!rows.fnnumber(s, &x)) {
+      *why = fnat(line, c + 1) + ": \"" + s.fnshow() + "\" is not a number (digits with a decimal point)";
       return F;
     }
     Boolean scaled = j < nin && fnscaled() ? T : F;
@@ -340,10 +426,11 @@ Boolean Csvpassclass::fnrow(const Csvrowsclass& rows, Boolean convert, std::vect
       float v = scaled ? float(fnscale(j, double(x))) : x;
       Boolean bin = fnbinary(netpat, j);
       if (!scaled && !Fileclass::fnvalueok(v, netpat->unipol ? 0.0f : -1.0f, 1.0f, bin, netpat->test)) {
-        *why = fnat(line, c + 1) + ": " + s.fnstr() + fnrangetext(netpat, bin);
+        *why = fnat(line, c + 1) + ": " + s.fnshow() + fnrangetext(netpat, bin);
         return F;
       }
       (*row)[size_t(j)] = v;
+      if (convert && !scaled && rows.fnfinetext(s)) fnrounding(v, bin);
     }
     if (scaled && !convert && !imp->opt.like) stats[size_t(j)].fnadd(double(x));
     j++;
@@ -394,11 +481,12 @@ Boolean Csvpassclass::fnfinish() {
 
 Boolean Csvpassclass::fnrun(Csvsourceclass* src, Boolean convert,
                             const std::function<Boolean(const float*, long32)>& out) {
-  Csvrowsclass rows(src);
+  Csvrowsclass rows(src, imp->opt.sep);
   std::vector<float> row;
   long32 n = 0;
   if (!convert) imp->npat = 0;
-  imp->clipped = 0;
+  imp->clipped = imp->rounded = 0;
+  imp->maxchange = 0;
   // A scan that only counts takes the first row whole (the header, the
   // shape), the others as lines.
   const Csvopttype& o = imp->opt;
@@ -572,7 +660,8 @@ std::string fnfmtdouble(double v) {
 
 Boolean fncsvscan(const char* path, Netpattype* netpat, Csvimporttype* imp, std::string* why) {
   Csvsourceclass src;
-  if (!src.fnopen(path, why)) return F;
+  imp->spool.reset();
+  if (!src.fnopen(path, &imp->spool, why)) return F;
   if (fnscan(&src, netpat, imp, why)) return T;
   *why = std::string(path) + ", " + *why;
   return F;
@@ -581,7 +670,7 @@ Boolean fncsvscan(const char* path, Netpattype* netpat, Csvimporttype* imp, std:
 Boolean fncsvconvert(Fileclass* fs, const char* path, Netpattype* netpat, Csvimporttype* imp,
                      std::string* why) {
   Csvsourceclass src;
-  if (!src.fnopen(path, why)) return F;
+  if (!src.fnopen(path, &imp->spool, why)) return F;
   netpat->npat = imp->npat;
   netpat->table = nullptr;
   if (!fs->fnfcreatepatrows(netpat)) {
@@ -605,6 +694,13 @@ Boolean fncsvconvert(Fileclass* fs, const char* path, Netpattype* netpat, Csvimp
       *why = std::string(path) + ", " + *why;
     }
     fnclearfailure();
+    return F;
+  }
+  imp->refused = imp->opt.exact && imp->rounded > 0 ? T : F;
+  if (imp->refused) {
+    fs->fnfendpatrows(F);
+    *why = std::to_string(imp->rounded) + (imp->rounded == 1 ? " value" : " values") +
+           " rounded to three decimals";
     return F;
   }
   if (!fs->fnfendpatrows(T)) {
@@ -653,9 +749,10 @@ Boolean fncsvparsewith(const std::string& text, Netpattype* netpat, Csvimporttyp
 }
 
 Boolean fncsvparse(const std::string& text, const Netpattype* netpat, std::vector<float>* table,
-                   long32* npat, std::string* why) {
+                   long32* npat, std::string* why, char sep) {
   Netpattype p = *netpat;
   Csvimporttype imp;
+  imp.opt.sep = sep;
   *npat = 0;
   if (!fncsvparsewith(text, &p, &imp, table, why)) {
     table->clear();
@@ -844,10 +941,20 @@ Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32*
 }
 
 Boolean fncsvwritecurve(const char* path, const std::vector<float>& errors) {
-  std::string text = "epoch,error\n";
+  return fncsvwritecurves(path, errors, {});
+}
+
+Boolean fncsvwritecurves(const char* path, const std::vector<float>& errors,
+                         const std::vector<float>& validation) {
+  const bool val = !validation.empty();
+  std::string text = val ? "epoch,error,validation\n" : "epoch,error\n";
   for (size_t k = 0; k < errors.size(); k++) {
-    char cell[64];
-    std::snprintf(cell, sizeof cell, "%ld,%.9g\n", static_cast<long>(k + 1), double(errors[k]));
+    char cell[96];
+    if (val)
+      std::snprintf(cell, sizeof cell, "%ld,%.9g,%.9g\n", static_cast<long>(k + 1), double(errors[k]),
+                    double(k < validation.size() ? validation[k] : 0.0f));
+    else
+      std::snprintf(cell, sizeof cell, "%ld,%.9g\n", static_cast<long>(k + 1), double(errors[k]));
     text += cell;
   }
   return fnwritetext(path, text);
@@ -856,27 +963,33 @@ Boolean fncsvwritecurve(const char* path, const std::vector<float>& errors) {
 // ---------------------------------------------------------------- whole files
 
 Boolean fnreadtext(const char* path, std::string* text, std::string* why) {
-  int16 h = wsys::fnopenread(path);
+  int16 h = wsys::fnopenstream(path);
   if (h < 0) {
-    *why = std::string(path) + " could not be opened";
+    *why = std::string(path) + " could not be opened: " + wsys::fnlasterror();
     return F;
   }
+  // A pipe has no size: it is read to its end.
   int64_t size = wsys::fnfilesize(h);
-  if (size < 0 || size > MAXTEXTBYTES) {
+  if (size > MAXTEXTBYTES) {
     wsys::fnclose(h, F);
-    *why = std::string(path) + (size < 0 ? " could not be read" : " is larger than 256 MiB");
+    *why = std::string(path) + " is larger than 256 MiB";
     return F;
   }
-  text->assign(size_t(size), '\0');
-  int64_t got = 0;
-  while (got < size) {
-    long32 n = wsys::fnreadblock(h, &(*text)[size_t(got)], long32(size - got > (1 << 20) ? (1 << 20) : size - got));
-    if (n <= 0) break;
-    got += n;
+  text->clear();
+  text->reserve(size_t(size > 0 ? size : 0));
+  std::vector<char> block(1 << 20);
+  long32 n;
+  while ((n = wsys::fnreadblock(h, block.data(), long32(block.size()))) > 0) {
+    if (int64_t(text->size()) + n > MAXTEXTBYTES) {
+      wsys::fnclose(h, F);
+      *why = std::string(path) + " is larger than 256 MiB";
+      return F;
+    }
+    text->append(block.data(), size_t(n));
   }
   wsys::fnclose(h, F);
-  if (got != size) {
-    *why = std::string(path) + " could not be read";
+  if (n < 0) {
+    *why = std::string(path) + " could not be read: " + wsys::fnlasterror();
     return F;
   }
   return T;

@@ -1,6 +1,7 @@
 // CSV import and export of pattern files. A CSV file has one pattern a row,
-// its values separated by commas or semicolons (the first line decides), an
-// optional header row, numbers written with a decimal point. Values are
+// its values separated by commas, semicolons or tabs (the first line
+// decides), an optional header row, numbers written with a decimal point
+// (or a decimal comma where commas do not separate). Values are
 // checked as the pattern files check them (binary values, range by
 // polarity); a refused file names the line and column. A column of class
 // names may become one-hot outputs, and the inputs may be scaled into the
@@ -9,6 +10,8 @@
 #ifndef INTERCHANGE_CSV_H
 #define INTERCHANGE_CSV_H
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,8 @@ struct Csvopttype {
   // is written); F: without a class column or scaling it only counts the
   // rows, and the conversion checks them.
   Boolean check = T;
+  char sep = 0;           // the separator; 0: the first line tells (a tab, ';' or ',')
+  Boolean exact = F;      // T: a value three decimals would change refuses the file
 };
 
 // An import in its two passes. fncsvscan reads the file once and checks
@@ -55,6 +60,11 @@ struct Csvimporttype {
   long32 npat = 0;
   Csvscalingtype scaling;  // as found, or the one given (opt.like)
   long32 clipped = 0;      // input values the scaling clipped
+  long32 rounded = 0;      // values of the file three decimals change (scaled inputs apart)
+  float maxchange = 0;     // the largest such change
+  Boolean refused = F;     // the conversion refused them (opt.exact): nothing written
+  Fileclass fs;            // the number texts
+  std::shared_ptr<std::FILE> spool;  // a piped file, kept for the second pass
 };
 Boolean fncsvscan(const char* path, Netpattype* netpat, Csvimporttype* imp, std::string* why);
 Boolean fncsvconvert(Fileclass* fs, const char* path, Netpattype* netpat, Csvimporttype* imp,
@@ -63,6 +73,8 @@ Boolean fncsvconvert(Fileclass* fs, const char* path, Netpattype* netpat, Csvimp
 // classes. *npat: rows written.
 Boolean fncsvimport(Fileclass* fs, const char* path, Netpattype* netpat, long32* npat,
                     std::string* why);
+// The same with options (the scan only counts unless opt.check); on a
+// refusal of opt.exact, imp->refused.
 Boolean fncsvimportwith(Fileclass* fs, const char* path, Netpattype* netpat, Csvimporttype* imp,
                         std::string* why);
 
@@ -79,9 +91,12 @@ Boolean fnscalingfind(const char* name, Csvscalingtype* s, std::string* why);
 std::string fncsvsaid(const Csvimporttype& imp);
 
 // The same rows in memory: CSV text into rows of netpat's width (ninneu
-// inputs, noutneu outputs) with netpat's flags; *npat rows. F with the reason.
+// inputs, noutneu outputs) with netpat's flags; *npat rows. F with the
+// reason. sep: the separator, or 0 for the first line to tell (a tab, else a
+// semicolon, else a comma); with a tab or semicolon a decimal comma ("0,5")
+// is read too.
 Boolean fncsvparse(const std::string& text, const Netpattype* netpat, std::vector<float>* table,
-                   long32* npat, std::string* why);
+                   long32* npat, std::string* why, char sep = 0);
 Boolean fncsvparsewith(const std::string& text, Netpattype* netpat, Csvimporttype* imp,
                        std::vector<float>* table, std::string* why);
 // Writes the table of netpat (npat rows) as CSV text with the header
@@ -94,6 +109,9 @@ Boolean fncsvexport(Fileclass* fs, Netpattype* netpat, const char* path, long32*
                     std::string* why);
 // The error of every epoch: "epoch,error" and one row per epoch.
 Boolean fncsvwritecurve(const char* path, const std::vector<float>& errors);
+// The same with a column of validation errors beside (as many values).
+Boolean fncsvwritecurves(const char* path, const std::vector<float>& errors,
+                         const std::vector<float>& validation);
 
 // Whole files through the windowing layer's file services (a written file
 // replaces its target only when complete).

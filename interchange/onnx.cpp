@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interchange/csv.h"
+#include "wsys/files.h"
 
 namespace {
 
@@ -258,6 +259,6 @@ Boolean fnonnxexport(Netbasclass* net, const char* path, std::string* why) {
   std::string model;
   if (!fnonnxmodel(net, &model, why)) return F;
   if (fnwritetext(path, model)) return T;
-  *why = std::string(path) + " could not be written";
+  *why = std::string(path) + " could not be written: " + wsys::fnlasterror();
   return F;
 }

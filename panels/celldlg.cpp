@@ -55,6 +55,7 @@ void fncelllines(QWidget* page, QVBoxLayout* lay, const QString& p, const Trcntr
   w->note = new QLabel(note, page);
   w->note->setWordWrap(true);
   lay->addWidget(w->note);
+  lay->addWidget(new QLabel("Lines:", page));
   w->lines = new QTableWidget(0, 3, page);
   w->lines->setObjectName(p + "lines");
   w->lines->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);

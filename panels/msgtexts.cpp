@@ -74,6 +74,10 @@ const Texttype messages[] = {
     {47, "The net could not be exported as an ONNX model."},
     {48, "A noisy copy is made of binary values only.\n"
          "Choose a pattern file whose input (or, without inputs, output) values are binary."},
+    {60, "This net has no weights to show: it is of a kind without connections."},
+    {61, "This net is shown in a weight window and cannot be deleted.\n"
+         "Close the weight window first."},
+    {62, "The list of weight windows was damaged and has been emptied."},
 };
 
 // %1 and %2 stand for the question's two strings.
@@ -96,6 +100,10 @@ const Texttype questions[] = {
     {13, "Delete the net file \"%1\"?"},
     {14, "This net has not been trained yet.\nTest it anyway?"},
     {15, "The file \"%1\" exists already.\nReplace it?"},
+    {16, "The net file \"%1\" was changed outside Talven since the net was loaded or saved: "
+         "overwrite, or keep the other and close?\n"
+         "Yes overwrites it with the net; No keeps the other file and closes the net, unsaved; "
+         "Cancel does neither."},
 };
 
 const char* fnfind(const Texttype* table, size_t count, int n) {

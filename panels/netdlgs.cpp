@@ -30,6 +30,7 @@
 #include "engine/netbas.h"
 #include "panels/panels.h"
 #include "panels/qtdlgbase.h"
+#include "panels/qtkeys.h"
 
 
 // ---------------------------------------------------------------------------
@@ -128,6 +129,7 @@ QLineEdit* fnaddfilepicker(Qtdlgclass* d, const QString& caption, const char* st
     QSignalBlocker block(list);
     list->setCurrentItem(hits.isEmpty() ? nullptr : hits.first());
   });
+  fnlistkeys(edit, list);
   if (!names.isEmpty()) {
     const QList<QListWidgetItem*> hits = list->findItems(edit->text(), Qt::MatchExactly);
     if (!hits.isEmpty()) list->setCurrentItem(hits.first());
@@ -314,6 +316,13 @@ Boolean fnqtexportnetdlg(Listdattype* listdat) {
   long32 nr = fnchoosenet(listdat, "Export ONNX", "Export which net as an ONNX model?", "Next",
                           "Perceptrons and multilayer perceptrons can be exported; the file is "
                           "chosen next.");
+  listdat->chosennr = nr;
+  return nr != 0 ? T : F;
+}
+
+Boolean fnqtweightsnetdlg(Listdattype* listdat) {
+  long32 nr = fnchoosenet(listdat, "Weights", "Show the weights of which net?", "Show",
+                          "The window follows the net while it trains.");
   listdat->chosennr = nr;
   return nr != 0 ? T : F;
 }

@@ -24,6 +24,7 @@ Boolean fnqtdelnetdlg(Listdattype* listdat);
 Boolean fnqtnetinfdlg(Netdattype* netdat);
 Boolean fnqtnetheaddatdlg(Netdattype* netdat);
 Boolean fnqtexportnetdlg(Listdattype* listdat);
+Boolean fnqtweightsnetdlg(Listdattype* listdat);
 Boolean fnqtpathdlg(Pathdattype* pathdat);
 
 // The Qt-free checks these dialogs use are in panels/netcheck.h.

@@ -52,6 +52,7 @@ Boolean fnpathdlg(Pathdattype* pathdat) { PANELSFORWARD(pathdlg, F, pathdat); }
 Boolean fnerrte(Handle hwnd, float* rate) { PANELSFORWARD(errte, F, hwnd, rate); }
 Boolean fnlrnrte(Handle hwnd, float* rate) { PANELSFORWARD(lrnrte, F, hwnd, rate); }
 Boolean fnnoisedlg(Noisedattype* noise) { PANELSFORWARD(noisedlg, F, noise); }
+Boolean fnweightsnetdlg(Listdattype* listdat) { PANELSFORWARD(weightsnetdlg, F, listdat); }
 
 void fnprintmsg(int n) {
   if (impl && impl->printmsg) impl->printmsg(n);

@@ -51,6 +51,7 @@ struct Panelsimpltype {
   Boolean (*exportnetdlg)(Listdattype* listdat);
   Boolean (*pathdlg)(Pathdattype* pathdat);
   Boolean (*noisedlg)(Noisedattype* noise);
+  Boolean (*weightsnetdlg)(Listdattype* listdat);
 };
 
 // Installs the implementation every function forwards to; returns the previous one.
@@ -94,5 +95,8 @@ Boolean fnpathdlg(Pathdattype* pathdat);
 // Pattern Add Noise: source file, new name, percentage, seed. T and an
 // empty fname when cancelled.
 Boolean fnnoisedlg(Noisedattype* noise);
+// Net Weights: the loaded net whose weights to show (listdat->chosennr, 0
+// none); F cancelled.
+Boolean fnweightsnetdlg(Listdattype* listdat);
 
 #endif

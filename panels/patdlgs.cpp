@@ -26,6 +26,7 @@
 #include "engine/netbas.h"
 #include "panels/netdlgs.h"
 #include "panels/qtdlgbase.h"
+#include "panels/qtkeys.h"
 #include "recall/noise.h"
 #include "store/file.h"
 
@@ -121,8 +122,10 @@ QLineEdit* fnaddpicker(Qtdlgclass* d, QButtonGroup* kinds, const QString& objnam
     edit->setText(it->text());
     d->buttons->button(QDialogButtonBox::Ok)->click();
   });
+  fnlistkeys(edit, list);
   auto* form = new QFormLayout;
   form->addRow("Name:", edit);
+  d->lay->addWidget(new QLabel("Files:", &d->dlg));
   d->lay->addWidget(list);
   d->lay->addLayout(form);
   return edit;

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "panels/qtkeys.h"
 #include "panels/qtpanels.h"
 #include "wsys/qt/qtbridge.h"
 
@@ -48,7 +49,7 @@ QString fnspinsreason(QDialog* dlg) {
       if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
         if (tabs->indexOf(w) >= 0) {
           tabs->setCurrentWidget(w);
-          page = tabs->tabText(tabs->indexOf(w)) + ": ";
+          page = tabs->tabText(tabs->indexOf(w)).remove('&') + ": ";
         }
     spin->setFocus();
     spin->selectAll();
@@ -140,6 +141,7 @@ int fntitlewidth(const QWidget* w) {
 bool Qtdlgclass::fnrun() {
   lay->addWidget(reason);
   lay->addWidget(buttons);
+  fnsetupkeys(&dlg);
   dlg.setMinimumWidth(fntitlewidth(&dlg));
   return dlg.exec() == QDialog::Accepted;
 }

@@ -58,7 +58,7 @@ const Panelsimpltype qttable = {
     fnqttrgraphdatdlg, fnqtpattypedlg,   fnqtpatdatdlg,   fnqtpatcopydlg, fnqtpateditdlg,
     fnqtpatviewdlg,    fnqtpatdeldlg,    fnqterrte,       fnqtlrnrte,    fnqtprintmsg,
     fnqtgetmsg,        fnqtexportnetdlg, fnqtpathdlg,
-    fnqtnoisedlg};
+    fnqtnoisedlg,      fnqtweightsnetdlg};
 
 }  // namespace
 

@@ -85,6 +85,7 @@ SCRIPTDLG(patdeldlg, Netpattype*)
 SCRIPTDLG(exportnetdlg, Listdattype*)
 SCRIPTDLG(pathdlg, Pathdattype*)
 SCRIPTDLG(noisedlg, Noisedattype*)
+SCRIPTDLG(weightsnetdlg, Listdattype*)
 #undef SCRIPTDLG
 
 Boolean fnserrte(Handle, float* rate) { return fndialog("fnerrte", rate); }
@@ -97,7 +98,7 @@ const Panelsimpltype scripttable = {
     fnstrgraphdatdlg, fnspattypedlg,   fnspatdatdlg,     fnspatcopydlg, fnspateditdlg,
     fnspatviewdlg,  fnspatdeldlg,      fnserrte,         fnslrnrte,     fnsprintmsg,
     fnsgetmsg,      fnsexportnetdlg,   fnspathdlg,
-    fnsnoisedlg};
+    fnsnoisedlg,    fnsweightsnetdlg};
 
 }  // namespace
 

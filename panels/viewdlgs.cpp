@@ -316,6 +316,7 @@ Boolean fnqtvwstructdlg(Netdattype* netdat) {
   label->setObjectName("summary");
   label->setWordWrap(true);
   d.lay->addWidget(label);
+  d.lay->addWidget(new QLabel("Layers, neurons and weights:", &d.dlg));
   auto* tree = new QTreeWidget(&d.dlg);
   tree->setObjectName("structure");
   tree->setHeaderHidden(true);

@@ -8,7 +8,9 @@
 
 #include "base/wnddat.h"
 #include "engine/netbas.h"
+#include "engine/sliceplan.h"
 #include "engine/trainrun.h"
+#include "interchange/csv.h"
 #include "plots/lnplot.h"
 #include "panels/panels.h"
 #include "wsys/qt/draw.h"
@@ -23,10 +25,6 @@ using namespace plotcalc;
 namespace {
 
 const char* const MSGCAPTION = "Talven Training Message!";
-// A scheduler turn of a large net trains a slice of its epoch taking about
-// SLICEUS; patterns per slice follow the time the last one took.
-const int64_t SLICEUS = 10000;
-const int64_t FIRSTSLICEWORK = 200000;  // inputs x patterns of a first slice
 const wsys::Colourtype BLACK = wsys::fnrgb(0, 0, 0);
 const wsys::Colourtype WHITE = wsys::fnrgb(255, 255, 255);
 
@@ -53,9 +51,8 @@ Trainwndclass::Trainwndclass() {
   speed = 0;
   due = 0;
   stepreq = logaxis = closeend = finished = F;
-  slicenext = slicen = 0;
-  slicefixed = F;
-  wholecount = 0;
+  slicenext = 0;
+  fnsliceplanbegin(&sliceplan, 0, 1, 0);
   nit = 0;
   er = errte = lrnrte = 0.0f;
   plst = {0, 0};
@@ -104,12 +101,11 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
   opendat = wnddat;
   opentrc = *trc;
   // Large nets train in slices from their first epoch on.
-  if (!slicefixed) {
-    slicen = 0;
-    if ((int64_t)npat * ninneu > FIRSTSLICEWORK) slicen = (long32)(FIRSTSLICEWORK / ninneu);
-    if (slicen < 1 && (int64_t)npat * ninneu > FIRSTSLICEWORK) slicen = 1;
-  }
-  if (slicen > 0) {
+  if (sliceplan.fixed)
+    sliceplan.npat = npat;
+  else
+    fnsliceplanbegin(&sliceplan, npat, ninneu, SLICEPLANUS);
+  if (sliceplan.n > 0) {
     // The scheduler runs the first epoch; the window opens after it.
     pending = T;
     return T;
@@ -156,10 +152,7 @@ Handle Trainwndclass::fngethwnd() { return hwnd; }
 
 void Trainwndclass::fntestsetnit(long32 n) { nit = n; }
 
-void Trainwndclass::fntestsetslice(long32 n) {
-  slicen = n;
-  slicefixed = T;
-}
+void Trainwndclass::fntestsetslice(long32 n) { fnsliceplanfix(&sliceplan, npat, n); }
 
 // ---------------------------------------------------------------- messages
 
@@ -300,39 +293,7 @@ Boolean Trainwndclass::fnsavesvg(const char* path) {
   return fnendsvgdc();
 }
 
-Boolean Trainwndclass::fnsavecsv(const char* path) {
-  // Epoch -> value of each plot in use; a value of age a was recorded at
-  // epoch lastep - a * interval.
-  std::map<long32, std::pair<float, float>> rows;
-  std::map<long32, int> have;  // bit 1: plot 1, bit 2: plot 2
-  Erplottype* eps[2] = {&erplot1, &erplot2};
-  for (int k = 0; k < 2; k++) {
-    Erplottype* ep = eps[k];
-    if (ep->eruprate == 0) continue;
-    long32 step = k == 0 ? ep->eruprate : pl2maxcnt;
-    for (int a = ep->erpl.npler; a >= 0; a--) {
-      long32 e = ep->lastep - a * step;
-      if (e < 1) continue;
-      float v = fnringage(&ep->erpl, a);
-      if (k == 0) rows[e].first = v; else rows[e].second = v;
-      have[e] |= 1 << k;
-    }
-  }
-  std::string tmp = std::string(path) + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "w");
-  if (!f) return F;
-  Boolean ok = std::fprintf(f, "epoch,error plot 1,error plot 2\n") > 0 ? T : F;
-  for (const auto& r : rows) {
-    char a[32] = "", b[32] = "";
-    if (have[r.first] & 1) std::snprintf(a, sizeof a, "%.9g", (double)r.second.first);
-    if (have[r.first] & 2) std::snprintf(b, sizeof b, "%.9g", (double)r.second.second);
-    if (std::fprintf(f, "%ld,%s,%s\n", (long)r.first, a, b) < 0) ok = F;
-  }
-  if (std::fclose(f) != 0) ok = F;
-  if (ok && std::rename(tmp.c_str(), path) != 0) ok = F;
-  if (!ok) std::remove(tmp.c_str());
-  return ok;
-}
+Boolean Trainwndclass::fnsavecsv(const char* path) { return fncsvwritecurve(path, history); }
 
 void Trainwndclass::fnsetmenu(uint16_t wprm) {
   if (wprm == 1) {
@@ -450,20 +411,6 @@ int64_t fnnowus() {
 
 }  // namespace
 
-// Patterns per slice for the next turn: the patterns of this one scaled to
-// SLICEUS (growing at most twofold a turn); 0 (whole epochs) once a whole
-// epoch fits, so that a net whose epoch takes less pays no slicing.
-void Trainwndclass::fnslicesize(long32 done, int64_t us) {
-  const long32 n = (long32)((int64_t)done * SLICEUS / (us > 0 ? us : 1));
-  if (us > SLICEUS) {
-    slicen = n < 1 ? 1 : n;
-  } else if (slicen > 0) {
-    const long32 grown = n > 2 * slicen ? 2 * slicen : n;
-    if (n >= npat) slicen = 0;
-    else if (grown > slicen) slicen = grown;
-  }
-}
-
 Boolean Trainwndclass::fntrainses() {
   if (finished) return F;
   if (pending) {
@@ -501,22 +448,21 @@ Boolean Trainwndclass::fntrainses() {
 Boolean Trainwndclass::fnepochpart() {
   Trainruntype run = fngetrun(this);
   if (slicenext > 0) run.training = T;  // a Stop meanwhile ends the run after this epoch
-  // Slices are timed; whole epochs every 64th time (a net's epoch does not
-  // suddenly grow).
-  const Boolean sliced = slicen > 0 || slicenext > 0 ? T : F;
-  const Boolean timed = sliced || (++wholecount & 63) == 0 ? T : F;
+  // The patterns this turn trains: a slice, or 0 for a whole epoch.
+  const long32 count = fnsliceplancount(&sliceplan, slicenext);
+  const Boolean timed = fnsliceplantimed(&sliceplan);
   const int64_t t0 = timed ? fnnowus() : 0;
-  // An epoch begun in slices ends in slices, whatever the size has become.
-  const long32 done = slicen > 0 ? slicen : npat - slicenext;
-  Trainsteptype st = sliced ? fntrainrunslice(&run, net, MAXIT, &slicenext, done)
-                            : fntrainrunstep(&run, net, MAXIT);
-  if (timed && (st == TRSTEPEPOCH || st == TRSTEPSLICE) && !slicefixed) fnslicesize(done, fnnowus() - t0);
+  Trainsteptype st = count > 0 ? fntrainrunslice(&run, net, MAXIT, &slicenext, count)
+                               : fntrainrunstep(&run, net, MAXIT);
+  if (timed && (st == TRSTEPEPOCH || st == TRSTEPSLICE))
+    fnsliceplandone(&sliceplan, count > 0 ? count : npat, fnnowus() - t0);
   // A Stop meanwhile ends the run; so does a first epoch good enough.
   if ((st == TRSTEPSLICE || st == TRSTEPEPOCH) && !training) run.training = F;
   fnputrun(this, run);
+  if (st == TRSTEPEPOCH) history.push_back(run.er);
   if (st == TRSTEPEPOCH && hwnd)
     fnstep();
-  else if (st == TRSTEPMET || st == TRSTEPLIMIT)
+  else if (st == TRSTEPMET || st == TRSTEPLIMIT || st == TRSTEPFAIL)
     fnfinalupdate();
   return F;
 }

@@ -5,7 +5,10 @@
 #ifndef PLOTS_TRAINWND_H
 #define PLOTS_TRAINWND_H
 
+#include <vector>
+
 #include "base/talven.h"
+#include "engine/sliceplan.h"
 #include "plots/lnplot.h"
 #include "plots/plotcalc.h"
 #include "plots/plottypes.h"
@@ -91,9 +94,9 @@ class Trainwndclass : public lnplot::Plotwndclass {
   // Stores the outcome in the net, marks it changed and lets go of it: the
   // window keeps only its own copies. An epoch in slices is finished first. Its title says "finished". Once.
   void fnhandback();
-  // The error history as CSV: "epoch,error plot 1,error plot 2", one row
-  // per recorded epoch, a field empty where that plot has no value. F when
-  // the file could not be written.
+  // The error history as CSV, as talven-cli's --curve writes it:
+  // "epoch,error" and one row for every epoch. F when the file could not be
+  // written.
   Boolean fnsavecsv(const char* path);
   // The client area as PNG (backing image) or SVG (drawn again as vectors).
   Boolean fnsavepng(const char* path);
@@ -151,14 +154,15 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean logaxis;    // logarithmic error axes
   Boolean closeend;   // the window closes when the training ends
   long32 slicenext;   // an epoch in slices: the pattern its next slice begins with (0: none)
-  long32 slicen;      // patterns per slice; 0 = whole epochs
-  Boolean slicefixed; // slicen stays as set (tests)
+  Sliceplantype sliceplan;  // patterns per slice (sliceplan.n; 0 = whole epochs)
   Boolean pending;    // the first epoch runs in slices; no window yet
-  unsigned wholecount;// whole epochs run (every 64th is timed)
   Boolean finished;   // the net was handed back; the window shows its last plots
                       // (the controller closes it on request)
   long32 nit;
   float er, errte, lrnrte;
+  // The error of every epoch, the first at [0]: the plots keep compacted
+  // copies, the saved history all of it.
+  std::vector<float> history;
   plotcalc::Pointtype plst;
   int erszx, erszy;
   Erplottype erplot1, erplot2;
@@ -192,7 +196,6 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean fnepochpart();                 // a whole epoch or the next slice of one
   Boolean fnopenwindow();                // the window, once the first epoch ran
   void fnendslices();                    // the rest of an epoch begun in slices
-  void fnslicesize(long32 done, int64_t us);
   lnplot::Lnviewtype fnlnview(const Lnplottype* ln, int xdif, int ydif);  // plot area at (xdif, ydif)
   void fnplotln(Lnplottype* ln);
   void fnplotdeclnN(Lnplottype* ln);

@@ -134,14 +134,27 @@ void Recallrecclass::fnrecord(void* ctx, Netbasclass* nt, long32 sweep) {
 }
 
 void Recallrecclass::fnenergies(Netbasclass* nt) {
-  Energytype en;
+  fnenergyterms(nt);
+  for (size_t p = 0; p < pats.size(); p++) fnenergyof((long32)p);
+}
+
+void Recallrecclass::fnenergyterms(Netbasclass* nt) {
   en.fnread(nt);
-  for (Recalltype& r : pats) {
-    r.energy.clear();
-    for (long32 k = 0; k < r.nkept; k++)
-      r.energy.push_back(en.fnenergy(r.states.data() + (size_t)k * nstate));
-    if ((long32)r.last.size() == nstate) r.energy.push_back(en.fnenergy(r.last.data()));
-  }
+  for (Recalltype& r : pats) r.energy.clear();
+  energydue.assign(pats.size(), 1);
+  ndue = pats.size();
+  if (ndue == 0) en = Energytype();
+}
+
+void Recallrecclass::fnenergyof(long32 p) {
+  if (p < 0 || (size_t)p >= energydue.size() || !energydue[(size_t)p]) return;
+  Recalltype& r = pats[(size_t)p];
+  r.energy.clear();
+  for (long32 k = 0; k < r.nkept; k++)
+    r.energy.push_back(en.fnenergy(r.states.data() + (size_t)k * nstate));
+  if ((long32)r.last.size() == nstate) r.energy.push_back(en.fnenergy(r.last.data()));
+  energydue[(size_t)p] = 0;
+  if (--ndue == 0) en = Energytype();  // every energy is there: the copy goes
 }
 
 void Recallrecclass::fnnearest(const float* stored, long32 nstored) {

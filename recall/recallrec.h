@@ -6,6 +6,7 @@
 #ifndef RECALL_RECALLREC_H
 #define RECALL_RECALLREC_H
 
+#include <cstddef>
 #include <vector>
 
 #include "base/talven.h"
@@ -58,6 +59,13 @@ class Recallrecclass {
   void fnstop();
   // Energies of every kept and last state, from the net's weights.
   void fnenergies(Netbasclass* net);
+  // The same, pattern by pattern when asked for: fnenergyterms reads the
+  // net's weights (a copy kept until every pattern has its energies) and
+  // clears the energies; fnenergyof(p) works out those of pattern p unless
+  // they are there already. A state's energy of a large net costs about as
+  // much as an event may wait, so a window asks only for what it shows.
+  void fnenergyterms(Netbasclass* net);
+  void fnenergyof(long32 p);
   // Nearest of nstored stored states (rows of nstate values) for each pattern.
   void fnnearest(const float* stored, long32 nstored);
 
@@ -78,6 +86,9 @@ class Recallrecclass {
   long32 npat = 0;
   long32 nvalues = 0;
   Boolean current = F;  // the pattern being recalled is kept
+  Energytype en;        // the weights while energies are due
+  std::vector<char> energydue;  // per pattern: its energies are still to be worked out
+  std::size_t ndue = 0;
   Recordertype rec = {nullptr, nullptr};
 };
 

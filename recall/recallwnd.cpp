@@ -37,8 +37,8 @@ Boolean Recallwndclass::fncreatrecwin(Wnddattype* wnddat, Recallrecclass* from, 
   hi = hiv;
   hparwnd = wnddat->hclwnd;
   happwnd = wnddat->hwnd;
-  hmenu = wnddat->hgrmenu;
-  hdocmenu = wnddat->hgrdocmenu;
+  hmenu = wnddat->hrecmenu;
+  hdocmenu = wnddat->hrecdocmenu;
   happmenu = wnddat->hmenu;
   happdocmenu = wnddat->hdocmenu;
   if (rec.nettp == BAM) {
@@ -113,7 +113,8 @@ Bitmaptype Recallwndclass::fnstatepic(long32 p, long32 k) const {
 
 // ---------------------------------------------------------------- texts
 
-std::string Recallwndclass::fnsummary(long32 p) const {
+std::string Recallwndclass::fnsummary(long32 p) {
+  rec.fnenergyof(p);
   const Recalltype& r = rec.pats[(size_t)p];
   char what[80], how[80], en[80] = "";
   if (r.nearest < 0) std::snprintf(what, sizeof what, "no stored patterns to compare");

@@ -32,8 +32,9 @@ class Recallwndclass {
   // Destroys the window; nothing is asked. A second call does nothing.
   void fnclose();
 
-  // The text line of pattern p (0-based), as shown above its pictures.
-  std::string fnsummary(long32 p) const;
+  // The text line of pattern p (0-based), as shown above its pictures
+  // (its energies are worked out first when they are due).
+  std::string fnsummary(long32 p);
   // Where the pictures of pattern p lie in the client area while it is
   // shown (first pattern at the top): the input, then kept state k.
   Bitmaptype fninputpic(long32 p) const;

@@ -259,11 +259,18 @@ class Fileclass {
   Boolean fngetsizes(Netdattype* netdat);
   Boolean fnreadbody(Netdattype* netdat);
   Boolean fngettrained(Netdattype* netdat);
+  Boolean fnputmethod(const Trmethodtype* m);
+  Boolean fngetmethod(Netdattype* netdat, char* msg);
   Boolean fngetlayer(Netdattype* netdat, Neulisttype* list, long32 n, long32 offset, Boolean input);
   Boolean fngetneu(Netdattype* netdat, Neurontype* neu, long32 nr, Boolean input);
   Boolean fngetlink(Netdattype* netdat, Neurontype** neu, Boolean last);
   Boolean fnputlayer(Neulisttype* list, long32 n, long32 first);
   void fnbuildindex(Netdattype* netdat);
+  // The settings lines of the competitive kinds (store/filekind.cpp).
+  long32 fnkindlines(const Netdattype* netdat);
+  Boolean fnputkindhead(const Netdattype* netdat);
+  Boolean fngetkindhead(Netdattype* netdat);
+  Boolean fngetkindline(const char* key, int n, long32* lv, float* fv);
   // Pattern files.
   // n values of a row, the first being value first + 1 of the row.
   Boolean fngetvals(float* vals, long32 n, float min, float max, Boolean bin, Boolean test,

@@ -1,9 +1,11 @@
 // The net file: writer, head reader and body reader.
+#include <charconv>
 #include <cstring>
 #include <string>
 
 #include "store/failure.h"
 #include "store/file.h"
+#include "store/numtext.h"
 
 namespace {
 
@@ -47,6 +49,10 @@ Boolean Fileclass::fnsavenet(Netdattype* netdat) {
     ok = fnwritelong(netdat->nit) && fnfwrite("\n") && fnwritefloat(netdat->lrnrte, 3) &&
          fnfwrite("\n") && fnwritefloat(netdat->errte, 3) && fnfwrite("\n") &&
          fnwritefloat(netdat->er, 5) && fnfwrite("\n");
+  // A net trained the way nets always were has no method lines.
+  if (ok && (netdat->nettp == PER || netdat->nettp == MULPER) && !fnmethodplain(&netdat->trmethod))
+    ok = fnputmethod(&netdat->trmethod);
+  if (ok) ok = fnputkindhead(netdat);
   long32 first = 1;
   if (ok && netdat->ninneu > 0)
     ok = fnfwrite("INPUT\n") && fnputlayer(netdat->inlist, netdat->ninneu, first);
@@ -63,6 +69,69 @@ Boolean Fileclass::fnsavenet(Netdattype* netdat) {
     return F;
   }
   return fnfclose(T);
+}
+
+namespace {
+
+// The shortest text that reads back to v, without the locale.
+std::string fnshortfloat(float v) {
+  char s[NUMTEXTSIZE];
+  return std::string(s, std::to_chars(s, s + sizeof s, v).ptr);
+}
+
+}  // namespace
+
+// "METHOD rule" and its parameters (RPROP: first, smallest and largest step,
+// decay; the others: momentum or growth limit, decay), and "SHUFFLE seed"
+// for a shuffled order.
+Boolean Fileclass::fnputmethod(const Trmethodtype* m) {
+  if (fnmethodcheck(m)) return fnfailat(0, "the training method's parameters are out of range");
+  std::string line = std::string("METHOD ") + fnlearnword(m->rule);
+  if (m->rule == LRPROP)
+    line += " " + fnshortfloat(m->delta0) + " " + fnshortfloat(m->deltamin) + " " + fnshortfloat(m->deltamax);
+  else
+    line += " " + fnshortfloat(m->momentum);
+  line += " " + fnshortfloat(m->decay) + "\n";
+  if (m->shuffle) line += "SHUFFLE " + std::to_string(m->seed) + "\n";
+  return fnfwrite(line.c_str());
+}
+
+// The method lines, when msg is the first of them; msg is then the line
+// after them.
+Boolean Fileclass::fngetmethod(Netdattype* netdat, char* msg) {
+  Trmethodtype* m = &netdat->trmethod;
+  fnmethoddefaults(LONLINE, m);
+  if (strncmp(msg, "METHOD ", 7) != 0) return T;
+  const char* p = msg + 7;
+  const char* end = msg + strlen(msg);
+  const char* sp = strchr(p, ' ');
+  std::string word(p, sp ? sp : end);
+  Learntype rule;
+  if (!fnlearnfromword(word.c_str(), &rule))
+    return fnfailword("a training method (online, batch, rprop or quickprop)", word.c_str());
+  fnmethoddefaults(rule, m);
+  float* fields[4] = {&m->delta0, &m->deltamin, &m->deltamax, &m->decay};
+  long32 nfield = 4;
+  if (rule != LRPROP) {
+    fields[0] = &m->momentum;
+    fields[1] = &m->decay;
+    nfield = 2;
+  }
+  p = sp ? sp + 1 : end;
+  for (long32 k = 0; k < nfield; k++) {
+    auto r = std::from_chars(p, end, *fields[k]);
+    if (r.ec != std::errc() || (r.ptr != end && *r.ptr != ' ') || (k + 1 < nfield) != (r.ptr != end))
+      return fnfail("METHOD: the method's numbers, separated by single blanks");
+    p = r.ptr + (r.ptr != end ? 1 : 0);
+  }
+  if (!fngetlinemust(msg)) return fnframe("INPUT");
+  if (strncmp(msg, "SHUFFLE ", 8) == 0) {
+    if (!fnatoi(&m->seed, msg + 8)) return fnfailword("SHUFFLE and a seed", msg);
+    m->shuffle = T;
+    if (!fngetlinemust(msg)) return fnframe("INPUT");
+  }
+  if (const char* bad = fnmethodcheck(m)) return fnfail((std::string("METHOD: ") + bad).c_str());
+  return T;
 }
 
 // The n neuron lines of one layer. A neuron whose number is not its place
@@ -139,7 +208,8 @@ Boolean Fileclass::fnreadhead(Netdattype* netdat) {
     return fnfailat(netdat->ninneu < 1 ? 5 : 6, (std::string("a ") + kindwords[netdat->nettp] +
                                                " net needs at least 1 input and 1 output neuron")
                                                   .c_str());
-  return netdat->nhidlay == 0 || fngetsizes(netdat) ? T : F;
+  if (netdat->nhidlay != 0 && !fngetsizes(netdat)) return F;
+  return fngetkindhead(netdat);
 }
 
 // The sizes line, cut at single spaces: nhidlay items, each at least 1;
@@ -216,6 +286,9 @@ Boolean Fileclass::fngettrained(Netdattype* netdat) {
     if (empty && hfile < 0 && !freaderr) return T;
     return fnfail(hfile < 0 && !msg[0] ? "INPUT expected, the file ends" : "a line of blanks only");
   }
+  // The settings lines of a competitive kind were read with the head.
+  for (long32 k = fnkindlines(netdat); k > 0; k--)
+    if (!fngetlinemust(msg)) return fnframe("INPUT");
   if (netdat->trained && strcmp(msg, "INPUT") != 0) {
     if (!fnatoi(&netdat->nit, msg)) return fnfailword("the number of training iterations or INPUT", msg);
     float* rates[3] = {&netdat->lrnrte, &netdat->errte, &netdat->er};
@@ -227,6 +300,7 @@ Boolean Fileclass::fngettrained(Netdattype* netdat) {
     if (empty) return T;
     if (!fngetlinemust(msg)) return fnframe("INPUT");
   }
+  if (!empty && !fngetmethod(netdat, msg)) return F;
   return empty || strcmp(msg, "INPUT") == 0 ? T : fnfailword("INPUT", msg);
 }
 

@@ -1,5 +1,7 @@
 #include "store/netops.h"
 
+#include <cstring>
+
 namespace {
 
 // Numbered messages of these steps.
@@ -104,6 +106,7 @@ Boolean fnopload(Netopstype* ops, Netdattype* netdat) {
   if (net) {
     net->fnsetlrnrte(netdat->lrnrte);
     net->fnseterrte(netdat->errte);
+    net->fnsetmethod(&netdat->trmethod);
   }
   if (!ops->reg->fnputtrainres(netdat)) {
     fnmsg(ops, MSGTRAINSTATE);
@@ -137,6 +140,22 @@ Boolean fnoptrainpat(Netopstype* ops, Netdattype* netdat) {
   return T;
 }
 
+Boolean fnoppatfile(Fileclass* fs, const Netdattype* netdat, const char* name, long32* npat,
+                    float** inpat, float** outpat) {
+  Netdattype d = *netdat;
+  std::memset(d.netname, 0, sizeof d.netname);
+  std::strncpy(d.netname, name, NETNAMELEN);
+  d.inpat = d.outpat = nullptr;
+  d.npat = 0;
+  // A longer name is no pattern name: the store says so.
+  if (std::strlen(name) > NETNAMELEN) d.netname[0] = 0;
+  if (!fs->fnloadtrainpat(&d)) return F;
+  *npat = d.npat;
+  *inpat = d.inpat;
+  *outpat = d.outpat;
+  return T;
+}
+
 Boolean fnopgiveback(Netopstype* ops, Netdattype* netdat) {
   return fnormsg(ops, ops->reg->fnputtrainres(netdat), MSGNOTRAINRES);
 }
@@ -151,6 +170,10 @@ Boolean fnoptrainonce(Netopstype* ops, Netdattype* netdat) {
   }
   if (!fnopgiveback(ops, netdat)) return F;
   return fnmarksaved(ops, netdat, F, F);
+}
+
+std::string fnlearnedtext(const char* name, long32 npat) {
+  return std::string(name) + " learned " + std::to_string(npat) + (npat == 1 ? " pattern" : " patterns");
 }
 
 Boolean fnoptest(Netopstype* ops, Netdattype* netdat) { return fnoptestwatched(ops, netdat, nullptr); }

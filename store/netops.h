@@ -7,6 +7,8 @@
 #ifndef STORE_NETOPS_H
 #define STORE_NETOPS_H
 
+#include <string>
+
 #include "base/talven.h"
 #include "engine/net.h"
 #include "store/file.h"
@@ -30,11 +32,19 @@ Boolean fnopsave(Netopstype* ops, Netdattype* netdat);
 // Hands net netdat->netnr its training file: the record describes the net
 // (rates included) and the net is in training. On failure it is not.
 Boolean fnoptrainpat(Netopstype* ops, Netdattype* netdat);
+// Reads the pattern file PATTERN/name.PAT, which must have the inputs and
+// outputs of the net netdat describes (a validation or labelled file):
+// *npat rows into blocks of Memclass::fnsysalloc that the caller owns. F
+// with the store's reason (file, line, what) and no blocks.
+Boolean fnoppatfile(Fileclass* fs, const Netdattype* netdat, const char* name, long32* npat,
+                    float** inpat, float** outpat);
 // The net leaves training with the record's trained flag, count and error.
 Boolean fnopgiveback(Netopstype* ops, Netdattype* netdat);
 // Trains a Hopfield or BAM net that holds its patterns, in one step, gives
 // it back and marks it unsaved.
 Boolean fnoptrainonce(Netopstype* ops, Netdattype* netdat);
+// What a Hopfield or BAM net's training says: "NAME learned 3 patterns".
+std::string fnlearnedtext(const char* name, long32 npat);
 // Recalls every input of the net's input file and writes the result file.
 Boolean fnoptest(Netopstype* ops, Netdattype* netdat);
 // Watches a test between its steps: fnbefore once the inputs are loaded,

@@ -25,6 +25,9 @@
 
 namespace {
 
+// Close Active: the table asks the router to close it.
+const uint16_t CLOSECOMMAND = 143;
+
 // Tables park their values in "TFILE.1", "TFILE.2", ...: one file each.
 const char* const TMPNAME = "TFILE";
 long32 lasttmpnr = 0;
@@ -32,6 +35,8 @@ long32 lasttmpnr = 0;
 const int64_t MAXVALUES = int64_t(1) << 26;
 
 int fnmaxi(int a, int b) { return a > b ? a : b; }
+const wsys::Colourtype CURCOLOUR = wsys::fnrgb(255, 255, 0);
+const wsys::Colourtype SELCOLOUR = wsys::fnrgb(0, 0, 128);
 // The title bar's icon and buttons, in pixels (a window narrower cuts its title).
 const int TITLEBUTTONS = 110;
 int fnmini(int a, int b) { return a < b ? a : b; }
@@ -54,15 +59,19 @@ int fnnrwidth(int64_t rows) {
 // Test seam: the n-th value allocation from now fails (0 none).
 long32 allocfault = 0;
 
+// Not zero-filled: a large table's fill would stall its opening, and the
+// rows the file fills are read over at once; the caller clears the rest.
 float* fnnewfloats(int64_t n) {
   if (allocfault > 0 && --allocfault == 0) return nullptr;
   if (n <= 0 || n > MAXVALUES) return nullptr;
-  return new (std::nothrow) float[size_t(n)]();
+  return new (std::nothrow) float[size_t(n)];
 }
 
 }  // namespace
 
 void fntableallocfault(long32 n) { allocfault = n; }
+
+float* Tableclass::fnnewvalues(int64_t n) { return fnnewfloats(n); }
 
 // ---------------------------------------------------------------- scroll bars
 
@@ -133,9 +142,10 @@ void Tableclass::fnfree() {
   netpat.table = nullptr;
   // Only a failed growth can leave it; nothing there is the usual case.
   wsys::fndelete(tmppath);
-  if (hpen) wsys::fndeleteobject(hpen);
-  if (hcaretbtmp) wsys::fndeleteobject(hcaretbtmp);
-  hpen = hcaretbtmp = 0;
+  for (Handle* h : {&hpen, &hcaretbtmp, &hcurpen, &hbkpen, &hselpen, &hselbrush}) {
+    if (*h) wsys::fndeleteobject(*h);
+    *h = 0;
+  }
 }
 
 Handle Tableclass::fngethwnd() { return hwnd; }
@@ -237,6 +247,11 @@ void Tableclass::fnsetcoldat() {
 void Tableclass::fnsetpaintdat() {
   hfont = wsys::fngetstockobject(wsys::SYSTEMFIXEDFONT);
   hpen = wsys::fncreatepen(wsys::PSSOLID, 1, wsys::fnrgb(255, 0, 0));
+  // The current cell's frame, and what erases it; the selection's background.
+  hcurpen = wsys::fncreatepen(wsys::PSSOLID, 1, CURCOLOUR);
+  hbkpen = wsys::fncreatepen(wsys::PSSOLID, 1, wsys::fnrgb(0, 0, 0));
+  hselpen = wsys::fncreatepen(wsys::PSSOLID, 1, SELCOLOUR);
+  hselbrush = wsys::fncreatesolidbrush(SELCOLOUR);
   chsz = Tpointtype{8, 16};
   Handle dc = wsys::fngetdc(hparwnd);
   if (dc) {
@@ -284,10 +299,15 @@ Boolean Tableclass::fnsettabdat() {
   int64_t nvalues = int64_t(maxpat) * patsz;
   if (maxpat < netpat.npat || nvalues > MAXVALUES) return fnfailsize(nvalues);
   if (!(netpat.table = fnnewfloats(nvalues))) return fnfailsize(nvalues);
+  // Taken before the reading: a writer meanwhile shows at the next save.
+  char path[81];
+  fnpath(path);
+  filestamp = wsys::fnfilestamp(path);
   if (netpat.npat > 0 && !fnfileop(F)) {
     fnprintmsg(1);
     return F;
   }
+  fnclearrows(netpat.npat, maxpat);
   saved = T;
   insert = T;
   shift = F;
@@ -367,9 +387,11 @@ long32 Tableclass::fncompletetyped() {
 Boolean Tableclass::fntaketyped() {
   // The pictures were shown only after the cell was left: their clicks
   // change values the cell's old text must not overwrite.
-  if (!pictures && bufpos > 0 && !fnleavecell()) return F;
+  fnbeginstep();
+  Boolean ok = !pictures && bufpos > 0 ? fnleavecell() : T;
+  fnendstep();
   netpat.npat = fncomplete();
-  return T;
+  return ok;
 }
 
 // ---------------------------------------------------------------- drawing
@@ -454,6 +476,12 @@ void Tableclass::fndrawrownr(long32 r, int x0, int y0) {
 
 void Tableclass::fndrawcell(int g, long32 j, long32 c, long32 r, int x0, int y0) {
   int w = subcollen[g] * chsz.x, h = subheadsz * chsz.y;
+  Boolean sel = fnisselected(c, r);
+  if (sel) {
+    wsys::Recttype in = {x0, y0, x0 + w - 1, y0 + h - 1};
+    wsys::fnfillrect(hdc, &in, hselbrush);
+    wsys::fnsetbkcolor(hdc, SELCOLOUR);
+  }
   fnframe(x0 - 1, y0 - 1, x0 + w - 1, y0 + h - 1);
   if (j == 0) fnline(x0, y0 - 1, x0, y0 + h - 1);
   if (j == nsubcol[g] - 1) fnline(x0 + w - 2, y0 - 1, x0 + w - 2, y0 + h - 1);
@@ -465,9 +493,12 @@ void Tableclass::fndrawcell(int g, long32 j, long32 c, long32 r, int x0, int y0)
     int x = x0 + (subcollen[g] - f) * chsz.x / 2, y = y0 + (subheadsz - 1) * chsz.y / 2;
     fntext(x, y, "      ", f);
     fntext(x, y, buf, bufpos);
+    fncellframe(c, r, hcurpen);
+    framecell = tabpl;
   } else if (fnisdata(c, r)) {
     fnprintval(x0, y0, T, g, *fnval(Tpointtype{(int)c, (int)r}));
   }
+  if (sel) wsys::fnsetbkcolor(hdc, wsys::fnrgb(0, 0, 0));
 }
 
 // The text of a value as the table shows it: "%2i" of the truncated value
@@ -507,6 +538,7 @@ void Tableclass::fnpaint() {
     return;
   }
   fnsetdcattr();
+  framecell = Tpointtype{0, 0};
   int h = hscrollbar.fngetpos(), v = vscrollbar.fngetpos();
   int W = chtablesz.x, H = chtablesz.y;
   int cw = chsz.x, ch = chsz.y;
@@ -678,11 +710,13 @@ void Tableclass::fnsetlocpos() {
     paint = T;
   }
   if (paint) fnpaint();
+  fnmarkcell();
   if (wsys::fngetcaretowner() == hwnd) wsys::fnsetcaretpos(locpos.x, locpos.y + chsz.y);
 }
 
 void Tableclass::fnsetfocus(uint16_t wprm) {
   if (wprm == 1) wsys::fncheckmenuitem(hmenu, TABPICTURES, pictures);
+  if (wprm == 1) fnsetundomenu();
   if (wprm == 1) wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
   else if (wprm == 0) wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
   else return;
@@ -720,6 +754,7 @@ Boolean Tableclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
         if (wprm == 9) tabshift = F;
         return T;
       case wsys::WMLBUTTONDOWN:
+      case wsys::WMMOUSEMOVE:
       case wsys::WMCOMMAND:
         return T;
       default:
@@ -727,7 +762,10 @@ Boolean Tableclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
     }
   }
   handledepth++;
+  // Whatever one message changes is one step to undo.
+  fnbeginstep();
   Boolean done = fnhandlemsg(msg, wprm, lprm);
+  fnendstep();
   if (handledepth == 1) fnrunwaitkeys();
   handledepth--;
   return done;
@@ -740,6 +778,7 @@ void Tableclass::fnrunwaitkeys() {
     Keymsgtype k = waitkeys[0];
     nwaitkeys--;
     std::memmove(waitkeys, waitkeys + 1, sizeof waitkeys[0] * size_t(nwaitkeys));
+    fnbeginstep();
     if (k.msg == wsys::WMCHAR && k.wprm == 9) {
       Boolean now = shift;
       shift = tabshift = k.shifted;
@@ -748,10 +787,17 @@ void Tableclass::fnrunwaitkeys() {
     } else {
       fnhandlemsg(k.msg, k.wprm, k.lprm);
     }
+    fnendstep();
   }
 }
 
 Boolean Tableclass::fnhandlemsg(uint16_t msg, uint16_t wprm, int32_t lprm) {
+  // Ctrl+Z and Ctrl+Y work in the pictures too.
+  if (msg == wsys::WMCHAR && (wprm == 26 || wprm == 25) && !netpat.view) {
+    if (wprm == 26) fnundo();
+    else fnredo();
+    return T;
+  }
   if (pictures && fnpicturemsg(msg, wprm, lprm)) return T;
   switch (msg) {
     case wsys::WMCREATE:
@@ -782,6 +828,13 @@ Boolean Tableclass::fnhandlemsg(uint16_t msg, uint16_t wprm, int32_t lprm) {
     case wsys::WMLBUTTONDOWN:
       if (!netpat.view) fnlbuttondown(lprm & 0xffff, (lprm >> 16) & 0xffff);
       return T;
+    case wsys::WMMOUSEMOVE:
+      if (!netpat.view && (wprm & 1)) fnmousemove(lprm & 0xffff, (lprm >> 16) & 0xffff);
+      return T;
+    case wsys::WMLBUTTONUP:
+      dragging = F;
+      if (selanchor.x == tabpl.x && selanchor.y == tabpl.y) selanchor = Tpointtype{0, 0};
+      return T;
     case wsys::WMKEYDOWN:
       if (wprm == wsys::KEYSHIFT) shift = T;
       if (wprm == wsys::KEYCONTROL) ctrl = T;
@@ -811,7 +864,7 @@ Boolean Tableclass::fnhandlemsg(uint16_t msg, uint16_t wprm, int32_t lprm) {
 int Tableclass::fnprintmsg(int msgnr) {
   const char* err = "Talven Table Error!";
   const char* warn = "Talven Table Warning!";
-  char text[256];
+  char text[512];
   const char* caption_ = err;
   unsigned style = wsys::MBOK | wsys::MBICONEXCLAMATION;
   const char* n = netpat.fname;
@@ -826,7 +879,7 @@ int Tableclass::fnprintmsg(int msgnr) {
     case 4: std::snprintf(text, sizeof text, "Could not save patterns in table %s!", n); break;
     case 6: {
       char allowed[64];
-      fnallowed(allowed, sizeof allowed);
+      fnallowed(tabpl.x, allowed, sizeof allowed);
       std::snprintf(text, sizeof text, "Value not valid in table %s!\nAllowed: %s.", n, allowed);
       break;
     }
@@ -846,6 +899,18 @@ int Tableclass::fnprintmsg(int msgnr) {
                     "Could not load temporary saved patterns for table %s.\nNo further patterns "
                     "can be entered!", n);
       break;
+    case 12: {
+      char path[81];
+      fnpath(path);
+      std::snprintf(text, sizeof text,
+                    "%s was changed outside Talven since table %s read it: overwrite, or keep the "
+                    "other and close?\n\nYes overwrites it with the table; No keeps the other file "
+                    "and closes the table without saving; Cancel does neither.",
+                    path, n);
+      caption_ = warn;
+      style = wsys::MBYESNOCANCEL | wsys::MBICONQUESTION;
+      break;
+    }
     default: return 0;
   }
   std::string shown = text;
@@ -859,9 +924,9 @@ int Tableclass::fnprintmsg(int msgnr) {
 }
 
 // What the current cell takes, in words.
-void Tableclass::fnallowed(char* text, size_t size) {
+void Tableclass::fnallowed(long32 c, char* text, size_t size) {
   Boolean bipolar = min < 0.0f ? T : F;
-  if (!bintp[fngroupof(tabpl.x, nullptr)])
+  if (!bintp[fngroupof(c, nullptr)])
     std::snprintf(text, size, "a number from %s to 1", bipolar ? "-1" : "0");
   else if (netpat.test)
     std::snprintf(text, size, "%s", bipolar ? "-1, 0 or 1" : "0, 0.5 or 1");
@@ -897,6 +962,30 @@ void Tableclass::fnviewkey(uint16_t wprm) {
 
 Boolean Tableclass::fnkeydown(uint16_t wprm) {
   fnupdatecaret();
+  if (shift && !ctrl) {
+    switch (wprm) {
+      case wsys::KEYUP: fnselectmove(0, -1); return T;
+      case wsys::KEYDOWN: fnselectmove(0, 1); return T;
+      case wsys::KEYLEFT: fnselectmove(-1, 0); return T;
+      case wsys::KEYRIGHT: fnselectmove(1, 0); return T;
+      default: break;
+    }
+  }
+  switch (wprm) {
+    case wsys::KEYUP:
+    case wsys::KEYDOWN:
+    case wsys::KEYPRIOR:
+    case wsys::KEYNEXT:
+    case wsys::KEYLEFT:
+    case wsys::KEYRIGHT:
+      fnclearselection();
+      break;
+    case wsys::KEYHOME:
+    case wsys::KEYEND:
+      if (ctrl) fnclearselection();
+      break;
+    default: break;
+  }
   switch (wprm) {
     case wsys::KEYUP: fnmoverow(int64_t(tabpl.y) - 1); break;
     case wsys::KEYDOWN: fnmoverow(int64_t(tabpl.y) + 1); break;
@@ -931,19 +1020,29 @@ Boolean Tableclass::fnchar(uint16_t wprm, int32_t lprm) {
   wsys::fnhidecaret(hwnd);
   int rep = lprm & 0xffff;
   if (rep < 1) rep = 1;
+  // Tab, Return and Backspace move the cursor alone, out of a selection.
+  if (wprm == 8 || wprm == 9 || wprm == 13) fnclearselection();
   for (int i = 0; i < rep; i++) {
     if (wprm == 8) {
       if (nowpos > 0) fnhandlekey(8, 0);
       else if (tabpl.x != 1 || tabpl.y != 1) fnprevcelldelcur();
     } else if (wprm == 9 && !shift && !tabshift) {
-      if (!fnisappend(tabpl)) fnnextcell();
+      // Tab commits and moves on as Enter does; an empty append cell has
+      // nothing to commit and nowhere to go.
+      if (bufpos > 0 || !fnisappend(tabpl)) fnnextcell();
     } else if (wprm == 9) {
       if (tabpl.x != 1 || tabpl.y != 1) fnprevcell();
     } else if (wprm == 13) {
       fnnextcell();
     } else if (wprm == wsys::KEYESCAPE) {
+      fnclearselection();
       fnreseteditor();  // the edit is dropped: the cell shows its value again
+    } else if (wprm == 3) {
+      fncopy();  // Ctrl+C
+    } else if (wprm == 22) {
+      fnpasteclipboard();  // Ctrl+V
     } else if (wprm >= 32 && wprm < 127) {
+      fnclearselection();
       fnhandlekey(0, (char)wprm);
     }  // other control characters never enter a cell
   }
@@ -974,7 +1073,11 @@ void Tableclass::fndrawbuf() {
 }
 
 void Tableclass::fnhandlekey(int sp, char c) {
+  // The first character typed into a cell as it was loaded replaces its
+  // text; any other key first makes the text one to edit in place.
   int start = locpos.x - nowpos * chsz.x;
+  if (sp == 0 && fresh) bufpos = nowpos = 0;
+  fresh = F;
   switch (sp) {
     case 0:
       if (insert) {
@@ -1015,6 +1118,7 @@ void Tableclass::fnhandlekey(int sp, char c) {
     default: break;
   }
   if (nowpos >= maxlen) nowpos = (int16)(maxlen - 1);
+  if (!saved && (sp == 0 || sp == 8 || sp == 83)) edited = T;
   buf[bufpos] = 0;
   locpos.x = start + nowpos * chsz.x;
   if (sp == 0 || sp == 8 || sp == 83) fndrawbuf();
@@ -1046,6 +1150,8 @@ void Tableclass::fnloadbufdat() {
     std::memcpy(buf, t, size_t(bufpos));
   }
   buf[bufpos] = 0;
+  fresh = bufpos > 0 ? T : F;
+  edited = F;
   if (hwnd) {
     int16 keep = nowpos;
     nowpos = 0;
@@ -1076,7 +1182,8 @@ Boolean Tableclass::fnstoretableval(float* val) {
     fnprintmsg(6);
     return F;
   }
-  *val = v;
+  fnsetvalue(val - netpat.table, v);
+  edited = F;
   if (fnbegindraw()) {
     fnprintval(locpos.x, locpos.y, F, g, v);
     fnenddraw();
@@ -1242,22 +1349,19 @@ void Tableclass::fnmoverow(int64_t r) {
 
 Boolean Tableclass::fnlbuttondown(int xpos, int ypos) {
   if (!fnleavecell()) return T;
-  // The fixed headings and row numbers stand for the first row and column in view.
-  if (xpos < nrheadlen * chsz.x) xpos = nrheadlen * chsz.x;
-  if (ypos < nrheadsz * chsz.y) ypos = nrheadsz * chsz.y;
-  int64_t x = int64_t(xpos) + int64_t(hscrollbar.fngetpos()) * chsz.x - int64_t(nrheadlen) * chsz.x;
-  long32 c = 1;
-  if (x >= 0) {
-    int64_t acc = 0;
-    for (c = 1; c <= patsz; c++) {
-      acc += subcollen[fngroupof(c, nullptr)] * chsz.x;
-      if (x < acc) break;
-    }
-    if (c > patsz) c = patsz;
-  }
-  int64_t y = int64_t(ypos) + int64_t(vscrollbar.fngetpos()) * chsz.y - int64_t(nrheadsz) * chsz.y;
-  int64_t r = y < 0 ? 1 : y / (subheadsz * chsz.y) + 1;
+  // Shift+click selects from the current cell; a press starts a drag.
+  Tpointtype anchor = shift && selanchor.x == 0 ? tabpl : selanchor;
+  long32 c;
+  int64_t r;
+  fncellat(xpos, ypos, &c, &r);
   fnplacecell(c, r);
+  fnclearselection();
+  selanchor = shift ? anchor : tabpl;
+  dragging = T;
+  if (shift) {
+    wsys::fninvalidaterect(hwnd, T);
+    paint = T;
+  }
   fnreseteditor();
   return T;
 }
@@ -1288,9 +1392,16 @@ Boolean Tableclass::fnalloctable() {
     fnprintmsg(9);
     return F;
   }
+  fnclearrows(maxpat, maxpat + 10);
   maxpat += 10;
   delete[] old;
   return T;
+}
+
+// Rows from (0-based) to before upto hold no data yet: zeros, as in a new file.
+void Tableclass::fnclearrows(long32 from, long32 upto) {
+  if (upto > from)
+    std::fill(netpat.table + int64_t(from) * patsz, netpat.table + int64_t(upto) * patsz, 0.0f);
 }
 
 Boolean Tableclass::fnfileop(Boolean save, Boolean park) {
@@ -1300,32 +1411,72 @@ Boolean Tableclass::fnfileop(Boolean save, Boolean park) {
                : save ? file.fnfputpat(&netpat)
                       : file.fnfgetpat(&netpat);
   filebusy = F;
+  if (ok && save && !park) {
+    char path[81];
+    fnpath(path);
+    filestamp = wsys::fnfilestamp(path);
+  }
   return ok;
 }
 
+void Tableclass::fnpath(char* path) {
+  Fileclass file;
+  file.fnfgetpath(path, netpat.output ? FOUT : netpat.test ? FINP : FPAT, netpat.fname);
+  for (char* p = path; *p; p++)
+    if (*p == '\\') *p = '/';  // as the messages name files
+}
+
+// Before the table writes its file: when another writer changed the file
+// since the table read or wrote it, question 12 decides. IDYES overwrites;
+// IDNO keeps the other file and the table is closed without saving;
+// IDCANCEL does neither.
+int Tableclass::fnaskchanged() {
+  char path[81];
+  fnpath(path);
+  // A file gone since is overwritten by nobody's loss.
+  wsys::Filestamptype now = wsys::fnfilestamp(path);
+  if (!now.exists || wsys::fnsamestamp(filestamp, now)) return wsys::IDYES;
+  int ans = fnprintmsg(12);
+  if (ans == wsys::IDNO) discard = T;
+  return ans;
+}
+
 Boolean Tableclass::fncommand(uint16_t command) {
-  if (command == TABPICTURES) {
-    fnsetpictures(pictures ? F : T);
-    return T;
+  switch (command) {
+    case TABPICTURES: fnsetpictures(pictures ? F : T); return T;
+    case TABUNDO: fnundo(); return T;
+    case TABREDO: fnredo(); return T;
+    case TABCOPY: fncopy(); return T;
+    case TABPASTE: fnpasteclipboard(); return T;
+    default: break;
   }
   if (command != 141) return F;
   if (netpat.view) return T;
   netpat.npat = fncomplete();
   if (saved || fncompletetyped() == 0) return T;
+  int ans = fnaskchanged();
+  if (ans == wsys::IDNO) wsys::fnpost(hwnd, wsys::WMCOMMAND, CLOSECOMMAND, 0);
+  if (ans != wsys::IDYES) return T;
   if (!fntaketyped()) return T;
-  if (!fnfileop(T)) fnprintmsg(4);
-  else saved = T;
+  if (!fnfileop(T)) {
+    fnprintmsg(4);
+  } else {
+    saved = T;
+    fnforgetsteps();
+  }
   return T;
 }
 
 Boolean Tableclass::fnoffersave() {
   if (filebusy) return F;  // asked while its file is being written: later
-  if (netpat.view) return T;
+  if (netpat.view || discard) return T;
   netpat.npat = fncomplete();
   if (saved || fncompletetyped() == 0) return T;
   int ans = fnprintmsg(2);
   if (ans == wsys::IDCANCEL) return F;
   if (ans != wsys::IDYES) return T;
+  ans = fnaskchanged();
+  if (ans != wsys::IDYES) return ans == wsys::IDNO ? T : F;
   if (!fntaketyped()) return F;
   // A failed save keeps the table open: closing would lose the values.
   if (!fnfileop(T)) {
@@ -1333,6 +1484,7 @@ Boolean Tableclass::fnoffersave() {
     return F;
   }
   saved = T;
+  fnforgetsteps();
   return T;
 }
 
@@ -1364,6 +1516,11 @@ std::map<std::string, std::array<long32, 3>> piccolsmemo;
 const int PICGAP = 12;
 
 }  // namespace
+
+long32 fnpicturecols(const char* fname) {
+  auto it = piccolsmemo.find(std::string("P/") + fname);
+  return it != piccolsmemo.end() ? it->second[0] : 0;
+}
 
 std::string Tableclass::fnpickey() {
   return std::string(netpat.output ? "O/" : netpat.test ? "I/" : "P/") + netpat.fname;
@@ -1492,9 +1649,8 @@ Boolean Tableclass::fnpicclick(int x, int y) {
     for (long32 r = pictop * picperline + 1; r <= fnpicrows(); r++) {
       long32 k = fnbitmaphit(fnpicture(r, g), nsubcol[g], x, y);
       if (k < 0) continue;
-      float* v = netpat.table + (size_t)(r - 1) * patsz + c + k;
-      *v = *v == max ? min : max;
-      saved = F;
+      int64_t at = int64_t(r - 1) * patsz + c + k;
+      fnsetvalue(at, netpat.table[at] == max ? min : max);
       wsys::fninvalidaterect(hwnd, T);
       return T;
     }

@@ -8,13 +8,20 @@
 #include <cstddef>
 
 #include <string>
+#include <vector>
 
 #include "base/talven.h"
 #include "recall/bitmap.h"
 #include "store/file.h"
+#include "wsys/files.h"
 
 // The table's command that switches between the number sheet and the pictures.
 const uint16_t TABPICTURES = 148;
+// The table's Edit menu.
+const uint16_t TABUNDO = 181, TABREDO = 182, TABCOPY = 183, TABPASTE = 184;
+// The grid columns Pattern Pictures last gave the first group of training
+// file fname while Talven runs; 0 when it was never shown.
+long32 fnpicturecols(const char* fname);
 
 struct Wnddattype;
 
@@ -101,6 +108,8 @@ class Tableclass {
   char buf[81];
   int16 maxlen, bufpos, nowpos;
   Boolean insert, shift;
+  // The cell's text is as loaded: the first character typed replaces it.
+  Boolean fresh = F;
   Boolean ctrl = F;  // Control is down (Ctrl+Home, Ctrl+End)
   // The picture view of the binary groups (command TABPICTURES): each
   // pattern's groups as grids of piccols[g] columns, rows from pictop.
@@ -114,6 +123,34 @@ class Tableclass {
   void fnsetpiccols(long32 delta);  // every group one column more or fewer
   // Where row r's picture of group g lies while shown.
   Bitmaptype fnpicture(long32 r, int g);
+  // ---- selection, clipboard, undo (tableedit.cpp) ----
+  // The block from selanchor to the current cell is selected; x 0: none.
+  Tpointtype selanchor = {0, 0};
+  Boolean dragging = F;  // the left button went down on the sheet
+  // The cell drawn with the frame of the current cell; x 0: none.
+  Tpointtype framecell = {0, 0};
+  Handle hcurpen = 0, hbkpen = 0, hselpen = 0, hselbrush = 0;
+  // One undoable step: the values it changed and the data extent around it.
+  struct Cellchangetype {
+    int64_t at;  // index into the values
+    float before, after;
+  };
+  struct Undosteptype {
+    std::vector<Cellchangetype> cells;
+    Tpointtype extbefore, extafter;
+  };
+  // The steps since the last save, the last one at the back; the undone
+  // ones, to redo.
+  std::vector<Undosteptype> undos, redos;
+  Boolean fncopy();
+  // Tab-separated text put at the selection's corner (else the current
+  // cell); the whole text or nothing.
+  Boolean fnpaste(const std::string& text);
+  Boolean fnpasteclipboard();
+  void fnundo();
+  void fnredo();
+  // The selected block (corners, top-left first); F when none.
+  Boolean fnselection(Tpointtype* from, Tpointtype* to);
   float min, max;
   Netpattype netpat;
   long32 maxpat;
@@ -159,7 +196,7 @@ class Tableclass {
   long32 fncolx(long32 c);
   int fnfield(int g);
   Boolean fnmidpoint();  // binary columns take the mid value 0.5
-  void fnallowed(char* text, size_t size);
+  void fnallowed(long32 c, char* text, size_t size);  // what value c takes
   float* fnval(Tpointtype cell);
   Boolean fnisappend(Tpointtype cell);
   Boolean fnisdata(long32 c, long32 r);
@@ -201,9 +238,38 @@ class Tableclass {
   void fnprevcelldelcur();
   void fnmoveback();
   Boolean fnalloctable();
+  void fnclearrows(long32 from, long32 upto);
+  static float* fnnewvalues(int64_t n);  // null: too many, or no memory
   // The table's file (park F) or its own temporary file (park T).
   Boolean fnfileop(Boolean save, Boolean park = F);
   void fnfree();
+  // The table's own file; the state it had when last read or written here.
+  void fnpath(char* path);
+  wsys::Filestamptype filestamp = {F, 0, 0, 0, 0};
+  int fnaskchanged();
+  Boolean discard = F;  // the user kept a file changed outside: close unsaved
+  // Edits (tableedit.cpp).
+  Undosteptype step;  // the step of the message being handled
+  int stepdepth = 0;
+  void fnbeginstep();
+  void fnendstep();
+  void fnforgetsteps();  // after a save
+  void fnsetvalue(int64_t at, float v);
+  void fnapplystep(const Undosteptype& s, Boolean redo);
+  // The sheet's rows follow the extent: the data rows and the empty row
+  // when the storage has room for it.
+  void fnsyncsheet();
+  Boolean fngrowto(long32 rows);
+  Boolean fncellat(int xpos, int ypos, long32* c, int64_t* r);
+  void fnmousemove(int xpos, int ypos);
+  void fnselectmove(int dx, int dy);
+  void fnclearselection();
+  Boolean fnisselected(long32 c, long32 r);
+  void fncellframe(long32 c, long32 r, Handle pen);
+  void fnmarkcell();
+  int fnpastemsg(int msgnr, long32 r, long32 c, const std::string& what);
+  void fnsetundomenu();  // the Edit menu's Undo and Redo follow the active table
+  Boolean edited = F;  // the current cell's text was changed by keys
 
   // T while the file store works on the values: it lets waiting messages
   // run, and none of them may change or free the values meanwhile.

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 pkgs=(cmake g++ make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev libfann-dev
       qt6-svg-dev clang libclang-rt-14-dev xvfb xauth python3-onnx desktop-file-utils appstream
-      dpkg-dev man-db)
+      dpkg-dev man-db zlib1g-dev lintian)
 # Debian's Node.js and npm, unless a Node.js is installed already.
 command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
 command -v npm >/dev/null 2>&1 || pkgs+=(npm)

@@ -26,6 +26,7 @@ const int MAXFILES = 64;
 struct Openfiletype {
   int fd = -1;
   bool writing = false;
+  bool direct = false;  // writing to a pipe, device or terminal: no temporary file
   std::string target;  // writing: the path replaced on commit
   std::string temp;    // writing: the temporary file beside it
 };
@@ -35,6 +36,7 @@ long32 writefault = 0;
 long32 readfault = 0;
 long32 syncfault = 0;
 void (*probehook)(const char*) = nullptr;
+bool dashstdio = false;
 char lasterror[96] = "";
 
 // Notes why a call failed; text null: the system's text for errno.
@@ -171,6 +173,41 @@ bool fnremoveunheld(const std::string& path) {
   return gone;
 }
 
+// What a write to target does: a pipe, character device or socket is written
+// directly (it cannot be replaced); a regular file or a new name through a
+// temporary file; a symbolic link or folder is refused, as replacing it
+// would not write where it points. false with the reason.
+bool fnwritekind(const std::string& target, bool* direct) {
+  struct stat st;
+  *direct = false;
+  if (stat(target.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    *direct = true;
+    return true;
+  }
+  if (lstat(target.c_str(), &st) != 0) return true;
+  if (S_ISLNK(st.st_mode)) return fnfailed("a symbolic link: give the file it points to"), false;
+  if (S_ISDIR(st.st_mode)) return fnfailed("a folder, not a file"), false;
+  if (!S_ISREG(st.st_mode)) return fnfailed("not a regular file"), false;
+  return true;
+}
+
+// "-" with the standard streams switched on.
+bool fnisdash(const std::string& path) { return dashstdio && path == "-"; }
+
+int16 fnopendirect(int fd) {
+  int16 h = fnfreeslot();
+  if (fd < 0) return fnfailed(nullptr), -1;
+  if (h < 0) {
+    ::close(fd);
+    return fnfailed("too many open files"), -1;
+  }
+  files[h] = Openfiletype();
+  files[h].fd = fd;
+  files[h].writing = true;
+  files[h].direct = true;
+  return h;
+}
+
 mode_t fnnewmode(const std::string& target) {
   struct stat st;
   if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
@@ -196,10 +233,69 @@ int16 fnopenread(const char* path) {
   return h;
 }
 
+int16 fnopenstream(const char* path) {
+  std::string p = fnposixpath(path);
+  if (fnisdash(p)) {
+    int16 h = fnfreeslot();
+    int fd = fcntl(0, F_DUPFD_CLOEXEC, 0);
+    if (h < 0 || fd < 0) {
+      if (fd >= 0) ::close(fd);
+      return fnfailed(h < 0 ? "too many open files" : nullptr), -1;
+    }
+    files[h] = Openfiletype();
+    files[h].fd = fd;
+    return h;
+  }
+  struct stat st;
+  if (stat(p.c_str(), &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))) {
+    int16 h = fnfreeslot();
+    if (h < 0) return fnfailed("too many open files"), -1;
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fnfailed(nullptr), -1;
+    files[h] = Openfiletype();
+    files[h].fd = fd;
+    return h;
+  }
+  if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fnfailed("a folder, not a file"), -1;
+  return fnopenread(path);
+}
+
+Boolean fncancreate(const char* path, int64_t size) {
+  std::string target = fnposixpath(path);
+  if (target.empty() || target.back() == '/') return fnfailed("no file name"), F;
+  if (fnisdash(target)) return T;
+  bool direct = false;
+  if (!fnwritekind(target, &direct)) return F;
+  if (direct) return T;
+  if (!fnwritable(target)) return F;
+  std::string temp;
+  int fd = fnmaketemp(target, &temp);
+  if (fd < 0) return F;
+  bool ok = true;
+  if (size > 0) {
+    int r = posix_fallocate(fd, 0, off_t(size));
+    // A file system that cannot reserve space says nothing about it.
+    if (r != 0 && r != EOPNOTSUPP && r != EINVAL) {
+      errno = r;
+      fnfailed(nullptr);
+      ok = false;
+    }
+  }
+  unlink(temp.c_str());
+  ::close(fd);
+  return ok ? T : F;
+}
+
+void fnsetdashstdio(Boolean on) { dashstdio = on ? true : false; }
+
 int16 fncreate(const char* path) {
   std::string target = fnposixpath(path);
   if (fnfreeslot() < 0) return fnfailed("too many open files"), -1;
   if (target.empty() || target.back() == '/') return fnfailed("no file name"), -1;
+  if (fnisdash(target)) return fnopendirect(fcntl(1, F_DUPFD_CLOEXEC, 0));
+  bool direct = false;
+  if (!fnwritekind(target, &direct)) return -1;
+  if (direct) return fnopendirect(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
   if (!fnwritable(target)) return -1;
   std::string temp;
   int fd = fnmaketemp(target, &temp);
@@ -268,7 +364,11 @@ Boolean fnclose(int16 h, Boolean commit) {
   Openfiletype* f = fnslot(h);
   if (!f) return F;
   bool ok = true;
-  if (f->writing) {
+  if (f->direct) {
+    // Nothing to replace or take back: what was written is out.
+    ok = ::close(f->fd) == 0;
+    if (!ok) fnfailed(nullptr);
+  } else if (f->writing) {
     // The target is replaced only by a complete file that reached the disk.
     if (commit) ok = fnsync(f->fd);
     ok = (::close(f->fd) == 0) && ok;
@@ -286,6 +386,24 @@ Boolean fnclose(int16 h, Boolean commit) {
   }
   *f = Openfiletype();
   return ok ? T : F;
+}
+
+Filestamptype fnfilestamp(const char* path) {
+  Filestamptype s{F, 0, 0, 0, 0};
+  std::string p = fnposixpath(path);
+  struct stat st;
+  if (p.empty() || stat(p.c_str(), &st) != 0) return s;
+  s.exists = T;
+  s.size = int64_t(st.st_size);
+  s.mtimens = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.dev = uint64_t(st.st_dev);
+  s.ino = uint64_t(st.st_ino);
+  return s;
+}
+
+Boolean fnsamestamp(const Filestamptype& a, const Filestamptype& b) {
+  if (!a.exists || !b.exists) return a.exists == b.exists ? T : F;
+  return a.size == b.size && a.mtimens == b.mtimens && a.dev == b.dev && a.ino == b.ino ? T : F;
 }
 
 Boolean fndelete(const char* path) {

@@ -18,9 +18,22 @@ namespace wsys {
 // Opens an existing regular file for reading. -1 on failure (missing, not a
 // regular file, held by a writer).
 int16 fnopenread(const char* path);
-// Starts writing path (an existing path is replaced on commit). -1 on
-// failure (directory missing, a reader holds the target, no handle free).
+// Starts writing path (an existing regular file is replaced on commit). A
+// pipe, character device (a terminal) or socket is written directly, with
+// no temporary file. -1 on failure (directory missing, a reader holds the
+// target, the target is a symbolic link or a folder, no handle free).
 int16 fncreate(const char* path);
+// Opens path for reading as fnopenread does, or a pipe or character device
+// too (read to its end; it has no size).
+int16 fnopenstream(const char* path);
+// T when fncreate(path) would succeed and, for a regular file, size bytes
+// could be had for it now (checked by reserving them in a temporary file
+// beside it, which is removed again); F with the reason.
+Boolean fncancreate(const char* path, int64_t size);
+// With on T, the path "-" names the standard output for fncreate and
+// fncancreate and the standard input for fnopenstream (the command-line
+// tool); off by default.
+void fnsetdashstdio(Boolean on);
 // Reads up to len characters into data: the count read, 0 at the end of the
 // file, -1 on an error.
 long32 fnreadblock(int16 h, void* data, long32 len);
@@ -43,6 +56,18 @@ Boolean fnclose(int16 h, Boolean commit);
 // Deletes a file. F if it does not exist, cannot be removed or is held open
 // for reading.
 Boolean fndelete(const char* path);
+
+// What a file was when it was last read or written: a writer that changes
+// it (another program, a save by rename) changes one of these.
+struct Filestamptype {
+  Boolean exists;
+  int64_t size, mtimens;
+  uint64_t dev, ino;
+};
+// The stamp of path now (exists F when there is no such file).
+Filestamptype fnfilestamp(const char* path);
+// T when both stamps describe the same state of the file.
+Boolean fnsamestamp(const Filestamptype& a, const Filestamptype& b);
 
 // Removes from folder dir the temporary files of writes that never ended
 // (the writer was killed): names "." + stem + ext + "." and six letters or

@@ -28,6 +28,7 @@ enum Wmsgtype : uint16_t {
   WMLBUTTONDOWN,     // lprm: x | y << 16, client coordinates
   WMLBUTTONUP,
   WMQUIT,            // wprm: exit code
+  WMMOUSEMOVE,       // wprm: 1 while the left button is down; lprm as WMLBUTTONDOWN
   WMUSER = 0x400
 };
 

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/dialog.h"
@@ -181,11 +182,32 @@ void fnbare(benchmark::State& state, const Shapetype& s, long32 epochs) {
   fnclosewindows();
 }
 
-// Ticks of a 5 ms timer while the scheduler runs: the longest gap between two.
+// Ticks of a 5 ms timer while the scheduler runs: the gaps between two, by
+// the millisecond (the last bucket holds all longer ones).
+const int GAPBUCKETS = 1001;
 struct Tickstype {
   int64_t last = 0, maxgap = 0;
   long32 n = 0;
+  std::vector<long32> gaps = std::vector<long32>(GAPBUCKETS, 0);
 } ticks;
+
+// The gap (ms) that the given share of all gaps does not exceed.
+double fngapquantile(double share) {
+  long32 total = 0;
+  for (long32 c : ticks.gaps) total += c;
+  long32 seen = 0;
+  for (int ms = 0; ms < GAPBUCKETS; ms++) {
+    seen += ticks.gaps[ms];
+    if (seen >= share * total) return ms;
+  }
+  return GAPBUCKETS - 1;
+}
+
+long32 fngapsover(int ms) {
+  long32 n = 0;
+  for (int k = ms + 1; k < GAPBUCKETS; k++) n += ticks.gaps[k];
+  return n;
+}
 int64_t rununtil = 0;
 
 void fntimedhook(Boolean wait) {
@@ -193,9 +215,11 @@ void fntimedhook(Boolean wait) {
   if (wsys::fntickms() >= rununtil) maindialog.train = F;
 }
 
-// One 784-100-10 window on 60,000 patterns trains for the given seconds; the
-// timer's longest gap is the longest the program was held.
+// One 784-100-10 window on 60,000 patterns trains for the given seconds
+// (TALVEN_GAP_SECONDS overrides them: 600 for ten minutes); the timer's
+// longest gap is the longest the program was held, its distribution how often.
 void fntimergap(benchmark::State& state, double seconds) {
+  if (const char* env = std::getenv("TALVEN_GAP_SECONDS")) seconds = std::atof(env);
   long32 nr = fnnet("HUGE", HUGE);
   Trainwndclass* w = fnwindow(nr);  // its first epoch too is the scheduler's, in slices
   wsys::Msgtype m;
@@ -204,7 +228,11 @@ void fntimergap(benchmark::State& state, double seconds) {
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, []() {
     int64_t now = wsys::fntickms();
-    if (ticks.n > 0 && now - ticks.last > ticks.maxgap) ticks.maxgap = now - ticks.last;
+    if (ticks.n > 0) {
+      const int64_t gap = now - ticks.last;
+      if (gap > ticks.maxgap) ticks.maxgap = gap;
+      ticks.gaps[gap < GAPBUCKETS ? gap : GAPBUCKETS - 1]++;
+    }
     ticks.last = now;
     ticks.n++;
   });
@@ -220,8 +248,12 @@ void fntimergap(benchmark::State& state, double seconds) {
   wsys::fnsetpumphook(wsys::fnpumpevents);
   state.counters["maxgap_ms"] = (double)ticks.maxgap;
   state.counters["ticks"] = (double)ticks.n;
+  state.counters["p50_ms"] = fngapquantile(0.5);
+  state.counters["p99_ms"] = fngapquantile(0.99);
+  state.counters["p999_ms"] = fngapquantile(0.999);
+  for (int ms : {20, 30, 40, 50}) state.counters["over" + std::to_string(ms) + "ms"] = fngapsover(ms);
   state.counters["epochs"] = (double)(w->nit - before);
-  state.counters["slice"] = (double)w->slicen;
+  state.counters["slice"] = (double)w->sliceplan.n;
   fnclosewindows();
 }
 

@@ -1,7 +1,7 @@
 // Test of a 900-neuron Hopfield net on 20 disturbed patterns, without and
 // with the recorder of the recall window (arg 0 / 1); the recorded run
 // must stay within 10 % of the plain one. The energies and distances the
-// window shows afterwards are timed apart (Afterwards).
+// window shows afterwards are timed apart (Afterwards, and their parts).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -122,6 +122,41 @@ void BM_Afterwards(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Afterwards)->Unit(benchmark::kMillisecond);
+
+// The parts of it: reading the energy terms from the net, and one state's energy.
+void BM_Energyread(benchmark::State& state) {
+  Hopnettype h;
+  for (auto _ : state) {
+    Energytype en;
+    en.fnread(&h.net);
+    benchmark::DoNotOptimize(en.terms.data());
+  }
+}
+BENCHMARK(BM_Energyread)->Unit(benchmark::kMillisecond);
+
+void BM_Energyone(benchmark::State& state) {
+  Hopnettype h;
+  Energytype en;
+  en.fnread(&h.net);
+  for (auto _ : state) benchmark::DoNotOptimize(en.fnenergy(h.in.data()));
+}
+BENCHMARK(BM_Energyone)->Unit(benchmark::kMillisecond);
+
+// What the recall window pays when it opens: the terms and the energies of
+// a first page of 10 patterns (the window's page holds about 8 of this net).
+// Before, every pattern's energies were worked out then: about 3 s for 1,000.
+void BM_Firstpage(benchmark::State& state) {
+  Hopnettype h;
+  Recallrecclass rec;
+  rec.fnstart(&h.net, h.in.data(), NPAT);
+  h.fntest();
+  rec.fnstop();
+  for (auto _ : state) {
+    rec.fnenergyterms(&h.net);
+    for (long32 p = 0; p < 10; p++) rec.fnenergyof(p);
+  }
+}
+BENCHMARK(BM_Firstpage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -88,6 +88,8 @@ std::vector<int> Apptest::fnstates(uint16_t cmd) {
   Handle menus[4] = {wd->hmenu, wd->htabmenu, wd->htrmenu, wd->hgrmenu};
   std::vector<int> out;
   for (Handle h : menus) out.push_back(wsys::fngetmenustate(h, cmd));
+  // The recall window's menu differs from the graph window's in Help only.
+  EXPECT_EQ(wsys::fngetmenustate(wd->hrecmenu, cmd), out[3]) << cmd;
   return out;
 }
 

@@ -40,7 +40,8 @@ class Apptest : public ::testing::Test {
   std::vector<Handle> fnchildren(const char* classname = "");
   // The busy window, 0 when none stands.
   Handle fnbusywnd();
-  // The state bits of a command in each of the four menus.
+  // The state bits of a command in each of the four menus (the recall
+  // window's is checked to agree with the graph window's).
   std::vector<int> fnstates(uint16_t cmd);
 
   Handle frame = 0, client = 0, hacc = 0;

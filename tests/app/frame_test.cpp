@@ -35,13 +35,14 @@ const int FLAGMASK = MFGRAYED | MFDISABLED | MFCHECKED | MFSEPARATOR | MFPOPUP;
 std::vector<Itemtype> fnfileitems() {
   return {{101, "&Load", 0}, {102, "&Copy", 0},        {103, "&Save", MFGRAYED},
           {104, "&Delete", 0}, {0, "", MFSEPARATOR}, {106, "Export &ONNX...", MFGRAYED},
-          {0, "", MFSEPARATOR}, {105, "&Exit", 0}};
+          {0, "", MFSEPARATOR}, {105, "&Exit\tCtrl+Q", 0}};
 }
 std::vector<Itemtype> fnnetitems(const char* test) {
   return {{111, "&Build", 0},
           {112, "&Train", MFGRAYED},
           {113, test, MFGRAYED},
           {114, "&View", MFGRAYED},
+          {190, "&Weights", MFGRAYED},
           {116, "&Delete", MFGRAYED},
           {0, "", MFSEPARATOR},
           {117, "&Results after Test", MFCHECKED}};
@@ -55,11 +56,14 @@ std::vector<Itemtype> fnwinitems() {
   return {{126, "&Cascade\tShift+F5", 0},
           {127, "&Tile\tShift+F4", 0},
           {128, "Arrange &Icons", 0},
-          {143, "Cl&ose Active", 0},
+          {143, "Cl&ose Active\tCtrl+W", 0},
           {129, "Close &All", 0}};
 }
 const Popuptype SUSPENDPOPUP = {"&Suspend", {{30201, "&Suspend", 0}}};
-const Popuptype HELPPOPUP = {"\b&Help", {{130, "&Contents", 0}, {132, "&About", 0}}};
+const Popuptype HELPPOPUP = {"\b&Help", {{130, "&Contents\tF1", 0}, {132, "&About", 0}}};
+Popuptype fnhelppopup(uint16_t cmd, const char* page) {
+  return {"\b&Help", {{130, "&Contents", 0}, {cmd, page, 0}, {132, "&About", 0}}};
+}
 
 void fncheckpopup(Handle hpopup, const Popuptype& want, const char* menu) {
   ASSERT_NE(hpopup, 0) << menu << " " << want.text;
@@ -130,7 +134,7 @@ TEST_F(Frametest, StartShowsTheFrameWithItsClientAndComMenu) {
   const Wnddattype* wd = maindialog.fngetwnddat();
   EXPECT_EQ(fngetmenu(frame), wd->hmenu);
   EXPECT_EQ(wd->hdocmenu, fngetsubmenu(wd->hmenu, 0));
-  EXPECT_EQ(wd->htabdocmenu, fngetsubmenu(wd->htabmenu, 4));
+  EXPECT_EQ(wd->htabdocmenu, fngetsubmenu(wd->htabmenu, 5));
   EXPECT_EQ(wd->htrdocmenu, fngetsubmenu(wd->htrmenu, 5));
   EXPECT_EQ(wd->hgrdocmenu, fngetsubmenu(wd->hgrmenu, 4));
   EXPECT_STREQ(wd->appname, "Talven");
@@ -169,7 +173,7 @@ TEST_F(Frametest, TheChildClassesPaintTheirBackgrounds) {
   EXPECT_FALSE(fnqwidget(frame)->windowIcon().isNull());
 }
 
-TEST_F(Frametest, TheFourMenusAreAsGiven) {
+TEST_F(Frametest, TheMenusAreAsGiven) {
   const Wnddattype* wd = maindialog.fngetwnddat();
   std::vector<Itemtype> tabpat = fnpatitems();
   tabpat.push_back({0, "", MFSEPARATOR});
@@ -181,14 +185,25 @@ TEST_F(Frametest, TheFourMenusAreAsGiven) {
                SUSPENDPOPUP, HELPPOPUP},
               "ComMenu");
   fncheckmenu(wd->htabmenu,
-              {{"&File", fnfileitems()}, {"&Net", fnnetitems("T&est")}, {"&Pattern", tabpat},
-               SUSPENDPOPUP, {"&Window", fnwinitems()}, HELPPOPUP},
+              {{"&File", fnfileitems()},
+               {"&Edit",
+                {{181, "&Undo\tCtrl+Z", MFGRAYED}, {182, "&Redo\tCtrl+Y", MFGRAYED}, {0, "", MFSEPARATOR},
+                 {183, "&Copy\tCtrl+C", 0}, {184, "&Paste\tCtrl+V", 0}}},
+               {"&Net", fnnetitems("T&est")}, {"&Pattern", tabpat},
+               SUSPENDPOPUP, {"&Window", fnwinitems()}, fnhelppopup(171, "&Pattern Table\tF1")},
               "TableMenu");
   fncheckmenu(wd->hgrmenu,
               {{"&File", fnfileitems()}, {"&Net", fnnetitems("T&est")}, {"&Pattern", fnpatitems()},
                SUSPENDPOPUP, {"&Window", fnwinitems()},
-               {"P&icture", {{157, "Save as P&NG", 0}, {158, "Save as S&VG", 0}}}, HELPPOPUP},
+               {"P&icture", {{157, "Save as P&NG", 0}, {158, "Save as S&VG", 0}}},
+               fnhelppopup(171, "&Graph Window\tF1")},
               "GrphMenu");
+  fncheckmenu(wd->hrecmenu,
+              {{"&File", fnfileitems()}, {"&Net", fnnetitems("T&est")}, {"&Pattern", fnpatitems()},
+               SUSPENDPOPUP, {"&Window", fnwinitems()},
+               {"P&icture", {{157, "Save as P&NG", 0}, {158, "Save as S&VG", 0}}},
+               fnhelppopup(171, "&Recall Window\tF1")},
+              "RecallMenu");
   fncheckmenu(wd->htrmenu,
               {{"&File", fnfileitems()},
                {"&Net", fnnetitems("T&est")},
@@ -205,8 +220,27 @@ TEST_F(Frametest, TheFourMenusAreAsGiven) {
                  {158, "Save picture as S&VG", 0},
                  {159, "Save error &history as CSV", 0}}},
                {"&Window", fnwinitems()},
-               {"\b&Help", {{130, "&Contents", 0}, {131, "&Training Window", 0}, {132, "&About", 0}}}},
+               fnhelppopup(131, "&Training Window\tF1")},
               "TrainMenu");
+  fncheckmenu(wd->hwgtmenu,
+              {{"&File", fnfileitems()},
+               {"&Net", fnnetitems("T&est")},
+               {"&Pattern", fnpatitems()},
+               SUSPENDPOPUP,
+               {"W&eights",
+                {{191, "Receptive &fields", MFCHECKED},
+                 {0, "", MFSEPARATOR},
+                 {192, "&State of a pattern", 0},
+                 {193, "&Next pattern\t+", 0},
+                 {194, "P&revious pattern\t-", 0},
+                 {195, "From the &input file", 0},
+                 {0, "", MFSEPARATOR},
+                 {145, "Suspend &training", 0},
+                 {155, "Ste&p", 0}}},
+               {"&Window", fnwinitems()},
+               {"P&icture", {{157, "Save as P&NG", 0}, {158, "Save as S&VG", 0}, {196, "Save weights as &CSV", 0}}},
+               {"\b&Help", {{130, "&Contents", 0}, {171, "&Weight Window\tF1", 0}, {132, "&About", 0}}}},
+              "WgtMenu");
   Handle settings = fngetsubmenu(fngetsubmenu(wd->htrmenu, 4), 2);
   fncheckpopup(settings,
                {"S&ettings",

@@ -63,7 +63,7 @@ TEST_F(Shutdowntest, ExitWithNothingOpenEndsTheProgramWithCodeZero) {
   EXPECT_EQ(maindialog.fngethappwnd(), 0);
   EXPECT_FALSE(fniswindow(frame));
   const Wnddattype* wd = maindialog.fngetwnddat();
-  EXPECT_EQ(wd->hmenu + wd->htabmenu + wd->htrmenu + wd->hgrmenu, 0);
+  EXPECT_EQ(wd->hmenu + wd->htabmenu + wd->htrmenu + wd->hgrmenu + wd->hrecmenu, 0);
   EXPECT_TRUE(fnscriptmessages().empty());
 }
 

@@ -11,7 +11,10 @@
 #include <fstream>
 #include <string>
 
+#include <cstring>
+
 #include "app/workspace.h"
+#include "wsys/qt/instance.h"
 #include "appfixture.h"
 #include "tests/common/tempdir.h"
 
@@ -211,4 +214,66 @@ TEST_F(Workspaceshow, TheTitleNamesTheWorkspaceAndANewOneIsAnnounced) {
             "INPUT and OUTPUT and a copy of the example nets.");
   EXPECT_EQ(r.caption, "Talven Message!");
   EXPECT_EQ(r.style, (unsigned)(wsys::MBOK | wsys::MBICONINFORMATION));
+}
+
+// What the running copy says when a second one is started, with a folder or
+// without; a folder name that cannot be shown as it is is shown with "?".
+TEST(Workspacenames, ASecondCopysFolderIsAnsweredThatTheWorkspaceStays) {
+  struct Casetype {
+    const char* dir;
+    const char* text;
+  } cases[] = {
+      {"", "Talven is already opened, in the workspace ~/Talven."},
+      {"/home/ann/Talven", "Talven is already opened, in the workspace ~/Talven."},
+      {"/srv/nets", "Talven stays in its workspace ~/Talven and did not open /srv/nets: end "
+                    "Talven and start it there to work in it."},
+      {"/home/ann/a\nb\x1b", "Talven stays in its workspace ~/Talven and did not open ~/a?b?: "
+                             "end Talven and start it there to work in it."},
+  };
+  for (const Casetype& c : cases)
+    EXPECT_EQ(fncalledtext(c.dir, "/home/ann/Talven", "/home/ann"), c.text) << c.dir;
+  EXPECT_EQ(fncallerdir(nullptr), "");
+  EXPECT_EQ(fncallerdir("/srv/../srv/nets/"), "/srv/nets");
+  std::string longdir = "/srv/" + std::string(300, 'x');
+  EXPECT_LT(fncalledtext(longdir, "/home/ann/Talven", "/home/ann").size(), 300u);
+}
+
+// A second copy's call reaches the frame: it says so in the status line.
+class Workspacecall : public Workspacetest {
+ protected:
+  void SetUp() override {
+    Workspacetest::SetUp();
+    ASSERT_NE(mkdtemp(rundir), nullptr);
+    const char* old = getenv("XDG_RUNTIME_DIR");
+    oldrun = old ? old : "";
+    setenv("XDG_RUNTIME_DIR", rundir, 1);
+  }
+  void TearDown() override {
+    wsys::fnsetinstancecommand(0);
+    wsys::fnreleaseinstance();  // the result does not matter here
+    if (oldrun.empty()) unsetenv("XDG_RUNTIME_DIR");
+    else setenv("XDG_RUNTIME_DIR", oldrun.c_str(), 1);
+    fs::remove_all(rundir);
+    Workspacetest::TearDown();
+  }
+  char rundir[32] = "/tmp/talvencallXXXXXX";
+  std::string oldrun;
+};
+
+TEST_F(Workspacecall, ASecondCopysFolderIsAnsweredInTheStatusLine) {
+  ASSERT_EQ(wsys::fnprevinstance("calltest"), 0);
+  ASSERT_TRUE(wsys::fnlisteninstance("calltest"));
+  wsys::fnsetinstancecommand(CMCALLED);
+  ASSERT_TRUE(wsys::fncallprevinstance("calltest", "/srv/nets"));
+  char status[300] = "";
+  for (int i = 0; i < 100 && !std::strstr(status, "/srv/nets"); i++) {
+    fnpump();
+    wsys::fngetstatustext(frame, status, sizeof status);
+    usleep(5000);
+  }
+  std::string here = fs::current_path().string();
+  EXPECT_EQ(std::string(status), "Talven stays in its workspace " + here +
+                                      " and did not open /srv/nets: end Talven and start it "
+                                      "there to work in it.");
+  EXPECT_TRUE(wsys::fnmsgboxrecords().empty()) << "no box";
 }

@@ -4,7 +4,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "cli/clseed.h"
+#include "wsys/files.h"
 #include "tests/cli/clirun.h"
 
 namespace {
@@ -93,17 +102,20 @@ TEST_F(Clitest, FailuresOfTheWorkExitWithOneAndTheReason) {
       {{"test", "NOPAT"}, 1, "", "The test patterns of the net could not be read."},
       {{"eval", "XOR", "1"}, 1, "", "net XOR has 2 inputs; 1 values given"},
       {{"export", "LETTERS", "l.onnx"}, 1, "", "LETTERS is a Hopfield net"},
-      {{"export", "XOR", "NOSUCHDIR/x.onnx"}, 1, "", "NOSUCHDIR/x.onnx could not be written"},
+      {{"export", "XOR", "NOSUCHDIR/x.onnx"}, 1, "",
+       "NOSUCHDIR/x.onnx could not be written: no such file or directory"},
+      {{"patterns", "export", "XOR", "NOSUCHDIR/x.csv"}, 1, "",
+       "NOSUCHDIR/x.csv could not be written: no such file or directory"},
       {{"train", "XOR", "--max-epochs", "3", "--curve", "NOSUCHDIR/c.csv"}, 1, "",
-       "the net is saved, but the curve could not be written to NOSUCHDIR/c.csv"},
+       "talven-cli: NOSUCHDIR/c.csv cannot be written: no such file or directory\n"},
       {{"patterns", "export", "NONE", "a.csv"}, 1, "", "the training file NONE could not be read"},
       {{"patterns", "import", "none.csv", "P", "--inputs", "2", "--outputs", "1"}, 1, "",
-       "none.csv could not be opened"},
+       "none.csv could not be opened: no such file or directory"},
       {{"patterns", "import", "none.csv", "XOR", "--inputs", "2", "--outputs", "1"}, 1, "",
        "PATTERN/XOR.PAT exists; give --force"},
   };
   for (const Casetype& c : cases) fncheck(c);
-  EXPECT_NE(fnreadfile("NET/XOR.NET"), before) << "trained and saved before the curve failed";
+  EXPECT_EQ(fnreadfile("NET/XOR.NET"), before) << "the curve is checked before the first epoch";
   EXPECT_FALSE(fnexists("l.onnx"));
   EXPECT_FALSE(fnexists("NET/BIG.NET"));
   EXPECT_FALSE(fnexists("OUTPUT/NOPAT.OUT"));
@@ -122,9 +134,60 @@ TEST_F(Clitest, NamesInLowerCaseAreTakenInUpperCase) {
 }
 
 TEST_F(Clitest, HelpAndVersion) {
-  fncheck({{"--help"}, 0, "talven-cli [-C DIR] COMMAND", ""});
-  fncheck({{"--help"}, 0, "--seed S", ""});
-  fncheck({{"--version"}, 0, "talven-cli 1.0", ""});
+  const Casetype cases[] = {
+      {{"--help"}, 0, "talven-cli [-C DIR] COMMAND", ""},
+      {{"--help"}, 0, "--seed S", ""},
+      {{"--help"}, 0, "3 not trained", ""},
+      {{"--version"}, 0, "talven-cli 1.0", ""},
+      {{"build", "--help"}, 0, "usage: talven-cli [-C DIR] build NAME KIND", ""},
+      {{"build", "X", "mlp", "--frobs", "--help"}, 0, "--seed S", ""},
+      {{"help", "train"}, 0, "--max-epochs N", ""},
+      {{"train", "-h"}, 0, "--save-untrained", ""},
+      {{"patterns", "import", "--help"}, 0, "usage: talven-cli [-C DIR] patterns import FILE.csv", ""},
+      {{"help", "patterns", "export"}, 0, "--result", ""},
+      {{"patterns", "--help"}, 0, "patterns export NAME", ""},
+      {{"help", "fly"}, 2, "", "no command \"fly\""},
+  };
+  for (const Casetype& c : cases) fncheck(c);
+  // One command's help is that command's alone.
+  Clirestype r = fncli({"test", "--help"});
+  EXPECT_EQ(r.out.find("--seed"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("usage: talven-cli [-C DIR] build"), std::string::npos) << r.out;
+}
+
+TEST_F(Clitest, DoubleDashEndsTheOptionsAndNamesAreNoOptions) {
+  fncopyexample("XOR");
+  const Casetype cases[] = {
+      {{"build", "--", "mlp"}, 2, "", "build: wrong number of arguments"},
+      {{"build", "--", "-x", "mlp"}, 2, "", "net name \"-X\": a name may not begin with \"-\""},
+      {{"build", "-x", "mlp"}, 2, "", "may not begin with"},
+      {{"info", "--", "--json"}, 2, "", "net name \"--JSON\""},
+      {{"build", "tfile", "mlp"}, 2, "", "TFILE is the name of the tables' temporary files"},
+      {{"patterns", "import", "a.csv", "--", "-p", "--inputs", "1"}, 2, "", "wrong number of arguments"},
+      {{"eval", "XOR", "--", "-1", "0"}, 0, "", ""},
+      {{"build", "N", "--", "perceptron"}, 0, "seed ", ""},
+  };
+  for (const Casetype& c : cases) fncheck(c);
+  for (const char* f : {"NET/--.NET", "NET/-X.NET", "NET/TFILE.NET", "NET/MLP.NET"})
+    EXPECT_FALSE(fnexists(f)) << f;
+  EXPECT_TRUE(fnexists("NET/N.NET"));
+}
+
+TEST_F(Clitest, QuietPrintsOnlyErrorsAndTheDataAskedFor) {
+  fncopyexample("XOR");
+  fncopyexample("LETTERS");
+  const Casetype cases[] = {
+      {{"build", "N", "mlp", "--quiet"}, 0, "", ""},
+      {{"--quiet", "train", "LETTERS"}, 0, "", ""},
+      {{"test", "XOR", "--quiet"}, 0, "", ""},
+      {{"train", "XOR", "--quiet", "--max-epochs", "1", "--error", "0"}, 3, "", "is kept as it was"},
+      {{"info", "NONE", "--quiet"}, 1, "", "The net could not be loaded."},
+  };
+  for (const Casetype& c : cases) {
+    fncheck(c);
+    EXPECT_EQ(fncli(c.words).out, "");
+  }
+  EXPECT_EQ(fncli({"eval", "XOR", "1", "0", "--quiet"}).out.empty(), false);
 }
 
 TEST_F(Clitest, BuildWithASeedRepeatsByteForByte) {
@@ -189,10 +252,36 @@ TEST_F(Clitest, InfoEvalTrainAndTestOfTheSamples) {
   fncheck({{"info", "XOR"}, 0, "required-error 0.01\ntrained yes\n", ""});
   std::string curve = fnreadfile("curve.csv");
   EXPECT_EQ(curve.rfind("epoch,error\n1,", 0), 0u);
-  // An epoch limit first: saved, not trained (a file keeps no count then).
-  fncheck({{"train", "XOR", "--error", "0", "--max-epochs", "7"}, 0,
-           "not trained: the epoch limit came first after 7 epochs", ""});
-  fncheck({{"info", "XOR"}, 0, "trained no\n", ""});
+  // An epoch limit first: not trained, exit 3, and the trained net stays.
+  std::string trained = fnreadfile("NET/XOR.NET");
+  fncheck({{"train", "XOR", "--error", "0", "--max-epochs", "7"}, 3,
+           "not trained: the epoch limit came first after 7 epochs",
+           "NET/XOR.NET is kept as it was (not trained; --save-untrained saves it)"});
+  EXPECT_EQ(fnreadfile("NET/XOR.NET"), trained);
+  fncheck({{"info", "XOR"}, 0, "trained yes\n", ""});
+}
+
+TEST_F(Clitest, AFailedTrainingKeepsTheTrainedNetUnlessAskedToSave) {
+  fncopyexample("XOR");
+  std::string trained = fnreadfile("NET/XOR.NET");
+  fncheck({{"train", "XOR", "--learning-rate", "1e30", "--max-epochs", "10"}, 3,
+           "not trained: the epoch limit came first after 10 epochs", "is kept as it was"});
+  EXPECT_EQ(fnreadfile("NET/XOR.NET"), trained);
+  fncheck({{"train", "XOR", "--learning-rate", "1e30", "--max-epochs", "10", "--save-untrained"}, 3,
+           "not trained", ""});
+  EXPECT_NE(fnreadfile("NET/XOR.NET"), trained);
+  // The file keeps no count of an untrained net: info says so instead of 0.
+  fncheck({{"info", "XOR"}, 0, "trained no\nepochs not recorded\nerror not recorded\n", ""});
+}
+
+TEST_F(Clitest, HopfieldAndBamNetsShowNoRatesAndSayWhatTheyLearned) {
+  fncopyexample("LETTERS");
+  fncheck({{"train", "LETTERS"}, 0, "LETTERS learned 3 patterns\n", ""});
+  Clirestype r = fncli({"info", "LETTERS"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* absent : {"learning-rate", "required-error", "error", "epochs"})
+    EXPECT_EQ(r.out.find(absent), std::string::npos) << absent << " in\n" << r.out;
+  EXPECT_NE(r.out.find("trained yes\n"), std::string::npos) << r.out;
 }
 
 TEST_F(Clitest, TheProgramWorksInTheDirectoryOfDashC) {
@@ -207,6 +296,296 @@ TEST_F(Clitest, TheProgramWorksInTheDirectoryOfDashC) {
   cmd = std::string(TALVEN_CLI) + " --frob >/dev/null 2>&1";
   EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
   std::filesystem::current_path(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The members of stdout as python3's json module reads it, one "key=value"
+// line each (value as json.dumps writes it); "not one object" otherwise.
+std::string fnjsonmembers(const std::string& text) {
+  Workspacetest::fnwritefile("out.json", text);
+  Workspacetest::fnwritefile("members.py",
+                             "import json\n"
+                             "d = json.load(open('out.json'))\n"
+                             "if not isinstance(d, dict): raise SystemExit(1)\n"
+                             "for k, v in d.items(): print(k + '=' + json.dumps(v))\n");
+  if (std::system("python3 members.py > members.txt 2>/dev/null") != 0) return "not one object";
+  return Workspacetest::fnreadfile("members.txt");
+}
+
+class Clijsontest : public Workspacetest {};
+
+TEST_F(Clijsontest, EachCommandPrintsOneObjectWithTheDocumentedKeys) {
+  fncopyexample("XOR");
+  fncopyexample("AND");
+  fncopyexample("LETTERS");
+  struct Jsoncasetype {
+    std::vector<std::string> words;
+    int status;
+    std::vector<std::string> members;  // lines expected among the members
+    std::vector<std::string> absent;   // keys that must not be there
+  } cases[] = {
+      {{"info", "XOR", "--json"}, 0,
+       {"net=\"XOR\"", "kind=\"MULPER\"", "inputs=2", "hidden=[3]", "outputs=1", "polarity=\"unipolar\"",
+        "binary_inputs=false", "learning_rate=0.5", "required_error=0.05", "trained=true", "epochs="},
+       {}},
+      {{"--json", "info", "LETTERS"}, 0, {"kind=\"HOP\"", "hidden=[]", "trained="},
+       {"learning_rate", "required_error", "epochs", "error"}},
+      {{"eval", "AND", "1", "1", "--json"}, 0, {"net=\"AND\"", "inputs=[1, 1]", "outputs=[1]"}, {}},
+      {{"test", "XOR", "--json"}, 0, {"output=\"OUTPUT/XOR.OUT\"", "input=\"INPUT/XOR.INP\""}, {}},
+      {{"train", "LETTERS", "--json"}, 0, {"trained=true", "patterns=3", "saved=true"}, {"epochs"}},
+      {{"train", "XOR", "--json", "--error", "0", "--max-epochs", "2"}, 3,
+       {"trained=false", "epochs=2", "saved=false", "required_error=0"}, {}},
+      {{"train", "XOR", "--json"}, 0, {"kind=\"MULPER\"", "trained=true", "saved=true", "error="}, {}},
+      {{"build", "--help", "--json"}, 0, {"commands=[{\"command\": \"build\""}, {}},
+  };
+  for (const Jsoncasetype& c : cases) {
+    SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+    Clirestype r = fncli(c.words);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    std::string members = "\n" + fnjsonmembers(r.out);
+    for (const std::string& m : c.members)
+      EXPECT_NE(members.find("\n" + m), std::string::npos) << m << " not in" << members;
+    for (const std::string& k : c.absent)
+      EXPECT_EQ(members.find("\n" + k + "="), std::string::npos) << k << " in" << members;
+  }
+  // The defaults of --help: every option of the table with its value and default.
+  Clirestype r = fncli({"help", "build", "--json"});
+  std::string members = fnjsonmembers(r.out);
+  EXPECT_NE(members.find("{\"name\": \"neurons\", \"value\": \"N\", \"default\": \"25\""), std::string::npos)
+      << members;
+  EXPECT_NE(members.find("{\"name\": \"force\", \"value\": null, \"default\": null"), std::string::npos)
+      << members;
+}
+
+}  // namespace
+
+namespace {
+
+class Clioutputtest : public Workspacetest {
+ protected:
+  // talven-cli run as a program in the workspace through sh -c (for
+  // standard input and output, pipes and FIFOs); its exit status.
+  static int fnsh(const std::string& line) {
+    std::string cmd = "T=" + std::string(TALVEN_CLI) + "; " + line;
+    int r = std::system(("sh -c '" + cmd + "'").c_str());
+    return WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+  }
+};
+
+TEST_F(Clioutputtest, DashIsTheStandardStreamAndPipesAreWrittenDirectly) {
+  fncopyexample("XOR");
+  std::string csv = "I1,I2,O1\n0.000,0.000,0.000\n0.000,1.000,1.000\n1.000,0.000,1.000\n1.000,1.000,0.000\n";
+  EXPECT_EQ(fnsh("$T patterns export XOR - > out.csv"), 0);
+  EXPECT_EQ(fnreadfile("out.csv"), csv);
+  EXPECT_FALSE(fnexists("-"));
+  // From standard input, redirected and piped.
+  EXPECT_EQ(fnsh("$T patterns import - P --inputs 2 --outputs 1 < out.csv > said"), 0);
+  EXPECT_EQ(fnreadfile("said"), "4 patterns written to PATTERN/P.PAT\n");
+  EXPECT_EQ(fnsh("cat out.csv | $T patterns import - Q --inputs 2 --outputs 1 >/dev/null"), 0);
+  EXPECT_EQ(fnreadfile("PATTERN/Q.PAT"), fnreadfile("PATTERN/P.PAT"));
+  // A FIFO stays a FIFO and its reader gets the file.
+  EXPECT_EQ(fnsh("mkfifo pipe && (cat pipe > got &) && $T patterns export XOR pipe >/dev/null; wait"), 0);
+  struct stat st;
+  ASSERT_EQ(lstat("pipe", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  for (int k = 0; k < 100 && fnreadfile("got") != csv; k++) usleep(20000);
+  EXPECT_EQ(fnreadfile("got"), csv);
+  // The ONNX model and the curve on standard output, no line for the user in them.
+  EXPECT_EQ(fnsh("$T export XOR - > x.onnx"), 0);
+  EXPECT_EQ(fnreadfile("x.onnx").find("written"), std::string::npos);
+  EXPECT_GT(fnreadfile("x.onnx").size(), 100u);
+  EXPECT_EQ(fnsh("$T train XOR --max-epochs 2 --error 0 --curve - > c.csv 2> said"), 3);
+  EXPECT_EQ(fnreadfile("c.csv").rfind("epoch,error\n1,", 0), 0u) << fnreadfile("c.csv");
+  EXPECT_NE(fnreadfile("said").find("not trained"), std::string::npos);
+}
+
+TEST_F(Clioutputtest, LinksAndFoldersAreRefusedBeforeAnyWork) {
+  fncopyexample("XOR");
+  std::string net = fnreadfile("NET/XOR.NET");
+  fnwritefile("real.csv", "keep");
+  ASSERT_EQ(symlink("real.csv", "link.csv"), 0);
+  std::filesystem::create_directory("somedir");
+  const Casetype cases[] = {
+      {{"patterns", "export", "XOR", "link.csv"}, 1, "",
+       "link.csv could not be written: a symbolic link: give the file it points to"},
+      {{"export", "XOR", "somedir"}, 1, "", "somedir could not be written: a folder, not a file"},
+      {{"train", "XOR", "--curve", "somedir"}, 1, "", "somedir cannot be written: a folder, not a file"},
+      {{"train", "XOR", "--curve", "link.csv"}, 1, "", "link.csv cannot be written: a symbolic link"},
+  };
+  for (const Casetype& c : cases) fncheck(c);
+  EXPECT_EQ(fnreadfile("real.csv"), "keep");
+  EXPECT_TRUE(std::filesystem::is_symlink("link.csv"));
+  EXPECT_TRUE(std::filesystem::is_directory("somedir"));
+  // A net file that is a link is read, but not replaced: found before training.
+  std::filesystem::rename("NET/XOR.NET", "xor.net");
+  ASSERT_EQ(symlink("../xor.net", "NET/XOR.NET"), 0);
+  fncheck({{"train", "XOR", "--error", "0.001"}, 1, "", "NET/XOR.NET cannot be written: a symbolic link"});
+  EXPECT_EQ(fnreadfile("xor.net"), net);
+  EXPECT_TRUE(std::filesystem::is_symlink("NET/XOR.NET"));
+}
+
+TEST_F(Clioutputtest, StaleTemporaryFilesAreSweptAsTheDesktopProgramSweepsThem) {
+  fncopyexample("XOR");
+  fnwritefile("NET/.XOR.NET.a1B2c3", "killed save");
+  fnwritefile("PATTERN/.XOR.PAT.Zz0099", "killed save");
+  fnwritefile("NET/.notes.txt.abc123", "not the store's");
+  // A save that is still running holds its temporary file.
+  fnwritefile("NET/.BIG.NET.held01", "running save");
+  int held = ::open("NET/.BIG.NET.held01", O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  fncheck({{"info", "XOR"}, 0, "net XOR", ""});
+  EXPECT_FALSE(fnexists("NET/.XOR.NET.a1B2c3"));
+  EXPECT_FALSE(fnexists("PATTERN/.XOR.PAT.Zz0099"));
+  EXPECT_TRUE(fnexists("NET/.notes.txt.abc123"));
+  EXPECT_TRUE(fnexists("NET/.BIG.NET.held01"));
+  ::close(held);
+}
+
+}  // namespace
+
+namespace {
+
+class Cliprecisiontest : public Workspacetest {};
+
+TEST_F(Cliprecisiontest, RoundedValuesAreCountedAndExactRefusesThem) {
+  fnwritefile("fine.csv", "0.125,0.5,1\n0.25,0.1,0\n");
+  fnwritefile("fine2.csv", "0.5,0.5,1\n");
+  fnwritefile("fine3.csv", "0.001,0.999,1\n");
+  fnwritefile("one.csv", "0.12345,0.5,1\n");
+  fnwritefile("two.csv", "0.12345,0.5,0.9999\n0.25,0.1,0\n");
+  std::vector<std::string> imp{"patterns", "import", "", "P", "--inputs", "2", "--outputs", "1", "--force"};
+  struct Roundtype {
+    const char* file;
+    bool exact;
+    int status;
+    const char* err;  // "" nothing
+  } cases[] = {
+      {"fine.csv", true, 0, ""},
+      {"fine3.csv", true, 0, ""},
+      {"one.csv", false, 0, "talven-cli: note: 1 value rounded to three decimals, the largest change 0.00045\n"},
+      {"two.csv", false, 0, "note: 2 values rounded to three decimals, the largest change 0.00045\n"},
+      {"fine2.csv", false, 0, ""},
+      {"two.csv", true, 1,
+       "two.csv: 2 values rounded to three decimals, the largest change 0.00045 (--exact): "
+       "PATTERN/P.PAT is not written\n"},
+  };
+  for (const Roundtype& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> words = imp;
+    words[2] = c.file;
+    if (c.exact) words.push_back("--exact");
+    Casetype k{words, c.status, "", c.err};
+    fncheck(k);
+  }
+  // The refused import left the file of the one before.
+  EXPECT_NE(fnreadfile("PATTERN/P.PAT").find("0.500"), std::string::npos);
+  EXPECT_EQ(fnreadfile("PATTERN/P.PAT").find("0.123"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+class Cliseedtest : public Workspacetest {};
+
+TEST(Clseed, MixedSeedsOfHandWorkedValues) {
+  // splitmix64's finaliser of nanos ^ pid * 0x9e3779b97f4a7c15, low 16 bits.
+  EXPECT_EQ(fnmixseed(0, 0), 0);
+  EXPECT_EQ(fnmixseed(1, 0), 1509);
+  EXPECT_EQ(fnmixseed(0, 1), 52655);
+  EXPECT_EQ(fnmixseed(1767500000123456789ULL, 4242), 6320);
+}
+
+TEST_F(Cliseedtest, BuildsStartedTogetherGetTheirOwnSeeds) {
+  // Four processes at once, as a sweep starts them.
+  std::string cmd;
+  for (int k = 0; k < 4; k++)
+    cmd += "mkdir -p w" + std::to_string(k) + "/NET && " + TALVEN_CLI + " -C w" + std::to_string(k) +
+           " build N perceptron > s" + std::to_string(k) + " & ";
+  ASSERT_EQ(std::system(("sh -c '" + cmd + "wait'").c_str()), 0);
+  std::set<std::string> seeds;
+  for (int k = 0; k < 4; k++) {
+    std::string s = fnreadfile("s" + std::to_string(k));
+    ASSERT_EQ(s.rfind("seed ", 0), 0u) << s;
+    seeds.insert(s);
+  }
+  EXPECT_GT(seeds.size(), 1u) << "four builds, one seed";
+}
+
+}  // namespace
+
+namespace {
+
+class Clidirtest : public Workspacetest {};
+
+TEST_F(Clidirtest, FilesAfterDashCAreInDirAndNamedWithIt) {
+  fncopyexample("XOR");
+  fnwritefile("xor.csv", "0,0,0\n0,1,1\n1,0,1\n1,1,0\n");
+  std::string ws = dir.filename().string();
+  std::filesystem::current_path(dir.parent_path());
+  struct Dirtype {
+    std::string args;
+    int status;
+    std::string err;  // expected within stderr
+  } cases[] = {
+      {"patterns import xor.csv P --inputs 2 --outputs 1", 0, ""},
+      {"patterns import none.csv Q --inputs 2 --outputs 1", 1, ws + "/none.csv could not be opened"},
+      {"patterns import xor.csv P --inputs 2 --outputs 1", 1, ws + "/PATTERN/P.PAT exists"},
+      {"info NONE", 1, ws + "/NET/NONE.NET: cannot be read"},
+      {"train XOR --curve nodir/c.csv", 1, ws + "/nodir/c.csv cannot be written"},
+      {"patterns export XOR nodir/x.csv", 1, ws + "/nodir/x.csv could not be written"},
+  };
+  for (const Dirtype& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string cmd = std::string(TALVEN_CLI) + " -C " + ws + " " + c.args + " 2> " + ws + "/err.txt >/dev/null";
+    int r = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(r), c.status);
+    std::string err = fnreadfile(ws + "/err.txt");
+    if (!c.err.empty()) EXPECT_NE(err.find(c.err), std::string::npos) << err;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir / "PATTERN/P.PAT"));
+  std::filesystem::current_path(dir);
+}
+
+}  // namespace
+
+namespace {
+
+class Clireasontest : public Workspacetest {
+ protected:
+  void TearDown() override {
+    wsys::fnsetwritefault(0);
+    Workspacetest::TearDown();
+  }
+};
+
+TEST_F(Clireasontest, AFullDiskIsNamedAndNoSuccessFollowsAFailure) {
+  fncopyexample("XOR");
+  struct Writetype {
+    std::vector<std::string> words;
+    long32 fault;  // the block write that fails
+    const char* err;
+  } cases[] = {
+      {{"patterns", "export", "XOR", "x.csv"}, 1, "talven-cli: x.csv could not be written: no space left on device\n"},
+      {{"export", "XOR", "x.onnx"}, 1, "talven-cli: x.onnx could not be written: no space left on device\n"},
+      // The net's save is the first write, the curve the second.
+      {{"train", "XOR", "--curve", "c.csv"}, 2,
+       "), but the curve could not be written to c.csv: no space left on device\n"},
+  };
+  for (const Writetype& c : cases) {
+    SCOPED_TRACE(c.words[0]);
+    wsys::fnsetwritefault(c.fault);
+    Clirestype r = fncli(c.words);
+    wsys::fnsetwritefault(0);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "a success line after the failure";
+  }
+  for (const char* f : {"x.csv", "x.onnx", "c.csv"}) EXPECT_FALSE(fnexists(f)) << f;
 }
 
 }  // namespace

@@ -39,13 +39,13 @@ class Clidesk : public Deskfixture {
     fncommand(CMSAVE);
   }
   // The result of one tool run in a second workspace that starts as this one.
-  std::string fnclielsewhere(std::vector<std::string> words, const std::string& file) {
+  std::string fnclielsewhere(std::vector<std::string> words, const std::string& file, int status = 0) {
     std::filesystem::path other = dir.string() + "-cli";
     std::filesystem::remove_all(other);
     std::filesystem::copy(dir, other, std::filesystem::copy_options::recursive);
     std::filesystem::current_path(other);
     Clirestype r = fncli(words);
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, status) << r.err;
     std::string text = fnreadfile(file);
     std::filesystem::current_path(dir);
     std::filesystem::remove_all(other);
@@ -161,6 +161,7 @@ TEST_F(Clidesk, TrainEqualsTheTrainingWindowAndTestEqualsNetTest) {
         steps++;
       }
       nit = wnd->nit;
+      ASSERT_TRUE(wnd->fnsavecsv("window.csv"));
       wnd->fnclose(T);
       maindialog.trainwndlist.fndel(nr);
       wsys::fnresetqueue();  // the scheduler's command: the steps were taken here
@@ -183,11 +184,18 @@ TEST_F(Clidesk, TrainEqualsTheTrainingWindowAndTestEqualsNetTest) {
     std::snprintf(err, sizeof err, "%.9g", (double)c.errte);
     std::snprintf(lr, sizeof lr, "%.9g", (double)c.lrnrte);
     std::vector<std::string> train{"train", c.name, "--error", err, "--learning-rate", lr};
-    if (c.steps) {
+    if (c.steps) {  // stopped untrained, and saved as File Save saves it
       train.push_back("--max-epochs");
       train.push_back(std::to_string(nit));
+      train.push_back("--save-untrained");
     }
-    EXPECT_EQ(fnclielsewhere(train, std::string("NET/") + c.name + ".NET"), desknet);
+    std::string curve = (dir / "cli.csv").string();
+    train.push_back("--curve");
+    train.push_back(curve);
+    EXPECT_EQ(fnclielsewhere(train, std::string("NET/") + c.name + ".NET", c.steps ? 3 : 0), desknet);
+    // The window's error history is the tool's curve, every epoch of it.
+    if (std::filesystem::exists("window.csv")) EXPECT_EQ(fnreadfile("window.csv"), fnreadfile(curve));
+    std::filesystem::remove("window.csv");
     fnwritefile(std::string("NET/") + c.name + ".NET", desknet);
     std::filesystem::remove(std::string("OUTPUT/") + c.name + ".OUT");
     EXPECT_EQ(fnclielsewhere({"test", c.name}, std::string("OUTPUT/") + c.name + ".OUT"), out);

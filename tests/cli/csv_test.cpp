@@ -63,6 +63,8 @@ TEST_F(Csvtest, WhatSpreadsheetsWrite) {
       "\"a\";\"b\";\"out\"\n0.0;0.0;0.0\n0;1;1\n1;0;1\n1;1;0\n\n",
       " I1 , I2 , O1 \n 0 , 0 , 0 \n\"0\",\"1\",\"1\"\n1,0,1\n1,1,0",
       "\xEF\xBB\xBF" "0,0,0\n0,1,1\n1,0,1\n1,1,0\n",  // UTF-8 with a byte-order mark
+      "a\tb\tout\r\n0\t0\t0\r\n0\t1\t1\r\n1\t0\t1\r\n1\t1\t0\r\n",  // copied from a spreadsheet
+      "a;b;out\n0,0;0;0\n0;1,0;1\n1;0;1,000\n1;1;0\n",                // decimal commas
   };
   Netpattype p{};
   p.ninneu = 2;
@@ -87,6 +89,8 @@ TEST_F(Csvtest, BadRowsAreRefusedByLineAndColumn) {
   } bad[] = {
       {T, F, F, "I1,I2,O1\n0,0,0\n0,1\n", "line 3: 2 values, 3 expected"},
       {T, F, F, "0,0,0\n0,1,1,1\n", "line 2: 4 values, 3 expected"},
+      {T, F, F, "0,0,0\n1\n", "line 2: 1 value, 3 expected"},
+      {T, F, F, "0;0;0\n0,5;1,2,3;1\n", "line 2, column 2: \"1,2,3\" is not a number (digits with a decimal point)"},
       {T, F, F, "0,0,0\n0,1.5,1\n", "line 2, column 2: 1.5 is outside 0 to 1"},
       {F, F, F, "0,0,0\n\n-1,0,-1.25\n", "line 3, column 3: -1.25 is outside -1 to 1"},
       {T, F, F, "0,0,0\n0,x,1\n", "line 2, column 2: \"x\" is not a number (digits with a decimal point)"},
@@ -126,6 +130,39 @@ TEST_F(Csvtest, BadRowsAreRefusedByLineAndColumn) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "talven-cli: empty.csv, the file holds no patterns\n");
   EXPECT_EQ(fnreadfile("PATTERN/XOR.PAT"), before);
+}
+
+TEST_F(Csvtest, DecimalCommasSeparatorsAndNulBytes) {
+  Netpattype p{};
+  p.ninneu = 2;
+  p.noutneu = 1;
+  p.unipol = T;
+  std::vector<float> table;
+  long32 npat = 0;
+  std::string why;
+  ASSERT_EQ(fncsvparse("0,5;0,25;1\n", &p, &table, &npat, &why), T) << why;
+  EXPECT_EQ(table, (std::vector<float>{0.5f, 0.25f, 1}));
+  // A header with a semicolon would mislead the guess; the separator given holds.
+  const char* misleading = "a;b,c,d\n0,0,0\n";
+  EXPECT_EQ(fncsvparse(misleading, &p, &table, &npat, &why), F);
+  EXPECT_EQ(why, "line 2: 1 value, 3 expected");
+  ASSERT_EQ(fncsvparse(misleading, &p, &table, &npat, &why, ','), T) << why;
+  // A NUL is shown, not an end of the message, and makes no number.
+  struct Nultype {
+    std::string csv, why;
+  } nuls[] = {{std::string("0,0,0\n0,\0x,1\n", 13), "line 2, column 2: \"\\0x\" is not a number (digits with a decimal point)"},
+              {std::string("0,0,0\n0,1\0,1\n", 13), "line 2, column 2: \"1\\0\" is not a number (digits with a decimal point)"}};
+  for (const Nultype& n : nuls) {
+    EXPECT_EQ(fncsvparse(n.csv, &p, &table, &npat, &why), F);
+    EXPECT_EQ(why, n.why);
+  }
+  // Through the tool: --separator, and a tab file from a pipe.
+  fnwritefile("m.csv", misleading);
+  Clirestype r = fncli({"patterns", "import", "m.csv", "P", "--inputs", "2", "--outputs", "1", "--separator", ","});
+  EXPECT_EQ(r.status, 0) << r.err;
+  r = fncli({"patterns", "import", "m.csv", "P", "--inputs", "2", "--outputs", "1", "--separator", "x"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--separator needs , or ; or tab"), std::string::npos) << r.err;
 }
 
 TEST_F(Csvtest, ExportOfABrokenFileSaysWhereItBreaks) {

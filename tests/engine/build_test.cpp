@@ -182,8 +182,9 @@ TEST_F(Buildtest, MultilayerShapeAndNumbering) {
 }
 
 TEST_F(Buildtest, EmptyKindsAndRefusedRecords) {
+  // The competitive kinds without sizes (as old files have them) build empty.
   for (Nettype tp : {HAM, CARGROS, KOHONEN}) {
-    Builtnet b(fnrecord(tp, 5, {3}, 4));
+    Builtnet b(fnrecord(tp, 0, {}, 0));
     EXPECT_EQ(b.built, T);
     Netdattype got = fnrecord(NOTP, 1, {1}, 1);
     EXPECT_EQ(b.net.fngetdat(&got), T);

@@ -304,9 +304,17 @@ void fnsmallstack(void (*fn)()) {
 // HOP net above 1828 neurons), a BAM net of 2000 neurons and a perceptron 999
 // hidden layers deep, all on a 16 KiB stack, where the recursive walks
 // overflow.
+// A net built on the heap; its record (4 KiB) lives in this frame only, not
+// in the small stack's caller.
+__attribute__((noinline)) std::unique_ptr<Builtnet> fnheapnet(Nettype tp, long32 nin,
+                                                              std::vector<long32> hid, long32 nout) {
+  auto d = std::make_unique<Netdattype>(fnrecord(tp, nin, hid, nout));
+  return std::make_unique<Builtnet>(*d);
+}
+
 void fnlargenets() {
   // The net objects are large (their pool table alone is 16 KiB): on the heap.
-  auto hopp = std::make_unique<Builtnet>(fnrecord(HOP, 0, {}, 900));
+  auto hopp = fnheapnet(HOP, 0, {}, 900);
   Builtnet& hop = *hopp;
   auto dp = std::make_unique<Netdattype>();
   Netdattype& d = *dp;
@@ -324,7 +332,7 @@ void fnlargenets() {
   hop.net.outlist->neu->neuoutlist->nextneu = hop.net.inlist->neu;
   EXPECT_GE(hop.net.fnstabeval(x.data(), out.data()), 1);
 
-  auto bamp = std::make_unique<Builtnet>(fnrecord(BAM, 800, {}, 400));
+  auto bamp = fnheapnet(BAM, 800, {}, 400);
   Builtnet& bam = *bamp;
   ASSERT_EQ(bam.built, T);
   bam.net.fngetdat(&d);
@@ -334,7 +342,7 @@ void fnlargenets() {
   d.outpat = by.data();
   EXPECT_EQ(bam.net.fntest(&d), 1);
 
-  auto mp = std::make_unique<Builtnet>(fnrecord(MULPER, 1, std::vector<long32>(999, 1), 1));
+  auto mp = fnheapnet(MULPER, 1, std::vector<long32>(999, 1), 1);
   Builtnet& m = *mp;
   ASSERT_EQ(m.built, T);
   float in = 1, o = 0;

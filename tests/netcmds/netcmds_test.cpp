@@ -20,6 +20,7 @@
 #include "tests/netcmds/workspace.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
+#include "wsys/qt/input.h"
 #include "wsys/qt/menu.h"
 #include "wsys/qt/qtbridge.h"
 #include "wsys/qt/window.h"
@@ -1239,6 +1240,32 @@ TEST_F(Recallcmds, HopfieldTestShowsEveryNoisyLetterSettling) {
   EXPECT_FALSE(wsys::fniswindow(hwnd));
 }
 
+// The window works out the energies of the patterns it shows, when it
+// shows them: those further down have none until they are scrolled to.
+TEST_F(Recallcmds, EnergiesAreWorkedOutAsPatternsComeIntoView) {
+  fncopyexample("LETTERS");
+  std::string in = fnreadfile("INPUT/LETTERS.INP");
+  size_t head = in.find('\n', in.find('\n') + 1) + 1;  // count line and names
+  std::string many = "25 0 F T T F 40" + in.substr(in.find('\n'), head - in.find('\n'));
+  for (int k = 0; k < 10; k++) many += in.substr(head);  // the four letters ten times
+  fnwritefile("INPUT/LETTERS.INP", many);
+  fnscriptchoose("fntestdlg", "LETTERS");
+  fncommand(CMTEST);
+  EXPECT_EQ(fnscriptmessages(), Ints{});
+  Recallwndclass* w = fnrecallwnd();
+  ASSERT_NE(w, nullptr);
+  fnpumpmessages(0);
+  ASSERT_EQ(w->rec.pats.size(), 40u);
+  EXPECT_FALSE(w->rec.pats[0].energy.empty());
+  EXPECT_TRUE(w->rec.pats[39].energy.empty());
+  wsys::fnpost(w->fngethwnd(), wsys::WMKEYDOWN, wsys::KEYEND, 0);
+  fnpumpmessages(0);
+  EXPECT_GT(w->fntop(), 0);
+  ASSERT_FALSE(w->rec.pats[39].energy.empty());
+  // Pattern 40 is the fourth sample letter again: the same energies.
+  EXPECT_EQ(w->rec.pats[39].energy, w->rec.pats[3].energy);
+}
+
 TEST_F(Recallcmds, TheResultFileIsTheSameWithTheWindowsSwitchedOff) {
   fncopyexample("LETTERS");
   fnscriptchoose("fntestdlg", "LETTERS");
@@ -1407,3 +1434,39 @@ TEST_F(Recallcmds, SummaryTexts) {
 }
 
 }  // namespace
+
+// A loaded net whose file another writer rewrote: File Save asks question 16
+// instead of 4, and the answers do what they say.
+TEST_F(Netcmds, SaveOverAFileChangedOutsideAsks) {
+  struct Casetype {
+    int answer;
+    bool ours;    // the file holds the net afterwards
+    bool loaded;  // the net is still in memory
+  } cases[] = {{6, true, true}, {7, false, false}, {2, false, true}};
+  for (const Casetype& c : cases) {
+    SCOPED_TRACE(c.answer);
+    std::remove("NET/A.NET");
+    fnbuildhop("A");
+    fnsavenet("A");
+    maindialog.fnemptynetlist();
+    fnscriptfile("fnloaddlg", "A");
+    fncommand(CMLOAD);
+    ASSERT_NE(maindialog.fncheckname("A"), 0);
+    fnwritefile("NET/A.NET", "HOP rewritten by another writer\n");
+    fnscriptchoose("fnsavedlg", "A");
+    fnscriptbutton(c.answer);
+    fncommand(CMSAVE);
+    EXPECT_EQ(fnscriptquestions(), Ints{16});
+    EXPECT_EQ(fnreadfile("NET/A.NET") == "HOP rewritten by another writer\n", !c.ours);
+    EXPECT_EQ(maindialog.fncheckname("A") != 0, c.loaded);
+    // Its own save is no change from outside: the next Save asks question 4.
+    if (c.ours) {
+      fnscriptchoose("fnsavedlg", "A");
+      fnscriptbutton(2);
+      fncommand(CMSAVE);
+      EXPECT_EQ(fnscriptquestions(), Ints({16, 4}));
+    }
+    maindialog.fnemptynetlist();
+    fnscriptclear();
+  }
+}

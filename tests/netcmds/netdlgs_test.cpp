@@ -350,7 +350,7 @@ TEST_F(Qtnetdlgs, KeyboardAloneCompletesEveryDialog) {
     if (dlg->isVisible()) dlg->reject();  // refused: fail, do not hang
   });
   EXPECT_EQ(fnqtloaddlg(&d), T);
-  EXPECT_EQ(focus, "namelist");
+  EXPECT_EQ(focus, "name") << "the name field first; Up and Down move in the list";
   EXPECT_STREQ(d.netname, "PAIRS") << "the arrow keys choose the file";
 
   std::memset(&d, 0, sizeof d);

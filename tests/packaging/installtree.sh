@@ -8,7 +8,8 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "install failed"; exit 1; }
 id=org.talven.Talven
 for f in bin/talven share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/icons/hicolor/scalable/apps/$id.svg share/man/man1/talven.1; do
+         share/icons/hicolor/scalable/apps/$id.svg share/man/man1/talven.1.gz \
+         share/man/man1/talven-cli.1.gz share/doc/talven/copyright share/doc/talven-cli/copyright; do
   check "$f installed" test -s "$prefix/$f"
 done
 check "bin/talven executable" test -x "$prefix/bin/talven"
@@ -26,9 +27,9 @@ check "empty examples/OUTPUT" test -d "$prefix/share/talven/examples/OUTPUT"
 check "nothing else in examples/OUTPUT" test -z "$(ls -A "$prefix/share/talven/examples/OUTPUT")"
 check "the installed program answers --version" test "$("$prefix/bin/talven" --version)" = "Talven 1.0"
 check "talven-cli installed beside it" test "$("$prefix/bin/talven-cli" --version)" = "talven-cli 1.0"
-check "talven-cli man page renders" bash -c "man -l '$prefix/share/man/man1/talven-cli.1' 2>&1 | grep -q 'talven-cli - build'"
+check "talven-cli man page renders" bash -c "man -l '$prefix/share/man/man1/talven-cli.1.gz' 2>&1 | grep -q 'talven-cli - build'"
 check "desktop-file-validate" desktop-file-validate "$prefix/share/applications/$id.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 check "Education and Science" grep -q '^Categories=Education;Science;' "$prefix/share/applications/$id.desktop"
-check "man page renders" bash -c "man -l '$prefix/share/man/man1/talven.1' 2>&1 | grep -q 'talven - simulator'"
+check "man page renders" bash -c "man -l '$prefix/share/man/man1/talven.1.gz' 2>&1 | grep -q 'talven - simulator'"
 finish

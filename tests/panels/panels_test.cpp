@@ -18,7 +18,7 @@ struct Recordtype {
 const int MESSAGES[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                         16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30, 32,
                         33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48};
-const int QUESTIONS[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+const int QUESTIONS[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
 }  // namespace
 
@@ -151,7 +151,7 @@ TEST(Panelstexts, EveryNumberOfTheControllerHasItsOwnText) {
     EXPECT_NE(fnmsgtext(n).find(std::to_string(n)), std::string::npos) << n;
   }
   for (int n : QUESTIONS) EXPECT_TRUE(fnisquestion(n)) << n;
-  for (int n : {0, 16}) EXPECT_FALSE(fnisquestion(n)) << n;
+  for (int n : {0, 17}) EXPECT_FALSE(fnisquestion(n)) << n;
 }
 
 TEST(Panelstexts, QuestionsCarryTheirStringsAsTheyAre) {

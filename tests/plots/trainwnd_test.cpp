@@ -1878,31 +1878,30 @@ TEST_F(Trainwnd, PicturesAndTheErrorHistoryAreSavedAndReadBack) {
   EXPECT_TRUE(root);
   EXPECT_GT(texts, 5) << "titles, labels, status line";
   EXPECT_GT(shapes, 10) << "axes, curves, lines";
-  // CSV: every plotted value at its epoch.
+  // CSV: every epoch, as --curve writes it, not the plots' compacted
+  // samples; each plotted value is the error of its epoch.
   std::istringstream csv(fnslurp("OUTPUT/XOR.CSV"));
   std::string line;
   std::getline(csv, line);
-  EXPECT_EQ(line, "epoch,error plot 1,error plot 2");
-  std::map<long32, std::pair<std::string, std::string>> rows;
+  EXPECT_EQ(line, "epoch,error");
+  std::vector<std::string> rows;  // [e - 1]: the error of epoch e
   while (std::getline(csv, line)) {
-    size_t a = line.find(','), b = line.find(',', a + 1);
-    ASSERT_NE(b, std::string::npos) << line;
-    rows[std::stol(line.substr(0, a))] = {line.substr(a + 1, b - a - 1), line.substr(b + 1)};
+    size_t a = line.find(',');
+    ASSERT_NE(a, std::string::npos) << line;
+    EXPECT_EQ(std::stol(line.substr(0, a)), long32(rows.size() + 1)) << line;
+    rows.push_back(line.substr(a + 1));
   }
+  ASSERT_EQ(long32(rows.size()), w->nit);
   for (int k = 0; k < 2; k++) {
     Erplottype* ep = k == 0 ? &w->erplot1 : &w->erplot2;
     long32 step = k == 0 ? ep->eruprate : w->pl2maxcnt;
     for (int age = 0; age <= ep->erpl.npler; age++) {
       long32 e = ep->lastep - age * step;
-      auto it = rows.find(e);
-      ASSERT_NE(it, rows.end()) << "epoch " << e;
-      const std::string& f = k == 0 ? it->second.first : it->second.second;
-      ASSERT_FALSE(f.empty()) << "plot " << k + 1 << " at " << e;
-      EXPECT_EQ(std::stof(f), fnringage(&ep->erpl, age)) << "plot " << k + 1 << " at " << e;
+      if (e < 1) continue;
+      ASSERT_LE(e, long32(rows.size()));
+      EXPECT_EQ(std::stof(rows[size_t(e - 1)]), fnringage(&ep->erpl, age)) << "plot " << k + 1 << " at " << e;
     }
   }
-  EXPECT_EQ(rows.rbegin()->first, std::max(w->erplot1.lastep, w->erplot2.lastep));
-  EXPECT_LE(rows.rbegin()->first, w->nit);
   // A name that is no plain net name never becomes part of a path.
   char name[9];
   std::memcpy(name, w->netname, sizeof name);

@@ -2,6 +2,7 @@
 // stored patterns, on hand-worked nets and the sample letters.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -214,5 +215,42 @@ TEST_F(Recalltest, NoisySampleLettersReachTheStoredOnes) {
     EXPECT_EQ(rec.pats[p].dist, 0);
     EXPECT_LT(rec.pats[p].nsweep, 10);
     EXPECT_LE(rec.pats[p].energy.back(), rec.pats[p].energy.front());
+  }
+}
+
+// Energies worked out pattern by pattern, in any order, are those of all at
+// once, bit for bit; a pattern not asked for has none yet, and the copy of
+// the weights goes once every pattern has its energies.
+TEST_F(Recalltest, EnergiesPatternByPatternEqualAllAtOnce) {
+  const int n = 6;
+  Builtnet b(fnrecord(HOP, 0, {}, n, F));
+  std::vector<std::vector<float>> w(n, std::vector<float>(n, 0.0f));
+  std::vector<float> th(n);
+  for (int i = 0; i < n; i++) {
+    th[i] = 0.013f * (float)(i - 2);
+    for (int j = 0; j < n; j++)
+      if (i != j) w[i][j] = w[j][i] = 0.1f + 0.37f * (float)((i * 7 + j * 3) % 5) / 3.0f - 0.2f;
+  }
+  fnsetweights(b.net, w, th);
+  std::vector<float> in;
+  for (int p = 0; p < 5; p++)
+    for (int i = 0; i < n; i++) in.push_back((i * (p + 2) + p) % 3 ? 1.0f : -1.0f);
+  Recallrecclass all;
+  fnrecordtest(b.net, all, in, 5);
+  ASSERT_EQ(all.pats.size(), 5u);
+  Recallrecclass lazy = all;
+  lazy.fnenergyterms(&b.net);
+  EXPECT_TRUE(lazy.pats[3].energy.empty());
+  for (long32 p : {3, 0, 4, 3, 1}) lazy.fnenergyof(p);
+  EXPECT_TRUE(lazy.pats[2].energy.empty()) << "not asked for";
+  lazy.fnenergyof(2);
+  lazy.fnenergyof(7);  // none such: nothing
+  for (size_t p = 0; p < 5; p++) {
+    SCOPED_TRACE(p);
+    const std::vector<double>& a = all.pats[p].energy;
+    const std::vector<double>& l = lazy.pats[p].energy;
+    ASSERT_EQ(l.size(), a.size());
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(std::memcmp(l.data(), a.data(), a.size() * sizeof(double)), 0);
   }
 }

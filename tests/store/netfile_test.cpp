@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/kinds/kindrun.h"
+#include "store/failure.h"
 #include "tests/store/netfixture.h"
 #include "tests/store/storefixture.h"
 
@@ -478,14 +480,13 @@ TEST_F(Netfile, EmptyKindLoadsAgain) {
     EXPECT_TRUE(fnloadseq(f, n2, d2, "E"));
     EXPECT_EQ(d2.trained, F);
   }
-  // A head that claims neurons still builds the empty net and loads.
+  // A head that claims neurons its body lacks builds a real Hamming net,
+  // whose neurons the file must then hold: the load fails.
   put("NET/E.NET", "HAM\nBIPOL\nINCON\nOUTCON\n5\n3\n0\n1\n12\n0.500\n0.100\n0.00000\n");
   Fileclass f;
   Netbasclass n3;
   Netdattype d3;
-  EXPECT_TRUE(fnloadseq(f, n3, d3, "E"));
-  EXPECT_EQ(d3.trained, T);
-  EXPECT_EQ(d3.nit, 12);
+  EXPECT_FALSE(fnloadseq(f, n3, d3, "E"));
 }
 
 TEST_F(Netfile, LoadedNetKeepsItsRates) {
@@ -694,4 +695,196 @@ TEST_F(Netfile, SuspendDuringLoadFailsIt) {
   }
 }
 
+// A net trained by another method keeps it in its file: method lines before
+// INPUT, trained or not; the plain method writes none (the golden files).
+TEST_F(Netfile, MethodLinesRoundTrip) {
+  Trmethodtype rprop, quick, online;
+  fnmethoddefaults(LRPROP, &rprop);
+  fnmethoddefaults(LQUICKPROP, &quick);
+  fnmethoddefaults(LONLINE, &online);
+  online.momentum = 0.9f;
+  online.decay = 1e-5f;
+  online.shuffle = T;
+  online.seed = 4711;
+  struct Case {
+    Trmethodtype m;
+    Boolean trained;
+    const char* lines;
+  } cases[] = {
+      {rprop, T, "\nMETHOD rprop 0.1 1e-06 50 0\nINPUT\n"},
+      {quick, F, "\n0\nMETHOD quickprop 1.75 1e-04\nINPUT\n"},
+      {online, T, "\nMETHOD online 0.9 1e-05\nSHUFFLE 4711\nINPUT\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    Netbasclass net;
+    Netdattype d;
+    ASSERT_TRUE(fnmakenet(net, d, "M", MULPER, 2, {3}, 1));
+    d.trained = c.trained;
+    d.nit = 7;
+    d.trmethod = c.m;
+    Fileclass f;
+    ASSERT_TRUE(f.fnsavenet(&d));
+    std::string text = slurp("NET/M.NET");
+    EXPECT_NE(text.find(c.lines), std::string::npos) << text.substr(0, 120);
+    Netbasclass n2;
+    Netdattype d2;
+    ASSERT_TRUE(fnbuildfromhead(f, n2, d2, "M"));
+    ASSERT_TRUE(f.fnloadnet(&d2));
+    const Trmethodtype& m = d2.trmethod;
+    EXPECT_EQ(m.rule, c.m.rule);
+    EXPECT_EQ(m.momentum, c.m.momentum);
+    EXPECT_EQ(m.decay, c.m.decay);
+    EXPECT_EQ(m.rule == LRPROP ? m.deltamin : 0.0f, c.m.rule == LRPROP ? c.m.deltamin : 0.0f);
+    EXPECT_EQ(m.shuffle, c.m.shuffle);
+    EXPECT_EQ(m.seed, c.m.seed);
+    EXPECT_EQ(fndescribe(d2), fndescribe(d));
+  }
+}
+
+TEST_F(Netfile, BadMethodLinesAreRefusedByName) {
+  Netbasclass net;
+  Netdattype d;
+  ASSERT_TRUE(fnmakenet(net, d, "M", MULPER, 1, {}, 1));
+  Fileclass f;
+  ASSERT_TRUE(f.fnsavenet(&d));
+  const std::string good = slurp("NET/M.NET");
+  const size_t at = good.find("INPUT\n");
+  struct Case {
+    const char* lines;
+    const char* why;
+  } cases[] = {
+      {"METHOD adam 0 0\n", "a training method"},
+      {"METHOD batch 0.5\n", "numbers"},
+      {"METHOD batch 0.5 0 1\n", "numbers"},
+      {"METHOD batch x 0\n", "numbers"},
+      {"METHOD batch -0.5 0\n", "momentum"},
+      {"METHOD rprop 0.1 60 50 0\n", "smallest step"},
+      {"METHOD online 0 0\nSHUFFLE 70000\n", "seed"},
+      {"METHOD online 0 0\nSHUFFLE x\n", "SHUFFLE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    put("NET/M.NET", good.substr(0, at) + c.lines + good.substr(at));
+    Netbasclass n2;
+    Netdattype d2;
+    ASSERT_TRUE(fnbuildfromhead(f, n2, d2, "M"));
+    EXPECT_FALSE(f.fnloadnet(&d2));
+    EXPECT_NE(fnfailuretext().find(c.why), std::string::npos) << fnfailuretext();
+  }
+}
+
 }  // namespace
+
+float* fnblockof(const std::vector<float>& v) {
+  float* p = reinterpret_cast<float*>(Memclass::fnsysalloc(long32(v.size() * sizeof(float))));
+  std::memcpy(p, v.data(), v.size() * sizeof(float));
+  return p;
+}
+
+// A trained net of each competitive kind comes back from its file with its
+// settings and weights: the same file again, the same test results, and a
+// Kohonen map goes on with its schedule.
+TEST_F(Netfile, CompetitiveKindsRoundTrip) {
+  struct Case {
+    const char* name;
+    Nettype tp;
+    long32 nin, nout;
+    std::vector<float> pat;
+    long32 npat;
+    const char* setting;  // a settings line the file must hold
+  } cases[] = {
+      {"H", HAM, 4, 2, {1, 0, 0, 0, 0, 0, 0, 1}, 2, "EPSILON 0.25000\n"},
+      {"A", CARGROS, 4, 3, {1, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1}, 4, "VIGILANCE 0.40000\n"},
+      {"K", KOHONEN, 2, 0, {0.1f, 0.2f, 0.9f, 0.8f, 0.5f, 0.5f, 0.3f, 0.9f}, 4, "GRID 2 3\n"},
+  };
+  for (const Case& c : cases) {
+    Netbasclass net;
+    Netdattype d;
+    fnclearrecord(&d, c.name);
+    d.nettp = c.tp;
+    d.ninneu = c.nin;
+    d.noutneu = c.nout;
+    d.unipol = T;
+    fnkinddefaults(&d.kindpar);
+    d.kindpar.rho = 0.4f;
+    d.kindpar.rows = 2;
+    d.kindpar.cols = 3;
+    d.kindpar.epochs = 10;
+    d.kindpar.expdecay = T;
+    net.fninit(&d);
+    ASSERT_EQ(net.fnbuild(&d), T) << c.name;
+    net.fngetdat(&d);
+    d.npat = c.npat;
+    d.inpat = fnblockof(c.pat);
+    d.outpat = nullptr;
+    ASSERT_EQ(net.fnputtrainpat(&d), T);
+    if (c.tp == HAM) {
+      ASSERT_EQ(net.fntrain(&d), T);
+      d.trained = T;
+      net.fnputtrainres(&d);
+    } else {
+      Kindruntype run;
+      fnkindrunbegin(&run, &net, 0);
+      for (int k = 0; k < 4; k++) fnkindrunstep(&run, &net);  // a Kohonen map stops midway
+      fnkindrunend(&run, &net);
+    }
+    net.fngetdat(&d);
+    Fileclass f;
+    ASSERT_TRUE(f.fnsavenet(&d)) << c.name << fnfailuretext();
+    std::string path = std::string("NET/") + c.name + ".NET";
+    std::string first = slurp(path);
+    EXPECT_NE(first.find(c.setting), std::string::npos) << first;
+    Netbasclass back;
+    Netdattype bd;
+    ASSERT_TRUE(fnloadseq(f, back, bd, c.name)) << c.name << ": " << first;
+    const Kindpartype &a = d.kindpar, &b = bd.kindpar;
+    bool same = c.tp == HAM ? a.eps == b.eps
+                : c.tp == CARGROS ? a.rho == b.rho && a.lpar == b.lpar
+                : a.rows == b.rows && a.cols == b.cols && a.alpha0 == b.alpha0 && a.alpha1 == b.alpha1 &&
+                      a.sigma0 == b.sigma0 && a.sigma1 == b.sigma1 && a.expdecay == b.expdecay;
+    if (c.tp != HAM) same = same && a.epochs == b.epochs && a.done == b.done;
+    EXPECT_TRUE(same) << c.name;
+    ASSERT_TRUE(f.fnsavenet(&bd));
+    EXPECT_EQ(slurp(path), first) << c.name;
+    for (long32 p = 0; p < c.npat; p++) {
+      std::vector<float> o1(size_t(net.noutneu)), o2(size_t(net.noutneu));
+      net.fneval(&c.pat[size_t(p * c.nin)], o1.data());
+      back.fneval(&c.pat[size_t(p * c.nin)], o2.data());
+      EXPECT_EQ(o1, o2) << c.name << " pattern " << p;
+    }
+    if (c.tp == KOHONEN) {
+      EXPECT_EQ(bd.kindpar.done, 4);
+      EXPECT_EQ(bd.trained, F);
+      Netdattype td;
+      back.fngetdat(&td);
+      td.npat = c.npat;
+      td.inpat = fnblockof(c.pat);
+      td.outpat = nullptr;
+      back.fnputtrainpat(&td);
+      Kindruntype run;
+      fnkindrunbegin(&run, &back, 0);
+      EXPECT_EQ(run.limit, 6);  // the schedule goes on where it stopped
+      fnkindrunend(&run, &back);
+    }
+    net.fnreset();
+    back.fnreset();
+  }
+  // Bad settings lines: a clear reason, nothing built.
+  struct Bad {
+    const char* text;
+    const char* why;
+  } bad[] = {
+      {"HAM\nBIPOL\nINBIN\nOUTBIN\n2\n2\n0\n0\nEPSILON x\nINPUT\n", "EPSILON and a number expected"},
+      {"KOHONEN\nUNIPOL\nINCON\nOUTBIN\n2\n5\n0\n0\nGRID 2 3\n", "a grid of 5 nodes"},
+      {"CARGROS\nUNIPOL\nINBIN\nOUTBIN\n2\n2\n0\n0\nVIGILANCE 0.5\n", "one hidden layer"},
+  };
+  for (const Bad& b : bad) {
+    put("NET/B.NET", b.text);
+    Fileclass f;
+    Netdattype d;
+    fnclearrecord(&d, "B");
+    EXPECT_FALSE(f.fnloadnethead(&d));
+    EXPECT_NE(std::string(fnfailuretext()).find(b.why), std::string::npos) << fnfailuretext();
+  }
+}

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QImage>
@@ -61,13 +63,7 @@ class Tabletest : public Deskfixture {
   void TearDown() override {
     fnexpectscriptdone();
     fnpump();
-    while (maindialog.tablelist.fnnel() > 0) {
-      Tableclass* t;
-      long32 nr = maindialog.tablelist.fngetnext(&t);
-      if (t) t->fnclose(T);
-      maindialog.tablelist.fndel(nr);
-    }
-    fnpump();
+    fndropall();
     maindialog.fnemptynetlist();
     fnunscript();
     Fileblockclass::fnsetsize(0);
@@ -76,6 +72,16 @@ class Tabletest : public Deskfixture {
 
   static void fnpump() {
     for (int i = 0; i < 20; i++) fnpumpmessages(0);
+  }
+  // Closes every table without questions.
+  static void fndropall() {
+    while (maindialog.tablelist.fnnel() > 0) {
+      Tableclass* t;
+      long32 nr = maindialog.tablelist.fngetnext(&t);
+      if (t) t->fnclose(T);
+      maindialog.tablelist.fndel(nr);
+    }
+    fnpump();
   }
   static void fncommand(uint16_t cmd) {
     maindialog.fnhandlecom(cmd, 0);
@@ -777,7 +783,7 @@ TEST_F(Tabletest, AFailedGrowthKeepsTheValuesAndStopsAppending) {
   ASSERT_EQ(fnboxes().size(), 1u);
   EXPECT_EQ(fnboxes()[0],
             "Talven Table Error!|Could not temporary save patterns in table FULL.\n"
-            "No further patterns can be entered!\n\n" + tmp + ": the file could not be replaced: is a directory");
+            "No further patterns can be entered!\n\n" + tmp + ": cannot be written: a folder, not a file");
   EXPECT_EQ(t->maxpat, 10);
   EXPECT_EQ(t->tabpl.y, 10);
   EXPECT_STREQ(t->netpat.fname, "FULL");
@@ -1551,5 +1557,310 @@ TEST_F(Tabletest, AFlipOfTheValueUnderTheCursorIsSavedAsFlipped) {
     std::istringstream(line) >> first;
     EXPECT_EQ((float)first, -was) << (close ? "closing: " : "save: ") << line;
     wsys::fnmsgboxclear();
+  }
+}
+
+// ---------------------------------------------------------------- as a spreadsheet
+
+// Keys as a user types them, through the window layer: a Qt key event on
+// the table's canvas, pumped after each.
+struct Keystroketype {
+  const char* text;  // typed as they are; null: the key below
+  int key;
+  Qt::KeyboardModifiers mods;
+};
+const Keystroketype TAB = {nullptr, Qt::Key_Tab, Qt::NoModifier};
+const Keystroketype RET = {nullptr, Qt::Key_Return, Qt::NoModifier};
+const Keystroketype SDOWN = {nullptr, Qt::Key_Down, Qt::ShiftModifier};
+const Keystroketype SRIGHT = {nullptr, Qt::Key_Right, Qt::ShiftModifier};
+const Keystroketype DOWN = {nullptr, Qt::Key_Down, Qt::NoModifier};
+const Keystroketype CTRLC = {nullptr, Qt::Key_C, Qt::ControlModifier};
+const Keystroketype CTRLV = {nullptr, Qt::Key_V, Qt::ControlModifier};
+const Keystroketype CTRLZ = {nullptr, Qt::Key_Z, Qt::ControlModifier};
+const Keystroketype CTRLY = {nullptr, Qt::Key_Y, Qt::ControlModifier};
+const Keystroketype CTRLEND = {nullptr, Qt::Key_End, Qt::ControlModifier};
+Keystroketype fntext(const char* t) { return Keystroketype{t, 0, Qt::NoModifier}; }
+
+class Sheettest : public Tabletest {
+ protected:
+  static void fnkeys(Tableclass* t, const std::vector<Keystroketype>& keys) {
+    QWidget* canvas = wsys::fnqcanvas(t->fngethwnd());
+    ASSERT_NE(canvas, nullptr);
+    for (const Keystroketype& k : keys) {
+      if (k.text) QTest::keyClicks(canvas, k.text);
+      else QTest::keyClick(canvas, Qt::Key(k.key), k.mods);
+      fnpump();
+    }
+  }
+  static Tableclass* fnopenand() {
+    fnwritefile("PATTERN/AND.PAT", ANDPAT);
+    fnscriptopen("fnpateditdlg", "AND");
+    fncommand(CMPATEDIT);
+    return fntable(0);
+  }
+  // The data as rows of the values the table holds.
+  static std::vector<std::vector<float>> fnrows(Tableclass* t) {
+    std::vector<std::vector<float>> rows;
+    for (long32 r = 1; r <= t->maxtabpl.y; r++) {
+      std::vector<float> row;
+      for (long32 c = 1; c <= (r < t->maxtabpl.y ? t->patsz : t->maxtabpl.x); c++)
+        row.push_back(t->netpat.table[(r - 1) * t->patsz + c - 1]);
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  static std::string fnclip() { return QGuiApplication::clipboard()->text().toStdString(); }
+  static void fnsetclip(const char* text) { QGuiApplication::clipboard()->setText(text); }
+};
+
+typedef std::vector<std::vector<float>> Rowstype;
+
+// Key sequences and the cells they leave: Tab and Return commit and move on,
+// the first character typed into a loaded cell replaces its text.
+TEST_F(Sheettest, KeySequencesGiveTheirCells) {
+  struct Casetype {
+    bool andfile;  // the AND file, else a new table of 2 real inputs and 1 binary output
+    std::vector<Keystroketype> keys;
+    Rowstype rows;
+    int x, y;  // the current cell afterwards
+  } cases[] = {
+      {false, {fntext("0.5"), TAB, fntext("0.25"), TAB, fntext("1"), RET}, {{0.5f, 0.25f, 1}}, 1, 2},
+      {false, {fntext("0.5"), RET, fntext("0.25"), TAB}, {{0.5f, 0.25f}}, 3, 1},
+      // Tab on the empty cell after the last one has nothing to commit.
+      {false, {TAB}, {{}}, 1, 1},
+      {true, {fntext("1"), TAB, fntext(".5"), RET}, {{1, 0.5f, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}}, 3, 1},
+      {true, {DOWN, fntext("0.25"), DOWN}, {{0, 0, 0}, {0.25f, 1, 0}, {1, 0, 0}, {1, 1, 1}}, 1, 3},
+      {true, {CTRLEND, fntext("1"), TAB, fntext("1"), TAB, fntext("0"), TAB},
+       {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {1, 1, 0}}, 1, 6},
+  };
+  for (size_t k = 0; k < sizeof cases / sizeof cases[0]; k++) {
+    SCOPED_TRACE("case " + std::to_string(k));
+    const Casetype& c = cases[k];
+    Tableclass* t = c.andfile ? fnopenand() : fnnewfree("KEYS", 2, 1, F, T, T);
+    ASSERT_NE(t, nullptr);
+    fnkeys(t, c.keys);
+    EXPECT_EQ(fnrows(t), c.rows);
+    EXPECT_EQ(t->tabpl.x, c.x);
+    EXPECT_EQ(t->tabpl.y, c.y);
+    EXPECT_TRUE(fnboxes().empty());
+    fndropall();
+  }
+}
+
+// Shift+arrows select a block, Ctrl+C copies it as tab-separated text, which
+// a spreadsheet pastes; the frame marks the current cell.
+TEST_F(Sheettest, ShiftArrowsSelectAndCtrlCCopies) {
+  Tableclass* t = fnopenand();
+  ASSERT_NE(t, nullptr);
+  fnkeys(t, {DOWN, SDOWN, SRIGHT, SRIGHT, CTRLC});
+  Tpointtype a, b;
+  ASSERT_TRUE(t->fnselection(&a, &b));
+  EXPECT_EQ(std::vector<int>({a.x, a.y, b.x, b.y}), std::vector<int>({1, 2, 3, 3}));
+  EXPECT_EQ(fnclip(), "0.0000\t1.0000\t0\n1.0000\t0.0000\t0\n");
+  // Selected cells have the selection's background; the current one a yellow frame.
+  QImage img = fnimage(t);
+  auto fncell = [t](long32 c, long32 r) {
+    int x = (int)(t->nrheadlen + (c - 1) * t->subcollen[0]) * t->chsz.x;
+    int y = (int)(t->nrheadsz + (r - 1) * t->subheadsz) * t->chsz.y;
+    return QPoint(x, y);
+  };
+  const wsys::Colourtype yellow = wsys::fnrgb(255, 255, 0), selbg = wsys::fnrgb(0, 0, 128);
+  QPoint p = fncell(1, 2);
+  EXPECT_EQ(fnpixel(t, p.x() + t->chsz.x / 2, p.y() + t->chsz.y / 4), selbg);
+  p = fncell(3, 3);
+  int w = t->subcollen[1] * t->chsz.x;
+  EXPECT_TRUE(fnhascolour(t, p.x() + 1, p.y() + 1, p.x() + w - 2, p.y() + 3, yellow));
+  EXPECT_FALSE(fnhascolour(t, fncell(1, 1).x(), fncell(1, 1).y(), fncell(1, 1).x() + w, fncell(1, 1).y() + 4, yellow));
+  // An arrow alone ends the selection; the copy is then the current cell.
+  fnkeys(t, {DOWN, CTRLC});
+  EXPECT_FALSE(t->fnselection(&a, &b));
+  EXPECT_EQ(fnclip(), "1\n");
+  EXPECT_FALSE(fnhascolour(t, 0, 0, t->clientsz.x, t->clientsz.y, selbg));
+}
+
+// Clipboard text and the values it leaves: checked as typed values are, the
+// whole text or nothing, growing the table past its last row.
+TEST_F(Sheettest, PastedTextGivesValuesOrNamesTheRefusedCell) {
+  const Rowstype AND = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}};
+  struct Casetype {
+    int x, y;  // the cursor
+    const char* text;
+    Rowstype rows;  // afterwards: AND when refused
+    const char* refused;  // part of the message, or null
+  } cases[] = {
+      {1, 5, "1\t0\t1\n0\t0\t0\n", {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {1, 0, 1}, {0, 0, 0}}, nullptr},
+      {1, 1, "0.5\t.25\r\n", {{0.5f, 0.25f, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}}, nullptr},
+      // A spreadsheet's value with more decimals is kept as the file keeps it.
+      {2, 2, " 0.12345 \t1\t\n", {{0, 0, 0}, {0, 0.123f, 1}, {1, 0, 0}, {1, 1, 1}}, nullptr},
+      {1, 5, "1\t0\t2\n", AND, "row 5, column 3 (Output 1): \"2\" is not valid.\nAllowed: 0 or 1."},
+      {1, 2, "1\tx\n", AND, "row 2, column 2 (Input 2): \"x\""},
+      {2, 1, "1\t1\t1\n", AND, "row 1, column 4 lies beyond the last column (3)"},
+      {2, 4, "1\t1\n1\t1\n", AND, "row 5, column 1 (Input 1) would stay empty"},
+      {1, 4, "1\t1\t1\n1\n", {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {1}}, nullptr},
+  };
+  for (size_t k = 0; k < sizeof cases / sizeof cases[0]; k++) {
+    const Casetype& c = cases[k];
+    SCOPED_TRACE("case " + std::to_string(k) + ": " + c.text);
+    Tableclass* t = fnopenand();
+    ASSERT_NE(t, nullptr);
+    fnsend(t, wsys::WMLBUTTONDOWN, 0, 0);  // a click puts the cursor on (1, 1)
+    fnsend(t, wsys::WMLBUTTONUP, 0, 0);
+    for (int i = 1; i < c.y; i++) fnkeys(t, {DOWN});
+    for (int i = 1; i < c.x; i++) fnkeys(t, {TAB});
+    ASSERT_EQ(t->tabpl.x, c.x);
+    ASSERT_EQ(t->tabpl.y, c.y);
+    fnsetclip(c.text);
+    wsys::fnmsgboxclear();
+    fnkeys(t, {CTRLV});
+    EXPECT_EQ(fnrows(t), c.rows);
+    std::vector<std::string> boxes = fnboxes();
+    if (c.refused) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find(c.refused), std::string::npos) << boxes[0];
+      EXPECT_TRUE(t->saved);
+    } else {
+      EXPECT_TRUE(boxes.empty()) << boxes[0];
+    }
+    fndropall();
+  }
+}
+
+// Many rows pasted grow the storage and the sheet in one go, and are saved.
+TEST_F(Sheettest, APasteOfManyRowsGrowsTheTable) {
+  Tableclass* t = fnopenand();
+  ASSERT_NE(t, nullptr);
+  std::string text;
+  for (int r = 0; r < 25; r++) text += r % 2 ? "1\t1\t1\n" : "0\t1\t0\n";
+  fnkeys(t, {CTRLEND});
+  fnsetclip(text.c_str());
+  fnkeys(t, {CTRLV});
+  EXPECT_EQ(t->maxtabpl.y, 29);
+  EXPECT_EQ(t->maxtabpl.x, 3);
+  EXPECT_EQ(t->maxpat, 30);
+  EXPECT_EQ(t->maxtablesz.y, (t->nrheadsz + 30 * t->subheadsz) * t->chsz.y) << "29 rows and the empty one";
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  std::string file = fnreadfile("PATTERN/AND.PAT");
+  EXPECT_EQ(file.substr(0, file.find('\n')), "2 1 F F T T 29");
+}
+
+// Ctrl+Z and Ctrl+Y undo and redo typing, pasting, row growth and flips in
+// the pictures, back to the last save: undone, the table is the file as saved.
+TEST_F(Sheettest, UndoGoesBackToTheFileAsSaved) {
+  Tableclass* t = fnopenand();
+  ASSERT_NE(t, nullptr);
+  const Rowstype AND = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}};
+  fnkeys(t, {fntext("1"), TAB});
+  fnsetclip("1\t1\t0\n0\t0\t1\n");
+  fnkeys(t, {CTRLEND, CTRLV});
+  fnsend(t, wsys::WMCOMMAND, TABPICTURES, 0);
+  ASSERT_TRUE(t->pictures);
+  Bitmaptype pic = t->fnpicture(6, 1);
+  fnsend(t, wsys::WMLBUTTONDOWN, 0, (pic.x + pic.cell / 2) | ((pic.y + pic.cell / 2) << 16));
+  const Rowstype done = {{1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {1, 1, 0}, {0, 0, 0}};
+  EXPECT_EQ(fnrows(t), done);
+  fnkeys(t, {CTRLZ});  // the flip, in the pictures
+  EXPECT_FLOAT_EQ(t->netpat.table[5 * 3 + 2], 1.0f);
+  fnsend(t, wsys::WMCOMMAND, TABPICTURES, 0);
+  fnkeys(t, {CTRLZ});  // the paste and its rows
+  EXPECT_EQ(t->maxtabpl.y, 4);
+  EXPECT_EQ(t->maxtablesz.y, (t->nrheadsz + 5 * t->subheadsz) * t->chsz.y);
+  EXPECT_FALSE(t->saved);
+  maindialog.fnhandlecom(TABUNDO, 0);  // the typed value, from the Edit menu
+  EXPECT_EQ(fnrows(t), AND);
+  EXPECT_TRUE(t->saved) << "back at the file as saved";
+  EXPECT_EQ(wsys::fngetmenustate(maindialog.fngetwnddat()->htabmenu, TABUNDO) & wsys::MFGRAYED,
+            wsys::MFGRAYED);
+  fnkeys(t, {CTRLY, CTRLY, CTRLY});
+  EXPECT_EQ(fnrows(t), done);
+  fnkeys(t, {CTRLZ});
+  maindialog.fnhandlecom(CMTABSAVE, 0);
+  // After a save nothing before it is undone.
+  wsys::fnmsgboxclear();
+  fnkeys(t, {CTRLZ});
+  const Rowstype saved = {{1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {1, 1, 0}, {0, 0, 1}};
+  EXPECT_EQ(fnrows(t), saved);
+  EXPECT_TRUE(t->saved);
+  // Typing not yet entered is what Ctrl+Z drops first.
+  fnkeys(t, {fntext("0.5"), CTRLZ});
+  EXPECT_NE(std::string(t->buf, t->bufpos), "0.5");
+  EXPECT_EQ(fnrows(t), saved);
+  EXPECT_TRUE(t->saved);
+}
+
+// A drag with the mouse selects the block between press and release.
+TEST_F(Sheettest, AMouseDragSelectsABlock) {
+  Tableclass* t = fnopenand();
+  ASSERT_NE(t, nullptr);
+  QWidget* canvas = wsys::fnqcanvas(t->fngethwnd());
+  auto fnat = [t](long32 c, long32 r) {
+    int x = (int)(t->nrheadlen + (c - 1) * t->subcollen[0]) * t->chsz.x + t->chsz.x;
+    int y = (int)(t->nrheadsz + (r - 1) * t->subheadsz) * t->chsz.y + t->chsz.y;
+    return QPoint(x, y);
+  };
+  QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, fnat(2, 1));
+  fnpump();
+  QTest::mouseMove(canvas, fnat(2, 2));
+  fnpump();
+  QTest::mouseMove(canvas, fnat(3, 3));
+  fnpump();
+  QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, fnat(3, 3));
+  fnpump();
+  Tpointtype a, b;
+  ASSERT_TRUE(t->fnselection(&a, &b));
+  EXPECT_EQ(std::vector<int>({a.x, a.y, b.x, b.y}), std::vector<int>({2, 1, 3, 3}));
+  fnkeys(t, {CTRLC});
+  EXPECT_EQ(fnclip(), "0.0000\t0\n1.0000\t0\n0.0000\t0\n");
+  // Moving without the button selects nothing more.
+  QTest::mouseMove(canvas, fnat(1, 4));
+  fnpump();
+  EXPECT_EQ(t->tabpl.y, 3);
+}
+
+// Another writer rewrote the table's file after the table read it: saving
+// asks, and the answers do what they say.
+TEST_F(Sheettest, AFileChangedOutsideIsNotSavedOverUnasked) {
+  const std::string other = "2 1 F F T T 5\n I1 I2 O1\n 1 1 1\n 1 1 1\n 1 1 1\n 1 1 1\n 1 1 1\n";
+  const std::string question = "PATTERN/AND.PAT was changed outside Talven since table AND read it";
+  struct Casetype {
+    bool close;  // closing (Yes to save), else Pattern > Save
+    int answer;
+    bool ours;   // the file holds the table's values afterwards
+    bool open;   // the table is still open
+  } cases[] = {
+      {false, wsys::IDYES, true, true},   {false, wsys::IDNO, false, false},
+      {false, wsys::IDCANCEL, false, true}, {true, wsys::IDYES, true, false},
+      {true, wsys::IDNO, false, false},   {true, wsys::IDCANCEL, false, true},
+  };
+  for (size_t k = 0; k < sizeof cases / sizeof cases[0]; k++) {
+    const Casetype& c = cases[k];
+    SCOPED_TRACE("case " + std::to_string(k));
+    Tableclass* t = fnopenand();
+    ASSERT_NE(t, nullptr);
+    fnkeys(t, {CTRLEND, fntext("1"), TAB, fntext("1"), TAB, fntext("1"), TAB});
+    fnwritefile("PATTERN/AND.PAT", other);
+    wsys::fnmsgboxclear();
+    if (c.close) wsys::fnmsgboxanswer(wsys::IDYES);  // save before closing?
+    wsys::fnmsgboxanswer(c.answer);
+    fncommand(c.close ? CMCLOSEACTIVE : CMTABSAVE);
+    std::vector<std::string> boxes = fnboxes();
+    ASSERT_EQ(boxes.size(), c.close ? 2u : 1u);
+    EXPECT_NE(boxes.back().find(question), std::string::npos) << boxes.back();
+    std::string file = fnreadfile("PATTERN/AND.PAT");
+    if (c.ours) {
+      EXPECT_EQ(file.substr(0, file.find('\n')), "2 1 F F T T 5");
+      EXPECT_NE(file.find("   0.000   0.000   0\n"), std::string::npos) << file;
+    } else {
+      EXPECT_EQ(file, other);
+    }
+    EXPECT_EQ(fnntables(), c.open ? 1 : 0);
+    // Saved once, the table's own save is no change from outside.
+    if (c.open && c.ours) {
+      fnkeys(t, {fntext("0"), TAB});
+      wsys::fnmsgboxclear();
+      fncommand(CMTABSAVE);
+      EXPECT_TRUE(fnboxes().empty());
+      EXPECT_TRUE(t->saved);
+    }
+    fndropall();
   }
 }

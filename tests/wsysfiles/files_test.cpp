@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -103,9 +104,9 @@ TEST_F(Filesfixture, AbandonedOrFailedWriteLeavesOldFileAndNoTemporary) {
 }
 
 TEST_F(Filesfixture, CommitThatCannotRenameKeepsTargetAndRemovesTemporary) {
-  ASSERT_EQ(mkdir("NET/D.NET", 0777), 0);  // a directory where the file should go
   int16 h = wsys::fncreate("NET/D.NET");
   ASSERT_GE(h, 0);
+  ASSERT_EQ(mkdir("NET/D.NET", 0777), 0);  // a directory made where the file should go
   EXPECT_EQ(wsys::fnwriteblock(h, "abc", 3), 3);
   EXPECT_FALSE(wsys::fnclose(h, T));
   EXPECT_EQ(listing("NET"), std::set<std::string>{"D.NET"});
@@ -241,6 +242,79 @@ TEST_F(Filesfixture, ReadFaultSeamAndModeOfNewFile) {
   struct stat st;
   ASSERT_EQ(stat("NET/M.NET", &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Filesfixture, OnlyRegularFilesAreReplacedByRename) {
+  put("NET/A.NET", "old");
+  ASSERT_EQ(symlink("A.NET", "NET/L.NET"), 0);
+  ASSERT_EQ(mkdir("NET/D.NET", 0777), 0);
+  struct Refusedtype {
+    const char* path;
+    const char* why;
+  } refused[] = {{"NET/L.NET", "a symbolic link: give the file it points to"},
+                 {"NET/D.NET", "a folder, not a file"}};
+  for (const Refusedtype& r : refused) {
+    SCOPED_TRACE(r.path);
+    EXPECT_EQ(wsys::fncreate(r.path), -1);
+    EXPECT_STREQ(wsys::fnlasterror(), r.why);
+    EXPECT_FALSE(wsys::fncancreate(r.path, 0));
+    EXPECT_STREQ(wsys::fnlasterror(), r.why);
+  }
+  EXPECT_EQ(slurp("NET/A.NET"), "old");
+  struct stat st;
+  ASSERT_EQ(lstat("NET/L.NET", &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  // A FIFO is written directly: it stays, and its reader gets the text.
+  ASSERT_EQ(mkfifo("NET/F.NET", 0666), 0);
+  pid_t reader = fork();
+  if (reader == 0) {
+    int in = ::open("NET/F.NET", O_RDONLY);
+    char buf[64];
+    ssize_t n = ::read(in, buf, sizeof buf);
+    _exit(n == 4 && std::string(buf, 4) == "data" ? 0 : 1);
+  }
+  EXPECT_TRUE(wsys::fncancreate("NET/F.NET", 1000));
+  EXPECT_TRUE(write("NET/F.NET", "data", T));
+  int status = 0;
+  waitpid(reader, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(lstat("NET/F.NET", &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  // The check leaves nothing behind; a new name and a regular file pass it.
+  std::set<std::string> before = listing("NET");
+  EXPECT_TRUE(wsys::fncancreate("NET/A.NET", 4096));
+  EXPECT_TRUE(wsys::fncancreate("NET/NEW.NET", 0));
+  EXPECT_FALSE(wsys::fncancreate("NONE/NEW.NET", 0));
+  EXPECT_EQ(listing("NET"), before);
+}
+
+TEST_F(Filesfixture, DashIsTheStandardStreamsOnlyWhenSwitchedOn) {
+  put("in.txt", "from stdin");
+  int saved0 = dup(0), saved1 = dup(1);
+  int in = ::open("in.txt", O_RDONLY);
+  int out = ::open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  dup2(in, 0);
+  dup2(out, 1);
+  wsys::fnsetdashstdio(T);
+  int16 r = wsys::fnopenstream("-");
+  char buf[32] = {};
+  long32 n = r >= 0 ? wsys::fnreadblock(r, buf, sizeof buf) : -1;
+  if (r >= 0) wsys::fnclose(r, F);
+  Boolean wrote = write("-", "to stdout", T);
+  wsys::fnsetdashstdio(F);
+  Boolean plain = write("-", "a file", T);
+  dup2(saved0, 0);
+  dup2(saved1, 1);
+  for (int fd : {saved0, saved1, in, out}) ::close(fd);
+  EXPECT_EQ(std::string(buf, n > 0 ? size_t(n) : 0), "from stdin");
+  EXPECT_TRUE(wrote);
+  EXPECT_EQ(slurp("out.txt"), "to stdout");
+  EXPECT_TRUE(plain);
+  EXPECT_EQ(slurp("-"), "a file");
 }
 
 }  // namespace

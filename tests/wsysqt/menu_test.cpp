@@ -39,20 +39,21 @@ std::string fndump(Handle hmenu) {
 }
 
 const std::string FILEPOPUP =
-    "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n106 Export &ONNX... g\n-\n105 &Exit\n";
+    "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n106 Export &ONNX... g\n-\n105 &Exit\tCtrl+Q\n";
 const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n120 &Add Noise\n-\n"
                                  "137 &Import CSV...\n138 E&xport CSV...\n";
 const std::string SUSPENDPOPUP = "30201 &Suspend\n";
-const std::string HELPPOPUP = "130 &Contents\n132 &About\n";
+const std::string HELPPOPUP = "130 &Contents\tF1\n132 &About\n";
+std::string fnhelppopup(const char* page) { return std::string("130 &Contents\n171 ") + page + "\tF1\n132 &About\n"; }
 std::string fnnetpopup(const char* test) {
-  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n116 &Delete g\n-\n117 &Results after Test c\n";
+  return std::string("111 &Build\n112 &Train g\n113 ") + test + " g\n114 &View g\n190 &Weights g\n116 &Delete g\n-\n117 &Results after Test c\n";
 }
 const std::string WINDOWPOPUP =
-    "126 &Cascade\tShift+F5\n127 &Tile\tShift+F4\n128 Arrange &Icons\n143 Cl&ose Active\n129 Close &All\n";
+    "126 &Cascade\tShift+F5\n127 &Tile\tShift+F4\n128 Arrange &Icons\n143 Cl&ose Active\tCtrl+W\n129 Close &All\n";
 
 }  // namespace
 
-TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
+TEST_F(Menutest, TheMenusExactlyAsTheResourcesGiveThem) {
   struct Case {
     const char* name;
     std::vector<std::string> bar;    // popup texts
@@ -62,19 +63,31 @@ TEST_F(Menutest, FourMenusExactlyAsTheResourcesGiveThem) {
        {"&File", "&Net", "&Pattern", "&Suspend", "\b&Help"},
        {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP, HELPPOPUP}},
       {"TableMenu",
-       {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
-       {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP + "-\n141 &Save\n143 C&lose\n148 &Pictures\n", SUSPENDPOPUP,
-        WINDOWPOPUP, HELPPOPUP}},
+       {"&File", "&Edit", "&Net", "&Pattern", "&Suspend", "&Window", "\b&Help"},
+       {FILEPOPUP, "181 &Undo\tCtrl+Z g\n182 &Redo\tCtrl+Y g\n-\n183 &Copy\tCtrl+C\n184 &Paste\tCtrl+V\n",
+        fnnetpopup("T&est"), PATTERNPOPUP + "-\n141 &Save\n143 C&lose\n148 &Pictures\n", SUSPENDPOPUP,
+        WINDOWPOPUP, fnhelppopup("&Pattern Table")}},
       {"TrainMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Training", "&Window", "\b&Help"},
        {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP,
         "145 &Suspend\n144 S&top\n> S&ettings\n> Spee&d\n155 Ste&p g\n-\n157 Save picture as P&NG\n"
         "158 Save picture as S&VG\n159 Save error &history as CSV\n",
-        WINDOWPOPUP, "130 &Contents\n131 &Training Window\n132 &About\n"}},
+        WINDOWPOPUP, "130 &Contents\n131 &Training Window\tF1\n132 &About\n"}},
       {"GrphMenu",
        {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "P&icture", "\b&Help"},
        {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP, WINDOWPOPUP,
-        "157 Save as P&NG\n158 Save as S&VG\n", HELPPOPUP}},
+        "157 Save as P&NG\n158 Save as S&VG\n", fnhelppopup("&Graph Window")}},
+      {"RecallMenu",
+       {"&File", "&Net", "&Pattern", "&Suspend", "&Window", "P&icture", "\b&Help"},
+       {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP, WINDOWPOPUP,
+        "157 Save as P&NG\n158 Save as S&VG\n", fnhelppopup("&Recall Window")}},
+      {"WgtMenu",
+       {"&File", "&Net", "&Pattern", "&Suspend", "W&eights", "&Window", "P&icture", "\b&Help"},
+       {FILEPOPUP, fnnetpopup("T&est"), PATTERNPOPUP, SUSPENDPOPUP,
+        "191 Receptive &fields c\n-\n192 &State of a pattern\n193 &Next pattern\t+\n194 P&revious pattern\t-\n"
+        "195 From the &input file\n-\n145 Suspend &training\n155 Ste&p\n",
+        WINDOWPOPUP, "157 Save as P&NG\n158 Save as S&VG\n196 Save weights as &CSV\n",
+        fnhelppopup("&Weight Window")}},
   };
   for (const Case& c : cases) {
     Handle m = fnloadmenu(c.name);
@@ -135,7 +148,7 @@ TEST_F(Menutest, NoItemOfAnyMenuSharesAMnemonicOrHasTwo) {
   EXPECT_EQ(fnmarks("&Arrange &Icons"), "ai");  // the check itself
   EXPECT_EQ(fnmarks("Save && &Close"), "c");
   std::vector<std::string> names = fnmenunames();
-  for (const char* kind : {"ComMenu", "TableMenu", "TrainMenu", "GrphMenu"})
+  for (const char* kind : {"ComMenu", "TableMenu", "TrainMenu", "GrphMenu", "RecallMenu"})
     EXPECT_NE(std::find(names.begin(), names.end(), kind), names.end()) << kind;
   for (const std::string& name : names) {
     Handle m = fnloadmenu(name.c_str());
@@ -163,8 +176,8 @@ TEST_F(Menutest, EnableGrayAndCheckByCommandAcrossPopups) {
   EXPECT_EQ(fngetmenustate(train, 147), MFGRAYED);
   Handle tab = fnloadmenu("TableMenu");
   EXPECT_TRUE(fnenablemenuitem(tab, 143, MFGRAYED));
-  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 2), 11), MFGRAYED);
-  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 4), 3), MFGRAYED);
+  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 3), 11), MFGRAYED);
+  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 5), 3), MFGRAYED);
   fndestroymenu(tab);
   // Absent commands and menus.
   EXPECT_FALSE(fnenablemenuitem(hmenu, 141, MFENABLED));
@@ -206,7 +219,7 @@ TEST_F(Menutest, WindowListNumbersChildrenFrom400AndChecksTheActive) {
 
 TEST_F(Menutest, SetMenuMovesTheWindowListToTheNewPopup) {
   Handle tab = fnloadmenu("TableMenu");
-  Handle tabdoc = fngetsubmenu(tab, 4);
+  Handle tabdoc = fngetsubmenu(tab, 5);
   int base = fngetmenuitemcount(hdocmenu), tabbase = fngetmenuitemcount(tabdoc);
   fnchild("Alpha");
   ASSERT_TRUE(fnmdisetmenu(client, tab, tabdoc));
@@ -314,7 +327,7 @@ TEST_F(Menutest, ArrowKeysInAnOpenPopupMoveAlongTheBar) {
 TEST_F(Menutest, QtShowsTheResourceMnemonics) {
   Handle tab = fnloadmenu("TableMenu");
   ASSERT_NE(tab, 0);
-  ASSERT_TRUE(fnmdisetmenu(client, tab, fngetsubmenu(tab, 4)));
+  ASSERT_TRUE(fnmdisetmenu(client, tab, fngetsubmenu(tab, 5)));
   fndrawmenubar(frame);
   QMenuBar* bar = fnqmenubar(frame);
   ASSERT_NE(bar, nullptr);
@@ -326,7 +339,7 @@ TEST_F(Menutest, QtShowsTheResourceMnemonics) {
   for (QAction* a : win->actions())
     if (!a->isSeparator()) texts << a->text();
   EXPECT_TRUE(texts.contains("Arrange &Icons")) << texts.join("|").toStdString();
-  EXPECT_TRUE(texts.contains("Cl&ose Active"));
+  EXPECT_TRUE(texts.contains("Cl&ose Active\tCtrl+W"));
   EXPECT_TRUE(texts.contains("Close &All"));
   fnmdisetmenu(client, hmenu, hdocmenu);
   fndestroymenu(tab);

@@ -369,6 +369,38 @@ TEST_F(Instanceraisetest, ACallRestoresTheMinimisedFrame) {
   EXPECT_FALSE(fncallprevinstance("raisetest"));
 }
 
+// A call hands its text (the folder a second copy was started with) and
+// posts the command to the frame; a call without text, or with more than a
+// folder name can hold, hands "".
+TEST_F(Instanceraisetest, ACallHandsItsTextAndPostsTheCommand) {
+  ASSERT_EQ(fnprevinstance("calltest"), 0);
+  ASSERT_TRUE(fnlisteninstance("calltest"));
+  fnsetinstancecommand(10211);
+  std::string left;
+  while (fntakeinstancetext(&left)) continue;  // the calls of the tests before
+  std::string toolong(INSTANCETEXTMAX + 1, 'x');
+  const char* sent[] = {"/home/u/ws two", nullptr, "", toolong.c_str(), "/tmp/line\nbreak"};
+  const char* want[] = {"/home/u/ws two", "", "", "", "/tmp/line\nbreak"};
+  for (int k = 0; k < 5; k++) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(fncallprevinstance("calltest", sent[k]));
+    std::string text = "none";
+    std::vector<Msgtype> got;
+    for (int i = 0; i < 100 && !fntakeinstancetext(&text); i++) {
+      for (const Msgtype& m : fndrain()) got.push_back(m);
+      usleep(5000);
+    }
+    EXPECT_EQ(text, want[k]);
+    for (const Msgtype& m : fndrain()) got.push_back(m);
+    auto cmds = fnonly(got, WMCOMMAND, frame);
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].wprm, 10211);
+  }
+  std::string text;
+  EXPECT_FALSE(fntakeinstancetext(&text));
+  fnsetinstancecommand(0);
+}
+
 // A socket left by a copy that died is replaced by the next holder.
 TEST_F(Instanceraisetest, AStaleSocketIsReplaced) {
   std::string sock = std::string(dir) + "/stale.sock";

@@ -331,6 +331,21 @@ TEST_F(Windowtest, WithoutSizingBorderOnlyTheProgramResizes) {
   EXPECT_NE(fnqwidget(table)->minimumSize(), fnqwidget(table)->maximumSize());
 }
 
+// Every child of a class shows the one icon of that class: a new icon for
+// each window left the toolkit's scaled copies of it in its cache for good
+// (about 3 kB more memory for every window opened and closed).
+TEST_F(Windowtest, ChildrenOfAClassShareOneIcon) {
+  Handle a = fnchild("A");
+  qint64 key = fnqwidget(a)->windowIcon().cacheKey();
+  ASSERT_FALSE(fnqwidget(a)->windowIcon().isNull());
+  fnmdidestroy(client, a);
+  for (int k = 0; k < 3; k++) {
+    Handle b = fnchild("B");
+    EXPECT_EQ(fnqwidget(b)->windowIcon().cacheKey(), key) << k;
+    fnmdidestroy(client, b);
+  }
+}
+
 // A child class without an icon shows the program's icon, not the toolkit's.
 TEST_F(Windowtest, ChildWithoutClassIconShowsTheProgramsIcon) {
   Handle busy = fnmdicreate(client, "Suspwnd", "Busy", 0, 0, 200, 100, WSOVERLAPPEDWINDOW);

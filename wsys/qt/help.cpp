@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <string>
@@ -64,6 +65,8 @@ Boolean fnqthelp(Handle hwnd, const char* file, unsigned command, uint32_t data)
     viewer = new QTextBrowser;
     viewer->setWindowTitle("Talven Help");
     viewer->setSearchPaths(QStringList() << ":/help");
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), viewer);
+    QObject::connect(esc, &QShortcut::activated, viewer, [] { viewer->close(); });
     fnplacehelp(viewer, fnqwidget(hwnd));
   }
   viewer->setSource(QUrl("qrc" + path));

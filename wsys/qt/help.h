@@ -2,7 +2,7 @@
 // program) in a QTextBrowser window. A context number selects the page
 // through resources/help/contexts.txt (lines "<number> <file>.html";
 // an unknown number or a missing table opens index.html). Replaceable by
-// a hook for tests.
+// a hook for tests. Escape closes the viewer.
 #ifndef WSYS_QT_HELP_H
 #define WSYS_QT_HELP_H
 

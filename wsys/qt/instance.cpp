@@ -7,11 +7,15 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <deque>
+#include <memory>
 #include <string>
 
 #include "wsys/qt/wsysint.h"
+#include "wsys/queue.h"
 
 namespace wsys {
 namespace {
@@ -19,6 +23,9 @@ namespace {
 int lockfd = -1;
 std::string lockpath;
 QLocalServer* server = nullptr;
+uint16_t callcommand = 0;
+std::deque<std::string> calltexts;
+const int CALLWAITMS = 2000;  // a caller that sends nothing more is taken as it is
 
 Boolean fngoodname(const char* name) {
   if (!name || !*name) return F;
@@ -77,7 +84,50 @@ void fnbringframeforward() {
   w->activateWindow();
 }
 
+// A call: the text up to its NUL (or the caller's end), then the frame
+// comes forward and the command is posted. Handled once, whichever of the
+// NUL, the end or the time limit comes first.
+void fnservecall(QLocalSocket* s) {
+  auto buf = std::make_shared<QByteArray>();
+  auto done = std::make_shared<bool>(false);
+  auto finish = [s, buf, done]() {
+    if (*done) return;
+    *done = true;
+    int end = buf->indexOf('\0');
+    std::string text;
+    if (end >= 0 && end <= INSTANCETEXTMAX) text.assign(buf->constData(), (size_t)end);
+    else if (end < 0 && buf->size() <= INSTANCETEXTMAX) text.assign(buf->constData(), (size_t)buf->size());
+    s->disconnectFromServer();
+    s->deleteLater();
+    calltexts.push_back(text);
+    fnbringframeforward();
+    impl::Windowtype* f = impl::fnframe();
+    if (callcommand && f) fnpost(f->hwnd, WMCOMMAND, callcommand, 0);
+  };
+  auto read = [s, buf, finish]() {
+    buf->append(s->readAll());
+    if (buf->contains('\0') || buf->size() > INSTANCETEXTMAX) finish();
+  };
+  QObject::connect(s, &QLocalSocket::readyRead, s, read);
+  QObject::connect(s, &QLocalSocket::disconnected, s, [read, finish]() {
+    read();
+    finish();
+  });
+  QTimer::singleShot(CALLWAITMS, s, finish);
+  if (s->bytesAvailable() > 0) read();
+  else if (s->state() != QLocalSocket::ConnectedState) finish();
+}
+
 }  // namespace
+
+void fnsetinstancecommand(uint16_t command) { callcommand = command; }
+
+Boolean fntakeinstancetext(std::string* text) {
+  if (calltexts.empty()) return F;
+  *text = calltexts.front();
+  calltexts.pop_front();
+  return T;
+}
 
 Boolean fnlisteninstance(const char* name) {
   std::string path = fnsocketpath(name);
@@ -92,24 +142,25 @@ Boolean fnlisteninstance(const char* name) {
     server = nullptr;
     return F;
   }
-  // A connection is the whole request: nothing is read from it.
   QObject::connect(server, &QLocalServer::newConnection, [] {
-    while (QLocalSocket* s = server->nextPendingConnection()) {
-      s->disconnectFromServer();
-      s->deleteLater();
-    }
-    fnbringframeforward();
+    while (QLocalSocket* s = server->nextPendingConnection()) fnservecall(s);
   });
   return T;
 }
 
-Boolean fncallprevinstance(const char* name) {
+Boolean fncallprevinstance(const char* name, const char* text) {
   std::string path = fnsocketpath(name);
   if (path.empty()) return F;
   QLocalSocket s;
   s.connectToServer(QString::fromLocal8Bit(path.c_str()));
-  Boolean ok = s.waitForConnected(500) ? T : F;
-  s.abort();
+  if (!s.waitForConnected(500)) return F;
+  QByteArray msg(text ? text : "");
+  msg.append('\0');
+  Boolean ok = s.write(msg) == msg.size() ? T : F;
+  while (ok && s.bytesToWrite() > 0)
+    if (!s.waitForBytesWritten(500)) ok = F;
+  s.disconnectFromServer();
+  if (s.state() != QLocalSocket::UnconnectedState) s.waitForDisconnected(500);
   return ok;
 }
 

@@ -99,6 +99,11 @@ class Canvaswidget : public QWidget {
   void mousePressEvent(QMouseEvent* e) override { fnbutton(e, WMLBUTTONDOWN); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { fnbutton(e, WMLBUTTONDOWN); }
   void mouseReleaseEvent(QMouseEvent* e) override { fnbutton(e, WMLBUTTONUP); }
+  // Only while a button is held (no mouse tracking): the drags.
+  void mouseMoveEvent(QMouseEvent* e) override {
+    QPoint pos = e->position().toPoint();
+    fnpost(hwnd, WMMOUSEMOVE, (e->buttons() & Qt::LeftButton) ? 1 : 0, fnpack(pos.x(), pos.y()));
+  }
 
  private:
   void fnbutton(QMouseEvent* e, uint16_t msg) {
@@ -193,10 +198,16 @@ void fnonactivated(Handle hclient, QMdiSubWindow* sub) {
   fnupdatewindowlist(hclient);
 }
 
+// One icon per name for the program's life: Qt caches the scaled pixmaps
+// of every icon it draws, so a new icon for every child window would add
+// cache entries with every window opened.
 QIcon fnclassicon(const std::string& name) {
   if (name.empty()) return QIcon();
+  static std::map<std::string, QIcon> made;
+  auto found = made.find(name);
+  if (found != made.end()) return found->second;
   Handle h = fnloadicon(name.c_str());
-  QIcon icon;
+  QIcon& icon = made[name];
   int w, hgt;
   if (h && fngetbitmapsize(h, &w, &hgt)) {
     QImage* img = fnimageofobject(h);

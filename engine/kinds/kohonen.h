@@ -1,0 +1,25 @@
+// The Kohonen map: n continuous inputs, rows x cols nodes (the outputs) in
+// row order; node j's weights w_j sit on its incoming connections.
+#ifndef ENGINE_KINDS_KOHONEN_H
+#define ENGINE_KINDS_KOHONEN_H
+
+#include "engine/netbas.h"
+
+// Learning rate and radius of epoch t (from 0) of the net's schedule.
+float fnsomalpha(const Kindpartype* par, long32 t);
+float fnsomsigma(const Kindpartype* par, long32 t);
+
+// n INP inputs, rows x cols HLIM nodes fed by every input, weights from the
+// build seed (as a perceptron's).
+Boolean fnsombuild(Netbasclass* net, Netdattype* netdat);
+// The nearest node (0-based, lowest on ties) and, when second is not null,
+// the next nearest; *dist the distance to the winner when not null.
+long32 fnsomwinner(Netbasclass* net, const float* input, long32* second, float* dist);
+long32 fnsomeval(Netbasclass* net, const float* input, float* output);
+// Patterns [first, last) of epoch net->kindpar.done: adds the distances to
+// the winners to *qe and the topographic faults to *te.
+void fnsompatterns(Netbasclass* net, long32 first, long32 last, float* qe, float* te);
+// T when nodes a and b (0-based) share a side of the grid.
+Boolean fnsomneighbours(const Kindpartype* par, long32 a, long32 b);
+
+#endif

@@ -1,0 +1,353 @@
+// The weight views' matrices, layout, colours, picture and files against
+// hand-worked values on small nets.
+#include "plots/weightcalc.h"
+#include "plots/weightpic.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/netbas.h"
+#include "tests/engine/enginetest.h"
+#include "tests/common/tempdir.h"
+
+using namespace weightcalc;
+using namespace weightpic;
+
+namespace {
+
+Netdattype fnrec(Nettype tp, long32 nin, std::vector<long32> hid, long32 nout) {
+  return fnrecord(tp, nin, hid, nout);
+}
+
+struct Net {
+  Netbasclass net;
+  explicit Net(Netdattype d) {
+    fnfixrandomize(T, 1);
+    net.fninit(&d);
+    EXPECT_TRUE(net.fnbuild(&d));
+    fnfixrandomize(F, 0);
+  }
+  ~Net() { net.fnreset(); }
+};
+
+// Sets the weights of a layer's neurons: per neuron its incoming weights in
+// list order, then its threshold.
+void fnset(Neulisttype* layer, std::vector<std::vector<float>> w) {
+  size_t k = 0;
+  for (; layer; layer = layer->next, k++) {
+    size_t i = 0;
+    for (auto* in = layer->neu->neuinlist; in; in = in->next) in->weight = w[k][i++];
+    layer->neu->thres = w[k][i];
+  }
+}
+
+// 2-2-1: hidden 3 = (0.5, -1; th 0.25), 4 = (2, 0; th -0.5); output 5 = (1, -2; th 0).
+struct Mlp : Net {
+  Mlp() : Net(fnrec(MULPER, 2, {2}, 1)) {
+    fnset(net.hidlist[0], {{0.5f, -1.0f, 0.25f}, {2.0f, 0.0f, -0.5f}});
+    fnset(net.outlist, {{1.0f, -2.0f, 0.0f}});
+  }
+};
+
+const Viewtype VIEW200 = {200, 200, 8, 16, F, F};
+
+TEST(WeightMatrices, MultilayerPerceptronOnePerLayerPair) {
+  Mlp m;
+  std::vector<Matrixtype> mats;
+  ASSERT_TRUE(fnmatrices(&m.net, 0, &mats));
+  ASSERT_EQ(mats.size(), 2u);
+  EXPECT_EQ(mats[0].title, "Layer 1 -> 2");
+  EXPECT_EQ(mats[0].nsend, 2);
+  EXPECT_EQ(mats[0].nrecv, 2);
+  EXPECT_EQ(mats[0].firstsend, 1);
+  EXPECT_EQ(mats[0].firstrecv, 3);
+  EXPECT_EQ(mats[0].w, (std::vector<float>{0.5f, -1.0f, 2.0f, 0.0f}));
+  EXPECT_EQ(mats[0].th, (std::vector<float>{0.25f, -0.5f}));
+  EXPECT_FLOAT_EQ(mats[0].maxabs, 2.0f);
+  EXPECT_EQ(mats[1].w, (std::vector<float>{1.0f, -2.0f}));
+  EXPECT_EQ(mats[1].firstrecv, 5);
+  EXPECT_EQ(mats[0].piccols, 0);
+  // A live view reads changed weights again.
+  m.net.outlist->neu->neuinlist->weight = -3.0f;
+  ASSERT_TRUE(fnreload(&m.net, &mats));
+  EXPECT_FLOAT_EQ(mats[1].w[0], -3.0f);
+  EXPECT_FLOAT_EQ(mats[1].maxabs, 3.0f);
+}
+
+TEST(WeightMatrices, HopfieldAndBamAndEmptyKinds) {
+  Net hop(fnrec(HOP, 9, {}, 9));
+  hop.net.outlist->next->neu->neuinlist->weight = 2.0f;  // neuron 2 from neuron 1 (not the input copy)
+  std::vector<Matrixtype> mats;
+  ASSERT_TRUE(fnmatrices(&hop.net, 0, &mats));
+  ASSERT_EQ(mats.size(), 1u);
+  EXPECT_EQ(mats[0].nsend, 9);
+  EXPECT_EQ(mats[0].nrecv, 9);
+  EXPECT_FALSE(mats[0].hasth);
+  EXPECT_EQ(mats[0].piccols, 3);  // 9 neurons form a 3 x 3 picture
+  EXPECT_FLOAT_EQ(mats[0].w[1 * 9 + 0], 2.0f);
+  EXPECT_FLOAT_EQ(mats[0].maxabs, 2.0f);
+
+  Net bam(fnrec(BAM, 3, {}, 2));
+  ASSERT_TRUE(fnmatrices(&bam.net, 0, &mats));
+  ASSERT_EQ(mats.size(), 1u);
+  EXPECT_EQ(mats[0].title, "X -> Y");
+  EXPECT_EQ(mats[0].nsend, 3);
+  EXPECT_EQ(mats[0].nrecv, 2);
+
+  Net ham(fnrec(HAM, 3, {}, 2));
+  EXPECT_FALSE(fnmatrices(&ham.net, 0, &mats));
+  EXPECT_TRUE(mats.empty());
+}
+
+TEST(WeightMatrices, ForwardPassOfOneInput) {
+  Mlp m;
+  const float in[2] = {1.0f, 0.0f};
+  std::vector<std::vector<float>> outs;
+  ASSERT_TRUE(fnstate(&m.net, in, &outs));
+  ASSERT_EQ(outs.size(), 3u);
+  EXPECT_EQ(outs[0], (std::vector<float>{1.0f, 0.0f}));
+  // sigm(0.5 - 0.25), sigm(2 + 0.5), sigm(h3 - 2 h4)
+  EXPECT_NEAR(outs[1][0], 0.5621765, 1e-6);
+  EXPECT_NEAR(outs[1][1], 0.9241418, 1e-6);
+  EXPECT_NEAR(outs[2][0], 0.2165124, 1e-6);
+}
+
+TEST(WeightPictureCols, GivenWidthOrSquareCount) {
+  const struct { long32 n, given, cols; } cases[] = {
+      {784, 0, 28}, {64, 0, 8}, {25, 0, 5}, {9, 0, 3}, {4, 0, 0}, {10, 0, 0},
+      {12, 4, 4}, {12, 13, 0}, {64, 16, 16}, {2, 0, 0}};
+  for (auto c : cases) EXPECT_EQ(fnpiccols(c.n, c.given), c.cols) << c.n << " " << c.given;
+}
+
+TEST(WeightColours, MapsAndSquares) {
+  EXPECT_EQ(fnweightcolour(0.0f, 2.0f), fnrgb(255, 255, 255));
+  EXPECT_EQ(fnweightcolour(1.0f, 2.0f), fnrgb(228, 143, 143));  // half way to rgb(200, 30, 30)
+  EXPECT_EQ(fnweightcolour(-2.0f, 2.0f), fnrgb(30, 60, 200));
+  EXPECT_EQ(fnweightcolour(-9.0f, 2.0f), fnrgb(30, 60, 200));   // beyond the largest: full
+  EXPECT_EQ(fnweightcolour(1.0f, 0.0f), fnrgb(255, 255, 255));  // all weights 0
+  EXPECT_EQ(fnsigncolour(0.5f), POSCOLOUR);
+  EXPECT_EQ(fnsigncolour(-0.5f), NEGCOLOUR);
+  EXPECT_EQ(fnoutcolour(0.25f, 0.0f, 1.0f), fnrgb(191, 191, 191));
+  EXPECT_EQ(fnoutcolour(-1.0f, -1.0f, 1.0f), fnrgb(255, 255, 255));
+  EXPECT_EQ(fnoutcolour(7.0f, 0.0f, 1.0f), fnrgb(0, 0, 0));
+  // The area of the square follows |w|: (cell - 1) * sqrt(|w| / max).
+  EXPECT_EQ(fnhintonside(1.0f, 4.0f, 11), 5);
+  EXPECT_EQ(fnhintonside(-4.0f, 4.0f, 11), 10);
+  EXPECT_EQ(fnhintonside(0.0f, 4.0f, 11), 0);
+  EXPECT_EQ(fnhintonside(0.5f, 2.0f, 28), 14);  // 13.5 rounds up
+}
+
+TEST(WeightLayout, HintonPanelsSideBySide) {
+  Mlp m;
+  std::vector<Matrixtype> mats;
+  ASSERT_TRUE(fnmatrices(&m.net, 0, &mats));
+  // Details from 200 - 8 - 4 * 16 = 128; diagrams in 8 .. 128 - 8 - 36 = 84;
+  // width 200 - 16 - 12 = 172, half each: 86; cells min(86 / 3, 76 / rows).
+  Layouttype lay = fnlayout(mats, VIEW200);
+  EXPECT_EQ(lay.detaily, 128);
+  ASSERT_EQ(lay.panels.size(), 2u);
+  const Paneltype& a = lay.panels[0];
+  EXPECT_EQ(a.draw, HINTON);
+  EXPECT_EQ(a.cell, 28);
+  EXPECT_EQ(a.x, 8);
+  EXPECT_EQ(a.y, 8);
+  EXPECT_EQ(a.w, 84);
+  EXPECT_EQ(a.h, 56);
+  EXPECT_EQ(a.legendy, 68);
+  EXPECT_EQ(lay.panels[1].x, 106);
+  EXPECT_EQ(lay.panels[1].cell, 28);
+  EXPECT_EQ(lay.panels[1].h, 28);
+  // Hits: row 1, the threshold column; outside nothing.
+  long32 r, c;
+  EXPECT_TRUE(fnhit(a, 8 + 2 * 28 + 5, 8 + 28 + 1, &r, &c));
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(c, 2);
+  EXPECT_FALSE(fnhit(a, 7, 8, &r, &c));
+  EXPECT_FALSE(fnhit(a, 8 + 84, 8, &r, &c));
+}
+
+TEST(WeightLayout, LargeMatrixAnImageAndPicturesFields) {
+  Net per(fnrec(PER, 784, {}, 100));
+  std::vector<Matrixtype> mats;
+  ASSERT_TRUE(fnmatrices(&per.net, 0, &mats));
+  ASSERT_EQ(mats[0].piccols, 28);
+  // 785 columns in 984 pixels: a pixel each; 100 rows in 676: 6 each.
+  Layouttype lay = fnlayout(mats, Viewtype{1000, 800, 8, 16, F, F});
+  EXPECT_EQ(lay.panels[0].draw, IMAGE);
+  EXPECT_EQ(lay.panels[0].w, 785);
+  EXPECT_EQ(lay.panels[0].h, 600);
+  // Fields: 100 of 28 x 28, 10 x 10 of them with cells of 2 pixels.
+  lay = fnlayout(mats, Viewtype{1000, 800, 8, 16, T, F});
+  const Paneltype& p = lay.panels[0];
+  EXPECT_EQ(p.draw, FIELDS);
+  EXPECT_EQ(p.gcols, 10);
+  EXPECT_EQ(p.fcell, 2);
+  EXPECT_EQ(p.w, 10 * 56 + 9 * FGAP);
+  Recttype f = fnfieldrect(p, 12);  // row 1, column 2 of the grid
+  EXPECT_EQ(f.x, p.x + 2 * (56 + FGAP));
+  EXPECT_EQ(f.y, p.y + 1 * (56 + FGAP));
+  long32 r, c;
+  EXPECT_TRUE(fnhit(p, f.x + 3, f.y + 55, &r, &c));
+  EXPECT_EQ(r, 12);
+  EXPECT_FALSE(fnhit(p, f.x + 56, f.y, &r, &c));  // the gap after it
+}
+
+TEST(WeightLayout, FieldGridWithTheLargestCells) {
+  Net per(fnrec(PER, 9, {}, 4));
+  std::vector<Matrixtype> mats;
+  ASSERT_TRUE(fnmatrices(&per.net, 0, &mats));
+  // 184 x 76 pixels: 1 column of 4 fields gives cells of 5, 2 columns 12,
+  // 4 columns min(178 / 12, 76 / 3) = 14.
+  Layouttype lay = fnlayout(mats, Viewtype{200, 200, 8, 16, T, F});
+  EXPECT_EQ(lay.panels[0].gcols, 4);
+  EXPECT_EQ(lay.panels[0].fcell, 14);
+  EXPECT_EQ(lay.panels[0].w, 4 * 42 + 3 * FGAP);
+  EXPECT_EQ(lay.panels[0].h, 42);
+}
+
+TEST(WeightLayout, SampleKeepsTheStrongestWeight) {
+  const float v[4] = {0.1f, -0.5f, 0.2f, 0.3f};
+  EXPECT_EQ(fnsample(v, 4, 2, 0), 1);
+  EXPECT_EQ(fnsample(v, 4, 2, 1), 3);
+  EXPECT_EQ(fnsample(v, 4, 8, 3), 1);
+  EXPECT_EQ(fnsample(v, 0, 8, 3), -1);
+}
+
+// Pixels of the rasterised picture, worked out from the layout above.
+TEST(WeightPicture, HintonPixels) {
+  Mlp m;
+  std::vector<Matrixtype> mats;
+  ASSERT_TRUE(fnmatrices(&m.net, 0, &mats));
+  Layouttype lay = fnlayout(mats, VIEW200);
+  Picturetype pic;
+  Seltype sel;
+  sel.panel = -1;
+  fnpicture(mats, lay, VIEW200, sel, Statetype(), &pic);
+  std::vector<Colourtype> px;
+  fnraster(pic, F, &px);
+  auto at = [&](int x, int y) { return px[(size_t)y * 200 + x]; };
+  // 0.5 of 2 in a cell of 28: side 14 at offset 6.
+  EXPECT_EQ(at(14, 14), POSCOLOUR);
+  EXPECT_EQ(at(27, 27), POSCOLOUR);
+  EXPECT_EQ(at(13, 14), CELLCOLOUR);
+  EXPECT_EQ(at(28, 28), CELLCOLOUR);
+  // -1: side 19 at offset 4 in the second column.
+  EXPECT_EQ(at(8 + 28 + 4, 12), NEGCOLOUR);
+  EXPECT_EQ(at(8 + 28 + 3, 12), CELLCOLOUR);
+  // Row 1: 2 is the largest (side 27); 0 draws nothing.
+  EXPECT_EQ(at(8, 36), POSCOLOUR);
+  EXPECT_EQ(at(8 + 28 + 13, 36 + 13), CELLCOLOUR);
+  // The threshold column has its own background; -0.5 of 2 a blue square of 14.
+  EXPECT_EQ(at(8 + 56 + 1, 8 + 1), THCOLOUR);
+  EXPECT_EQ(at(8 + 56 + 6, 36 + 6), NEGCOLOUR);
+  EXPECT_EQ(at(100, 100), BKCOLOUR);
+
+  // Neuron 2 of the first pair chosen: a black frame around its row, a green
+  // one around its column in the second pair (column 2 of 3: x 106 + 28).
+  sel.panel = 0;
+  sel.neuron = 1;
+  fnpicture(mats, lay, VIEW200, sel, Statetype(), &pic);
+  fnraster(pic, F, &px);
+  EXPECT_EQ(at(7, 35), SELCOLOUR);
+  EXPECT_EQ(at(8 + 84, 64), SELCOLOUR);
+  EXPECT_EQ(at(106 + 28 - 1, 7), OUTSELCOLOUR);
+  EXPECT_EQ(at(106 + 56, 8 + 28), OUTSELCOLOUR);
+}
+
+TEST(WeightPicture, StateStripsAndTexts) {
+  Mlp m;
+  std::vector<Matrixtype> mats;
+  ASSERT_TRUE(fnmatrices(&m.net, 0, &mats));
+  Viewtype v = VIEW200;
+  v.state = T;
+  Layouttype lay = fnlayout(mats, v);
+  const Paneltype& p = lay.panels[0];
+  // strip = max(4, min(12, min(86, 76) / 20)) + 2 = 6
+  EXPECT_EQ(p.strip, 6);
+  EXPECT_EQ(p.x, 14);
+  Statetype st;
+  st.on = T;
+  st.outs = {{1.0f, 0.0f}, {0.25f, 1.0f}, {0.5f}};
+  st.label = "training pattern 2";
+  Seltype sel;
+  Picturetype pic;
+  fnpicture(mats, lay, v, sel, st, &pic);
+  std::vector<Colourtype> px;
+  fnraster(pic, F, &px);
+  auto at = [&](int x, int y) { return px[(size_t)y * 200 + x]; };
+  // Receivers left: hidden 1 at 0.25; senders above: input 1 black, input 2 white.
+  EXPECT_EQ(at(p.x - 6, p.y + 1), fnrgb(191, 191, 191));
+  EXPECT_EQ(at(p.x + 1, p.y - 6), fnrgb(0, 0, 0));
+  EXPECT_EQ(at(p.x + p.cell + 1, p.y - 6), fnrgb(255, 255, 255));
+  std::vector<std::string> lines = fndetail(mats, sel, st, 200);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Layer 1 -> 2, neuron 1 of 2 (net neuron 3): threshold 0.25, output 0.25");
+  EXPECT_EQ(lines[1], "fan-in (2): 0.5 -1");
+  EXPECT_EQ(lines[2], "fan-out (1): 1");
+  EXPECT_EQ(lines[3], "outputs of training pattern 2");
+  // Cut to the width, the numbers left out counted.
+  Net hop(fnrec(HOP, 9, {}, 9));
+  hop.net.outlist->next->neu->neuinlist->weight = 2.0f;
+  std::vector<Matrixtype> hm;
+  ASSERT_TRUE(fnmatrices(&hop.net, 0, &hm));
+  Seltype two;
+  two.neuron = 1;
+  lines = fndetail(hm, two, Statetype(), 30);
+  EXPECT_EQ(lines[1], "fan-in (9): 2 0 0 0 ... 5 more");
+  EXPECT_EQ(lines[2], "fan-out (9): 0 0 0 ... 6 more");
+  two.neuron = 0;  // its fan-out is its column of the same matrix
+  EXPECT_EQ(fndetail(hm, two, Statetype(), 30)[2], "fan-out (9): 0 2 0 ... 6 more");
+  sel.panel = 1;
+  sel.neuron = 0;
+  sel.col = 1;
+  lines = fndetail(mats, sel, Statetype(), 200);
+  EXPECT_EQ(lines[0], "Layer 2 -> 3, neuron 1 of 1 (net neuron 5): threshold 0; weight from neuron 2: -2");
+  EXPECT_EQ(lines[2], "fan-out: none (last layer)");
+  EXPECT_EQ(fnlegend(mats[0], HINTON)[0], "Layer 1 -> 2: 2 x 2 + thresholds");
+  EXPECT_EQ(fnlegend(mats[0], HINTON)[1], "largest |w| 2");
+}
+
+TEST(WeightFiles, CsvPngAndSvg) {
+  Mlp m;
+  std::vector<Matrixtype> mats;
+  ASSERT_TRUE(fnmatrices(&m.net, 0, &mats));
+  EXPECT_EQ(fncsv(mats[0]), "neuron,from 1,from 2,threshold\n1,0.5,-1,0.25\n2,2,0,-0.5\n");
+  Tempdirtype dir;
+  ASSERT_TRUE(dir.fnmake("weights"));
+  std::string path = dir.path + "/w.png";
+  std::vector<Colourtype> px = {fnrgb(1, 2, 3), fnrgb(250, 251, 252)};
+  ASSERT_TRUE(fnwritepng(path.c_str(), 2, 1, px));
+  std::ifstream f(path, std::ios::binary);
+  std::string png((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x02\0\0\0\x01", 8));
+  uint32_t zlen = (uint8_t)png[33] << 24 | (uint8_t)png[34] << 16 | (uint8_t)png[35] << 8 | (uint8_t)png[36];
+  ASSERT_EQ(png.substr(37, 4), "IDAT");
+  unsigned char raw[16];
+  uLongf rawlen = sizeof raw;
+  ASSERT_EQ(uncompress(raw, &rawlen, reinterpret_cast<const Bytef*>(png.data() + 41), zlen), Z_OK);
+  const unsigned char want[7] = {0, 1, 2, 3, 250, 251, 252};
+  ASSERT_EQ(rawlen, 7u);
+  EXPECT_EQ(std::memcmp(raw, want, 7), 0);
+  EXPECT_FALSE(fnwritepng((dir.path + "/none/w.png").c_str(), 2, 1, px));
+  EXPECT_FALSE(fnwritepng(path.c_str(), 3, 1, px));  // size and raster disagree
+
+  Layouttype lay = fnlayout(mats, VIEW200);
+  Picturetype pic;
+  fnpicture(mats, lay, VIEW200, Seltype(), Statetype(), &pic);
+  std::string svg = fnsvg(pic);
+  EXPECT_NE(svg.find("width=\"200\" height=\"200\""), std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"14\" y=\"14\" width=\"14\" height=\"14\" fill=\"#c81e1e\"/>"), std::string::npos);
+  EXPECT_NE(svg.find(">Layer 1 -&gt; 2: 2 x 2 + thresholds</text>"), std::string::npos);
+  dir.fnremove();
+}
+
+}  // namespace
