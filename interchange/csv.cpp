@@ -325,7 +325,7 @@ class Csvpassclass {
   Boolean fnshape(const Csvrowsclass& rows);
   Boolean fnrow(const Csvrowsclass& rows, Boolean convert, std::vector<float>* row);
   Boolean fnfinish();
-  Boolean fnscaled() const { return imp->scaling.method != CSVNOSCALE ? T : F; }
+  Boolean fnscaled() const { return imp->scaling.method != CSVNOSCALE || imp->opt.scale != CSVNOSCALE ? T : F; }
   // A value the pattern file stores changed is counted, with the change.
   void fnrounding(float v, Boolean bin) {
     float stored = v;
@@ -564,6 +564,10 @@ Boolean fnscan(Csvsourceclass* src, Netpattype* netpat, Csvimporttype* imp, std:
   if (imp->opt.like) imp->scaling = *imp->opt.like;
   Csvpassclass pass(netpat, imp, why);
   if (!pass.fnrun(src, F, nullptr)) return F;
+  if (int64_t(netpat->ninneu) + netpat->noutneu < 1) {
+    *why = "the pattern file needs 1 to 999999 values a row";
+    return F;
+  }
   if (imp->opt.like && imp->scaling.method != CSVNOSCALE &&
       long32(imp->scaling.a.size()) != netpat->ninneu) {
     *why = "the scaling given is for " + std::to_string(imp->scaling.a.size()) + " inputs, the file has " +
