@@ -308,6 +308,8 @@ static Boolean fnchoosetrained(Dialogclass* dlg, Boolean (*choose)(Listdattype*)
   }
 }
 
+const int MSGNOVALPAT = 70;  // validation file not read
+
 Boolean Dialogclass::fntrain() {
   if (!fnnetlistdat(&listdat)) {
     fnprintmsg(MSGNOSUMMARY);
@@ -330,11 +332,25 @@ Boolean Dialogclass::fntrain() {
     for (long32 k = 0; k < netdat.nhidlay && k < 999; k++) trcntrl.nhidneu[k] = netdat.nhidneu[k];
     trcntrl.errte = netdat.errte;
     trcntrl.lrnrte = netdat.lrnrte;
-    if (!fntrainperdat(&trcntrl)) {
-      fngiveback(this);
-      return T;
+    trcntrl.trmethod = netdat.trmethod;
+    trcntrl.vinpat = trcntrl.voutpat = nullptr;
+    // A validation file that cannot be read shows its reason and the dialog again.
+    for (;;) {
+      if (!fntrainperdat(&trcntrl)) {
+        fngiveback(this);
+        return T;
+      }
+      trcntrl.valname[sizeof trcntrl.valname - 1] = 0;
+      if (!trcntrl.valname[0]) break;
+      if (fnoppatfile(this, &netdat, trcntrl.valname, &trcntrl.vnpat, &trcntrl.vinpat, &trcntrl.voutpat)) break;
+      fnstoremsg(MSGNOVALPAT);
     }
-    if (!fnperceptrainwnd()) {
+    Boolean opened = fnperceptrainwnd();
+    // The window took the validation patterns; a window never made did not.
+    Memclass::fnsysfree(reinterpret_cast<char*>(trcntrl.vinpat));
+    Memclass::fnsysfree(reinterpret_cast<char*>(trcntrl.voutpat));
+    trcntrl.vinpat = trcntrl.voutpat = nullptr;
+    if (!opened) {
       fngiveback(this);
       return F;
     }

@@ -106,6 +106,10 @@ Boolean Dialogclass::fnperceptrainwnd() {
     fndropnr(this, nr);
     return F;
   }
+  // netdat is the net's record from before it took its patterns: a trained
+  // net is kept so that Stop can give it back as it was.
+  wnd->before.valid = F;
+  if (netdat.trained) fntrainsnap(net, &netdat, &wnd->before);
   if (!wnd->fncreattrainwin(fngetwnddat(), &trcntrl, net)) {
     if (wnd->fntrainedatonce()) {
       wnd->fnprintmsg(1);

@@ -135,6 +135,8 @@ int WINMAIN(Handle hinst, Handle hprevinst, int argc, char** argv, int show) {
     // Scripted runs (pictures, tests) neither use nor change the settings;
     // a damaged file gives the defaults.
     if (!scripted) wsys::fnloadsettings(nullptr);
+    // The most memory one net may take, in MiB (0 or absent: a quarter of the machine's).
+    fnsetpoolmaxblocks(wsys::fngetsettingnum("engine/poolmib", 0, 0, 0x7fffffff / 64) * 64);
   }
   if (!maindialog.fninit(hinst, hprevinst)) return 0;
   if (!hprevinst) fnshowworkspace(&ws, scripted);

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "cli/cljson.h"
+#include "engine/netbas.h"
+#include "panels/netcheck.h"
 
 namespace {
 
@@ -24,6 +26,18 @@ const Cloptdeftype buildopts[] = {
     {"continuous-outputs", nullptr, nullptr, nullptr},
     {"seed", "S", "from the clock in nanoseconds and the process, printed", "random seed 0..65535"},
     {"force", nullptr, nullptr, "overwrite an existing net file"},
+    {"epsilon", "E", "1/(2 outputs)", "hamming: MAXNET inhibition, above 0 and below 1/outputs"},
+    {"vigilance", "R", "0.7", "art1: vigilance rho, above 0 and at most 1"},
+    {"l", "L", "2", "art1: L, above 1"},
+    {"rows", "R", "5", "kohonen: grid rows"},
+    {"cols", "C", "5", "kohonen: grid columns"},
+    {"alpha", "A", "0.5", "kohonen: learning rate of the first epoch"},
+    {"alpha-end", "A", "0.01", "kohonen: learning rate of the last epoch"},
+    {"sigma", "S", "half the larger side", "kohonen: neighbourhood radius of the first epoch"},
+    {"sigma-end", "S", "1", "kohonen: neighbourhood radius of the last epoch"},
+    {"linear", nullptr, "linear", "kohonen: how rate and radius fall"},
+    {"exponential", nullptr, nullptr, nullptr},
+    {"epochs", "E", "100", "art1: epoch limit; kohonen: epochs of the schedule"},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype trainopts[] = {
     {"learning-rate", "X", "the net's own", "learning rate"},
@@ -31,6 +45,16 @@ const Cloptdeftype trainopts[] = {
     {"max-epochs", "N", "9999999", "epochs at most, the first included"},
     {"curve", "FILE.csv", nullptr, "write the error of every epoch (-: standard output)"},
     {"save-untrained", nullptr, nullptr, "save the net even when it is not trained (exit 3)"},
+    {"epochs", "E", "the net's own", "art1: epoch limit; kohonen: epochs of the schedule"},
+    {"epsilon", "E", "the net's own", "hamming: MAXNET inhibition"},
+    {"vigilance", "R", "the net's own", "art1: vigilance"},
+    {"l", "L", "the net's own", "art1: L"},
+    {"alpha", "A", "the net's own", "kohonen: learning rate of the first epoch"},
+    {"alpha-end", "A", "the net's own", "kohonen: learning rate of the last epoch"},
+    {"sigma", "S", "the net's own", "kohonen: radius of the first epoch"},
+    {"sigma-end", "S", "the net's own", "kohonen: radius of the last epoch"},
+    {"linear", nullptr, "the net's own", "kohonen: how rate and radius fall"},
+    {"exponential", nullptr, nullptr, nullptr},
     {"method", "RULE", "the net's own (online)", "online, batch, rprop or quickprop"},
     {"momentum", "X", "0; quickprop: growth limit 1.75", "momentum of online and batch"},
     {"decay", "X", "0; quickprop 0.0001", "weight decay (L2)"},
@@ -96,12 +120,15 @@ const Cloptdeftype commonopts[] = {
     {"quiet", nullptr, nullptr, "print only errors (and the data asked for)"},
     {"json", nullptr, nullptr, "print the result as one JSON object (info, eval, test, train, --help)"},
     {"help", nullptr, nullptr, "print the usage of the command and exit"},
+    {"memory", "MIB", "a quarter of this machine's memory",
+     "the most memory one net may take, in MiB (32 at least)"},
     {nullptr, nullptr, nullptr, nullptr}};
 
 const Clcmddeftype commands[] = {
     {"build", nullptr, CLBUILD, 2, 2, "NAME KIND [options]",
      "build a net with random weights, save NET/NAME.NET\n"
-     "KIND: hopfield (HOP), bam (BAM), perceptron (PER), mlp (MULPER)",
+     "KIND: hopfield (HOP), bam (BAM), perceptron (PER), mlp (MULPER), hamming (HAM),\n"
+     "art1 (CARGROS), kohonen (KOHONEN)",
      buildopts},
     {"train", nullptr, CLTRAIN, 1, 1, "NAME [options]",
      "train on PATTERN/NAME.PAT and save the net when it is trained", trainopts},
@@ -172,6 +199,10 @@ void fncmdhelp(const Clcmddeftype& c, std::string* text) {
     nl = next;
   }
   fnoptrows(c.opts, text);
+  // Sizes up to 999999 are taken, but the whole net must fit the pool.
+  if (c.cmd == CLBUILD)
+    *text += "      A net takes at most " + fnpoolsizetext(fnpoolmaxblocks()) +
+             " of memory here (--memory MIB; default a quarter of this machine's).\n";
 }
 
 // The commands topic names: one, both of "patterns", or all.
@@ -208,7 +239,9 @@ Boolean fnparseargs(int argc, char** argv, Clargstype* args, std::string* why) {
     i += 2;
   }
   // The options of every command may come before it too.
-  for (; i < argc && fnisoption(argv[i]) && fnfindopt(commonopts, argv[i] + 2); i++) {
+  for (; i < argc && fnisoption(argv[i]) && fnfindopt(commonopts, argv[i] + 2) &&
+         !fnfindopt(commonopts, argv[i] + 2)->arg;
+       i++) {
     if (std::strcmp(argv[i], "--quiet") == 0) args->quiet = T;
     if (std::strcmp(argv[i], "--json") == 0) args->json = T;
     if (std::strcmp(argv[i], "--help") == 0) break;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/clikinds.h"
 #include "cli/cljson.h"
 #include "cli/clseed.h"
 #include "engine/net.h"
@@ -119,7 +120,8 @@ Boolean fnparsekind(const std::string& w, Nettype* tp) {
     const char *name, *word;
     Nettype tp;
   } kinds[] = {{"hopfield", "HOP", HOP}, {"bam", "BAM", BAM}, {"perceptron", "PER", PER},
-               {"mlp", "MULPER", MULPER}};
+               {"mlp", "MULPER", MULPER}, {"hamming", "HAM", HAM}, {"art1", "CARGROS", CARGROS},
+               {"kohonen", "KOHONEN", KOHONEN}};
   for (const Kindtype& k : kinds)
     if (w == k.name || w == k.word) {
       *tp = k.tp;
@@ -206,7 +208,8 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Netdattype netdat;
   fnclearnetdat(&netdat, name);
   if (!fnparsekind(args.words[1], &netdat.nettp))
-    return fnusage(err, "unknown kind \"" + args.words[1] + "\" (hopfield, bam, perceptron, mlp)");
+    return fnusage(err, "unknown kind \"" + args.words[1] +
+                            "\" (hopfield, bam, perceptron, mlp, hamming, art1, kohonen)");
   std::string why;
   Boolean perc = netdat.nettp == PER || netdat.nettp == MULPER ? T : F;
   long32 nin = 0, nout = 0;
@@ -219,7 +222,9 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
     nin = nout;
   } else {
     if (fnoption(args, "neurons")) return fnusage(err, "--neurons is for hopfield nets");
-    long32 din = perc ? 2 : 4, dout = perc ? 1 : 4;
+    if (netdat.nettp == KOHONEN && fnoption(args, "outputs"))
+      return fnusage(err, "--outputs is not for kohonen nets: give --rows and --cols");
+    long32 din = perc || netdat.nettp == KOHONEN ? 2 : 4, dout = perc ? 1 : 4;
     if (!fncount(args, "inputs", 1, din, &nin, &why) ||
         !fncount(args, "outputs", 1, dout, &nout, &why))
       return fnusage(err, why);
@@ -247,7 +252,12 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
   } else if (fnoption(args, "hidden")) {
     return fnusage(err, "--hidden is for mlp nets");
   }
-  netdat.unipol = fnflag(args, "unipolar", "bipolar", perc);
+  // The settings of the competitive kinds (other kinds refuse them).
+  fnkinddefaults(&netdat.kindpar);
+  if (netdat.nettp == KOHONEN) netdat.kindpar.rows = netdat.kindpar.cols = 5;
+  if (!fnkindoptions(args, netdat.nettp, &netdat.kindpar, &why)) return fnusage(err, why);
+  if (netdat.nettp == KOHONEN) netdat.noutneu = netdat.kindpar.rows * netdat.kindpar.cols;
+  netdat.unipol = fnflag(args, "unipolar", "bipolar", perc || netdat.nettp == CARGROS || netdat.nettp == KOHONEN);
   netdat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
   netdat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
   netdat.seed = -1;
@@ -267,7 +277,7 @@ int fnbuild(const Clargstype& args, std::FILE* out, std::FILE* err) {
     return fnfailmsg(MSGBUILDFAIL);
   }
   if (!fnopbuild(&cli.ops, &netdat)) return fnfailmsg(MSGBUILDFAIL);
-  long32 seed = perc ? fnlastseed() : -1;
+  long32 seed = perc || netdat.nettp == KOHONEN ? fnlastseed() : -1;
   cli.reg.fngetnetdat(&netdat);
   if (!fnopsave(&cli.ops, &netdat)) return fnfailmsg(MSGSAVEFAIL);
   if (seed >= 0 && !json) fnsay(out, "seed " + std::to_string(seed));
@@ -339,6 +349,51 @@ void fnrunsteps(Netbasclass* net, float errte, float lrnrte, long32 maxit,
   }
   if (!quiet) progress.fnshow(*run, T);
   fntrainrunend(run, net);
+}
+
+// Training of the competitive kinds: the Hamming net in one step, ART1 and
+// Kohonen by a run of epochs; the settings given apply first. The net is
+// saved after every run.
+int fntrainkind(const Clargstype& args, Cliclass* cli, Netdattype* netdat, std::FILE* out, std::FILE* err,
+                const std::string* curve) {
+  std::string why;
+  for (const char* fixed : {"rows", "cols"})
+    if (fnoption(args, fixed)) return fnusage(err, std::string("--") + fixed + " is set at build");
+  Netbasclass* net = cli->reg.fngetnet(netdat->netnr);
+  Netdattype set = *netdat;
+  if (!net || !fnkindoptions(args, netdat->nettp, &set.kindpar, &why)) return fnusage(err, why);
+  if (const char* bad = fnkindsettingerror(&set)) return fnfail(err, bad);
+  net->kindpar = set.kindpar;
+  if (!fnoptrainpat(&cli->ops, netdat)) return fnfailmsg(MSGTRAINFAIL);
+  long32 npat = netdat->npat;
+  std::vector<float> errors;
+  Kindruntype run;
+  std::memset(&run, 0, sizeof run);
+  if (netdat->nettp == HAM) {
+    if (!fnoptrainonce(&cli->ops, netdat)) return fnfailmsg(MSGTRAINFAIL);
+  } else if (!fnoptrainepochs(&cli->ops, netdat, 0, &run, curve ? &errors : nullptr)) {
+    return fnfailmsg(MSGTRAINFAIL);
+  }
+  cli->reg.fngetnetdat(netdat);
+  if (!fnopsave(&cli->ops, netdat)) return fnfailmsg(MSGSAVEFAIL);
+  if (netdat->nettp == HAM)
+    fnsay(out, std::string(netdat->netname) + " learned " + std::to_string(npat) +
+                   (npat == 1 ? " exemplar" : " exemplars"));
+  else
+    fnsay(out, fnkindrunline(netdat->nettp, run));
+  Jsonobjclass j;
+  j.fnstr("net", netdat->netname).fnstr("kind", kindwords[netdat->nettp]).fnbool("trained", T);
+  if (netdat->nettp == HAM)
+    j.fnnum("patterns", npat);
+  else
+    j.fnnum("epochs", run.nit).fnnum("error", run.er).fnnum("error2", run.er2);
+  j.fnbool("saved", true);
+  fnsayjson(out, j);
+  std::fflush(out);
+  if (curve && !fncsvwritecurve(curve->c_str(), errors))
+    return fnfail(err, "the net is saved, but the curve could not be written to " + *curve + ": " +
+                           wsys::fnlasterror());
+  return EXITOK;
 }
 
 // The net's learning rule with the options applied; F with the reason.
@@ -447,6 +502,7 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (curve && !fncanwrite(*curve, 0, err, &status)) return status;
   // The curve on standard output leaves the lines for the user to err.
   if (curve && *curve == "-") out = err;
+  if (fnkindcompetitive(netdat.nettp)) return fntrainkind(args, &cli, &netdat, out, err, curve);
   if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
   std::vector<float> errors, verrors;
   Trainruntype run;
@@ -604,6 +660,7 @@ int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
     if (perc) j.fnnum("learning_rate", d.lrnrte).fnnum("required_error", d.errte);
     j.fnbool("trained", d.trained);
     if (perc && d.trained) j.fnnum("epochs", d.nit).fnnum("error", d.er);
+    fnkindinfojson(d, &j);
     fnsayjson(out, j);
     return EXITOK;
   }
@@ -618,6 +675,7 @@ int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (perc)
     std::fprintf(out, "learning-rate %g\nrequired-error %g\n", static_cast<double>(d.lrnrte),
                  static_cast<double>(d.errte));
+  fnkindinfo(d, out);
   std::fprintf(out, "trained %s\n", d.trained ? "yes" : "no");
   if (perc && d.trained)
     std::fprintf(out, "epochs %ld\nerror %g\n", static_cast<long>(d.nit), static_cast<double>(d.er));
@@ -900,6 +958,10 @@ int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
   json = args.json;
   workdir = args.dir;
   wsys::fnsetdashstdio(T);
+  long32 mib = 0;
+  if (const std::string* m = fnoption(args, "memory"))
+    if (!fnparselong(*m, 32, 0x7fffffff / 64, &mib)) return fnusage(err, "--memory needs a number of MiB from 32");
+  fnsetpoolmaxblocks(mib * 64);  // 0: a quarter of the machine's
   if (args.cmd != CLHELP && args.cmd != CLVERSION) {
     // Temporary files of saves that were killed, as the desktop program's
     // start removes them: only the store's own that no writer holds.

@@ -2,6 +2,8 @@
 // set-up, queries and setters.
 #include "engine/netbas.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -23,8 +25,31 @@ Boolean randfixed = F;
 uint32_t randfixedseed = 0;
 long32 buildseed = -1;  // fnsetbuildseed
 long32 lastseed = -1;   // fnlastseed
+long32 poolmax = 0;     // fnsetpoolmaxblocks; 0: the default
 
 }  // namespace
+
+// ---- the pool limit ------------------------------------------------------
+
+long32 fnmachineblocks() {
+  long pages = sysconf(_SC_PHYS_PAGES), pagesize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pagesize <= 0) return 0;
+  long long blocks = (long long)pages * pagesize / MEMBLOCKSIZE;
+  return blocks > 0x7fffffffLL ? 0x7fffffff : long32(blocks);
+}
+
+long32 fnpoolmaxblocks() {
+  if (poolmax > 0) return poolmax;
+  long32 quarter = fnmachineblocks() / 4;
+  return quarter > MEMMAXBLOCKS ? quarter : MEMMAXBLOCKS;
+}
+
+void fnsetpoolmaxblocks(long32 blocks) {
+  long32 machine = fnmachineblocks();
+  if (blocks > 0 && machine > 0 && blocks > machine) blocks = machine;
+  if (blocks > 0 && blocks < MEMMAXBLOCKS) blocks = MEMMAXBLOCKS;
+  poolmax = blocks > 0 ? blocks : 0;
+}
 
 // ---- system allocation with its test seam -------------------------------
 
@@ -48,14 +73,28 @@ void Memclass::fnsysfree(char* p) {
 
 // ---- the pool ------------------------------------------------------------
 
-Memclass::Memclass() : index(-1), restsize(0), memindex(0) {
-  for (int16 k = 0; k < MEMMAXBLOCKS; k++) memar[k] = nullptr;
-}
+Memclass::Memclass() : memar(nullptr), memcap(0), index(-1), restsize(0), memindex(0) {}
 
 Memclass::~Memclass() { fnresetmem(); }
 
+// Room in memar for entry k: the table doubles, up to the pool limit.
+Boolean Memclass::fnmemroom(long32 k) {
+  if (k < memcap) return T;
+  long32 limit = fnpoolmaxblocks();
+  if (k >= limit) return F;
+  long32 cap = memcap < MEMMAXBLOCKS ? MEMMAXBLOCKS : memcap;
+  while (cap <= k) cap = cap > limit / 2 ? limit : cap * 2;
+  char** grown = static_cast<char**>(std::realloc(memar, sizeof(char*) * size_t(cap)));
+  if (!grown) return F;
+  for (long32 j = memcap; j < cap; j++) grown[j] = nullptr;
+  memar = grown;
+  memcap = cap;
+  return T;
+}
+
 void Memclass::fninitmem() {
   fnresetmem();  // a second start must not lose blocks
+  if (!fnmemroom(0)) return;
   index = 0;
   restsize = MEMBLOCKSIZE;
   memindex = 0;
@@ -68,7 +107,7 @@ char* Memclass::fnalloc(long32 size) {
   long32 rsize = fnroundup(size);
   if (restsize < rsize) {
     if (!fnabort()) return nullptr;
-    if (index == MEMMAXBLOCKS - 1) return nullptr;
+    if (!fnmemroom(index + 1)) return nullptr;  // the limit, or no room for the table
     index++;
     restsize = MEMBLOCKSIZE;
     memindex = 0;
@@ -86,10 +125,13 @@ char* Memclass::fntempalloc(long32 size) { return fnsysalloc(size); }
 void Memclass::fntempfree(char* p) { fnsysfree(p); }
 
 void Memclass::fnresetmem() {
-  for (int16 k = index; k >= 0; k--) {
+  for (long32 k = index; k >= 0; k--) {
     fnsysfree(memar[k]);
     memar[k] = nullptr;
   }
+  std::free(memar);
+  memar = nullptr;
+  memcap = 0;
   index = -1;
   restsize = 0;
   memindex = 0;

@@ -29,7 +29,16 @@ const long32 MAXHIDLAY = 999;   // hidden layers per net
 const long32 MAXLISTNEL = 100;  // objects in a numbered list
 const long32 NETNAMELEN = 8;    // characters of a net name
 const long32 MEMBLOCKSIZE = 16384;
-const int16 MEMMAXBLOCKS = 2048;
+const long32 MEMMAXBLOCKS = 2048;  // the least the pool limit may be (32 MiB)
+
+// The most pool blocks one net may take: a setting of the process, by
+// default a quarter of the machine's memory (never less than
+// MEMMAXBLOCKS). fnsetpoolmaxblocks clamps to MEMMAXBLOCKS .. the
+// machine's memory; 0 restores the default.
+long32 fnpoolmaxblocks();
+void fnsetpoolmaxblocks(long32 blocks);
+// The machine's memory in pool blocks (0 when it cannot be told).
+long32 fnmachineblocks();
 const long32 MAXSTABIT = 999999;  // iterations of one stability test
 
 struct Neurontype {
@@ -124,7 +133,8 @@ struct Listdattype {
 };
 
 // The block pool: neurons, connections and layer elements are bump-allocated
-// from blocks of 16384 bytes (at most 2048) and released only as a whole.
+// from blocks of 16384 bytes (at most fnpoolmaxblocks) and released only as
+// a whole. The table of blocks grows as blocks are added.
 // Every allocation is rounded up to 8 bytes; the block arithmetic counts the
 // rounded sizes.
 class Memclass {
@@ -149,12 +159,14 @@ class Memclass {
   static char* fnsysalloc(long32 size);
   static void fnsysfree(char* p);
 
-  char* memar[MEMMAXBLOCKS];
-  int16 index;
+  char** memar;      // the blocks; entries up to memcap, null beyond index
+  long32 memcap;     // entries of memar
+  long32 index;
   long32 restsize;
   long32 memindex;
 
  private:
+  Boolean fnmemroom(long32 k);  // memar holds entry k (grown if need be)
   Memclass(const Memclass&) = delete;
   Memclass& operator=(const Memclass&) = delete;
 };

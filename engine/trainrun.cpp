@@ -1,5 +1,7 @@
 #include "engine/trainrun.h"
 
+#include <cstddef>
+
 void fntrainrunbegin(Trainruntype* run, Netbasclass* net, float errte, float lrnrte) {
   net->fnseterrte(errte);
   net->fnsetlrnrte(lrnrte);
@@ -100,4 +102,59 @@ void fntrainrunend(const Trainruntype* run, Netbasclass* net) {
   rec.nit = run->nit;
   net->fnputtrainres(&rec);
   net->fnsetsaved(F);
+}
+
+namespace {
+
+// Calls f on every threshold and weight of the net, layer by layer.
+template <typename Fn>
+void fneachvalue(const Netdattype& rec, Fn f) {
+  auto layer = [&f](Neulisttype* l) {
+    for (; l; l = l->next) {
+      f(l->neu->thres);
+      for (Neurontype::Ilisttype* c = l->neu->neuinlist; c; c = c->next) f(c->weight);
+    }
+  };
+  layer(rec.inlist);
+  for (long32 k = 0; rec.hidlist && k < rec.nhidlay; ++k) layer(rec.hidlist[k]);
+  layer(rec.outlist);
+}
+
+}  // namespace
+
+void fntrainsnap(Netbasclass* net, const Netdattype* was, Trainsnaptype* snap) {
+  Netdattype rec;
+  net->fngetdat(&rec);
+  snap->values.clear();
+  fneachvalue(rec, [snap](float& v) { snap->values.push_back(v); });
+  snap->trained = was->trained;
+  snap->saved = was->saved;
+  snap->nit = was->nit;
+  snap->er = was->er;
+  snap->errte = was->errte;
+  snap->lrnrte = was->lrnrte;
+  snap->valid = T;
+}
+
+Boolean fntrainrestore(const Trainsnaptype* snap, const Trainruntype* run, Netbasclass* net) {
+  Netdattype rec;
+  net->fngetdat(&rec);
+  std::size_t n = 0;
+  fneachvalue(rec, [&n](float&) { ++n; });
+  if (!snap->valid || n != snap->values.size()) {
+    fntrainrunend(run, net);
+    return F;
+  }
+  Trainruntype before = *run;
+  before.trained = snap->trained;
+  before.nit = snap->nit;
+  before.er = snap->er;
+  fntrainrunend(&before, net);
+  n = 0;
+  fneachvalue(rec, [snap, &n](float& v) { v = snap->values[n++]; });
+  net->fnchanged();
+  net->fnseterrte(snap->errte);
+  net->fnsetlrnrte(snap->lrnrte);
+  net->fnsetsaved(snap->saved);
+  return T;
 }

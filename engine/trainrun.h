@@ -6,6 +6,8 @@
 #ifndef ENGINE_TRAINRUN_H
 #define ENGINE_TRAINRUN_H
 
+#include <vector>
+
 #include "base/talven.h"
 #include "engine/netbas.h"
 
@@ -50,5 +52,23 @@ Trainsteptype fntrainrunslice(Trainruntype* run, Netbasclass* net, long32 maxit,
 // Stores trained, error and count in the net, which leaves training and
 // releases its patterns, and marks it changed: every run changed its weights.
 void fntrainrunend(const Trainruntype* run, Netbasclass* net);
+
+// A trained net as it stood before it is trained again, so that a stopped
+// retraining can give it back unchanged: every threshold and weight, the
+// rates, the error, the epochs and the trained and saved states.
+struct Trainsnaptype {
+  Boolean valid;
+  std::vector<float> values;  // thresholds and weights, layer by layer
+  Boolean trained, saved;
+  long32 nit;
+  float er, errte, lrnrte;
+};
+// Keeps the net's thresholds and weights and the states of was (the net's
+// record before it took its training patterns) in snap (valid T).
+void fntrainsnap(Netbasclass* net, const Netdattype* was, Trainsnaptype* snap);
+// Ends the net's training as fntrainrunend does, then puts back what snap
+// kept. F, and the weights reached kept, when snap is not valid or the net
+// no longer has its shape.
+Boolean fntrainrestore(const Trainsnaptype* snap, const Trainruntype* run, Netbasclass* net);
 
 #endif

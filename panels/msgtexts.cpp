@@ -78,6 +78,8 @@ const Texttype messages[] = {
     {61, "This net is shown in a weight window and cannot be deleted.\n"
          "Close the weight window first."},
     {62, "The list of weight windows was damaged and has been emptied."},
+    {70, "The validation file could not be read.\n"
+         "It must be a training pattern file in the PATTERN folder, with the inputs and outputs of the net."},
 };
 
 // %1 and %2 stand for the question's two strings.

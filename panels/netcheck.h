@@ -3,6 +3,8 @@
 #ifndef PANELS_NETCHECK_H
 #define PANELS_NETCHECK_H
 
+#include <string>
+
 #include "base/talven.h"
 
 struct Netdattype;
@@ -15,9 +17,12 @@ const char* fnnetheaderror(const Netdattype* netdat);  // sizes, flags and pool
 const char* fnpatnameerror(const char* name);
 
 // Pool blocks of 16384 bytes the engine takes to build the net the record
-// describes (the first block included); stops counting past the limit, so
-// any result above 2048 means "does not fit".
+// describes (the first block included); a result above fnpoolmaxblocks()
+// (engine/netbas.h) means "does not fit". Counting stops at 2^31 - 1.
 long32 fnpoolblocks(const Netdattype* netdat);
+// The least pool limit (32 MiB); the real one is fnpoolmaxblocks().
 const long32 POOLBLOCKS = 2048;
+// A count of blocks as memory: "512 MiB", "1.5 GiB".
+std::string fnpoolsizetext(long32 blocks);
 
 #endif

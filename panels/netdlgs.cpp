@@ -202,7 +202,8 @@ long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& pr
     QTreeWidgetItem* it = tree->currentItem();
     ok->setEnabled(it != nullptr);
     if (!note) return;
-    QString text = it ? QString(notefmt).arg(it->text(0)) : QString();
+    // A note may name the net (%1) or not.
+    QString text = !it ? QString() : notefmt.contains("%1") ? QString(notefmt).arg(it->text(0)) : notefmt;
     if (it && !needfmt.isEmpty() && !QFile::exists(QString(needfmt).arg(it->text(0))))
       text += "\n" + QString(needfmt).arg(it->text(0)) + " does not exist.";
     note->setText(text);
@@ -570,11 +571,14 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
       return;
     }
     long32 b = fnpoolblocks(std_record.get());
-    pool->setText(b > POOLBLOCKS
-                      ? QString("Memory: more than the %1 blocks of 16 KiB of a net").arg(POOLBLOCKS)
-                      : QString("Memory: %1 of the %2 blocks of 16 KiB of a net")
+    long32 limit = fnpoolmaxblocks();
+    QString most = QString::fromStdString(fnpoolsizetext(limit));
+    pool->setText(b > limit
+                      ? QString("Memory: more than the %1 blocks of 16 KiB (%2) of a net").arg(limit).arg(most)
+                      : QString("Memory: %1 of the %2 blocks of 16 KiB (%3) of a net")
                             .arg(b)
-                            .arg(POOLBLOCKS));
+                            .arg(limit)
+                            .arg(most));
   };
   // A changed entry updates the estimate and drops the reason given for the old one.
   QLabel* reason = d.reason;

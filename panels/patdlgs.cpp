@@ -290,6 +290,7 @@ Boolean fnqtnoisedlg(Noisedattype* n) {
   auto* target = new QLineEdit(&d.dlg);
   target->setObjectName("newname");
   target->setMaxLength(8);
+  fnuppernames(target);
   auto* percent = new QSpinBox(&d.dlg);
   percent->setObjectName("percent");
   percent->setRange(0, 100);

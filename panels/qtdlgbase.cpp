@@ -1,5 +1,7 @@
 #include "panels/qtdlgbase.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QDialogButtonBox>
@@ -142,6 +144,8 @@ bool Qtdlgclass::fnrun() {
   lay->addWidget(reason);
   lay->addWidget(buttons);
   fnsetupkeys(&dlg);
-  dlg.setMinimumWidth(fntitlewidth(&dlg));
+  // As wide as its title, and never narrower than its fields (a wide
+  // list at a large scale factor would be cut off).
+  dlg.setMinimumWidth(std::max(fntitlewidth(&dlg), dlg.minimumSizeHint().width()));
   return dlg.exec() == QDialog::Accepted;
 }

@@ -5,13 +5,22 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
+
 #include <QTabWidget>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QVBoxLayout>
 #include <array>
 #include <cmath>
@@ -298,6 +307,106 @@ QWidget* fncellpage(const Trcntrltype* trc, const Celldattype* cd, int k, Cellwi
   return page;
 }
 
+// The learning rule's fields: only those the chosen rule reads are shown.
+struct Methodwidgetstype {
+  QComboBox* method;
+  QLineEdit *momentum, *growth, *decay, *delta0, *deltamin, *deltamax;
+  QCheckBox* shuffle;
+  QSpinBox* seed;
+  QComboBox* valname;
+  QSpinBox* patience;
+  QSpinBox* threads;
+  QFormLayout* form;
+  QFormLayout* rates;  // the learning rate's row, which RPROP does not read
+  QLineEdit* lrnrte;
+};
+
+void fnmethodshow(Methodwidgetstype* w) {
+  Learntype rule = (Learntype)w->method->currentIndex();
+  w->form->setRowVisible(w->momentum, rule == LONLINE || rule == LBATCH);
+  w->form->setRowVisible(w->growth, rule == LQUICKPROP);
+  for (QLineEdit* e : {w->delta0, w->deltamin, w->deltamax}) w->form->setRowVisible(e, rule == LRPROP);
+  w->form->setRowVisible(w->shuffle, rule == LONLINE);
+  w->form->setRowVisible(w->seed, rule == LONLINE && w->shuffle->isChecked());
+  w->rates->setRowVisible(w->lrnrte, fnmethodusesrate(rule) != F);
+}
+
+QLineEdit* fnmethodedit(QWidget* parent, const char* name, float v) {
+  auto* e = new QLineEdit(fnratetext(v), parent);
+  e->setObjectName(name);
+  return e;
+}
+
+QGroupBox* fnmethodbox(QWidget* parent, const Trcntrltype* trc, Methodwidgetstype* w) {
+  auto* box = new QGroupBox("Training method", parent);
+  w->form = new QFormLayout(box);
+  const Trmethodtype& m = trc->trmethod;
+  w->method = new QComboBox(box);
+  w->method->setObjectName("method");
+  w->method->addItems({"Online (pattern by pattern)", "Batch (one step per epoch)", "RPROP (iRPROP-)",
+                       "Quickprop"});
+  w->method->setCurrentIndex(m.rule >= LONLINE && m.rule < NLEARN ? m.rule : 0);
+  w->form->addRow("Met&hod:", w->method);
+  Trmethodtype quick;
+  fnmethoddefaults(LQUICKPROP, &quick);
+  w->momentum = fnmethodedit(box, "momentum", m.rule == LQUICKPROP ? 0.0f : m.momentum);
+  w->form->addRow("Mo&mentum:", w->momentum);
+  w->growth = fnmethodedit(box, "growth", m.rule == LQUICKPROP ? m.momentum : quick.momentum);
+  w->form->addRow("&Growth limit:", w->growth);
+  w->decay = fnmethodedit(box, "decay", m.decay);
+  w->form->addRow("Weight &decay:", w->decay);
+  w->delta0 = fnmethodedit(box, "delta0", m.delta0);
+  w->form->addRow("&First step:", w->delta0);
+  w->deltamin = fnmethodedit(box, "deltamin", m.deltamin);
+  w->form->addRow("Smallest ste&p:", w->deltamin);
+  w->deltamax = fnmethodedit(box, "deltamax", m.deltamax);
+  w->form->addRow("Lar&gest step:", w->deltamax);
+  w->shuffle = new QCheckBox("Sh&uffle the patterns every epoch", box);
+  w->shuffle->setObjectName("shuffle");
+  w->shuffle->setChecked(m.shuffle != F);
+  w->form->addRow(w->shuffle);
+  w->seed = fnnumberspin(box, "shuffleseed", 0, 65535, (int)m.seed);
+  w->form->addRow("Shuffle s&eed:", w->seed);
+  w->valname = new QComboBox(box);
+  w->valname->setObjectName("valname");
+  w->valname->setEditable(true);
+  w->valname->addItem("");
+  for (const QString& f : QDir("PATTERN").entryList({"*.PAT"}, QDir::Files, QDir::Name))
+    w->valname->addItem(f.left(f.size() - 4));
+  w->valname->setCurrentText(QString::fromLatin1(trc->valname));
+  w->form->addRow("&Validation file:", w->valname);
+  w->patience = fnnumberspin(box, "patience", 1, 9999999, trc->patience > 0 ? (int)trc->patience : 20);
+  w->form->addRow("Pa&tience (epochs):", w->patience);
+  w->threads = fnnumberspin(box, "threads", 0, 4096, (int)trc->threads);
+  w->form->addRow("Th&reads (0: every core):", w->threads);
+  return box;
+}
+
+// The fields into trc; the reason when a number is none or out of range.
+QString fnmethodread(const Methodwidgetstype& w, Trcntrltype* trc) {
+  Trmethodtype m;
+  fnmethoddefaults((Learntype)w.method->currentIndex(), &m);
+  m.momentum = fnreadrate(m.rule == LQUICKPROP ? w.growth : w.momentum);
+  if (m.rule == LRPROP) m.momentum = 0.0f;
+  m.decay = fnreadrate(w.decay);
+  if (m.rule == LRPROP) {
+    m.delta0 = fnreadrate(w.delta0);
+    m.deltamin = fnreadrate(w.deltamin);
+    m.deltamax = fnreadrate(w.deltamax);
+  }
+  m.shuffle = m.rule == LONLINE && w.shuffle->isChecked() ? T : F;
+  m.seed = fnspinvalue(w.seed);
+  if (const char* bad = fnmethodcheck(&m)) return QString("Training method: ") + bad + ".";
+  QByteArray name = w.valname->currentText().trimmed().toUpper().toLatin1();
+  if (name.size() > 8) return "Validation file: a pattern name has at most 8 characters.";
+  trc->trmethod = m;
+  std::memset(trc->valname, 0, sizeof trc->valname);
+  std::memcpy(trc->valname, name.constData(), (size_t)name.size());
+  trc->patience = fnspinvalue(w.patience);
+  trc->threads = fnspinvalue(w.threads);
+  return "";
+}
+
 // The widgets' values into a cell record; F when a line entry is no number.
 bool fnreadcell(const Cellwidgetstype& w, Celldattype* cd) {
   cd->cell = (Celltype)w.kind->checkedId();
@@ -307,6 +416,24 @@ bool fnreadcell(const Cellwidgetstype& w, Celldattype* cd) {
 
 }  // namespace
 
+// The body in a scroll area as large as it wants, but no higher than the
+// screen leaves beside the window's title and the dialog's buttons.
+QScrollArea* fnscrolled(QDialog* dlg, QWidget* body) {
+  auto* area = new QScrollArea(dlg);
+  area->setObjectName("scroll");
+  area->setFocusPolicy(Qt::NoFocus);  // the focus goes to the first field
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setWidget(body);
+  QSize want = body->sizeHint();
+  QScreen* screen = dlg->screen() ? dlg->screen() : QGuiApplication::primaryScreen();
+  int room = screen ? screen->availableGeometry().height() - 10 * dlg->fontMetrics().height() : want.height();
+  int h = std::max(std::min(want.height(), room), 8 * dlg->fontMetrics().height());
+  area->setMinimumSize(want.width() + area->verticalScrollBar()->sizeHint().width(), h);
+  return area;
+}
+
 Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
   // The dialog edits a copy; the record changes only when accepted.
   auto* work = new Trcntrltype(*trcntrl);
@@ -314,8 +441,13 @@ Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
   fntrcntrloffer(work);
   Qtdlgclass d("Train Plot Cell Data", "traindlg");
   d.dlg.setMinimumWidth(480);
+  // The fields scroll where the screen is lower than the dialog (a large
+  // scale factor); the buttons stay in view.
+  auto* body = new QWidget;
+  auto* bodylay = new QVBoxLayout(body);
+  bodylay->setContentsMargins(0, 0, 0, 0);
   auto* form = new QFormLayout;
-  d.lay->addLayout(form);
+  bodylay->addLayout(form);
   auto* graphics = new QCheckBox("Show the plots while training", &d.dlg);
   graphics->setObjectName("graphics");
   graphics->setChecked(work->graphics != F);
@@ -336,14 +468,29 @@ Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
   auto* lrnrte = new QLineEdit(fnratetext(work->lrnrte), &d.dlg);
   lrnrte->setObjectName("lrnrte");
   form->addRow("Learning rate:", lrnrte);
+  auto mw = std::make_shared<Methodwidgetstype>();
+  QGroupBox* methodbox = fnmethodbox(&d.dlg, work, mw.get());
+  mw->rates = form;
+  mw->lrnrte = lrnrte;
+  fnmethodshow(mw.get());
+  QObject::connect(mw->method, QOverload<int>::of(&QComboBox::currentIndexChanged), &d.dlg,
+                   [mw](int) { fnmethodshow(mw.get()); });
+  QObject::connect(mw->shuffle, &QCheckBox::toggled, &d.dlg, [mw](bool) { fnmethodshow(mw.get()); });
   auto* tabs = new QTabWidget(&d.dlg);
   tabs->setObjectName("cells");
   auto cells = std::make_shared<std::array<Cellwidgetstype, 4>>();
   for (int k = 0; k < 4; k++)
     tabs->addTab(fncellpage(work, &work->celldat[k], k, &(*cells)[k]), QString("Cell %1").arg(k + 1));
-  tabs->setEnabled(graphics->isChecked());
-  QObject::connect(graphics, &QCheckBox::toggled, tabs, &QWidget::setEnabled);
-  d.lay->addWidget(tabs);
+  // The rule's page after the cells' (the cells' pages keep their indices);
+  // only the cells follow the plots' check box.
+  methodbox->setTitle("");
+  tabs->addTab(methodbox, "Training &method");
+  for (int k = 0; k < 4; k++) tabs->widget(k)->setEnabled(graphics->isChecked());
+  QObject::connect(graphics, &QCheckBox::toggled, tabs, [tabs](bool on) {
+    for (int k = 0; k < 4; k++) tabs->widget(k)->setEnabled(on);
+  });
+  bodylay->addWidget(tabs);
+  d.lay->addWidget(fnscrolled(&d.dlg, body));
   d.check = [=]() -> QString {
     Trcntrltype trial(*work);
     trial.graphics = graphics->isChecked() ? T : F;
@@ -351,6 +498,8 @@ Boolean fnqttrainperdat(Trcntrltype* trcntrl) {
     trial.speed = (int16)speed->currentIndex();
     trial.errte = fnreadrate(errte);
     trial.lrnrte = fnreadrate(lrnrte);
+    QString mwhy = fnmethodread(*mw, &trial);
+    if (!mwhy.isEmpty()) return mwhy;
     QString why = fncellscheck(
         tabs, &trial, [&](int k, Celldattype* cd) { return fnreadcell((*cells)[k], cd); }, fntrcntrlerror);
     if (why.isEmpty()) *work = trial;

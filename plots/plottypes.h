@@ -5,6 +5,7 @@
 #define PLOTTYPES_H
 
 #include "base/talven.h"
+#include "engine/trmethod.h"
 
 // Kind of one plot cell (16-bit).
 enum Celltype : int16 {
@@ -46,6 +47,13 @@ struct Trcntrltype {
   Celldattype celldat[4];      // settings of up to four cells; NOPL = empty
   Boolean closeend;            // training window: closes when the training ends (else it stays)
   int16 speed;                 // training window: 0 full speed, 1..4 = 1000, 100, 10, 1 epochs a second
+  Trmethodtype trmethod;       // training window: the learning rule (controller: the net's), then dialog
+  char valname[9];             // training window: validation file PATTERN/valname.PAT, "" none (dialog)
+  long32 patience;             // epochs without a lower validation error before the stop (dialog)
+  long32 threads;              // threads of the rules that split epochs, 0 every core (dialog)
+  long32 vnpat;                // the validation patterns the controller read: handed to the window,
+  float* vinpat;               //   which owns them from its creation on (null: none)
+  float* voutpat;
 };
 
 #endif

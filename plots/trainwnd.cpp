@@ -50,7 +50,8 @@ Trainwndclass::Trainwndclass() {
   trained = active = training = suspend = F;
   speed = 0;
   due = 0;
-  stepreq = logaxis = closeend = finished = F;
+  stepreq = logaxis = closeend = finished = stopped = F;
+  before.valid = F;
   slicenext = 0;
   fnsliceplanbegin(&sliceplan, 0, 1, 0);
   nit = 0;
@@ -68,9 +69,14 @@ Trainwndclass::Trainwndclass() {
   stepdc = 0;
   stepdcat = 0;
   statusdue = F;
+  val = nullptr;
+  hvalpen = 0;
 }
 
-Trainwndclass::~Trainwndclass() { fnfreemarks(); }
+Trainwndclass::~Trainwndclass() {
+  fnfreemarks();
+  delete val;
+}
 
 void Trainwndclass::fnfreemarks() {
   Lnplottype* lns[2] = {&lnplot1, &lnplot2};
@@ -87,6 +93,17 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
   firstok = openfailed = pending = F;
   if (!wnddat || !trc || !trn) return F;
   net = trn;
+  // The rule and the validation patterns of the plot settings.
+  net->fnsetmethod(&trc->trmethod);
+  net->fnsetthreads(trc->threads);
+  delete val;
+  val = nullptr;
+  if (trc->vinpat && trc->voutpat) {
+    val = new Validruntype();
+    fnvalidbegin(val, trc->vnpat, trc->vinpat, trc->voutpat, trc->patience > 0 ? trc->patience : VALIDPATIENCE);
+  }
+  trc->vinpat = trc->voutpat = nullptr;
+  stopped = F;
   Trainruntype run;
   fntrainrunbegin(&run, net, trc->errte, trc->lrnrte);
   fnputrun(this, run);
@@ -185,7 +202,11 @@ Boolean Trainwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
   }
 }
 
-Boolean Trainwndclass::fnstopquery() { return fnprintmsg(3) != wsys::IDNO ? T : F; }
+Boolean Trainwndclass::fnstopquery() {
+  if (fnprintmsg(3) == wsys::IDNO) return F;
+  stopped = T;
+  return T;
+}
 
 Boolean Trainwndclass::fnmayend() { return !training || fnstopquery() ? T : F; }
 
@@ -293,7 +314,7 @@ Boolean Trainwndclass::fnsavesvg(const char* path) {
   return fnendsvgdc();
 }
 
-Boolean Trainwndclass::fnsavecsv(const char* path) { return fncsvwritecurve(path, history); }
+Boolean Trainwndclass::fnsavecsv(const char* path) { return fncsvwritecurves(path, history, vhistory); }
 
 void Trainwndclass::fnsetmenu(uint16_t wprm) {
   if (wprm == 1) {
@@ -308,11 +329,21 @@ void Trainwndclass::fnsetmenu(uint16_t wprm) {
 }
 
 int Trainwndclass::fnprintmsg(int msgnr) {
-  char text[81];
+  char text[241];
   unsigned style, sound;
   switch (msgnr) {
     case 1:
-      std::snprintf(text, sizeof text, "Training of net %s completed!", netname);
+      if (val && val->stopped)
+        std::snprintf(text, sizeof text,
+                      "Training of net %s stopped early after %ld epochs.\nThe lowest validation error, %.5f, "
+                      "came at epoch %ld: the net has that epoch's weights.",
+                      netname, (long)nit, (double)val->best, (long)val->bestepoch);
+      else if (val && val->bestepoch > 0)
+        std::snprintf(text, sizeof text,
+                      "Training of net %s completed!\nValidation error %.5f, the lowest %.5f at epoch %ld.",
+                      netname, (double)val->er, (double)val->best, (long)val->bestepoch);
+      else
+        std::snprintf(text, sizeof text, "Training of net %s completed!", netname);
       sound = wsys::MBICONASTERISK;
       style = wsys::MBOK | wsys::MBICONINFORMATION;
       break;
@@ -323,7 +354,10 @@ int Trainwndclass::fnprintmsg(int msgnr) {
       style = wsys::MBOK | wsys::MBICONEXCLAMATION;
       break;
     case 3:
-      std::snprintf(text, sizeof text, "Training of net %s interrupted.\nEnd training?", netname);
+      // The question says what Yes does to the net.
+      std::snprintf(text, sizeof text, "Training of net %s interrupted.\nEnd training?\n%s", netname,
+                    before.valid ? "The net goes back to its trained state from before this training."
+                                 : "The net keeps the weights reached so far and stays untrained.");
       sound = wsys::MBICONQUESTION;
       style = wsys::MBYESNO | wsys::MBICONQUESTION;
       break;
@@ -375,7 +409,12 @@ void Trainwndclass::fnhandback() {
   if (!net) return;
   fnendslices();
   Trainruntype run = fngetrun(this);
-  fntrainrunend(&run, net);
+  // Stopped, a net trained before goes back as it was; else it keeps what
+  // the training reached.
+  if (stopped && before.valid) fntrainrestore(&before, &run, net);
+  else fntrainrunend(&run, net);
+  before.values.clear();
+  before.valid = F;
   net = nullptr;
   inpat = outpat = nullptr;  // released with the net's training state
   Lnplottype* lns[2] = {&lnplot1, &lnplot2};
@@ -456,11 +495,19 @@ Boolean Trainwndclass::fnepochpart() {
                                : fntrainrunstep(&run, net, MAXIT);
   if (timed && (st == TRSTEPEPOCH || st == TRSTEPSLICE))
     fnsliceplandone(&sliceplan, count > 0 ? count : npat, fnnowus() - t0);
+  // Early stopping ends the run as a met error does.
+  const float epocher = run.er;
+  const Boolean early = st == TRSTEPEPOCH && val && fnvalidepoch(val, net, &run) ? T : F;
   // A Stop meanwhile ends the run; so does a first epoch good enough.
   if ((st == TRSTEPSLICE || st == TRSTEPEPOCH) && !training) run.training = F;
   fnputrun(this, run);
-  if (st == TRSTEPEPOCH) history.push_back(run.er);
-  if (st == TRSTEPEPOCH && hwnd)
+  if (st == TRSTEPEPOCH) {
+    history.push_back(epocher);
+    if (val) vhistory.push_back(val->er);
+  }
+  if (early)
+    fnfinalupdate();
+  else if (st == TRSTEPEPOCH && hwnd)
     fnstep();
   else if (st == TRSTEPMET || st == TRSTEPLIMIT || st == TRSTEPFAIL)
     fnfinalupdate();
@@ -584,8 +631,13 @@ void Trainwndclass::fnfinalupdate() {
   fnshow();
 }
 
+// The top of an error plot's scale at its start: the current error, or the
+// validation error when that is higher.
+float Trainwndclass::fnscaletop() { return val && val->er > er ? val->er : er; }
+
 void Trainwndclass::fnrecord(Erplottype* ep) {
   fnringput(&ep->erpl, fnclampval(er, errte, ep->biger));
+  fnringput(&ep->verpl, val ? fnclampval(val->er, errte, ep->biger) : 0.0f);
   ep->lastep = nit;
 }
 
@@ -609,7 +661,7 @@ Boolean Trainwndclass::fnclose(Boolean shutdown) {
 }
 
 void Trainwndclass::fndeleteobjects() {
-  Handle* objs[5] = {&hfont, &haxepen, &hcurvepen, &hbkpen, &hbkbrush};
+  Handle* objs[6] = {&hfont, &haxepen, &hcurvepen, &hbkpen, &hbkbrush, &hvalpen};
   for (Handle* h : objs) {
     if (*h) wsys::fndeleteobject(*h);  // the stock font: deleting it does nothing
     *h = 0;
@@ -651,16 +703,18 @@ void Trainwndclass::fnsetcelldat(Celldattype* celldat) {
     case ERPL1:
       erplot1.eruprate = fnrate(celldat->updtrate);
       erplot1.pl = T;
-      erplot1.biger = er;
+      erplot1.biger = fnscaletop();
       erplot1.epoch0 = erplot1.lastep = nit;
       fnringstart(&erplot1.erpl, er);
+      fnringstart(&erplot1.verpl, val ? val->er : 0.0f);
       break;
     case ERPL2:
       erplot2.eruprate = 1;  // the cell's rate is ignored
       erplot2.pl = T;
-      erplot2.biger = er;
+      erplot2.biger = fnscaletop();
       erplot2.epoch0 = erplot2.lastep = nit;
       fnringstart(&erplot2.erpl, er);
+      fnringstart(&erplot2.verpl, val ? val->er : 0.0f);
       pl2maxcnt = 1;
       pl2cnt = 1;
       break;
@@ -718,7 +772,10 @@ void Trainwndclass::fnsetlinedat(Lnplottype* ln, Celldattype* celldat) {
   }
 }
 
-void Trainwndclass::fnsetpaintdat() { fnpaintobjects(&hbkpen); }
+void Trainwndclass::fnsetpaintdat() {
+  fnpaintobjects(&hbkpen);
+  hvalpen = wsys::fncreatepen(wsys::PSSOLID, 1, wsys::fnrgb(0, 200, 255));
+}
 
 void Trainwndclass::fnsetsize(int xsz, int ysz) {
   clientsz.x = xsz;
@@ -755,7 +812,7 @@ void Trainwndclass::fnsizeprm() {
   erszy = ea.szy;
   if (erplot1.errate != 0 && erplot1.erpl.npler > fnshownmax(erszx)) {
     erplot1.erpl.npler = 0;
-    erplot1.biger = er;
+    erplot1.biger = fnscaletop();
     erplot1.epoch0 = nit;
   }
   if (erplot2.errate != 0 && erplot2.erpl.npler > fnshownmax(erszx)) fnupdter2();
@@ -789,7 +846,7 @@ void Trainwndclass::fnline3(int x1, int y1, int x2, int y2, int x3, int y3) {
   lnplot::fnline3(hdc, x1, y1, x2, y2, x3, y3);
 }
 
-void Trainwndclass::fnplot1() { fnplotter(&erplot1, "Error Plot 1"); }
+void Trainwndclass::fnplot1() { fnplotter(&erplot1, "Error plot 1"); }
 
 void Trainwndclass::fnplot2() {
   fnplotter(&erplot2, "Error plot 2");
@@ -799,7 +856,14 @@ void Trainwndclass::fnplot2() {
 void Trainwndclass::fnplot2curve() { fnplotcurve(&erplot2); }
 
 Scaletype Trainwndclass::fnscale(const Erplottype* ep) {
-  return fnshownscale(ep->biger, errte, fnringlow(&ep->erpl), logaxis);
+  float low = fnringlow(&ep->erpl);
+  if (val) {
+    plotcalc::Ringtype* v = const_cast<plotcalc::Ringtype*>(&ep->verpl);
+    v->npler = ep->erpl.npler;  // the two rings are written together
+    float vl = fnringlow(v);
+    if (vl < low) low = vl;
+  }
+  return fnshownscale(ep->biger, errte, low, logaxis);
 }
 
 // The values at both ends of the error axis; a shorter label leaves nothing
@@ -839,13 +903,20 @@ void Trainwndclass::fnerlegend(Erplottype* ep) {
   const int chx = chsz.x, chy = chsz.y;
   const char* text = logaxis ? "error, log" : "error";
   const int len = (int)std::strlen(text);
-  if (erszx < 12 * chx + 2 * (len + 4) * chx) return;
+  const char* vtext = "validation";
+  const int vlen = val ? (int)std::strlen(vtext) : -4;
+  if (erszx < 12 * chx + 2 * (len + vlen + 8) * chx) return;
   const int x0 = ep->xdif + plst.x, xr = x0 + erszx;
   const int y = ep->ydif + chy / 4;
   const int xt = xr - len * chx;
   wsys::fnselectobject(hdc, hcurvepen);
   fnline(xt - 3 * chx, y + chy / 2, xt - chx, y + chy / 2);
   fnlabel(xt, y, text, len);
+  if (!val) return;
+  const int xv = xt - 4 * chx - vlen * chx;
+  wsys::fnselectobject(hdc, hvalpen);
+  fnline(xv - 3 * chx, y + chy / 2, xv - chx, y + chy / 2);
+  fnlabel(xv, y, vtext, vlen);
 }
 
 void Trainwndclass::fnplotter(Erplottype* ep, const char* title) {
@@ -884,6 +955,12 @@ void Trainwndclass::fnplotcurve(Erplottype* ep) {
   wsys::fnmoveto(hdc, x0, fnerpix(fnringage(&ep->erpl, ep->erpl.npler), sc, y0, erszy));
   for (int k = 1; k <= ep->erpl.npler; k++)
     wsys::fnlineto(hdc, x0 + k, fnerpix(fnringshown(&ep->erpl, k), sc, y0, erszy));
+  if (!val) return;
+  Ringtype* v = &ep->verpl;
+  v->npler = ep->erpl.npler;
+  wsys::fnselectobject(hdc, hvalpen);
+  wsys::fnmoveto(hdc, x0, fnerpix(fnringage(v, v->npler), sc, y0, erszy));
+  for (int k = 1; k <= v->npler; k++) wsys::fnlineto(hdc, x0 + k, fnerpix(fnringshown(v, k), sc, y0, erszy));
 }
 
 void Trainwndclass::fnclearer(Erplottype* ep) {
@@ -921,13 +998,18 @@ void Trainwndclass::fnupdtpl(Erplottype* ep) {
   wsys::fnselectobject(hdc, hcurvepen);
   fnline(x0 + r->npler - 1, fnerpix(fnringage(r, 1), sc, y0, erszy), x0 + r->npler,
          fnerpix(fnringage(r, 0), sc, y0, erszy));
+  if (!val) return;
+  const Ringtype* v = &ep->verpl;
+  wsys::fnselectobject(hdc, hvalpen);
+  fnline(x0 + r->npler - 1, fnerpix(fnringage(v, 1), sc, y0, erszy), x0 + r->npler,
+         fnerpix(fnringage(v, 0), sc, y0, erszy));
 }
 
 void Trainwndclass::fnupdtpl1() {
   if (erplot1.erpl.npler > fnshownmax(erszx)) {
     // Full: restart with the current error at the top; no curve yet.
     erplot1.erpl.npler = 0;
-    erplot1.biger = er;
+    erplot1.biger = fnscaletop();
     erplot1.epoch0 = nit;
     fnclearer(&erplot1);
     fnredrawaxes(&erplot1);
@@ -950,6 +1032,7 @@ void Trainwndclass::fnupdtpl2() {
 
 void Trainwndclass::fnupdter2() {
   fncompact(&erplot2.erpl, erszx);
+  fncompact(&erplot2.verpl, erszx);
   pl2maxcnt *= 2;
   pl2cnt = pl2maxcnt;
 }

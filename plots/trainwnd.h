@@ -9,6 +9,8 @@
 
 #include "base/talven.h"
 #include "engine/sliceplan.h"
+#include "engine/validrun.h"
+#include "engine/trainrun.h"
 #include "plots/lnplot.h"
 #include "plots/plotcalc.h"
 #include "plots/plottypes.h"
@@ -21,6 +23,7 @@ class Netbasclass;
 struct Erplottype {
   Boolean pl;               // placed in a visible cell
   plotcalc::Ringtype erpl;  // the ring with npl (next write index) and npler (values shown)
+  plotcalc::Ringtype verpl; // the validation errors beside, written with erpl
   float biger;              // top of the scale
   int xdif, ydif;           // top-left corner of its cell
   int eruprate;             // steps between two recordings; 0 = not in use
@@ -158,14 +161,20 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean pending;    // the first epoch runs in slices; no window yet
   Boolean finished;   // the net was handed back; the window shows its last plots
                       // (the controller closes it on request)
+  Trainsnaptype before;  // a net trained before this training: its state, put back on Stop
+                         // (set by the controller before fncreattrainwin)
+  Boolean stopped;       // Stop (or closing) was answered Yes
   long32 nit;
   float er, errte, lrnrte;
   // The error of every epoch, the first at [0]: the plots keep compacted
   // copies, the saved history all of it.
   std::vector<float> history;
+  std::vector<float> vhistory;  // the validation error of every epoch, with a validation file
   plotcalc::Pointtype plst;
   int erszx, erszy;
   Erplottype erplot1, erplot2;
+  Validruntype* val;  // the validation patterns of the run; null: none
+  Handle hvalpen;     // the validation curve
   int pl2maxcnt, pl2cnt;
   Lnplottype lnplot1, lnplot2;
 
@@ -178,6 +187,7 @@ class Trainwndclass : public lnplot::Plotwndclass {
   void fnneeddc();                       // hdc for the rest of a step
   void fnfinalupdate();                  // the end of a training, drawn
   void fnrecord(Erplottype* ep);         // stores the current error in a ring
+  float fnscaletop();
   void fnplotter(Erplottype* ep, const char* title);
   void fnplotcurve(Erplottype* ep);
   void fnupdtpl(Erplottype* ep);         // one segment, or the restart of plot 1

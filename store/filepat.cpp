@@ -178,7 +178,9 @@ Boolean Fileclass::fnloadtrainpat(Netdattype* netdat) {
   fnclearfailure();
   fnfgetpath(path, FPAT, netdat->netname);
   if (!path[0]) return fnfailname(netdat->netname);
-  return fnfget(path, netdat->nettp == HOP ? 0 : netdat->ninneu, netdat->noutneu, F, netdat);
+  // A Hopfield net learns outputs only; the competitive kinds learn inputs only.
+  const Boolean inputsonly = netdat->nettp == HAM || netdat->nettp == CARGROS || netdat->nettp == KOHONEN;
+  return fnfget(path, netdat->nettp == HOP ? 0 : netdat->ninneu, inputsonly ? 0 : netdat->noutneu, F, netdat);
 }
 
 Boolean Fileclass::fnloadinppat(Netdattype* netdat) {

@@ -1,5 +1,7 @@
 #include "store/netops.h"
 
+#include "engine/kinds/kindrun.h"
+#include "store/failure.h"
 #include <cstring>
 
 namespace {
@@ -137,7 +139,36 @@ Boolean fnoptrainpat(Netopstype* ops, Netdattype* netdat) {
     fnopgiveback(ops, netdat);
     return F;
   }
+  // What the file holds must suit the kind (exemplar count, binary values).
+  Netbasclass* net = ops->reg->fngetnet(netdat->netnr);
+  const char* why = net ? fnkindpaterror(net) : nullptr;
+  if (why) {
+    char path[81];
+    ops->fs->fnfgetpath(path, FPAT, netdat->netname);
+    fnsetfailure(path, 0, why);
+    fnmsg(ops, MSGNOTRAINPAT);
+    fnopgiveback(ops, netdat);
+    return F;
+  }
   return T;
+}
+
+Boolean fnoptrainepochs(Netopstype* ops, Netdattype* netdat, long32 epochs, Kindruntype* run,
+                        std::vector<float>* errors) {
+  Netbasclass* net = ops->reg->fngetnet(netdat->netnr);
+  if (!net) {
+    fnmsg(ops, MSGNODESC);
+    return F;
+  }
+  fnbusy(ops, BUSYTRAIN);
+  fnkindrunbegin(run, net, epochs);
+  Trainsteptype st;
+  while ((st = fnkindrunstep(run, net)) == TRSTEPEPOCH)
+    if (errors) errors->push_back(run->er);
+  fnkindrunend(run, net);
+  fnbusy(ops, BUSYOFF);
+  if (!fnormsg(ops, ops->reg->fngetnetdat(netdat), MSGNODESC)) return F;
+  return st == TRSTEPIDLE ? F : T;
 }
 
 Boolean fnoppatfile(Fileclass* fs, const Netdattype* netdat, const char* name, long32* npat,

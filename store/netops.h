@@ -7,6 +7,7 @@
 #ifndef STORE_NETOPS_H
 #define STORE_NETOPS_H
 
+#include <vector>
 #include <string>
 
 #include "base/talven.h"
@@ -43,6 +44,12 @@ Boolean fnopgiveback(Netopstype* ops, Netdattype* netdat);
 // Trains a Hopfield or BAM net that holds its patterns, in one step, gives
 // it back and marks it unsaved.
 Boolean fnoptrainonce(Netopstype* ops, Netdattype* netdat);
+// Trains an ART1 or Kohonen net that holds its patterns by a whole run of
+// engine/kinds/kindrun (epochs 0: the net's own), gives it back and marks
+// it unsaved; errors (may be null) gets the measure of every epoch.
+struct Kindruntype;
+Boolean fnoptrainepochs(Netopstype* ops, Netdattype* netdat, long32 epochs, Kindruntype* run,
+                        std::vector<float>* errors);
 // What a Hopfield or BAM net's training says: "NAME learned 3 patterns".
 std::string fnlearnedtext(const char* name, long32 npat);
 // Recalls every input of the net's input file and writes the result file.

@@ -17,8 +17,9 @@ shot_setup() {
 }
 
 # shot_xvfb SECONDS PROGRAM ARGS...: runs the program on a 1280x1024 Xvfb
-# screen with a lock folder of its own (in a scratch folder removed on
-# exit), so that a Talven running elsewhere does not refuse this one.
+# screen (another size in SHOT_SCREEN, e.g. 3840x2160) with a lock folder
+# of its own (in a scratch folder removed on exit), so that a Talven
+# running elsewhere does not refuse this one.
 shot_xvfb() {
   local secs=$1
   shift
@@ -27,7 +28,7 @@ shot_xvfb() {
     trap 'rm -rf "$scratch"' EXIT
   fi
   mkdir -p "$scratch/run" && chmod 700 "$scratch/run"
-  XDG_RUNTIME_DIR="$scratch/run" timeout "$secs" xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  XDG_RUNTIME_DIR="$scratch/run" timeout "$secs" xvfb-run -a -s "-screen 0 ${SHOT_SCREEN:-1280x1024}x24" "$@"
 }
 
 # shot_inexamples PROGRAM ARGS...: the same in a copy of the examples

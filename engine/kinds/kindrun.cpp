@@ -102,6 +102,7 @@ const char* fnkindparerror(const Netdattype* netdat) { return fnkindcheck(netdat
 const char* fnkindsettingerror(const Netdattype* netdat) { return fnkindcheck(netdat, T); }
 
 const char* fnkindpaterror(Netbasclass* net) {
+  if (net->nettp != HAM && net->nettp != CARGROS && net->nettp != KOHONEN) return nullptr;
   if (net->npat < 1) return "the file has no patterns";
   if (net->nettp == HAM && net->npat != net->noutneu)
     return fnreason("the file has %.0f patterns, the net %.0f exemplar neurons", double(net->npat),
@@ -156,7 +157,7 @@ void Netbasclass::fnkindpatterns(long32 first, long32 last) {
     sliceer += float(changes);
     sliceer2 += float(unplaced);
   } else {
-    fnsompatterns(this, first, last, &sliceer, &sliceer2);
+    fnsompatterns(this, first, last);
   }
 }
 
@@ -164,10 +165,7 @@ void Netbasclass::fnkindpatterns(long32 first, long32 last) {
 void Netbasclass::fnkindepochend() {
   er = sliceer;
   er2 = sliceer2;
-  if (nettp == KOHONEN && npat > 0) {
-    er = sliceer / float(npat);
-    er2 = sliceer2 / float(npat);
-  }
+  if (nettp == KOHONEN) fnsomerrors(this, &er, &er2);  // the map after the epoch
   kindpar.done++;
 }
 

@@ -114,7 +114,7 @@ long32 fnsomeval(Netbasclass* net, const float* input, float* output) {
   return 1;
 }
 
-void fnsompatterns(Netbasclass* net, long32 first, long32 last, float* qe, float* te) {
+void fnsompatterns(Netbasclass* net, long32 first, long32 last) {
   std::vector<float*> w;
   if (!fnsomweights(net, &w)) return;
   const Kindpartype* par = &net->kindpar;
@@ -124,11 +124,7 @@ void fnsompatterns(Netbasclass* net, long32 first, long32 last, float* qe, float
   net->fnchanged();
   for (long32 p = first; p < last; p++) {
     const float* x = net->inpat + (size_t)p * n;
-    long32 second = -1;
-    float d2 = 0.0f;
-    const long32 c = fnsomnearest(net, w, x, &second, &d2);
-    *qe += std::sqrt(d2);
-    if (second >= 0 && !fnsomneighbours(par, c, second)) *te += 1.0f;
+    const long32 c = fnsomnearest(net, w, x, nullptr, nullptr);
     // w_j += alpha h(c, j) (x - w_j), h Gaussian in the grid distance.
     for (long32 j = 0; j < m; j++) {
       const float dr = float(j / cols - c / cols), dc = float(j % cols - c % cols);
@@ -140,4 +136,19 @@ void fnsompatterns(Netbasclass* net, long32 first, long32 last, float* qe, float
       }
     }
   }
+}
+
+void fnsomerrors(Netbasclass* net, float* qe, float* te) {
+  std::vector<float*> w;
+  *qe = *te = 0.0f;
+  if (!fnsomweights(net, &w) || net->npat < 1 || !net->inpat) return;
+  for (long32 p = 0; p < net->npat; p++) {
+    long32 second = -1;
+    float d2 = 0.0f;
+    const long32 c = fnsomnearest(net, w, net->inpat + (size_t)p * net->ninneu, &second, &d2);
+    *qe += std::sqrt(d2);
+    if (second >= 0 && !fnsomneighbours(&net->kindpar, c, second)) *te += 1.0f;
+  }
+  *qe /= float(net->npat);
+  *te /= float(net->npat);
 }

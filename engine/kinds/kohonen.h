@@ -16,9 +16,12 @@ Boolean fnsombuild(Netbasclass* net, Netdattype* netdat);
 // the next nearest; *dist the distance to the winner when not null.
 long32 fnsomwinner(Netbasclass* net, const float* input, long32* second, float* dist);
 long32 fnsomeval(Netbasclass* net, const float* input, float* output);
-// Patterns [first, last) of epoch net->kindpar.done: adds the distances to
-// the winners to *qe and the topographic faults to *te.
-void fnsompatterns(Netbasclass* net, long32 first, long32 last, float* qe, float* te);
+// Patterns [first, last) of epoch net->kindpar.done, online.
+void fnsompatterns(Netbasclass* net, long32 first, long32 last);
+// Over the patterns the net holds, with its weights as they are: the mean
+// distance of an input to its winner (quantisation error) and the share of
+// inputs whose two nearest nodes are no grid neighbours (topographic error).
+void fnsomerrors(Netbasclass* net, float* qe, float* te);
 // T when nodes a and b (0-based) share a side of the grid.
 Boolean fnsomneighbours(const Kindpartype* par, long32 a, long32 b);
 

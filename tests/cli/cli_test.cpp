@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "cli/clseed.h"
+#include "engine/netbas.h"
+#include "panels/netcheck.h"
 #include "wsys/files.h"
 #include "tests/cli/clirun.h"
 
@@ -54,7 +56,10 @@ TEST_F(Clitest, UsageErrorsExitWithTwoAndChangeNothing) {
       {{"build", "XOR", "mlp", "--seed=-1"}, 2, "", "--seed needs a number from 0 to 65535"},
       {{"build", "XOR", "mlp", "--seed", "-"}, 2, "", "--seed needs a number from 0 to 65535"},
       {{"build", "XOR", "mlp", "--force=yes"}, 2, "", "--force takes no value"},
-      {{"build", "XOR", "kohonen"}, 2, "", "unknown kind \"kohonen\""},
+      {{"build", "XOR", "som"}, 2, "", "unknown kind \"som\""},
+      {{"build", "XOR", "kohonen", "--outputs", "3"}, 2, "", "--outputs is not for kohonen nets"},
+      {{"build", "XOR", "mlp", "--vigilance", "0.5"}, 2, "", "--vigilance is for art1 nets"},
+      {{"build", "XOR", "art1", "--epsilon", "0.1"}, 2, "", "--epsilon is for hamming nets"},
       {{"build", "X.Y", "mlp"}, 2, "", "A name holds only letters, digits"},
       {{"build", "NINECHARS", "mlp"}, 2, "", "at most 8 characters"},
       {{"build", "N", "mlp", "--hidden", "3,,2"}, 2, "", "--hidden needs sizes"},
@@ -553,6 +558,47 @@ TEST_F(Clidirtest, FilesAfterDashCAreInDirAndNamedWithIt) {
 
 }  // namespace
 
+// The Hamming net, ART1 and the Kohonen map through build, patterns
+// import, train, test, eval and info; their bad input changes nothing.
+TEST_F(Clitest, CompetitiveKindsThroughEveryCommand) {
+  fnwritefile("ham.csv", "1,0,0,0\n0,0,0,1\n");
+  fnwritefile("art.csv", "1,1,0,0\n0,0,0,1\n1,0,0,0\n0,0,1,1\n");
+  fnwritefile("som.csv", "0.1,0.1\n0.9,0.9\n0.1,0.9\n0.9,0.1\n0.5,0.5\n");
+  fnwritefile("half.csv", "1,0.5,0,0\n");
+  const Casetype cases[] = {
+      {{"build", "H", "hamming", "--inputs", "4", "--outputs", "2", "--unipolar"}, 0, "", ""},
+      {{"patterns", "import", "ham.csv", "H", "--inputs", "4", "--outputs", "0", "--binary-inputs"}, 0, "", ""},
+      {{"train", "H"}, 0, "H learned 2 exemplars", ""},
+      {{"eval", "H", "1", "1", "0", "0"}, 0, "1 0\n", ""},
+      {{"eval", "H", "1", "0", "0", "1"}, 0, "0 0\n", ""},  // equal scores: no winner
+      {{"info", "H"}, 0, "epsilon 0.25\n", ""},
+      {{"build", "A", "art1", "--inputs", "4", "--outputs", "3", "--vigilance", "0.4"}, 0, "", ""},
+      {{"patterns", "import", "art.csv", "A", "--inputs", "4", "--outputs", "0", "--binary-inputs"}, 0, "", ""},
+      {{"train", "A"}, 0, "stable after 2 epochs, 0 inputs not placed", ""},
+      {{"eval", "A", "0", "0", "1", "1"}, 0, "0 1 0\n", ""},
+      {{"info", "A"}, 0, "vigilance 0.4\nL 2\nepochs 100\nepochs-trained 2\n", ""},
+      {{"build", "K", "kohonen", "--rows", "2", "--cols", "2", "--seed", "4", "--epochs", "20"}, 0, "seed 4", ""},
+      {{"patterns", "import", "som.csv", "K", "--inputs", "2", "--outputs", "0"}, 0, "", ""},
+      {{"train", "K"}, 0, "trained 20 epochs, quantisation error", ""},
+      {{"info", "K"}, 0, "grid 2x2\nalpha 0.5 to 0.01\nsigma 1 to 1\ndecay linear\nepochs 20\nepochs-trained 20\n", ""},
+      {{"build", "X", "hamming", "--outputs", "2", "--epsilon", "0.5"}, 1, "", "Epsilon lies above 0 and below"},
+      {{"build", "X", "art1", "--vigilance", "1.5"}, 1, "", "The vigilance lies above 0 and at most 1."},
+      {{"build", "X", "kohonen", "--rows", "400", "--cols", "400"}, 1, "", "at most 100000 nodes"},
+      {{"patterns", "import", "half.csv", "A", "--inputs", "4", "--outputs", "0", "--force"}, 0, "", ""},
+      {{"train", "A"}, 1, "", "continuous inputs, the net's are binary"},
+      {{"patterns", "import", "art.csv", "H", "--inputs", "4", "--outputs", "0", "--binary-inputs", "--force"}, 0, "", ""},
+      {{"train", "H"}, 1, "", "the file has 4 patterns, the net 2 exemplar neurons"},
+  };
+  for (const Casetype& c : cases) fncheck(c);
+  // Test writes the result file of each.
+  fncheck({{"patterns", "import", "art.csv", "A", "--inputs", "4", "--input-file", "--binary-inputs"}, 0, "", ""});
+  fncheck({{"test", "A"}, 0, "OUTPUT/A.OUT written", ""});
+  EXPECT_NE(fnreadfile("OUTPUT/A.OUT").find("   0   0   1   1   0   1   0"), std::string::npos)
+      << fnreadfile("OUTPUT/A.OUT");
+  // A failed training left the trained net's file as it was.
+  EXPECT_NE(fnreadfile("NET/H.NET").find("HLIM -2.0000 IN 1 0.5000 2 -0.5000"), std::string::npos);
+}
+
 namespace {
 
 class Clireasontest : public Workspacetest {
@@ -586,6 +632,43 @@ TEST_F(Clireasontest, AFullDiskIsNamedAndNoSuccessFollowsAFailure) {
     EXPECT_EQ(r.out, "") << "a success line after the failure";
   }
   for (const char* f : {"x.csv", "x.onnx", "c.csv"}) EXPECT_FALSE(fnexists(f)) << f;
+}
+
+}  // namespace
+
+namespace {
+
+class Clipooltest : public Workspacetest {
+ protected:
+  void TearDown() override {
+    fnsetpoolmaxblocks(0);
+    Workspacetest::TearDown();
+  }
+};
+
+TEST_F(Clipooltest, NetsBeyondTheClassicPoolAreBuiltAndTheLimitIsSaid) {
+  EXPECT_EQ(fnpoolsizetext(2048), "32 MiB");
+  EXPECT_EQ(fnpoolsizetext(4096), "64 MiB");
+  EXPECT_EQ(fnpoolsizetext(98304), "1.5 GiB");
+  // The sizes the old limit of 2048 blocks refused.
+  fnsetpoolmaxblocks(1024 * 64);  // 1 GiB
+  Netdattype mlp{};
+  mlp.nettp = MULPER;
+  mlp.ninneu = 784;
+  mlp.nhidlay = 1;
+  mlp.nhidneu[0] = 1500;
+  mlp.noutneu = 10;
+  EXPECT_EQ(fnnetheaderror(&mlp), nullptr);
+  EXPECT_GT(fnpoolblocks(&mlp), MEMMAXBLOCKS);
+  fncheck({{"build", "H", "hopfield", "--neurons", "1000", "--memory", "1024"}, 0, "", ""});
+  fncheck({{"info", "H"}, 0, "inputs 1000\n", ""});
+  // Beyond the limit: the message says the limit and what the net needs.
+  fncheck({{"build", "B", "hopfield", "--neurons", "2000", "--memory", "64"}, 1, "",
+           "Too large: a net has at most 4096 blocks of 16384 bytes (64 MiB); this one needs about "});
+  fncheck({{"build", "B", "hopfield", "--memory", "31"}, 2, "", "--memory needs a number of MiB from 32"});
+  EXPECT_FALSE(fnexists("NET/B.NET"));
+  Clirestype r = fncli({"build", "--help"});
+  EXPECT_NE(r.out.find("A net takes at most "), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The block pool: sizes, blocks, limits, rounding, faults and interruption.
+#include <algorithm>
+
 #include "enginetest.h"
 
 namespace {
@@ -71,6 +73,7 @@ TEST_F(Pooltest, RoundsToEightBytesAndCountsRoundedSizes) {
 }
 
 TEST_F(Pooltest, BlockLimit) {
+  fnsetpoolmaxblocks(MEMMAXBLOCKS);
   Memclass pool;
   pool.fninitmem();
   for (int k = 0; k < 2048; k++) ASSERT_NE(pool.fnalloc(16000), nullptr) << k;
@@ -80,6 +83,32 @@ TEST_F(Pooltest, BlockLimit) {
   EXPECT_EQ(pool.fnalloc(1), nullptr);
   pool.fnresetmem();
   expectnoleak();
+  // A higher limit: the table of blocks grows past 2048 up to it.
+  fnsetpoolmaxblocks(5000);
+  EXPECT_EQ(fnpoolmaxblocks(), 5000);
+  pool.fninitmem();
+  for (int k = 0; k < 5000; k++) ASSERT_NE(pool.fnalloc(16000), nullptr) << k;
+  EXPECT_EQ(pool.index, 4999);
+  EXPECT_EQ(pool.fnalloc(392), nullptr);
+  EXPECT_NE(pool.fnalloc(384), nullptr);
+  pool.fnresetmem();
+  expectnoleak();
+  fnsetpoolmaxblocks(0);
+}
+
+TEST_F(Pooltest, TheLimitIsAQuarterOfTheMachineAndASettingWithinIt) {
+  long32 machine = fnmachineblocks();
+  ASSERT_GT(machine, 0);
+  fnsetpoolmaxblocks(0);
+  EXPECT_EQ(fnpoolmaxblocks(), std::max<long32>(MEMMAXBLOCKS, machine / 4));
+  const struct {
+    long32 set, got;
+  } cases[] = {{1, MEMMAXBLOCKS}, {MEMMAXBLOCKS + 1, MEMMAXBLOCKS + 1}, {0x7fffffff, machine}};
+  for (const auto& c : cases) {
+    fnsetpoolmaxblocks(c.set);
+    EXPECT_EQ(fnpoolmaxblocks(), c.got) << c.set;
+  }
+  fnsetpoolmaxblocks(0);
 }
 
 TEST_F(Pooltest, RefusedBlockFailsEveryLaterRequest) {

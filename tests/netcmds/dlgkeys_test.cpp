@@ -209,6 +209,11 @@ TEST_F(Dlgkeys, EveryDialogHasOneLetterPerFieldAndOpensOnAField) {
       {"weightsnetdlg", [&] { t->weightsnetdlg(ld.get()); }},
       // initpanels, aboutdlg, printmsg and getmsg show message boxes.
   };
+  static QStringList argwarnings;  // "QString::arg: Argument missing" and the like
+  argwarnings.clear();
+  QtMessageHandler old = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    if (m.startsWith("QString::arg")) argwarnings << m;
+  });
   for (const Casetype& c : cases) {
     std::string faults = "no dialog shown";
     QTimer::singleShot(0, [&faults] {
@@ -221,7 +226,10 @@ TEST_F(Dlgkeys, EveryDialogHasOneLetterPerFieldAndOpensOnAField) {
     c.open();
     QCoreApplication::processEvents();  // a timer left when no dialog came
     EXPECT_EQ(faults, "") << c.name;
+    EXPECT_EQ(argwarnings.join("|").toStdString(), "") << c.name;
+    argwarnings.clear();
   }
+  qInstallMessageHandler(old);
 }
 
 namespace {
@@ -272,4 +280,23 @@ TEST_F(Dlgkeys, KeysAloneChooseInThePatternDialogs) {
     EXPECT_EQ(p.test, c.wanttest) << c.what;
     EXPECT_STREQ(p.fname, c.wantname) << c.what;
   }
+}
+
+TEST_F(Dlgkeys, AddNoiseTakesTheNewNameInUpperCase) {
+  fnwritefile("PATTERN/LETTERS.PAT", "25 0\n");
+  Noisedattype n{};
+  n.percent = 10;
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    QTest::keyClicks(dlg->findChild<QLineEdit*>("name"), "letters");
+    auto* target = dlg->findChild<QLineEdit*>("newname");
+    target->clear();
+    QTest::keyClicks(target, "abc");
+    QTest::keyClick(target, Qt::Key_Return);
+    if (dlg->isVisible()) dlg->reject();  // refused: fail, do not hang
+  });
+  EXPECT_EQ(fnqtpanels()->noisedlg(&n), T);
+  EXPECT_STREQ(n.fname, "LETTERS");
+  EXPECT_STREQ(n.newname, "ABC");
 }

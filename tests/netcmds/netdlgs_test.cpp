@@ -1,5 +1,6 @@
 // The net dialogs: their checks, the pool estimate against the engine's own
 // pool, and the real Qt dialogs driven with QTest.
+#include "engine/kinds/kindrun.h"
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -40,6 +41,13 @@ Netdattype fnhead(Nettype tp, long32 nin, long32 nout, std::initializer_list<lon
   return d;
 }
 
+// The pool limit of the test: the least one (32 MiB), whatever the machine
+// has, so that "too large" comes at small sizes; the default again after.
+struct Poollimittype {
+  explicit Poollimittype(long32 blocks) { fnsetpoolmaxblocks(blocks); }
+  ~Poollimittype() { fnsetpoolmaxblocks(0); }
+};
+
 TEST(Netdlgchecks, Names) {
   struct Case {
     const char* name;
@@ -52,6 +60,7 @@ TEST(Netdlgchecks, Names) {
 }
 
 TEST(Netdlgchecks, Heads) {
+  Poollimittype limit(MEMMAXBLOCKS);
   struct Case {
     Netdattype d;
     bool ok;
@@ -66,8 +75,9 @@ TEST(Netdlgchecks, Heads) {
       {fnhead(MULPER, 2, 1, {3}), true},
       {fnhead(MULPER, 2, 1), true},  // no hidden layer: inputs wired to outputs
       {fnhead(MULPER, 2, 1, {3, 0}), false},
-      {fnhead(HAM, 0, 0), true},
-      {fnhead(KOHONEN, 0, 0), true},
+      {fnhead(HAM, 0, 0), false},      // the competitive kinds need their sizes now
+      {fnhead(KOHONEN, 0, 0), false},
+      {fnhead(HAM, 4, 2), true},       // epsilon 0: 1/(2m)
       {fnhead(NOTP, 2, 2), false},
       {fnhead(HOP, 0, 5000), false},  // 25 million connections: beyond the pool
   };
@@ -77,6 +87,34 @@ TEST(Netdlgchecks, Heads) {
   Netdattype many = fnhead(MULPER, 1, 1);
   many.nhidlay = 1000;
   EXPECT_NE(fnnetheaderror(&many), nullptr);
+  // The settings of the competitive kinds, and the pool behind a grid.
+  struct Kindcase {
+    Nettype tp;
+    long32 nin, nout, rows, cols;
+    float rho;
+    const char* why;  // null: acceptable
+  } kinds[] = {
+      {CARGROS, 25, 6, 0, 0, 0.7f, nullptr},
+      {CARGROS, 25, 6, 0, 0, 0.0f, "vigilance"},
+      {KOHONEN, 2, 0, 10, 10, 0, nullptr},
+      {KOHONEN, 2, 0, 0, 10, 0, "at least 1 row"},
+      {KOHONEN, 2, 0, 400, 400, 0, "at most 100000 nodes"},
+      {KOHONEN, 3000, 0, 100, 100, 0, "blocks of 16384 bytes"},
+  };
+  for (const Kindcase& k : kinds) {
+    Netdattype d = fnhead(k.tp, k.nin, k.nout);
+    fnkinddefaults(&d.kindpar);
+    d.kindpar.rho = k.rho;
+    d.kindpar.rows = k.rows;
+    d.kindpar.cols = k.cols;
+    const char* why = fnnetheaderror(&d);
+    if (!k.why) {
+      EXPECT_EQ(why, nullptr) << why;
+    } else {
+      ASSERT_NE(why, nullptr) << k.why;
+      EXPECT_NE(std::string(why).find(k.why), std::string::npos) << why;
+    }
+  }
 }
 
 // Builds the net with the engine and returns the blocks its pool took.
@@ -105,6 +143,7 @@ TEST(Netdlgchecks, PoolEstimateEqualsTheEnginesPool) {
 }
 
 TEST(Netdlgchecks, LargestHopfieldNetThatFitsIsBuilt) {
+  Poollimittype limit(MEMMAXBLOCKS);
   long32 n = 1;
   Netdattype d = fnhead(HOP, 0, 1);
   while (d.noutneu = n + 1, fnpoolblocks(&d) <= POOLBLOCKS) n++;
@@ -247,6 +286,7 @@ TEST_F(Qtnetdlgs, NetChoiceShowsKindSizesAndStates) {
 }
 
 TEST_F(Qtnetdlgs, BuildDialogsAskNameKindAndWhatTheKindUses) {
+  Poollimittype limit(MEMMAXBLOCKS);
   Netdattype d;
   std::memset(&d, 0, sizeof d);
   d.nettp = NOTP;

@@ -208,13 +208,20 @@ class Trainwnd : public ::testing::Test {
     EXPECT_TRUE(maindialog.fngetnetdat(&nd));
     nd.saved = T;  // as if just saved: a trained end must mark it changed
     EXPECT_TRUE(maindialog.fnsetsave(&nd));
-    nd.npat = (long32)(in.size() / nin);
+    fnpats(nd.netnr, in, out);
+    return nd.netnr;
+  }
+  // Gives net nr its training patterns.
+  static void fnpats(long32 nr, const std::vector<float>& in, const std::vector<float>& out) {
+    Netdattype& nd = maindialog.netdat;
+    nd.netnr = nr;
+    EXPECT_TRUE(maindialog.fngetnetdat(&nd));
+    nd.npat = (long32)(out.size() / (nd.noutneu > 0 ? nd.noutneu : 1));
     nd.inpat = (float*)Memclass::fnsysalloc((long32)(in.size() * sizeof(float)));
     nd.outpat = (float*)Memclass::fnsysalloc((long32)(out.size() * sizeof(float)));
     std::memcpy(nd.inpat, in.data(), in.size() * sizeof(float));
     std::memcpy(nd.outpat, out.data(), out.size() * sizeof(float));
     EXPECT_TRUE(maindialog.fnputtrainpat(&nd));
-    return nd.netnr;
   }
   static long32 fnxor(const char* name) {
     return fnnet(name, MULPER, 2, {2}, 1, T, XORIN, XOROUT);
@@ -223,9 +230,12 @@ class Trainwnd : public ::testing::Test {
   // Plot settings as the controller and the dialog leave them, then
   // fnperceptrainwnd for net nr. The new window (null when none).
   static Trainwndclass* fnopen(long32 nr, std::vector<Celldattype> cells, float errte,
-                               float lrnrte, Boolean graphics = T, Boolean* result = nullptr) {
+                               float lrnrte, Boolean graphics = T, Boolean* result = nullptr,
+                               const Netdattype* was = nullptr,
+                               const std::function<void(Trcntrltype*)>& more = nullptr) {
     maindialog.netdat.netnr = nr;
     EXPECT_TRUE(maindialog.fngetnetdat(&maindialog.netdat));
+    if (was) maindialog.netdat = *was;  // the record Net Train read before the patterns
     Trcntrltype& tc = maindialog.trcntrl;
     std::memset(&tc, 0, sizeof tc);
     tc.ninneu = maindialog.netdat.ninneu;
@@ -237,6 +247,7 @@ class Trainwnd : public ::testing::Test {
     tc.graphics = graphics;
     tc.closeend = closeend;
     for (int k = 0; k < 4; k++) tc.celldat[k] = k < (int)cells.size() ? cells[k] : fnerpl(NOPL);
+    if (more) more(&tc);
     long32 before = maindialog.trainwndlist.fnnel();
     Boolean ok = maindialog.fnperceptrainwnd();
     if (before == 0 && maindialog.trainwndlist.fnnel() == 1) schedpending = true;
@@ -559,6 +570,57 @@ TEST_F(Trainwnd, EndWhileInactiveShowsStopAndWaitsForActivation) {
                               "Max number of iterations reached.\nNet A is not properly trained!"});
 }
 
+// A trained net trained again and stopped comes back as it was: trained,
+// with its weights, epochs, rates, error and saved state.
+TEST_F(Trainwnd, AStoppedRetrainingGivesTheTrainedNetBackAsItWas) {
+  long32 nr = fnxor("XOR");
+  ASSERT_EQ(fnopen(nr, {}, 10.0f, 0.25f), nullptr) << "met at once: no window";
+  wsys::fnmsgboxclear();
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  ASSERT_EQ(nd.trained, T);
+  nd.saved = T;
+  ASSERT_TRUE(maindialog.fnsetsave(&nd));
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  auto fnweights = [nr] {
+    Netdattype d;
+    d.netnr = nr;
+    EXPECT_TRUE(maindialog.fngetnetdat(&d));
+    std::vector<float> v;
+    for (Neulisttype* l : {d.inlist, d.hidlist[0], d.outlist})
+      for (; l; l = l->next) {
+        v.push_back(l->neu->thres);
+        for (auto* c = l->neu->neuinlist; c; c = c->next) v.push_back(c->weight);
+      }
+    return v;
+  };
+  const std::vector<float> weights = fnweights();
+  fnpats(nr, XORIN, XOROUT);
+  Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.9f, T, nullptr, &nd);
+  ASSERT_NE(w, nullptr);
+  int n = 0;
+  fnschedule([&]() { return ++n == 3; });
+  ASSERT_NE(fnweights(), weights) << "the retraining changed the weights";
+  wsys::fnmsgboxanswer(wsys::IDYES);
+  EXPECT_TRUE(w->fncommand(144));
+  ASSERT_EQ(fnboxtexts().size(), 1u);
+  EXPECT_NE(fnboxtexts()[0].find("goes back to its trained state"), std::string::npos) << fnboxtexts()[0];
+  wsys::fnmdiactivate(maindialog.fngethclientwnd(), w->hwnd);
+  fnschedule([&]() { return maindialog.trainwndlist.fnnel() == 0; });
+  Netdattype after;
+  after.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&after));
+  EXPECT_EQ(after.trained, T);
+  EXPECT_EQ(after.nit, nd.nit);
+  EXPECT_EQ(after.er, nd.er);
+  EXPECT_EQ(after.errte, 10.0f);
+  EXPECT_EQ(after.lrnrte, 0.25f);
+  EXPECT_EQ(after.saved, T);
+  EXPECT_EQ(fnweights(), weights);
+  EXPECT_EQ(maindialog.fnistraining(nr), F);
+}
+
 TEST_F(Trainwnd, StopAnsweredNoKeepsTrainingYesEndsWithoutABox) {
   long32 nr = fnxor("XOR");
   Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);
@@ -567,7 +629,7 @@ TEST_F(Trainwnd, StopAnsweredNoKeepsTrainingYesEndsWithoutABox) {
   EXPECT_TRUE(w->fncommand(144));
   EXPECT_EQ(w->training, T);
   ASSERT_EQ(fnboxtexts(), std::vector<std::string>{
-                              "Training of net XOR interrupted.\nEnd training?"});
+                              "Training of net XOR interrupted.\nEnd training?\nThe net keeps the weights reached so far and stays untrained."});
   EXPECT_EQ(wsys::fnmsgboxrecords().back().style & wsys::MBBUTTONMASK, (unsigned)wsys::MBYESNO);
   // The close request asks the same; Yes ends the training.
   wsys::fnmsgboxanswer(wsys::IDYES);
@@ -601,7 +663,7 @@ TEST_F(Trainwnd, ExitDuringTrainingLeavesTheSchedulerFirst) {
                if (++n == 2) wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, CMEXIT, 0);
              });
   EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
-                              "Training of net XOR interrupted.\nEnd training?"});
+                              "Training of net XOR interrupted.\nEnd training?\nThe net keeps the weights reached so far and stays untrained."});
   EXPECT_EQ(fnscriptquestions(), std::vector<int>{7}) << "a training net is unsaved at its end";
   EXPECT_EQ(endappdepths, std::vector<int>{0}) << "10203 reached the frame outside the scheduler";
   EXPECT_EQ(maindialog.train, F);
@@ -633,7 +695,7 @@ TEST_F(Trainwnd, AnExitTakenBackKeepsTheTraining) {
                  }
                });
     EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
-                                "Training of net XOR interrupted.\nEnd training?"});
+                                "Training of net XOR interrupted.\nEnd training?\nThe net keeps the weights reached so far and stays untrained."});
     EXPECT_EQ(fnscriptquestions(), c.questions);
     EXPECT_TRUE(endappdepths.empty());
     ASSERT_EQ(maindialog.trainwndlist.fnnel(), 1);
@@ -880,7 +942,7 @@ TEST_F(Trainwnd, ErrorAxisLabelsDifferAtBothEndsAndStayTheRightWayUp) {
     EXPECT_LE(y, y0 + w->erszy);
     EXPECT_EQ(fnpix(w, x0 + k, y), WHITE) << k;
   }
-  EXPECT_TRUE(fnsametext(w, ref, x0 + (w->erszx - 12 * chx) / 2, w->erplot1.ydif + chy / 4, "Error Plot 1"));
+  EXPECT_TRUE(fnsametext(w, ref, x0 + (w->erszx - 12 * chx) / 2, w->erplot1.ydif + chy / 4, "Error plot 1"));
   wsys::fnmdidestroy(maindialog.fngethclientwnd(), ref);
 }
 
@@ -1032,7 +1094,7 @@ TEST_F(Trainwnd, TheThreeBoxesAndTheirTextsCaptionsIconsButtonsAndOwner) {
        wsys::MBOK},
       {2, "Max number of iterations reached.\nNet XOR is not properly trained!",
        wsys::MBICONEXCLAMATION, wsys::MBICONEXCLAMATION, wsys::MBOK},
-      {3, "Training of net XOR interrupted.\nEnd training?", wsys::MBICONQUESTION,
+      {3, "Training of net XOR interrupted.\nEnd training?\nThe net keeps the weights reached so far and stays untrained.", wsys::MBICONQUESTION,
        wsys::MBICONQUESTION, wsys::MBYESNO},
   };
   for (const Boxcase& c : cases) {
@@ -1641,7 +1703,7 @@ TEST_F(Trainwnd, ALargeNetsFirstEpochRunsInSlicesBeforeItsWindowOpens) {
         fnpumpnosched();
         EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
         EXPECT_EQ(fnboxtexts(), std::vector<std::string>{
-                                    "Training of net BIG interrupted.\nEnd training?"});
+                                    "Training of net BIG interrupted.\nEnd training?\nThe net keeps the weights reached so far and stays untrained."});
       } else {
         long32 turns = 1;
         while (w->nit == 0 && turns < 1000) {
@@ -1690,6 +1752,61 @@ std::vector<wsys::Colourtype> fnpixels(Trainwndclass* w) {
   for (int y = 0; y < w->clientsz.y; y++)
     for (int x = 0; x < w->clientsz.x; x++) v.push_back(wsys::fngetwindowpixel(w->hwnd, x, y));
   return v;
+}
+
+// Validation on XOR's opposite targets gets worse as the net learns XOR: the
+// run stops early, says so, and the net has the best epoch's weights; both
+// curves are drawn and the error history has the validation columns.
+TEST_F(Trainwnd, ValidationStopsEarlyWithTheBestEpochsWeights) {
+  closeend = F;
+  probe.maxcalls = 2000000;
+  long32 nr = fnxor("XOR");
+  Trainwndclass* w = fnopen(nr, {fnerpl(ERPL1), fnerpl(ERPL2)}, 0.0001f, 0.5f, T, nullptr, nullptr,
+                            [](Trcntrltype* tc) {
+                              fnmethoddefaults(LRPROP, &tc->trmethod);
+                              tc->patience = 5;
+                              tc->vnpat = 4;
+                              tc->vinpat = (float*)Memclass::fnsysalloc(8 * sizeof(float));
+                              tc->voutpat = (float*)Memclass::fnsysalloc(4 * sizeof(float));
+                              std::memcpy(tc->vinpat, XORIN.data(), 8 * sizeof(float));
+                              const float opposite[4] = {1, 0, 0, 1};
+                              std::memcpy(tc->voutpat, opposite, sizeof opposite);
+                            });
+  ASSERT_NE(w, nullptr);
+  ASSERT_NE(w->val, nullptr);
+  fnpump();
+  ASSERT_EQ(w->finished, T);
+  ASSERT_TRUE(w->val->stopped);
+  const long32 best = w->val->bestepoch;
+  EXPECT_EQ(w->nit, best + 5);
+  ASSERT_EQ(fnboxtexts().size(), 1u);
+  EXPECT_EQ(fnboxtexts()[0].rfind("Training of net XOR stopped early after " + std::to_string(w->nit) + " epochs.", 0), 0u)
+      << fnboxtexts()[0];
+  Netbasclass* net = maindialog.fngetnet(nr);
+  EXPECT_EQ(net->trmethod.rule, LRPROP) << "the rule is kept with the net";
+  std::vector<float> vin(XORIN), o(1);
+  const float opposite[4] = {1, 0, 0, 1};
+  float e = 0.0f;
+  for (int p = 0; p < 4; p++) {
+    net->fnpereval(&vin[2 * p], o.data());
+    e = e + 0.5f * (opposite[p] - o[0]) * (opposite[p] - o[0]);
+  }
+  EXPECT_NEAR(e, w->val->best, 1e-5) << "the best epoch's weights";
+  const std::vector<wsys::Colourtype> px = fnpixels(w);
+  EXPECT_GT(std::count(px.begin(), px.end(), wsys::fnrgb(0, 200, 255)), 0) << "the validation curve";
+  const std::filesystem::path old = std::filesystem::current_path();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("plotval" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "OUTPUT");
+  std::filesystem::current_path(dir);
+  wsys::fnmsgboxanswer(wsys::IDOK);
+  EXPECT_EQ(w->fncommand(159), T);
+  std::ifstream csv("OUTPUT/XOR.CSV");
+  std::string head;
+  std::getline(csv, head);
+  EXPECT_EQ(head, "epoch,error,validation");
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Trainwnd, TheFinishedWindowKeepsItsPlotsAfterTheNetWentBack) {

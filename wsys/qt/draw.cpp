@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <QWidget>
@@ -81,6 +83,10 @@ Handle fnstockfont() {
   Handle h = fnnewhandle(OFONT);
   if (!h) return 0;
   QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  // A monospace face whose "r" and "I" differ clearly ("Nr", not "NI"),
+  // where it is installed (the Qt packages pull it in).
+  const QString clear = QStringLiteral("DejaVu Sans Mono");
+  if (QFontDatabase::families().contains(clear)) f.setFamily(clear);
   // Crisp pixels: the windows read and compare exact colours.
   f.setStyleStrategy(QFont::NoAntialias);
   f.setHintingPreference(QFont::PreferFullHinting);
@@ -119,12 +125,32 @@ Fonttype* fndcfont(Dctype* dc) {
   return it == fonts.end() ? nullptr : &it->second;
 }
 
+// Device pixels of an image per logical pixel: 1 on a plain screen, 2 at
+// a scale of 2. Every call takes logical coordinates.
+qreal fnscale(const QImage* img) { return img->devicePixelRatio(); }
+int fndev(qreal s, int v) { return (int)std::floor(v * s + 0.5); }
+int fnlogicalwidth(const QImage* img) { return (int)(img->width() / fnscale(img)); }
+int fnlogicalheight(const QImage* img) { return (int)(img->height() / fnscale(img)); }
+
+void fnfill(QImage* img, int l, int t, int r, int b, Colourtype c);
+
 void fnplot(QImage* img, int x, int y, QRgb c) {
+  if (fnscale(img) != 1.0) {
+    fnfill(img, x, y, x + 1, y + 1, fncolour(c));
+    return;
+  }
   if (x >= 0 && y >= 0 && x < img->width() && y < img->height()) img->setPixel(x, y, c);
 }
 
 // Fills left..right-1 by top..bottom-1, clipped to the image (RGB32).
 void fnfill(QImage* img, int l, int t, int r, int b, Colourtype c) {
+  qreal s = fnscale(img);
+  if (s != 1.0) {
+    l = fndev(s, l);
+    t = fndev(s, t);
+    r = fndev(s, r);
+    b = fndev(s, b);
+  }
   if (l < 0) l = 0;
   if (t < 0) t = 0;
   if (r > img->width()) r = img->width();
@@ -203,11 +229,34 @@ void fnvecfill(QPainter* p, int l, int t, int r, int b, Colourtype c) {
 
 void fnline(QImage* img, const Pentype& pen, int x0, int y0, int x1, int y1) {
   if (pen.style == PSNULL) return;
-  if (pen.style == PSSOLID && pen.width <= 1) {
+  Boolean scaled = fnscale(img) != 1.0 ? T : F;
+  if (pen.style == PSSOLID && pen.width <= 1 && !scaled) {
     fnbresenham(img, x0, y0, x1, y1, fnqcolour(pen.colour).rgb());
     return;
   }
+  if (pen.style == PSSOLID && pen.width <= 1 && (x0 == x1 || y0 == y1)) {
+    // Straight: the logical pixels the raster line covers, end point excluded.
+    if (x0 == x1 && y0 == y1) return;
+    int l = x0, r = x0 + 1, t = y0, b = y0 + 1;
+    if (y0 == y1) {
+      l = x0 < x1 ? x0 : x1 + 1;
+      r = x0 < x1 ? x1 : x0 + 1;
+    } else {
+      t = y0 < y1 ? y0 : y1 + 1;
+      b = y0 < y1 ? y1 : y0 + 1;
+    }
+    fnfill(img, l, t, r, b, pen.colour);
+    return;
+  }
   QPainter p(img);
+  if (scaled) {
+    // One logical pixel wide, through the pixels' centres, on the finer
+    // device grid. Not antialiased: a line drawn again in the background
+    // colour (how the plots erase) must cover exactly the same pixels.
+    p.setPen(QPen(fnqcolour(pen.colour), pen.width, fnqpenstyle(pen.style), Qt::FlatCap));
+    p.drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+    return;
+  }
   p.setPen(QPen(fnqcolour(pen.colour), pen.width, fnqpenstyle(pen.style), Qt::FlatCap));
   p.drawLine(x0, y0, x1, y1);
 }
@@ -322,15 +371,16 @@ Handle fnbeginsvg(Handle hwnd, const char* path) {
   vec->path = path;
   vec->tmp = vec->path + ".tmp";
   vec->gen.setFileName(QString::fromStdString(vec->tmp));
-  vec->gen.setSize(img->size());
-  vec->gen.setViewBox(QRect(QPoint(0, 0), img->size()));
+  QSize logical(fnlogicalwidth(img), fnlogicalheight(img));
+  vec->gen.setSize(logical);
+  vec->gen.setViewBox(QRect(QPoint(0, 0), logical));
   vec->gen.setTitle(QStringLiteral("Talven"));
   if (!vec->painter.begin(&vec->gen)) {
     fnreleasedc(hwnd, h);
     std::remove(vec->tmp.c_str());
     return 0;
   }
-  fnvecfill(&vec->painter, 0, 0, img->width(), img->height(), fnbackground(hwnd));
+  fnvecfill(&vec->painter, 0, 0, logical.width(), logical.height(), fnbackground(hwnd));
   dcs[h].vec = vec;
   return h;
 }
@@ -568,6 +618,17 @@ Boolean fnputpixels(Handle hdc, int x, int y, int w, int h, const Colourtype* rg
     vp->drawImage(x, y, block);
     return T;
   }
+  if (fnscale(img) != 1.0) {
+    // Each value a block of device pixels, as sharp as at a scale of 1.
+    QImage block(w, h, QImage::Format_RGB32);
+    for (int r = 0; r < h; ++r) {
+      QRgb* line = reinterpret_cast<QRgb*>(block.scanLine(r));
+      for (int c = 0; c < w; ++c) line[c] = fnqcolour(rgb[(size_t)r * w + c]).rgb();
+    }
+    QPainter p(img);
+    p.drawImage(QRect(x, y, w, h), block);
+    return T;
+  }
   const int iw = img->width(), ih = img->height();
   uchar* bits = img->bits();
   const qsizetype bpl = img->bytesPerLine();
@@ -589,9 +650,8 @@ Boolean fnputpixels(Handle hdc, int x, int y, int w, int h, const Colourtype* rg
 Colourtype fngetpixel(Handle hdc, int x, int y) {
   Dctype* dc = fndc(hdc);
   QImage* img = dc ? fndcimage(dc) : nullptr;
-  if (!img || fndcvec(dc) || x < 0 || y < 0 || x >= img->width() || y >= img->height())
-    return CLRINVALID;
-  return fncolour(img->pixel(x, y));
+  if (!img || fndcvec(dc)) return CLRINVALID;
+  return fngetwindowpixel(dc->hwnd, x, y);
 }
 
 Boolean fntextout(Handle hdc, int x, int y, const char* text, int len) {
@@ -614,7 +674,10 @@ Boolean fntextout(Handle hdc, int x, int y, const char* text, int len) {
     own.begin(img);
     p = &own;
   }
-  p->setFont(font->font);
+  QFont f = font->font;
+  // Device pixels enough for smooth text; at a scale of 1 exact colours.
+  if (fnscale(img) != 1.0) f.setStyleStrategy(QFont::PreferAntialias);
+  p->setFont(f);
   p->setPen(fnqcolour(dc->text));
   // One character per cell, so that columns line up whatever the font.
   for (int i = 0; i < len; ++i)
@@ -736,8 +799,11 @@ Boolean fngetbitmapsize(Handle hobj, int* w, int* h) {
 
 Colourtype fngetwindowpixel(Handle hwnd, int x, int y) {
   QImage* img = fnwindowimage(hwnd);
-  if (!img || x < 0 || y < 0 || x >= img->width() || y >= img->height()) return CLRINVALID;
-  return fncolour(img->pixel(x, y));
+  if (!img || x < 0 || y < 0 || x >= fnlogicalwidth(img) || y >= fnlogicalheight(img))
+    return CLRINVALID;
+  qreal s = fnscale(img);
+  int dx = std::min(fndev(s, x), img->width() - 1), dy = std::min(fndev(s, y), img->height() - 1);
+  return fncolour(img->pixel(dx, dy));
 }
 
 Boolean fnsavewindowpng(Handle hwnd, const char* path) {

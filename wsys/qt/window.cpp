@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -15,6 +16,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QSvgRenderer>
+#include <QtMath>
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
@@ -60,8 +63,15 @@ void fnlayoutnow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutR
 // A new image of the client size, keeping what fits of the old one. For a
 // child's backing image the whole area becomes invalid (the classes redraw
 // on every resize).
+// A child's image has the device pixels of its screen (two per logical
+// pixel at a scale of 2): drawing keeps logical coordinates.
 void fnresizeimage(Windowtype* w, int cx, int cy) {
-  QImage* image = new QImage(cx > 0 ? cx : 1, cy > 0 ? cy : 1, QImage::Format_RGB32);
+  qreal s = w->kind == WCHILD && w->canvas ? w->canvas->devicePixelRatioF() : 1.0;
+  if (s < 1.0) s = 1.0;
+  cx = cx > 0 ? cx : 1;
+  cy = cy > 0 ? cy : 1;
+  QImage* image = new QImage(qCeil(cx * s), qCeil(cy * s), QImage::Format_RGB32);
+  image->setDevicePixelRatio(s);
   image->fill(fnqcolour(fnbackground(w->hwnd)));
   if (w->image) {
     QPainter p(image);
@@ -206,8 +216,21 @@ QIcon fnclassicon(const std::string& name) {
   static std::map<std::string, QIcon> made;
   auto found = made.find(name);
   if (found != made.end()) return found->second;
-  Handle h = fnloadicon(name.c_str());
   QIcon& icon = made[name];
+  // An icon with an SVG of its own is drawn from it, sharp at any size.
+  QString svgpath = QString::fromStdString(":/wsys/" + name + ".svg");
+  QSvgRenderer svg;
+  if (QFile::exists(svgpath) && svg.load(svgpath)) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      QPixmap pm(size, size);
+      pm.fill(Qt::transparent);
+      QPainter p(&pm);
+      svg.render(&p);
+      icon.addPixmap(pm);
+    }
+    return icon;
+  }
+  Handle h = fnloadicon(name.c_str());
   int w, hgt;
   if (h && fngetbitmapsize(h, &w, &hgt)) {
     QImage* img = fnimageofobject(h);
