@@ -102,6 +102,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fndelete();
   Boolean fnbuild();
   Boolean fntrain();
+  Boolean fntrainkindwnd();  // ART1 and Kohonen: the run of epochs
   Boolean fntest();
   Boolean fndel();
 

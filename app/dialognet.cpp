@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app/appsettings.h"
+#include "engine/kinds/kindrun.h"
 #include "panels/panels.h"
 #include "plots/grphwnd.h"
 #include "wsys/qt/window.h"
@@ -98,6 +99,7 @@ void Dialogclass::fnresetnetdat() {
   netdat.inbin = F;
   netdat.outbin = F;
   netdat.seed = -1;
+  fnkinddefaults(&netdat.kindpar);
 }
 
 // 1 when a graph window shows the net, 0 when none does; -1 when the list
@@ -356,6 +358,7 @@ Boolean Dialogclass::fntrain() {
     }
     return T;
   }
+  if (netdat.nettp == CARGROS || netdat.nettp == KOHONEN) return fntrainkindwnd();
   if (!fnoptrainonce(&ops, &netdat)) return F;
   wsys::fnsetstatustext(fngethappwnd(), fnlearnedtext(netdat.netname, netdat.npat).c_str());
   return T;
@@ -435,5 +438,17 @@ Boolean Dialogclass::fndel() {
     fnprintmsg(MSGNOREMOVE);
     return F;
   }
+  return T;
+}
+
+// ART1 and Kohonen nets train by epochs, behind the busy window; the status
+// line says how the run ended.
+Boolean Dialogclass::fntrainkindwnd() {
+  Netopstype ops = fnnetops(this);
+  Kindruntype run;
+  if (!fnoptrainepochs(&ops, &netdat, 0, &run, nullptr)) return F;
+  fnsetsavemenu();
+  wsys::fnsetstatustext(fngethappwnd(),
+                        (std::string(netdat.netname) + ": " + fnkindruntext(netdat.nettp, run)).c_str());
   return T;
 }

@@ -380,7 +380,7 @@ int fntrainkind(const Clargstype& args, Cliclass* cli, Netdattype* netdat, std::
     fnsay(out, std::string(netdat->netname) + " learned " + std::to_string(npat) +
                    (npat == 1 ? " exemplar" : " exemplars"));
   else
-    fnsay(out, fnkindrunline(netdat->nettp, run));
+    fnsay(out, fnkindruntext(netdat->nettp, run));
   Jsonobjclass j;
   j.fnstr("net", netdat->netname).fnstr("kind", kindwords[netdat->nettp]).fnbool("trained", T);
   if (netdat->nettp == HAM)

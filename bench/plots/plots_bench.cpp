@@ -3,7 +3,8 @@
 // 2-10-1 window with and without the region map, and with one 784-100-10
 // window, beside the engine's bare epochs per second for the same nets (one
 // fntrain call running all the epochs); and the longest gap between two ticks
-// of a 5 ms timer while a 784-100-10 window trains on 60,000 patterns.
+// of a 5 ms timer while a 784-100-10 window trains on 60,000 patterns, with
+// each learning rule.
 //
 //   QT_QPA_PLATFORM=offscreen plots_bench
 #include <benchmark/benchmark.h>
@@ -215,12 +216,16 @@ void fntimedhook(Boolean wait) {
   if (wsys::fntickms() >= rununtil) maindialog.train = F;
 }
 
-// One 784-100-10 window on 60,000 patterns trains for the given seconds
-// (TALVEN_GAP_SECONDS overrides them: 600 for ten minutes); the timer's
-// longest gap is the longest the program was held, its distribution how often.
+// One 784-100-10 window on 60,000 patterns trains with the learning rule
+// of the benchmark's argument for the given seconds (TALVEN_GAP_SECONDS
+// overrides them: 600 for ten minutes); the timer's longest gap is the
+// longest the program was held, its distribution how often.
 void fntimergap(benchmark::State& state, double seconds) {
   if (const char* env = std::getenv("TALVEN_GAP_SECONDS")) seconds = std::atof(env);
   long32 nr = fnnet("HUGE", HUGE);
+  Trmethodtype method;
+  fnmethoddefaults((Learntype)state.range(0), &method);
+  maindialog.fngetnet(nr)->fnsetmethod(&method);
   Trainwndclass* w = fnwindow(nr);  // its first epoch too is the scheduler's, in slices
   wsys::Msgtype m;
   while (wsys::fnpeek(&m))
@@ -280,7 +285,13 @@ BENCHMARK(BM_Scheduler784)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Bare784)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BareXorOneEpochPerCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bare784OneEpochPerCall)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_TimerGap784x60000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TimerGap784x60000)
+    ->Arg(LONLINE)
+    ->Arg(LBATCH)
+    ->Arg(LRPROP)
+    ->Arg(LQUICKPROP)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 
