@@ -187,11 +187,10 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
   switch (wprm) {
     case CMLOAD:
       if (fnmaxnnet()) fnprintmsg(MSGREGFULL);
-      else if (!fnload()) fnstoremsg(MSGLOADFAIL);
-      else {
-        fnaddrecentnet(netdat.netname);  // empty after a cancel: nothing kept
-        if (fnnumnet() == 1) fnenablenetitems();
-      }
+      else fnafterload(fnload());
+      return T;
+    case CMOPEN:
+      fnopenask();
       return T;
     case CMCOPY:
       fncopy();
@@ -304,6 +303,15 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return F;
     }
   }
+}
+
+void Dialogclass::fnafterload(Boolean ok) {
+  if (!ok) {
+    fnstoremsg(MSGLOADFAIL);
+    return;
+  }
+  fnaddrecentnet(netdat.netname);  // empty after a cancel: nothing kept
+  if (fnnumnet() == 1) fnenablenetitems();
 }
 
 uint32_t Dialogclass::fnactivehelp() {

@@ -32,6 +32,7 @@
 enum Commandtype : uint16_t {
   CMLOAD = 101, CMCOPY = 102, CMSAVE = 103, CMDELETE = 104, CMEXIT = 105,
   CMEXPORTONNX = 106,
+  CMOPEN = 107,         // File: Open... (a net, pattern or CSV file by path)
   CMBUILD = 111, CMTRAIN = 112, CMTEST = 113, CMVIEW = 114, CMDELNET = 116,
   CMPATNEW = 121, CMPATCOPY = 122, CMPATEDIT = 123, CMPATVIEW = 124, CMPATDEL = 125,
   CMPATNOISE = 120,     // Pattern: Add Noise
@@ -97,6 +98,8 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // ---- Net commands (dialognet.cpp) ----
   void fnresetnetdat();
   Boolean fnload();
+  // Loads the net file named by netdat.netname (no dialog); F failed.
+  Boolean fnloadnamed();
   void fncopy();
   Boolean fnsave();
   void fndelete();
@@ -113,6 +116,8 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnviewpat();
   void fndelpat();
   void fnnewtable();
+  // Opens netpat's file (kind and name set) in a table.
+  void fnopentable();
   // Which new pattern file (and its counts and flags) netpat describes, as
   // Pattern New asks it; F when the user ended the command.
   Boolean fnnewpatdesc(Boolean askexists = T);  // F: no question about an existing file
@@ -121,9 +126,20 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   int fnnewpatexists();
 
   // ---- Interchange (dialoginter.cpp) ----
-  void fnimportcsv();
+  // path: the CSV file, chosen already (null: the path dialog asks).
+  void fnimportcsv(const char* path = nullptr);
   void fnexportcsv();
   void fnexportonnx();
+
+  // ---- Files opened by name: drops and File Open (dialogopen.cpp) ----
+  // A net file is loaded, a pattern file opened in a table, a CSV file
+  // imported; a file outside the workspace is copied in first, after a
+  // question. Anything else gets a message.
+  void fnopenfile(const char* path);
+  void fnopendropped();  // the files dropped on the frame
+  void fnopenask();      // File Open: the path dialog, then fnopenfile
+  // After File Load (or a net opened by name): the recent nets and the Net items.
+  void fnafterload(Boolean ok);
 
   // ---- Training scheduler (dialogtrain.cpp) ----
   Boolean fnperceptrainwnd();

@@ -47,10 +47,11 @@ Boolean fnoutside(Pathdattype* pd, const char* title, const char* filter, Boolea
 
 // The CSV file is read before the question about an existing pattern file,
 // so that no one is asked to overwrite for an import that then fails.
-void Dialogclass::fnimportcsv() {
+void Dialogclass::fnimportcsv(const char* path) {
   if (!fnnewpatdesc(F)) return;
   Pathdattype pd;
-  if (!fnoutside(&pd, "Import CSV", "CSV files (*.csv *.txt);;All files (*)", F, "")) return;
+  if (path) std::snprintf(pd.path, sizeof pd.path, "%s", path);
+  else if (!fnoutside(&pd, "Import CSV", "CSV files (*.csv *.txt);;All files (*)", F, "")) return;
   Csvimporttype imp;
   std::string why;
   Boolean ok = fncsvscan(pd.path, &netpat, &imp, &why);

@@ -138,6 +138,10 @@ Boolean Dialogclass::fnload() {
     if (fncheckname(netdat.netname) == 0) break;
     fnprintmsg(MSGLOADED);
   }
+  return fnloadnamed();
+}
+
+Boolean Dialogclass::fnloadnamed() {
   Netopstype ops = fnnetops(this);
   // Stamped before the reading: a writer meanwhile shows at the next save.
   wsys::Filestamptype before = wsys::fnfilestamp(fnnetpath(netdat.netname).c_str());

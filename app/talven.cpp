@@ -31,6 +31,9 @@ long32 FNWINPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
     case wsys::WMCOMMAND:
       if (maindialog.fnhandlecom(wprm, lprm)) return 0;
       break;
+    case wsys::WMFILESDROPPED:
+      maindialog.fnopendropped();
+      return 0;
     default:
       break;
   }

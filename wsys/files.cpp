@@ -273,10 +273,9 @@ Boolean fncancreate(const char* path, int64_t size) {
   if (fd < 0) return F;
   bool ok = true;
   if (size > 0) {
-    int r = posix_fallocate(fd, 0, off_t(size));
-    // A file system that cannot reserve space says nothing about it.
-    if (r != 0 && r != EOPNOTSUPP && r != EINVAL) {
-      errno = r;
+    // fallocate(2), not posix_fallocate(3), which would write the bytes on a
+    // file system that cannot reserve them; such a one says nothing here.
+    if (fallocate(fd, 0, 0, off_t(size)) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
       fnfailed(nullptr);
       ok = false;
     }
