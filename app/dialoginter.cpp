@@ -11,6 +11,7 @@
 #include "interchange/onnx.h"
 #include "panels/panels.h"
 #include "wsys/files.h"
+#include "wsys/qt/window.h"
 
 namespace {
 
@@ -58,6 +59,10 @@ void Dialogclass::fnimportcsv(const char* path) {
   if (ok && fnnewpatexists() != ANSYES) return;
   if (ok) ok = fncsvconvert(this, pd.path, &netpat, &imp, &why);
   if (!ok) fnprintmsgnote(MSGNOIMPORT, why.c_str());
+  // The pattern file keeps three decimals: the status line says what that rounded.
+  if (ok && imp.rounded > 0)
+    wsys::fnsetstatustext(fngethappwnd(),
+                          (std::string(netpat.fname) + ": " + fncsvroundedtext(imp.rounded, imp.maxchange)).c_str());
 }
 
 void Dialogclass::fnexportcsv() {

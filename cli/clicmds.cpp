@@ -848,10 +848,7 @@ int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   imp.opt.check = F;
   // The pattern file keeps three decimals: a value it would change is said,
   // or with --exact refuses the file.
-  auto rounding = [&imp] {
-    return std::to_string(imp.rounded) + (imp.rounded == 1 ? " value" : " values") +
-           " rounded to three decimals, the largest change " + fnnum(imp.maxchange, "%.6g");
-  };
+  auto rounding = [&imp] { return fncsvroundedtext(imp.rounded, imp.maxchange); };
   if (!fncsvimportwith(&fs, args.words[0].c_str(), &netpat, &imp, &why)) {
     if (imp.refused)
       return fnfail(err, fnpathof(args.words[0]) + ": " + rounding() + " (--exact): " +

@@ -703,8 +703,7 @@ Boolean fncsvconvert(Fileclass* fs, const char* path, Netpattype* netpat, Csvimp
   imp->refused = imp->opt.exact && imp->rounded > 0 ? T : F;
   if (imp->refused) {
     fs->fnfendpatrows(F);
-    *why = std::to_string(imp->rounded) + (imp->rounded == 1 ? " value" : " values") +
-           " rounded to three decimals";
+    *why = fncsvroundedtext(imp->rounded, imp->maxchange);
     return F;
   }
   if (!fs->fnfendpatrows(T)) {
@@ -764,6 +763,13 @@ Boolean fncsvparse(const std::string& text, const Netpattype* netpat, std::vecto
   }
   *npat = imp.npat;
   return T;
+}
+
+std::string fncsvroundedtext(long32 count, float maxchange) {
+  char change[32];
+  std::snprintf(change, sizeof change, "%.6g", double(maxchange));
+  return std::to_string(count) + (count == 1 ? " value" : " values") +
+         " rounded to three decimals, the largest change " + change;
 }
 
 // ---------------------------------------------------------------- scaling files

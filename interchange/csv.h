@@ -90,6 +90,10 @@ Boolean fnscalingfind(const char* name, Csvscalingtype* s, std::string* why);
 // scaling of the first inputs, the count of clipped values; one line each.
 std::string fncsvsaid(const Csvimporttype& imp);
 
+// What an import says of the values three decimals changed: "2 values
+// rounded to three decimals, the largest change 0.00045".
+std::string fncsvroundedtext(long32 count, float maxchange);
+
 // The same rows in memory: CSV text into rows of netpat's width (ninneu
 // inputs, noutneu outputs) with netpat's flags; *npat rows. F with the
 // reason. sep: the separator, or 0 for the first line to tell (a tab, else a
