@@ -107,6 +107,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fntrain();
   Boolean fntrainkindwnd();  // ART1 and Kohonen: the run of epochs
   Boolean fntest();
+  Boolean fntestlabelled();
   Boolean fndel();
 
   // ---- Pattern commands (dialogpat.cpp) ----
@@ -167,8 +168,9 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // The weight windows of a net that trained a step follow it (force: at
   // once); with no weight window open this costs one test.
   void fnfollowweights(Netbasclass* net, Boolean force);
-  // Steps the weight windows left undrawn are drawn (the scheduler idles).
-  void fnflushweights();
+  // Steps the weight windows left undrawn are drawn: when their time has
+  // come (the scheduler idles), or now (force: the scheduler ends).
+  void fnflushweights(Boolean force);
   // T if a weight window shows the net of this name (it cannot be deleted
   // then); F also when the list is broken (it is shown and emptied).
   Boolean fnweightshown(const char* name);
@@ -216,6 +218,8 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // File Save over a file another writer changed since asks first.
   std::map<std::string, wsys::Filestamptype> netstamps;
   void fnstampnet(const char* netname);
+  // T when another writer changed the net file since it was read or written here.
+  Boolean fnnetfilechanged(const char* netname);
   // Question 16 for a net file changed outside; T: go on and save.
   Boolean fnaskchangednet();
 

@@ -200,12 +200,12 @@ void Dialogclass::fnperceptrain() {
       long32 ms = fnidlems(&trainwndlist);
       if (ms > 0) {
         fnshowall(&trainwndlist);  // nothing stays unshown while the program sleeps
-        fnflushweights();
+        fnflushweights(F);
         wsys::fnwait(ms);
       }
     }
   }
   train = F;
   fnshowall(&trainwndlist);
-  fnflushweights();
+  fnflushweights(T);
 }

@@ -107,7 +107,8 @@ Boolean fnmatrices(Netbasclass* net, long32 inpiccols, std::vector<Matrixtype>* 
     m.firstrecv = lists[(size_t)to]->neu->nr;
     m.w.assign((size_t)m.nsend * m.nrecv, 0.0f);
     m.th.assign(m.hasth ? (size_t)m.nrecv : 0, 0.0f);
-    m.piccols = fnpiccols(m.nsend, from == 0 ? inpiccols : 0);
+    // Only the input layer forms a picture: a hidden layer's order is arbitrary.
+    m.piccols = from == 0 ? fnpiccols(m.nsend, inpiccols) : 0;
     m.maxabs = 0.0f;
     out->push_back(std::move(m));
   };
@@ -255,11 +256,24 @@ Layouttype fnlayout(const std::vector<Matrixtype>& mats, const Viewtype& view) {
     p.y = top + p.strip;
     p.rows = m.nrecv;
     p.cols = m.nsend + (m.hasth ? 1 : 0);
+    p.left = x;
+    p.inputx = -1;
     if (gc[k] > 0) {
+      // Fields: no strips; with the state, the input as a picture of its own on the left.
       p.draw = FIELDS;
+      p.strip = 0;
+      p.x = x;
+      p.y = top;
+      w = share;
+      h = height;
       p.piccols = m.piccols;
       p.picrows = (m.nsend + m.piccols - 1) / m.piccols;
+      if (view.state) w = std::max(1, share - share / 5 - GAP);
       fnfitfields(m, w, h, &p.gcols, &p.fcell);
+      if (view.state) {
+        p.inputx = x;
+        p.x = x + (int)p.piccols * p.fcell + GAP;
+      }
       p.grows = (m.nrecv + p.gcols - 1) / p.gcols;
       p.w = (int)(p.gcols * p.piccols * p.fcell + (p.gcols - 1) * FGAP);
       p.h = (int)(p.grows * p.picrows * p.fcell + (p.grows - 1) * FGAP);

@@ -55,6 +55,8 @@ Boolean fnstate(Netbasclass* net, const float* input, std::vector<std::vector<fl
 
 // Columns of the picture n senders form: given when it is at least 1 and
 // at most n; else the side of n when n is a square of 3 x 3 or more; else 0.
+// Only the senders of the input layer (a Hopfield net's neurons, BAM's X)
+// are taken as a picture.
 long32 fnpiccols(long32 n, long32 given);
 
 // Colour maps. fnweightcolour: white for 0, towards red for positive and
@@ -86,7 +88,7 @@ struct Viewtype {
 
 const int MARGIN = 8;
 const int GAP = 12;     // between panels
-const int FGAP = 2;     // between fields
+const int FGAP = 3;     // between fields
 const int MINCELL = 4;  // smallest Hinton cell; below it a matrix is an image
 const int MAXCELL = 64;
 const int NDETAIL = 4;  // text lines of the chosen neuron below the panels
@@ -104,6 +106,8 @@ struct Paneltype {
   long32 piccols, picrows;
   int fcell;
   int strip;             // state on: outputs strip of this width left of and above it (0 none)
+  int inputx;            // FIELDS, state on: left of the input picture (at y, cells of fcell); -1 none
+  int left;              // left edge of the panel and its legend
   int legendy;           // top of the two legend lines
 };
 

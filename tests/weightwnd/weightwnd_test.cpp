@@ -30,6 +30,9 @@ namespace {
 
 typedef std::vector<int> Ints;
 
+int64_t clockms = 0;
+int64_t fnclock() { return clockms; }
+
 class Weightwnd : public Deskfixture {
  protected:
   void SetUp() override {
@@ -228,19 +231,39 @@ TEST_F(Weightwnd, FollowsATrainingAtMostFiftyTimesASecondSuspendAndStepApply) {
   Weightwndclass* w = fnopen(nr);
   ASSERT_NE(w, nullptr);
   Netbasclass* net = maindialog.fngetnet(nr);
-  // Pacing: a refresh at once when forced, then none within 20 ms; the
-  // step left over is drawn by the flush.
+  // Pacing on a clock of the test's: a refresh at once when forced, then
+  // none within the interval (20 ms at least, 40 times the refresh's cost);
+  // a step left over is drawn by the flush once its time has come, or at
+  // once when the scheduler ends.
+  wsys::fnsetclockhook(fnclock);
+  clockms = 1000;
   long32 n0 = w->nrefresh;
   maindialog.fnfollowweights(net, T);
   EXPECT_EQ(w->nrefresh, n0 + 1);
+  const int64_t iv = w->interval;
+  EXPECT_GE(iv, (int64_t)Weightwndclass::REFRESHMS);
+  clockms = 1000 + iv - 1;
   maindialog.fnfollowweights(net, F);
+  maindialog.fnfollowweights(nullptr, T);  // no net: nothing
+  maindialog.fnflushweights(F);
   EXPECT_EQ(w->nrefresh, n0 + 1);
-  EXPECT_GE(w->interval, (int64_t)Weightwndclass::REFRESHMS);
-  maindialog.fnfollowweights(nullptr, T);  // another net's steps: nothing
-  maindialog.fnflushweights();
+  clockms = 1000 + iv;
+  maindialog.fnflushweights(F);
   EXPECT_EQ(w->nrefresh, n0 + 2);
-  maindialog.fnflushweights();
+  maindialog.fnflushweights(T);
+  EXPECT_EQ(w->nrefresh, n0 + 2);  // nothing was left
+  maindialog.fnfollowweights(net, F);
   EXPECT_EQ(w->nrefresh, n0 + 2);
+  maindialog.fnflushweights(T);
+  EXPECT_EQ(w->nrefresh, n0 + 3);
+  // A second of steps 1 ms apart: 50 refreshes at the most.
+  for (int k = 0; k < 1000; k++) {
+    clockms++;
+    maindialog.fnfollowweights(net, F);
+  }
+  EXPECT_LE(w->nrefresh - (n0 + 3), 50);
+  EXPECT_GE(w->nrefresh - (n0 + 3), 1);
+  wsys::fnsetclockhook(nullptr);
   // Net Train: the window's Suspend and Step reach the training window.
   fnscriptdialog<Listdattype>("fntraindlg", T, [=](Listdattype* l) { l->chosennr = nr; });
   fnscriptbutton(6);  // train again
