@@ -246,6 +246,7 @@ Boolean Dialogclass::fnaskchangednet() {
   }
   if (!fndelnet(netdat.netnr)) fnprintmsg(MSGNOREMOVE);
   netstamps.erase(netdat.netname);
+  if (fnnumnet() == 0) fndisablenetitems();  // as Net Delete leaves the menus
   return F;
 }
 
