@@ -107,6 +107,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fntrain();
   Boolean fntrainkindwnd();  // ART1 and Kohonen: the run of epochs
   Boolean fntest();
+  Boolean fntestlabelled();
   Boolean fndel();
 
   // ---- Pattern commands (dialogpat.cpp) ----

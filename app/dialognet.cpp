@@ -13,6 +13,7 @@
 
 #include "app/appsettings.h"
 #include "engine/kinds/kindrun.h"
+#include "engine/labtest.h"
 #include "panels/panels.h"
 #include "plots/grphwnd.h"
 #include "wsys/qt/window.h"
@@ -245,6 +246,7 @@ Boolean Dialogclass::fnaskchangednet() {
   }
   if (!fndelnet(netdat.netnr)) fnprintmsg(MSGNOREMOVE);
   netstamps.erase(netdat.netname);
+  if (fnnumnet() == 0) fndisablenetitems();  // as Net Delete leaves the menus
   return F;
 }
 
@@ -373,6 +375,30 @@ Boolean Dialogclass::fntrain() {
   return T;
 }
 
+const int MSGLABTESTED = 71;  // the summary of a labelled test
+const int MSGNOLABPAT = 72;   // labelled file not read
+
+// Net Test with a labelled file: the error, accuracy and confusion matrix of
+// the net's answers, shown in a message; no file is written.
+Boolean Dialogclass::fntestlabelled() {
+  long32 n;
+  float *in, *out;
+  if (!fnoppatfile(this, &netdat, listdat.labname, &n, &in, &out)) {
+    fnstoremsg(MSGNOLABPAT);
+    return F;
+  }
+  Labsumtype sum;
+  Netbasclass* net = fngetnet(netdat.netnr);
+  Boolean ok = net && fnlabelledtest(net, n, in, out, &sum) ? T : F;
+  Memclass::fnsysfree(reinterpret_cast<char*>(in));
+  Memclass::fnsysfree(reinterpret_cast<char*>(out));
+  if (!ok) return F;
+  std::string text = std::string("PATTERN/") + listdat.labname + ".PAT, net " + netdat.netname + "\n" +
+                     fnlabelledtext(sum);
+  fnprintmsgnote(MSGLABTESTED, text.c_str());
+  return T;
+}
+
 Boolean Dialogclass::fntest() {
   if (!fnnetlistdat(&listdat)) {
     fnprintmsg(MSGNOSUMMARY);
@@ -380,6 +406,9 @@ Boolean Dialogclass::fntest() {
   }
   if (!fnchoosetrained(this, fntestdlg, MSGTESTTRAINING, F, QUNTRAINED)) return T;
   netdat.netnr = listdat.chosennr;
+  listdat.labname[NETNAMELEN] = 0;
+  if (listdat.labname[0] && fngetnetdat(&netdat) && (netdat.nettp == PER || netdat.nettp == MULPER))
+    return fntestlabelled();
   Netopstype ops = fnnetops(this);
   // A Hopfield or BAM test is recorded for its recall window; the summary
   // is made while the record still holds the inputs and results.

@@ -57,6 +57,12 @@ std::string fnpathof(const std::string& path) {
   return workdir + (workdir.back() == '/' ? "" : "/") + path;
 }
 
+// T when a file argument names the standard output: the lines for the
+// user then go elsewhere (to err) or not at all.
+Boolean fntostdout(const std::string& path) {
+  return path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1" ? T : F;
+}
+
 // A reason that begins with path, with the path as the user sees it.
 std::string fnwhy(const std::string& why, const std::string& path) {
   if (why.compare(0, path.size(), path) != 0) return why;
@@ -502,7 +508,7 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (!fncanwrite(netfile, fnfilebytes(netfile), err, &status)) return status;
   if (curve && !fncanwrite(*curve, 0, err, &status)) return status;
   // The curve on standard output leaves the lines for the user to err.
-  if (curve && *curve == "-") out = err;
+  if (curve && fntostdout(*curve)) out = err;
   if (fnkindcompetitive(netdat.nettp)) return fntrainkind(args, &cli, &netdat, out, err, curve);
   if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
   std::vector<float> errors, verrors;
@@ -695,7 +701,7 @@ int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   std::string why;
   if (!fnonnxexport(cli.reg.fngetnet(netdat.netnr), args.words[1].c_str(), &why))
     return fnfail(err, fnwhy(why, args.words[1]));
-  if (args.words[1] != "-") fnsay(out, fnpathof(args.words[1]) + " written");
+  if (!fntostdout(args.words[1])) fnsay(out, fnpathof(args.words[1]) + " written");
   return EXITOK;
 }
 
@@ -930,7 +936,7 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   long32 rows = 0;
   if (!fncsvexport(&fs, &netpat, args.words[1].c_str(), &rows, &why))
     return fnfail(err, fnwhy(why, args.words[1]));
-  if (args.words[1] != "-")
+  if (!fntostdout(args.words[1]))
     fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpathof(args.words[1]));
   return EXITOK;
 }

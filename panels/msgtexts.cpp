@@ -80,6 +80,9 @@ const Texttype messages[] = {
     {62, "The list of weight windows was damaged and has been emptied."},
     {70, "The validation file could not be read.\n"
          "It must be a training pattern file in the PATTERN folder, with the inputs and outputs of the net."},
+    {71, "The net was tested against the labelled file:"},
+    {72, "The labelled file could not be read.\n"
+         "It must be a training pattern file in the PATTERN folder, with the inputs and outputs of the net."},
     {75, "Talven opens net files (.NET), pattern files (.PAT, .INP) and CSV files (.csv).\n"
          "This file is none of them."},
     {76, "The file's name is no name a net or pattern file of Talven can have.\n"

@@ -167,7 +167,7 @@ void fncopyname(char* dst, const QString& text) {
 // note says so before the user tries when it is not there.
 long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& prompt,
                    const QString& oktext, const QString& notefmt, bool unsaved = false,
-                   const QString& needfmt = QString()) {
+                   const QString& needfmt = QString(), char* labname = nullptr) {
   Qtdlgclass d(title, "netdlg");
   d.fnoktext(oktext);
   d.lay->addWidget(new QLabel(prompt, &d.dlg));
@@ -202,6 +202,20 @@ long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& pr
     note->setWordWrap(true);
     d.lay->addWidget(note);
   }
+  // Test: a labelled pattern file instead of the inputs, for perceptrons.
+  QComboBox* lab = nullptr;
+  if (labname) {
+    auto* form = new QFormLayout;
+    lab = new QComboBox(&d.dlg);
+    lab->setObjectName("labelled");
+    lab->setEditable(true);
+    lab->addItem("");
+    for (const QString& f : QDir("PATTERN").entryList({"*.PAT"}, QDir::Files, QDir::Name))
+      lab->addItem(f.left(f.size() - 4));
+    lab->setCurrentText(QString::fromLatin1(labname));
+    form->addRow("&Labelled file (perceptrons: error, accuracy, confusion):", lab);
+    d.lay->addLayout(form);
+  }
   QPushButton* ok = d.buttons->button(QDialogButtonBox::Ok);
   auto update = [tree, note, ok, notefmt, needfmt] {
     QTreeWidgetItem* it = tree->currentItem();
@@ -217,8 +231,18 @@ long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& pr
   QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &d.dlg, [&d] { fnclickok(&d); });
   if (pick) tree->setCurrentItem(pick);
   update();
-  d.check = [tree] { return tree->currentItem() ? QString() : QString("Choose a net."); };
+  d.check = [tree, lab] {
+    if (!tree->currentItem()) return QString("Choose a net.");
+    if (lab && lab->currentText().trimmed().size() > NETNAMELEN)
+      return QString("Labelled file: a pattern name has at most 8 characters.");
+    return QString();
+  };
   if (!d.fnrun()) return 0;
+  if (lab) {
+    QByteArray name = lab->currentText().trimmed().toUpper().toLatin1();
+    std::memset(labname, 0, NETNAMELEN + 1);
+    std::memcpy(labname, name.constData(), (size_t)name.size());
+  }
   return tree->currentItem()->data(0, Qt::UserRole).toInt();
 }
 
@@ -306,7 +330,7 @@ Boolean fnqttestdlg(Listdattype* listdat) {
   long32 nr = fnchoosenet(listdat, "Test Net", "Test which net?", "Test",
                           "The inputs are read from INPUT/%1.INP; the results are written to "
                           "OUTPUT/%1.OUT.",
-                          false, "INPUT/%1.INP");
+                          false, "INPUT/%1.INP", listdat->labname);
   listdat->chosennr = nr;
   return nr != 0 ? T : F;
 }
