@@ -360,8 +360,6 @@ Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, in
 Boolean Dialogclass::fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
   if (fnsuspend() && (msg == wsys::WMCLOSE || msg == wsys::WMQUERYENDSESSION)) return T;
   if (trainlistclosing) return F;
-  // Window > Close Active of a training window is its Stop.
-  if (msg == wsys::WMCOMMAND && wprm == CMCLOSEACTIVE) wprm = CMTRSTOP;
   long32 nr;
   Trainwndclass* wnd;
   if (!fnfindwnd(&trainwndlist, hwnd, &wnd, &nr)) {
@@ -370,6 +368,17 @@ Boolean Dialogclass::fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, 
     return F;
   }
   if (!wnd) return F;
+  if (msg == wsys::WMCOMMAND && wprm == CMCLOSEACTIVE && !wnd->finished) {
+    // Window > Close Active (Ctrl+W): a running training asks as Stop does,
+    // then the window goes with it, as Close All closes it.
+    if (!wnd->fnclose(F)) return T;
+    if (!trainwndlist.fndel(nr)) {
+      fnprintmsg(MSGTRAINLIST);
+      fnclosetrainlist();
+    }
+    fnsetsavemenu();
+    return T;
+  }
   if (wnd->finished && (fnisclose(msg, wprm) || (msg == wsys::WMCOMMAND && wprm == CMTRSTOP))) {
     // Its net went back when the training ended: the window just goes.
     wnd->fnclose(T);

@@ -218,6 +218,8 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // File Save over a file another writer changed since asks first.
   std::map<std::string, wsys::Filestamptype> netstamps;
   void fnstampnet(const char* netname);
+  // T when another writer changed the net file since it was read or written here.
+  Boolean fnnetfilechanged(const char* netname);
   // Question 16 for a net file changed outside; T: go on and save.
   Boolean fnaskchangednet();
 

@@ -203,9 +203,7 @@ Boolean Dialogclass::fnsave() {
       return F;
     }
     if (!fnfileexists(FNET, netdat.netname)) break;
-    auto known = netstamps.find(netdat.netname);
-    if (known != netstamps.end() &&
-        !wsys::fnsamestamp(known->second, wsys::fnfilestamp(fnnetpath(netdat.netname).c_str()))) {
+    if (fnnetfilechanged(netdat.netname)) {
       if (!fnaskchangednet()) return T;
       break;
     }
@@ -221,6 +219,13 @@ Boolean Dialogclass::fnsave() {
 
 void Dialogclass::fnstampnet(const char* netname) {
   netstamps[netname] = wsys::fnfilestamp(fnnetpath(netname).c_str());
+}
+
+Boolean Dialogclass::fnnetfilechanged(const char* netname) {
+  auto known = netstamps.find(netname);
+  if (known == netstamps.end()) return F;  // a built net: its file is no file of its own
+  wsys::Filestamptype now = wsys::fnfilestamp(fnnetpath(netname).c_str());
+  return now.exists && !wsys::fnsamestamp(known->second, now) ? T : F;
 }
 
 // The net of netdat: its file changed outside since it was read or written
@@ -241,6 +246,7 @@ Boolean Dialogclass::fnaskchangednet() {
   }
   if (!fndelnet(netdat.netnr)) fnprintmsg(MSGNOREMOVE);
   netstamps.erase(netdat.netname);
+  if (fnnumnet() == 0) fndisablenetitems();  // as Net Delete leaves the menus
   return F;
 }
 

@@ -20,6 +20,7 @@ const int MSGGRPHLIST = 41;
 const int MSGWGTLIST = 62;
 const int QSAVEBEFOREEXIT = 7;
 const int QOVERWRITE = 4;
+const int QCHANGEDOUT = 16;  // the net file changed outside Talven
 const int QENDANYWAY = 6;
 const int ANSYES = 6;
 const int ANSNO = 7;
@@ -113,7 +114,8 @@ Boolean Dialogclass::fnasknets() {
     if (ans == ANSNO) continue;
     if (ans != ANSYES) return F;
     if (fnfileexists(FNET, el.netname)) {
-      ans = fngetmsg(QOVERWRITE, el.netname, "");
+      // No keeps the other writer's file; the net goes with the program.
+      ans = fngetmsg(fnnetfilechanged(el.netname) ? QCHANGEDOUT : QOVERWRITE, el.netname, "");
       if (ans == ANSNO) continue;
       if (ans != ANSYES) return F;
     }

@@ -85,6 +85,11 @@ const Cloptdeftype importopts[] = {
     {"force", nullptr, nullptr, "overwrite an existing pattern file"},
     {"exact", nullptr, nullptr, "refuse a file with values that three decimals would change"},
     {"separator", "SEP", "the first line tells", "the separator: , or ; or tab"},
+    {"class-column", "K", nullptr,
+     "column K holds class names: one-hot outputs, one per class (--inputs and --outputs then optional)"},
+    {"scale", "minmax|zscore", nullptr,
+     "inputs into the value range: min-max, or z-scores / 3 clipped; kept in NAME.SCL beside the file"},
+    {"scale-like", "NAME", nullptr, "inputs (and classes) scaled as the file NAME was (its NAME.SCL)"},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype exportopts[] = {
     {"input-file", nullptr, nullptr, "export INPUT/NAME.INP"},
@@ -92,9 +97,9 @@ const Cloptdeftype exportopts[] = {
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype generateopts[] = {
     {"count", "N", "parity, encoder: 0, each once", "patterns"},
-    {"noise", "X", nullptr, "deviation in -1..1 units"},
+    {"noise", "X", "by kind", "deviation of the noise in -1..1 units, 0..1"},
     {"seed", "S", "1", "random seed"},
-    {"classes", "K", "3", "classes of circles and blobs"},
+    {"classes", "K", "3", "classes of blobs"},
     {"size", "N", "parity 4, encoder 8", "bits of parity, n of encoder"},
     {"unipolar", nullptr, nullptr, "polarity"},
     {"bipolar", nullptr, nullptr, nullptr},

@@ -56,6 +56,12 @@ std::string fnpathof(const std::string& path) {
   return workdir + (workdir.back() == '/' ? "" : "/") + path;
 }
 
+// T when a file argument names the standard output: the lines for the
+// user then go elsewhere (to err) or not at all.
+Boolean fntostdout(const std::string& path) {
+  return path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1" ? T : F;
+}
+
 // A reason that begins with path, with the path as the user sees it.
 std::string fnwhy(const std::string& why, const std::string& path) {
   if (why.compare(0, path.size(), path) != 0) return why;
@@ -501,7 +507,7 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (!fncanwrite(netfile, fnfilebytes(netfile), err, &status)) return status;
   if (curve && !fncanwrite(*curve, 0, err, &status)) return status;
   // The curve on standard output leaves the lines for the user to err.
-  if (curve && *curve == "-") out = err;
+  if (curve && fntostdout(*curve)) out = err;
   if (fnkindcompetitive(netdat.nettp)) return fntrainkind(args, &cli, &netdat, out, err, curve);
   if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
   std::vector<float> errors, verrors;
@@ -694,7 +700,7 @@ int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   std::string why;
   if (!fnonnxexport(cli.reg.fngetnet(netdat.netnr), args.words[1].c_str(), &why))
     return fnfail(err, fnwhy(why, args.words[1]));
-  if (args.words[1] != "-") fnsay(out, fnpathof(args.words[1]) + " written");
+  if (!fntostdout(args.words[1])) fnsay(out, fnpathof(args.words[1]) + " written");
   return EXITOK;
 }
 
@@ -776,49 +782,91 @@ std::string fnpatpath(const Netpattype& netpat) {
   return std::string(netpat.test ? "INPUT/" : "PATTERN/") + netpat.fname + (netpat.test ? ".INP" : ".PAT");
 }
 
+// The import options of a class column and of scaling into imp; F with the
+// exit status.
+Boolean fnimportdata(const Clargstype& args, Csvimporttype* imp, Csvscalingtype* like, std::FILE* err,
+                     int* status) {
+  std::string why;
+  if (!fncount(args, "class-column", 1, 0, &imp->opt.classcol, &why)) {
+    *status = fnusage(err, why);
+    return F;
+  }
+  if (const std::string* v = fnoption(args, "scale")) {
+    if (*v == "minmax") imp->opt.scale = CSVMINMAX;
+    else if (*v == "zscore") imp->opt.scale = CSVZSCORE;
+    else {
+      *status = fnusage(err, "--scale needs minmax or zscore");
+      return F;
+    }
+  }
+  if (const std::string* v = fnoption(args, "scale-like")) {
+    if (imp->opt.scale != CSVNOSCALE) {
+      *status = fnusage(err, "--scale and --scale-like exclude each other");
+      return F;
+    }
+    std::string name = *v;
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (!fnnameok(name, err, status, T)) return F;
+    if (!fnscalingfind(name.c_str(), like, &why)) {
+      *status = fnfail(err, why);
+      return F;
+    }
+    imp->opt.like = like;
+  }
+  return T;
+}
+
 int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   Netpattype netpat;
   if (!fnpatfile(args, args.words[1], &netpat, err, &status)) return status;
   std::string why;
+  Csvimporttype imp;
+  Csvscalingtype like;
+  if (!fnimportdata(args, &imp, &like, err, &status)) return status;
   long32 nin = 0, nout = 0;
-  if (!fnoption(args, "inputs") || (!netpat.test && !fnoption(args, "outputs")))
+  // With a class column the counts may come from the file.
+  Boolean counted = imp.opt.classcol > 0 ? T : F;
+  if (!counted && (!fnoption(args, "inputs") || (!netpat.test && !fnoption(args, "outputs"))))
     return fnusage(err, netpat.test ? "patterns import needs --inputs"
                                     : "patterns import needs --inputs and --outputs");
-  if (!fncount(args, "inputs", 0, 0, &nin, &why) || !fncount(args, "outputs", 0, 0, &nout, &why))
+  if (!fncount(args, "inputs", counted ? 1 : 0, 0, &nin, &why) ||
+      !fncount(args, "outputs", counted && !netpat.test ? 1 : 0, 0, &nout, &why))
     return fnusage(err, why);
   if (netpat.test && nout != 0) return fnusage(err, "an input file has no outputs (--outputs 0)");
-  if (nin + nout == 0) return fnusage(err, "a pattern file needs values");
+  if (!counted && nin + nout == 0) return fnusage(err, "a pattern file needs values");
   netpat.ninneu = nin;
   netpat.noutneu = nout;
   netpat.unipol = fnflag(args, "unipolar", "bipolar", T);
   netpat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
   netpat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
-  char sep = 0;
   if (const std::string* v = fnoption(args, "separator")) {
-    if (*v == "tab" || *v == "\t") sep = '\t';
-    else if (*v == "," || *v == ";") sep = (*v)[0];
+    if (*v == "tab" || *v == "\t") imp.opt.sep = '\t';
+    else if (*v == "," || *v == ";") imp.opt.sep = (*v)[0];
     else return fnusage(err, "--separator needs , or ; or tab");
   }
+  imp.opt.exact = fnoption(args, "exact") ? T : F;
   Fileclass fs;
   if (fs.fnfileexists(netpat.test ? FINP : FPAT, netpat.fname) && !fnoption(args, "force"))
     return fnfail(err, fnpathof(fnpatpath(netpat)) + " exists; give --force to overwrite it");
-  long32 rows = 0;
-  std::vector<float> table;
-  if (!fncsvread(args.words[0].c_str(), &netpat, &table, &rows, &why, sep))
-    return fnfail(err, fnwhy(why, args.words[0]));
+  // The first pass only counts the rows; they are checked as they are written.
+  imp.opt.check = F;
   // The pattern file keeps three decimals: a value it would change is said,
   // or with --exact refuses the file.
-  long32 rounded = 0;
-  float change = 0;
-  fncsvrounded(&fs, &netpat, table, &rounded, &change);
-  std::string what = std::to_string(rounded) + (rounded == 1 ? " value" : " values") +
-                     " rounded to three decimals, the largest change " + fnnum(change, "%.6g");
-  if (rounded > 0 && fnoption(args, "exact"))
-    return fnfail(err, fnpathof(args.words[0]) + ": " + what + " (--exact): " + fnpathof(fnpatpath(netpat)) +
-                           " is not written");
-  if (!fncsvwrite(&fs, &netpat, table, rows, &why)) return fnfail(err, why);
-  if (rounded > 0 && !quiet) std::fprintf(err, "talven-cli: note: %s\n", what.c_str());
+  auto rounding = [&imp] { return fncsvroundedtext(imp.rounded, imp.maxchange); };
+  if (!fncsvimportwith(&fs, args.words[0].c_str(), &netpat, &imp, &why)) {
+    if (imp.refused)
+      return fnfail(err, fnpathof(args.words[0]) + ": " + rounding() + " (--exact): " +
+                             fnpathof(fnpatpath(netpat)) + " is not written");
+    return fnfail(err, fnwhy(why, args.words[0]));
+  }
+  if (imp.rounded > 0 && !quiet) std::fprintf(err, "talven-cli: note: %s\n", rounding().c_str());
+  long32 rows = imp.npat;
+  std::string said = fncsvsaid(imp);
+  if (!said.empty() && !quiet && !json) std::fputs(said.c_str(), out);
+  if (imp.scaling.method != CSVNOSCALE || !imp.scaling.classes.empty())
+    fnsay(out, "scaling written to " + fnpathof(fnscalingpath(netpat.fname, netpat.test)));
   fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpathof(fnpatpath(netpat)));
   return EXITOK;
 }
@@ -832,7 +880,7 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   long32 rows = 0;
   if (!fncsvexport(&fs, &netpat, args.words[1].c_str(), &rows, &why))
     return fnfail(err, fnwhy(why, args.words[1]));
-  if (args.words[1] != "-")
+  if (!fntostdout(args.words[1]))
     fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpathof(args.words[1]));
   return EXITOK;
 }

@@ -33,13 +33,18 @@ struct Matrixtype {
   std::vector<float> w;   // w[r * nsend + s]
   std::vector<float> th;  // nrecv values when hasth
   long32 piccols;         // the senders as a picture of this many columns; 0: none
+  long32 gridcols;        // the receivers' fields in a grid of this many columns (a map); 0: any
+  Boolean proto;          // the rows are a competitive kind's prototypes (engine/kinds/kindrun)
   float maxabs;           // the largest magnitude of w and th (0 when all are 0)
 };
 
 // The matrices of a net: PER and MULPER one per pair of adjacent layers,
 // HOP the n x n matrix of the output neurons, BAM the Y neurons' weights
-// from X. inpiccols: the picture width of the input patterns, 0 when none
-// is known. F (out empty) for a kind with no weights to show.
+// from X; the prototypes of the competitive kinds: HAM its exemplars (the
+// outputs' weights, e / 2), ART1 the top-down pattern of each category and
+// its bottom-up weights, KOHONEN each node's weights (in the map's grid).
+// inpiccols: the picture width of the input patterns, 0 when none is
+// known. F (out empty) for a kind with no weights to show.
 Boolean fnmatrices(Netbasclass* net, long32 inpiccols, std::vector<Matrixtype>* out);
 // Reads the weights again into matrices fnmatrices made of the same net;
 // F when its shape no longer fits them.

@@ -1518,6 +1518,7 @@ TEST_F(Netcmds, SaveOverAFileChangedOutsideAsks) {
     EXPECT_EQ(fnscriptquestions(), Ints{16});
     EXPECT_EQ(fnreadfile("NET/A.NET") == "HOP rewritten by another writer\n", !c.ours);
     EXPECT_EQ(maindialog.fncheckname("A") != 0, c.loaded);
+    EXPECT_EQ(fnnetitems(), c.loaded) << "the net items follow the nets in memory";
     // Its own save is no change from outside: the next Save asks question 4.
     if (c.ours) {
       fnscriptchoose("fnsavedlg", "A");

@@ -311,12 +311,11 @@ TEST_F(Weightwnd, RefusalsAndTheWindowList) {
     EXPECT_EQ(fnscriptmessages(), c.msgs) << c.name;
     EXPECT_EQ(maindialog.wgtwndlist.fnnel(), 0) << c.name;
   }
-  // A kind without connections: message 60, no window.
+  // A kind defined without sizes has no connections: message 60, no window.
   Netdattype& nd = maindialog.netdat;
   std::memset(&nd, 0, sizeof nd);
   std::strcpy(nd.netname, "HAM");
   nd.nettp = HAM;
-  nd.ninneu = nd.noutneu = 4;
   ASSERT_TRUE(maindialog.fndefnet(&nd));
   ASSERT_TRUE(maindialog.fnbuildnet(&nd));
   long32 ham = nd.netnr;
