@@ -187,11 +187,10 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
   switch (wprm) {
     case CMLOAD:
       if (fnmaxnnet()) fnprintmsg(MSGREGFULL);
-      else if (!fnload()) fnstoremsg(MSGLOADFAIL);
-      else {
-        fnaddrecentnet(netdat.netname);  // empty after a cancel: nothing kept
-        if (fnnumnet() == 1) fnenablenetitems();
-      }
+      else fnafterload(fnload());
+      return T;
+    case CMOPEN:
+      fnopenask();
       return T;
     case CMCOPY:
       fncopy();
@@ -291,6 +290,9 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMSCHEDULE:
       fnperceptrain();
       return T;
+    case CMKINDSCHEDULE:
+      fnkindschedule();
+      return T;
     case CMENDAPP:
       fnendapp();
       return T;
@@ -306,6 +308,15 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
   }
 }
 
+void Dialogclass::fnafterload(Boolean ok) {
+  if (!ok) {
+    fnstoremsg(MSGLOADFAIL);
+    return;
+  }
+  fnaddrecentnet(netdat.netname);  // empty after a cancel: nothing kept
+  if (fnnumnet() == 1) fnenablenetitems();
+}
+
 uint32_t Dialogclass::fnactivehelp() {
   Handle child = wsys::fnmdigetactive(fngethclientwnd());
   if (!child || !wsys::fniswindow(child)) return HELPCONTEXT1;
@@ -317,6 +328,7 @@ uint32_t Dialogclass::fnactivehelp() {
   if (cls == wd->grphclname) return HELPCONTEXTGRAPH;
   if (cls == wd->recclname) return HELPCONTEXTRECALL;
   if (cls == wd->wgtclname) return HELPCONTEXTWEIGHTS;
+  if (cls == wd->kindclname) return HELPCONTEXTKINDS;
   return HELPCONTEXT1;
 }
 
@@ -352,8 +364,6 @@ Boolean Dialogclass::fnhandletabcom(Handle hwnd, uint16_t msg, uint16_t wprm, in
 Boolean Dialogclass::fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
   if (fnsuspend() && (msg == wsys::WMCLOSE || msg == wsys::WMQUERYENDSESSION)) return T;
   if (trainlistclosing) return F;
-  // Window > Close Active of a training window is its Stop.
-  if (msg == wsys::WMCOMMAND && wprm == CMCLOSEACTIVE) wprm = CMTRSTOP;
   long32 nr;
   Trainwndclass* wnd;
   if (!fnfindwnd(&trainwndlist, hwnd, &wnd, &nr)) {
@@ -362,6 +372,17 @@ Boolean Dialogclass::fnhandletraincom(Handle hwnd, uint16_t msg, uint16_t wprm, 
     return F;
   }
   if (!wnd) return F;
+  if (msg == wsys::WMCOMMAND && wprm == CMCLOSEACTIVE && !wnd->finished) {
+    // Window > Close Active (Ctrl+W): a running training asks as Stop does,
+    // then the window goes with it, as Close All closes it.
+    if (!wnd->fnclose(F)) return T;
+    if (!trainwndlist.fndel(nr)) {
+      fnprintmsg(MSGTRAINLIST);
+      fnclosetrainlist();
+    }
+    fnsetsavemenu();
+    return T;
+  }
   if (wnd->finished && (fnisclose(msg, wprm) || (msg == wsys::WMCOMMAND && wprm == CMTRSTOP))) {
     // Its net went back when the training ended: the window just goes.
     wnd->fnclose(T);

@@ -23,6 +23,7 @@
 #include "engine/trwndlst.h"
 #include "plots/plottypes.h"
 #include "recall/noise.h"
+#include "plots/kindwndlst.h"
 #include "plots/wgtwndlst.h"
 #include "recall/recwndlst.h"
 #include "store/file.h"
@@ -32,6 +33,7 @@
 enum Commandtype : uint16_t {
   CMLOAD = 101, CMCOPY = 102, CMSAVE = 103, CMDELETE = 104, CMEXIT = 105,
   CMEXPORTONNX = 106,
+  CMOPEN = 107,         // File: Open... (a net, pattern or CSV file by path)
   CMBUILD = 111, CMTRAIN = 112, CMTEST = 113, CMVIEW = 114, CMDELNET = 116,
   CMPATNEW = 121, CMPATCOPY = 122, CMPATEDIT = 123, CMPATVIEW = 124, CMPATDEL = 125,
   CMPATNOISE = 120,     // Pattern: Add Noise
@@ -41,6 +43,7 @@ enum Commandtype : uint16_t {
   CMHELP = 130, CMHELPTRAIN = 131, CMABOUT = 132,
   CMHELPACTIVE = 171,   // F1: the help page of the active window
   CMSCHEDULE = 133,     // posted: run the training scheduler
+  CMKINDSCHEDULE = 183, // posted: run the ART1 and Kohonen training windows
   CMTABSAVE = 141,      // table: save
   CMCLOSEACTIVE = 143,  // table and graph window: close
   CMTABPICTURES = 148,  // table: the number sheet or the pictures (TABPICTURES)
@@ -60,6 +63,7 @@ const uint32_t HELPCONTEXTTABLE = 1031;  // pattern tables
 const uint32_t HELPCONTEXTGRAPH = 1032;  // graph windows
 const uint32_t HELPCONTEXTRECALL = 1033; // recall windows
 const uint32_t HELPCONTEXTWEIGHTS = 1034; // weight windows
+const uint32_t HELPCONTEXTKINDS = 1035;   // Hamming, ART1 and Kohonen nets and their training window
 
 class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
  public:
@@ -76,6 +80,13 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fnhandlespndcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlereccom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlewgtcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+  Boolean fnhandlekindcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+  // ART1 and Kohonen training windows (dialogkinds.cpp): one turn of each
+  // (T when one trained), the windows still training, and the loop that
+  // runs them when the perceptrons' scheduler does not.
+  Boolean fnkindturn();
+  long32 fnkindunfinished();
+  void fnkindschedule();
   Handle fngethappwnd();
   // The help context of the active window's kind; the contents without one.
   uint32_t fnactivehelp();
@@ -97,12 +108,17 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // ---- Net commands (dialognet.cpp) ----
   void fnresetnetdat();
   Boolean fnload();
+  // Loads the net file named by netdat.netname (no dialog); F failed.
+  Boolean fnloadnamed();
   void fncopy();
   Boolean fnsave();
   void fndelete();
   Boolean fnbuild();
   Boolean fntrain();
+  Boolean fntrainkindwnd();  // ART1 and Kohonen: the run of epochs
+  void fnshowexemplars();    // Hamming: its exemplars as pictures, after Train
   Boolean fntest();
+  Boolean fntestlabelled();
   Boolean fndel();
 
   // ---- Pattern commands (dialogpat.cpp) ----
@@ -112,6 +128,8 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnviewpat();
   void fndelpat();
   void fnnewtable();
+  // Opens netpat's file (kind and name set) in a table.
+  void fnopentable();
   // Which new pattern file (and its counts and flags) netpat describes, as
   // Pattern New asks it; F when the user ended the command.
   Boolean fnnewpatdesc(Boolean askexists = T);  // F: no question about an existing file
@@ -120,9 +138,20 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   int fnnewpatexists();
 
   // ---- Interchange (dialoginter.cpp) ----
-  void fnimportcsv();
+  // path: the CSV file, chosen already (null: the path dialog asks).
+  void fnimportcsv(const char* path = nullptr);
   void fnexportcsv();
   void fnexportonnx();
+
+  // ---- Files opened by name: drops and File Open (dialogopen.cpp) ----
+  // A net file is loaded, a pattern file opened in a table, a CSV file
+  // imported; a file outside the workspace is copied in first, after a
+  // question. Anything else gets a message.
+  void fnopenfile(const char* path);
+  void fnopendropped();  // the files dropped on the frame
+  void fnopenask();      // File Open: the path dialog, then fnopenfile
+  // After File Load (or a net opened by name): the recent nets and the Net items.
+  void fnafterload(Boolean ok);
 
   // ---- Training scheduler (dialogtrain.cpp) ----
   Boolean fnperceptrainwnd();
@@ -150,8 +179,9 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // The weight windows of a net that trained a step follow it (force: at
   // once); with no weight window open this costs one test.
   void fnfollowweights(Netbasclass* net, Boolean force);
-  // Steps the weight windows left undrawn are drawn (the scheduler idles).
-  void fnflushweights();
+  // Steps the weight windows left undrawn are drawn: when their time has
+  // come (the scheduler idles), or now (force: the scheduler ends).
+  void fnflushweights(Boolean force);
   // T if a weight window shows the net of this name (it cannot be deleted
   // then); F also when the list is broken (it is shown and emptied).
   Boolean fnweightshown(const char* name);
@@ -166,6 +196,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Grwndlistclass grphwndlist;
   Recwndlistclass recwndlist;
   Wgtwndlistclass wgtwndlist;
+  Kindwndlistclass kindwndlist;
   // T: a test opens its result file in a view table (and a Hopfield or BAM
   // test its recall window); the check mark of CMTESTSHOW follows it.
   Boolean showtest;
@@ -199,6 +230,8 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // File Save over a file another writer changed since asks first.
   std::map<std::string, wsys::Filestamptype> netstamps;
   void fnstampnet(const char* netname);
+  // T when another writer changed the net file since it was read or written here.
+  Boolean fnnetfilechanged(const char* netname);
   // Question 16 for a net file changed outside; T: go on and save.
   Boolean fnaskchangednet();
 

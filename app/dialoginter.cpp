@@ -11,6 +11,7 @@
 #include "interchange/onnx.h"
 #include "panels/panels.h"
 #include "wsys/files.h"
+#include "wsys/qt/window.h"
 
 namespace {
 
@@ -47,17 +48,21 @@ Boolean fnoutside(Pathdattype* pd, const char* title, const char* filter, Boolea
 
 // The CSV file is read before the question about an existing pattern file,
 // so that no one is asked to overwrite for an import that then fails.
-void Dialogclass::fnimportcsv() {
+void Dialogclass::fnimportcsv(const char* path) {
   if (!fnnewpatdesc(F)) return;
   Pathdattype pd;
-  if (!fnoutside(&pd, "Import CSV", "CSV files (*.csv *.txt);;All files (*)", F, "")) return;
-  std::vector<float> table;
-  long32 npat = 0;
+  if (path) std::snprintf(pd.path, sizeof pd.path, "%s", path);
+  else if (!fnoutside(&pd, "Import CSV", "CSV files (*.csv *.txt);;All files (*)", F, "")) return;
+  Csvimporttype imp;
   std::string why;
-  Boolean ok = fncsvread(pd.path, &netpat, &table, &npat, &why);
+  Boolean ok = fncsvscan(pd.path, &netpat, &imp, &why);
   if (ok && fnnewpatexists() != ANSYES) return;
-  if (ok) ok = fncsvwrite(this, &netpat, table, npat, &why);
+  if (ok) ok = fncsvconvert(this, pd.path, &netpat, &imp, &why);
   if (!ok) fnprintmsgnote(MSGNOIMPORT, why.c_str());
+  // The pattern file keeps three decimals: the status line says what that rounded.
+  if (ok && imp.rounded > 0)
+    wsys::fnsetstatustext(fngethappwnd(),
+                          (std::string(netpat.fname) + ": " + fncsvroundedtext(imp.rounded, imp.maxchange)).c_str());
 }
 
 void Dialogclass::fnexportcsv() {

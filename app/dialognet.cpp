@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include "app/appsettings.h"
+#include "engine/kinds/kindrun.h"
+#include "engine/labtest.h"
 #include "panels/panels.h"
 #include "plots/grphwnd.h"
 #include "wsys/qt/window.h"
@@ -98,6 +100,7 @@ void Dialogclass::fnresetnetdat() {
   netdat.inbin = F;
   netdat.outbin = F;
   netdat.seed = -1;
+  fnkinddefaults(&netdat.kindpar);
 }
 
 // 1 when a graph window shows the net, 0 when none does; -1 when the list
@@ -136,6 +139,10 @@ Boolean Dialogclass::fnload() {
     if (fncheckname(netdat.netname) == 0) break;
     fnprintmsg(MSGLOADED);
   }
+  return fnloadnamed();
+}
+
+Boolean Dialogclass::fnloadnamed() {
   Netopstype ops = fnnetops(this);
   // Stamped before the reading: a writer meanwhile shows at the next save.
   wsys::Filestamptype before = wsys::fnfilestamp(fnnetpath(netdat.netname).c_str());
@@ -196,9 +203,7 @@ Boolean Dialogclass::fnsave() {
       return F;
     }
     if (!fnfileexists(FNET, netdat.netname)) break;
-    auto known = netstamps.find(netdat.netname);
-    if (known != netstamps.end() &&
-        !wsys::fnsamestamp(known->second, wsys::fnfilestamp(fnnetpath(netdat.netname).c_str()))) {
+    if (fnnetfilechanged(netdat.netname)) {
       if (!fnaskchangednet()) return T;
       break;
     }
@@ -214,6 +219,13 @@ Boolean Dialogclass::fnsave() {
 
 void Dialogclass::fnstampnet(const char* netname) {
   netstamps[netname] = wsys::fnfilestamp(fnnetpath(netname).c_str());
+}
+
+Boolean Dialogclass::fnnetfilechanged(const char* netname) {
+  auto known = netstamps.find(netname);
+  if (known == netstamps.end()) return F;  // a built net: its file is no file of its own
+  wsys::Filestamptype now = wsys::fnfilestamp(fnnetpath(netname).c_str());
+  return now.exists && !wsys::fnsamestamp(known->second, now) ? T : F;
 }
 
 // The net of netdat: its file changed outside since it was read or written
@@ -234,6 +246,7 @@ Boolean Dialogclass::fnaskchangednet() {
   }
   if (!fndelnet(netdat.netnr)) fnprintmsg(MSGNOREMOVE);
   netstamps.erase(netdat.netname);
+  if (fnnumnet() == 0) fndisablenetitems();  // as Net Delete leaves the menus
   return F;
 }
 
@@ -356,8 +369,34 @@ Boolean Dialogclass::fntrain() {
     }
     return T;
   }
+  if (netdat.nettp == CARGROS || netdat.nettp == KOHONEN) return fntrainkindwnd();
   if (!fnoptrainonce(&ops, &netdat)) return F;
+  if (netdat.nettp == HAM) fnshowexemplars();
   wsys::fnsetstatustext(fngethappwnd(), fnlearnedtext(netdat.netname, netdat.npat).c_str());
+  return T;
+}
+
+const int MSGLABTESTED = 71;  // the summary of a labelled test
+const int MSGNOLABPAT = 72;   // labelled file not read
+
+// Net Test with a labelled file: the error, accuracy and confusion matrix of
+// the net's answers, shown in a message; no file is written.
+Boolean Dialogclass::fntestlabelled() {
+  long32 n;
+  float *in, *out;
+  if (!fnoppatfile(this, &netdat, listdat.labname, &n, &in, &out)) {
+    fnstoremsg(MSGNOLABPAT);
+    return F;
+  }
+  Labsumtype sum;
+  Netbasclass* net = fngetnet(netdat.netnr);
+  Boolean ok = net && fnlabelledtest(net, n, in, out, &sum) ? T : F;
+  Memclass::fnsysfree(reinterpret_cast<char*>(in));
+  Memclass::fnsysfree(reinterpret_cast<char*>(out));
+  if (!ok) return F;
+  std::string text = std::string("PATTERN/") + listdat.labname + ".PAT, net " + netdat.netname + "\n" +
+                     fnlabelledtext(sum);
+  fnprintmsgnote(MSGLABTESTED, text.c_str());
   return T;
 }
 
@@ -368,6 +407,9 @@ Boolean Dialogclass::fntest() {
   }
   if (!fnchoosetrained(this, fntestdlg, MSGTESTTRAINING, F, QUNTRAINED)) return T;
   netdat.netnr = listdat.chosennr;
+  listdat.labname[NETNAMELEN] = 0;
+  if (listdat.labname[0] && fngetnetdat(&netdat) && (netdat.nettp == PER || netdat.nettp == MULPER))
+    return fntestlabelled();
   Netopstype ops = fnnetops(this);
   // A Hopfield or BAM test is recorded for its recall window; the summary
   // is made while the record still holds the inputs and results.

@@ -160,14 +160,25 @@ static void fnopenpat(Dialogclass* d, Boolean view) {
     if (open == 0) break;
     fnprintmsg(MSGOPEN);
   }
+  d->fnopentable();
+}
+
+void Dialogclass::fnopentable() {
+  Netpattype* p = &netpat;
+  int open = fnfindtable(&tablelist, p->output, p->test, p->fname, nullptr, nullptr);
+  if (open < 0) return;
+  if (open > 0) {
+    fnprintmsg(MSGOPEN);
+    return;
+  }
   // A table saves into PATTERN or INPUT only: a result file opens read-only,
   // and may hold the mid value (an output of exactly the threshold).
   if (p->output) p->view = p->test = T;
-  if (!d->fnfgetpatdim(p)) {
+  if (!fnfgetpatdim(p)) {
     fnstoremsg(MSGNODIM);
     return;
   }
-  d->fnnewtable();
+  fnnewtable();
 }
 
 void Dialogclass::fneditpat() { fnopenpat(this, F); }

@@ -177,6 +177,8 @@ void Dialogclass::fnperceptrain() {
         }
       }
     }
+    // The ART1 and Kohonen windows train in the same turns.
+    if (fnkindturn()) idle = F;
     // Empty the queue; the end of the program goes back to the main loop.
     wsys::Msgtype m;
     while (wsys::fnpeek(&m)) {
@@ -200,12 +202,13 @@ void Dialogclass::fnperceptrain() {
       long32 ms = fnidlems(&trainwndlist);
       if (ms > 0) {
         fnshowall(&trainwndlist);  // nothing stays unshown while the program sleeps
-        fnflushweights();
+        fnflushweights(F);
         wsys::fnwait(ms);
       }
     }
   }
   train = F;
   fnshowall(&trainwndlist);
-  fnflushweights();
+  fnflushweights(T);
+  if (fnkindunfinished() > 0) wsys::fnpost(fngethappwnd(), wsys::WMCOMMAND, CMKINDSCHEDULE, 0);
 }

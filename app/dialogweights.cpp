@@ -1,5 +1,6 @@
 // Net Weights: the weight windows, their messages, and how they follow the
 // nets that train.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -112,15 +113,49 @@ void Dialogclass::fnweights() {
   }
 }
 
+namespace {
+
+// A net trains up to millions of steps a second: the clock is read every
+// `every` steps, about once a millisecond; the steps in between are left
+// to the next reading or the flush (`unseen`). A forced step, another net
+// and a flush start again from every step.
+struct Wgtpacetype {
+  long32 skip = 0, every = 1;
+  int64_t lastms = 0;
+  Netbasclass* last = nullptr;
+  Netbasclass* unseen = nullptr;
+} wgtpace;
+
+}  // namespace
+
 void Dialogclass::fnfollowweights(Netbasclass* net, Boolean force) {
   if (wgtwndlist.fnnel() == 0 || !net) return;
+  if (force || net != wgtpace.last) wgtpace.every = 1;
+  wgtpace.last = net;
+  if (++wgtpace.skip < wgtpace.every) {
+    wgtpace.unseen = net;
+    return;
+  }
+  wgtpace.skip = 0;
   const int64_t now = wsys::fntickms();
+  if (now == wgtpace.lastms) wgtpace.every = std::min<long32>(wgtpace.every * 2, 4096);
+  else if (now - wgtpace.lastms > 2) wgtpace.every = std::max<long32>(wgtpace.every / 2, 1);
+  wgtpace.lastms = now;
+  if (wgtpace.unseen == net) wgtpace.unseen = nullptr;
+  if (wgtpace.unseen) fnflushweights(F);  // another net's steps first
   fneachwgt(&wgtwndlist, [&](Weightwndclass* w) { w->fnfollow(net, now, force); });
 }
 
-void Dialogclass::fnflushweights() {
+void Dialogclass::fnflushweights(Boolean force) {
   if (wgtwndlist.fnnel() == 0) return;
-  fneachwgt(&wgtwndlist, [](Weightwndclass* w) { w->fnflush(); });
+  const int64_t now = wsys::fntickms();
+  Netbasclass* unseen = wgtpace.unseen;
+  wgtpace.unseen = nullptr;
+  wgtpace.every = 1;
+  fneachwgt(&wgtwndlist, [&](Weightwndclass* w) {
+    if (unseen) w->fnfollow(unseen, now, F);
+    w->fnflush(now, force);
+  });
 }
 
 Boolean Dialogclass::fnweightshown(const char* name) {

@@ -20,6 +20,7 @@ const int MSGGRPHLIST = 41;
 const int MSGWGTLIST = 62;
 const int QSAVEBEFOREEXIT = 7;
 const int QOVERWRITE = 4;
+const int QCHANGEDOUT = 16;  // the net file changed outside Talven
 const int QENDANYWAY = 6;
 const int ANSYES = 6;
 const int ANSNO = 7;
@@ -113,7 +114,8 @@ Boolean Dialogclass::fnasknets() {
     if (ans == ANSNO) continue;
     if (ans != ANSYES) return F;
     if (fnfileexists(FNET, el.netname)) {
-      ans = fngetmsg(QOVERWRITE, el.netname, "");
+      // No keeps the other writer's file; the net goes with the program.
+      ans = fngetmsg(fnnetfilechanged(el.netname) ? QCHANGEDOUT : QOVERWRITE, el.netname, "");
       if (ans == ANSNO) continue;
       if (ans != ANSYES) return F;
     }
@@ -158,6 +160,9 @@ Boolean Dialogclass::fnclosechildren(Boolean shutdown) {
                               [this]() { recwndlist.fnempty(); });
   fncloselist<Weightwndclass>(&wgtwndlist, MSGWGTLIST, closealways,
                               [this]() { wgtwndlist.fnempty(); });
+  // ART1 and Kohonen training windows hand back what the net has learned.
+  fncloselist<Kindwndclass>(&kindwndlist, MSGTRAINLIST, closealways,
+                            [this]() { kindwndlist.fnempty(); });
   fncloselist<Tableclass>(
       &tablelist, MSGTABLIST, [shutdown](Tableclass* t) { return t->fnclose(shutdown) != F; },
       [this]() { tablelist.fnempty(); });
@@ -168,6 +173,7 @@ Boolean Dialogclass::fnclosechildren(Boolean shutdown) {
         [this]() { fnclosetrainlist(); });
   if (trainwndlist.fnnel() == 0) train = F;
   return grphwndlist.fnnel() == 0 && recwndlist.fnnel() == 0 && wgtwndlist.fnnel() == 0 &&
+         kindwndlist.fnnel() == 0 &&
          tablelist.fnnel() == 0 &&
          trainwndlist.fnnel() == 0;
 }

@@ -31,6 +31,9 @@ long32 FNWINPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
     case wsys::WMCOMMAND:
       if (maindialog.fnhandlecom(wprm, lprm)) return 0;
       break;
+    case wsys::WMFILESDROPPED:
+      maindialog.fnopendropped();
+      return 0;
     default:
       break;
   }
@@ -73,6 +76,10 @@ long32 FNRECCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
 
 long32 FNWGTCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
   return fnchildproc<&Dialogclass::fnhandlewgtcom>(hwnd, msg, wprm, lprm);
+}
+
+long32 FNKINDCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  return fnchildproc<&Dialogclass::fnhandlekindcom>(hwnd, msg, wprm, lprm);
 }
 
 void fnprocessmsg(const wsys::Msgtype* m, Handle hacc) {

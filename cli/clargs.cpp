@@ -85,6 +85,11 @@ const Cloptdeftype importopts[] = {
     {"force", nullptr, nullptr, "overwrite an existing pattern file"},
     {"exact", nullptr, nullptr, "refuse a file with values that three decimals would change"},
     {"separator", "SEP", "the first line tells", "the separator: , or ; or tab"},
+    {"class-column", "K", nullptr,
+     "column K holds class names: one-hot outputs, one per class (--inputs and --outputs then optional)"},
+    {"scale", "minmax|zscore", nullptr,
+     "inputs into the value range: min-max, or z-scores / 3 clipped; kept in NAME.SCL beside the file"},
+    {"scale-like", "NAME", nullptr, "inputs (and classes) scaled as the file NAME was (its NAME.SCL)"},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype exportopts[] = {
     {"input-file", nullptr, nullptr, "export INPUT/NAME.INP"},
@@ -92,15 +97,36 @@ const Cloptdeftype exportopts[] = {
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype generateopts[] = {
     {"count", "N", "parity, encoder: 0, each once", "patterns"},
-    {"noise", "X", nullptr, "deviation in -1..1 units"},
+    {"noise", "X", "by kind", "deviation of the noise in -1..1 units, 0..1"},
     {"seed", "S", "1", "random seed"},
-    {"classes", "K", "3", "classes of circles and blobs"},
+    {"classes", "K", "3", "classes of blobs"},
     {"size", "N", "parity 4, encoder 8", "bits of parity, n of encoder"},
     {"unipolar", nullptr, nullptr, "polarity"},
     {"bipolar", nullptr, nullptr, nullptr},
     {"split", "T,V[,I]", nullptr,
      "training part as NAME, validation as NAMEV, test inputs as INPUT/NAME.INP and with outputs as NAMET"},
     {"force", nullptr, nullptr, "overwrite existing pattern files"},
+    {nullptr, nullptr, nullptr, nullptr}};
+const Cloptdeftype idxopts[] = {
+    {"binary", nullptr, "grey levels scaled", "thresholded to the two levels (binary inputs)"},
+    {"threshold", "T", "128", "binary: the lowest byte 1..255 taken as high"},
+    {"count", "N", "all", "the first N images"},
+    {"outputs", "M", "the largest label + 1", "outputs, one per label"},
+    {"unipolar", nullptr, "unipolar", "polarity"},
+    {"bipolar", nullptr, nullptr, nullptr},
+    {"force", nullptr, nullptr, "overwrite an existing pattern file"},
+    {nullptr, nullptr, nullptr, nullptr}};
+const Cloptdeftype fannopts[] = {
+    {"unipolar", nullptr, "unipolar", "polarity"},
+    {"bipolar", nullptr, nullptr, nullptr},
+    {"binary-inputs", nullptr, "continuous", "inputs"},
+    {"continuous-inputs", nullptr, nullptr, nullptr},
+    {"binary-outputs", nullptr, "continuous", "outputs"},
+    {"continuous-outputs", nullptr, nullptr, nullptr},
+    {"scale", "minmax|zscore", nullptr, "inputs into the value range, kept in NAME.SCL"},
+    {"scale-like", "NAME", nullptr, "inputs scaled as the file NAME was (its NAME.SCL)"},
+    {"exact", nullptr, nullptr, "refuse a file with values that three decimals would change"},
+    {"force", nullptr, nullptr, "overwrite an existing pattern file"},
     {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype weightsopts[] = {
     {"layer", "K", "1", "the layer pair K (its receivers in layer K + 1); pictures: all without it"},
@@ -146,6 +172,14 @@ const Clcmddeftype commands[] = {
      "the weights of a net as Hinton diagrams, images or receptive fields (PNG,\n"
      "SVG) or as CSV, as the desktop program's weight window shows them",
      weightsopts},
+    {"patterns", "import-idx", CLPATIMPORTIDX, 3, 3, "IMAGES LABELS NAME [options]",
+     "IDX image and label files (MNIST, Fashion-MNIST; unpacked) into PATTERN/NAME.PAT:\n"
+     "the pixels as inputs scaled to the range (or thresholded), one output per label",
+     idxopts},
+    {"patterns", "import-fann", CLPATIMPORTFANN, 2, 2, "FILE NAME [options]",
+     "a FANN data file (counts of patterns, inputs, outputs; then a line of inputs\n"
+     "and a line of outputs per pattern) into PATTERN/NAME.PAT",
+     fannopts},
     {"patterns", "generate", CLPATGENERATE, 2, 2, "KIND NAME [options]",
      "a data set into PATTERN/NAME.PAT; KIND: spirals, circles, blobs, xor, parity,\n"
      "encoder, sine",

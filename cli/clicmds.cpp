@@ -18,6 +18,7 @@
 #include "engine/validrun.h"
 #include "interchange/csv.h"
 #include "interchange/gen.h"
+#include "interchange/idx.h"
 #include "interchange/onnx.h"
 #include "panels/msgtexts.h"
 #include "panels/netcheck.h"
@@ -54,6 +55,12 @@ std::string workdir;
 std::string fnpathof(const std::string& path) {
   if (workdir.empty() || path.empty() || path[0] == '/' || path == "-") return path;
   return workdir + (workdir.back() == '/' ? "" : "/") + path;
+}
+
+// T when a file argument names the standard output: the lines for the
+// user then go elsewhere (to err) or not at all.
+Boolean fntostdout(const std::string& path) {
+  return path == "-" || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1" ? T : F;
 }
 
 // A reason that begins with path, with the path as the user sees it.
@@ -380,7 +387,7 @@ int fntrainkind(const Clargstype& args, Cliclass* cli, Netdattype* netdat, std::
     fnsay(out, std::string(netdat->netname) + " learned " + std::to_string(npat) +
                    (npat == 1 ? " exemplar" : " exemplars"));
   else
-    fnsay(out, fnkindrunline(netdat->nettp, run));
+    fnsay(out, fnkindruntext(netdat->nettp, run));
   Jsonobjclass j;
   j.fnstr("net", netdat->netname).fnstr("kind", kindwords[netdat->nettp]).fnbool("trained", T);
   if (netdat->nettp == HAM)
@@ -501,7 +508,7 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (!fncanwrite(netfile, fnfilebytes(netfile), err, &status)) return status;
   if (curve && !fncanwrite(*curve, 0, err, &status)) return status;
   // The curve on standard output leaves the lines for the user to err.
-  if (curve && *curve == "-") out = err;
+  if (curve && fntostdout(*curve)) out = err;
   if (fnkindcompetitive(netdat.nettp)) return fntrainkind(args, &cli, &netdat, out, err, curve);
   if (!fnoptrainpat(&cli.ops, &netdat)) return fnfailmsg(MSGTRAINFAIL);
   std::vector<float> errors, verrors;
@@ -694,7 +701,7 @@ int fnexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   std::string why;
   if (!fnonnxexport(cli.reg.fngetnet(netdat.netnr), args.words[1].c_str(), &why))
     return fnfail(err, fnwhy(why, args.words[1]));
-  if (args.words[1] != "-") fnsay(out, fnpathof(args.words[1]) + " written");
+  if (!fntostdout(args.words[1])) fnsay(out, fnpathof(args.words[1]) + " written");
   return EXITOK;
 }
 
@@ -776,50 +783,147 @@ std::string fnpatpath(const Netpattype& netpat) {
   return std::string(netpat.test ? "INPUT/" : "PATTERN/") + netpat.fname + (netpat.test ? ".INP" : ".PAT");
 }
 
+// The import options of a class column and of scaling into imp; F with the
+// exit status.
+Boolean fnimportdata(const Clargstype& args, Csvimporttype* imp, Csvscalingtype* like, std::FILE* err,
+                     int* status) {
+  std::string why;
+  if (!fncount(args, "class-column", 1, 0, &imp->opt.classcol, &why)) {
+    *status = fnusage(err, why);
+    return F;
+  }
+  if (const std::string* v = fnoption(args, "scale")) {
+    if (*v == "minmax") imp->opt.scale = CSVMINMAX;
+    else if (*v == "zscore") imp->opt.scale = CSVZSCORE;
+    else {
+      *status = fnusage(err, "--scale needs minmax or zscore");
+      return F;
+    }
+  }
+  if (const std::string* v = fnoption(args, "scale-like")) {
+    if (imp->opt.scale != CSVNOSCALE) {
+      *status = fnusage(err, "--scale and --scale-like exclude each other");
+      return F;
+    }
+    std::string name = *v;
+    for (char& c : name)
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (!fnnameok(name, err, status, T)) return F;
+    if (!fnscalingfind(name.c_str(), like, &why)) {
+      *status = fnfail(err, why);
+      return F;
+    }
+    imp->opt.like = like;
+  }
+  return T;
+}
+
 int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   Netpattype netpat;
   if (!fnpatfile(args, args.words[1], &netpat, err, &status)) return status;
   std::string why;
+  Csvimporttype imp;
+  Csvscalingtype like;
+  if (!fnimportdata(args, &imp, &like, err, &status)) return status;
   long32 nin = 0, nout = 0;
-  if (!fnoption(args, "inputs") || (!netpat.test && !fnoption(args, "outputs")))
+  // With a class column the counts may come from the file.
+  Boolean counted = imp.opt.classcol > 0 ? T : F;
+  if (!counted && (!fnoption(args, "inputs") || (!netpat.test && !fnoption(args, "outputs"))))
     return fnusage(err, netpat.test ? "patterns import needs --inputs"
                                     : "patterns import needs --inputs and --outputs");
-  if (!fncount(args, "inputs", 0, 0, &nin, &why) || !fncount(args, "outputs", 0, 0, &nout, &why))
+  if (!fncount(args, "inputs", counted ? 1 : 0, 0, &nin, &why) ||
+      !fncount(args, "outputs", counted && !netpat.test ? 1 : 0, 0, &nout, &why))
     return fnusage(err, why);
   if (netpat.test && nout != 0) return fnusage(err, "an input file has no outputs (--outputs 0)");
-  if (nin + nout == 0) return fnusage(err, "a pattern file needs values");
+  if (!counted && nin + nout == 0) return fnusage(err, "a pattern file needs values");
   netpat.ninneu = nin;
   netpat.noutneu = nout;
   netpat.unipol = fnflag(args, "unipolar", "bipolar", T);
   netpat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
   netpat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
-  char sep = 0;
   if (const std::string* v = fnoption(args, "separator")) {
-    if (*v == "tab" || *v == "\t") sep = '\t';
-    else if (*v == "," || *v == ";") sep = (*v)[0];
+    if (*v == "tab" || *v == "\t") imp.opt.sep = '\t';
+    else if (*v == "," || *v == ";") imp.opt.sep = (*v)[0];
     else return fnusage(err, "--separator needs , or ; or tab");
   }
+  imp.opt.exact = fnoption(args, "exact") ? T : F;
   Fileclass fs;
   if (fs.fnfileexists(netpat.test ? FINP : FPAT, netpat.fname) && !fnoption(args, "force"))
     return fnfail(err, fnpathof(fnpatpath(netpat)) + " exists; give --force to overwrite it");
-  long32 rows = 0;
-  std::vector<float> table;
-  if (!fncsvread(args.words[0].c_str(), &netpat, &table, &rows, &why, sep))
-    return fnfail(err, fnwhy(why, args.words[0]));
+  // The first pass only counts the rows; they are checked as they are written.
+  imp.opt.check = F;
   // The pattern file keeps three decimals: a value it would change is said,
   // or with --exact refuses the file.
-  long32 rounded = 0;
-  float change = 0;
-  fncsvrounded(&fs, &netpat, table, &rounded, &change);
-  std::string what = std::to_string(rounded) + (rounded == 1 ? " value" : " values") +
-                     " rounded to three decimals, the largest change " + fnnum(change, "%.6g");
-  if (rounded > 0 && fnoption(args, "exact"))
-    return fnfail(err, fnpathof(args.words[0]) + ": " + what + " (--exact): " + fnpathof(fnpatpath(netpat)) +
-                           " is not written");
-  if (!fncsvwrite(&fs, &netpat, table, rows, &why)) return fnfail(err, why);
-  if (rounded > 0 && !quiet) std::fprintf(err, "talven-cli: note: %s\n", what.c_str());
+  auto rounding = [&imp] { return fncsvroundedtext(imp.rounded, imp.maxchange); };
+  if (!fncsvimportwith(&fs, args.words[0].c_str(), &netpat, &imp, &why)) {
+    if (imp.refused)
+      return fnfail(err, fnpathof(args.words[0]) + ": " + rounding() + " (--exact): " +
+                             fnpathof(fnpatpath(netpat)) + " is not written");
+    return fnfail(err, fnwhy(why, args.words[0]));
+  }
+  if (imp.rounded > 0 && !quiet) std::fprintf(err, "talven-cli: note: %s\n", rounding().c_str());
+  long32 rows = imp.npat;
+  std::string said = fncsvsaid(imp);
+  if (!said.empty() && !quiet && !json) std::fputs(said.c_str(), out);
+  if (imp.scaling.method != CSVNOSCALE || !imp.scaling.classes.empty())
+    fnsay(out, "scaling written to " + fnpathof(fnscalingpath(netpat.fname, netpat.test)));
   fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpathof(fnpatpath(netpat)));
+  return EXITOK;
+}
+
+int fnpatimportidx(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  Netpattype netpat;
+  if (!fnpatfile(args, args.words[2], &netpat, err, &status)) return status;
+  Idxopttype opt;
+  std::string why;
+  opt.binary = fnoption(args, "binary") ? T : F;
+  if (!fncount(args, "threshold", 1, 128, &opt.threshold, &why) || opt.threshold > 255 ||
+      !fncount(args, "count", 1, 0, &opt.count, &why) || !fncount(args, "outputs", 1, 0, &opt.noutneu, &why))
+    return fnusage(err, why.empty() ? "--threshold needs a number from 1 to 255" : why);
+  netpat.unipol = fnflag(args, "unipolar", "bipolar", T);
+  Fileclass fs;
+  if (fs.fnfileexists(FPAT, netpat.fname) && !fnoption(args, "force"))
+    return fnfail(err, fnpathof(fnpatpath(netpat)) + " exists; give --force to overwrite it");
+  if (!fnidxconvert(&fs, args.words[0].c_str(), args.words[1].c_str(), opt, &netpat, &why))
+    return fnfail(err, why);
+  fnsay(out, std::to_string(netpat.npat) + (netpat.npat == 1 ? " pattern" : " patterns") + " of " +
+                 std::to_string(netpat.ninneu) + " inputs and " + std::to_string(netpat.noutneu) +
+                 " outputs written to " + fnpathof(fnpatpath(netpat)));
+  return EXITOK;
+}
+
+int fnpatimportfann(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  Netpattype netpat;
+  if (!fnpatfile(args, args.words[1], &netpat, err, &status)) return status;
+  Csvimporttype imp;
+  Csvscalingtype like;
+  if (!fnimportdata(args, &imp, &like, err, &status)) return status;
+  imp.opt.fann = T;
+  imp.opt.exact = fnoption(args, "exact") ? T : F;
+  netpat.unipol = fnflag(args, "unipolar", "bipolar", T);
+  netpat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
+  netpat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
+  Fileclass fs;
+  if (fs.fnfileexists(FPAT, netpat.fname) && !fnoption(args, "force"))
+    return fnfail(err, fnpathof(fnpatpath(netpat)) + " exists; give --force to overwrite it");
+  std::string why;
+  if (!fncsvimportwith(&fs, args.words[0].c_str(), &netpat, &imp, &why)) {
+    if (imp.refused)
+      return fnfail(err, fnpathof(args.words[0]) + ": " + why + " (--exact): " + fnpathof(fnpatpath(netpat)) +
+                             " is not written");
+    return fnfail(err, fnwhy(why, args.words[0]));
+  }
+  if (imp.rounded > 0 && !quiet)
+    std::fprintf(err, "talven-cli: note: %s\n", fncsvroundedtext(imp.rounded, imp.maxchange).c_str());
+  std::string said = fncsvsaid(imp);
+  if (!said.empty() && !quiet && !json) std::fputs(said.c_str(), out);
+  if (imp.scaling.method != CSVNOSCALE)
+    fnsay(out, "scaling written to " + fnpathof(fnscalingpath(netpat.fname, F)));
+  fnsay(out, std::to_string(imp.npat) + (imp.npat == 1 ? " pattern" : " patterns") + " written to " +
+                 fnpathof(fnpatpath(netpat)));
   return EXITOK;
 }
 
@@ -832,7 +936,7 @@ int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   long32 rows = 0;
   if (!fncsvexport(&fs, &netpat, args.words[1].c_str(), &rows, &why))
     return fnfail(err, fnwhy(why, args.words[1]));
-  if (args.words[1] != "-")
+  if (!fntostdout(args.words[1]))
     fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpathof(args.words[1]));
   return EXITOK;
 }
@@ -898,7 +1002,9 @@ int fnpatgenerate(const Clargstype& args, std::FILE* out, std::FILE* err) {
 // them: one name, one file.
 Clargstype fnuppernames(const Clargstype& given) {
   Clargstype args = given;
-  size_t k = args.cmd == CLPATIMPORT || args.cmd == CLPATGENERATE ? 1 : 0;
+  size_t k = args.cmd == CLPATIMPORT || args.cmd == CLPATGENERATE || args.cmd == CLPATIMPORTFANN ? 1
+             : args.cmd == CLPATIMPORTIDX                                                    ? 2
+                                                                                              : 0;
   if (args.cmd != CLHELP && args.cmd != CLVERSION && k < args.words.size())
     for (char& c : args.words[k])
       if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -953,6 +1059,10 @@ int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
       return fnpatimport(args, out, err);
     case CLPATEXPORT:
       return fnpatexport(args, out, err);
+    case CLPATIMPORTIDX:
+      return fnpatimportidx(args, out, err);
+    case CLPATIMPORTFANN:
+      return fnpatimportfann(args, out, err);
     case CLPATGENERATE:
       return fnpatgenerate(args, out, err);
     default:

@@ -96,11 +96,3 @@ void fnkindinfojson(const Netdattype& d, Jsonobjclass* j) {
   }
   if (d.nettp == CARGROS || d.nettp == KOHONEN) j->fnnum("epochs", p.epochs).fnnum("epochs_trained", p.done);
 }
-
-std::string fnkindrunline(Nettype tp, const Kindruntype& run) {
-  std::string n = std::to_string(run.nit) + (run.nit == 1 ? " epoch" : " epochs");
-  if (tp == CARGROS)
-    return std::string(run.stable ? "stable after " : "not stable after ") + n + ", " + fng(run.er2) +
-           " input" + (run.er2 == 1.0f ? "" : "s") + " not placed";
-  return "trained " + n + ", quantisation error " + fng(run.er) + ", topographic error " + fng(run.er2);
-}

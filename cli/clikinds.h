@@ -20,7 +20,5 @@ Boolean fnkindoptions(const Clargstype& args, Nettype tp, Kindpartype* par, std:
 // The settings lines of info, and the same into a JSON object.
 void fnkindinfo(const Netdattype& d, std::FILE* out);
 void fnkindinfojson(const Netdattype& d, Jsonobjclass* j);
-// What train says after an ART1 or Kohonen run.
-std::string fnkindrunline(Nettype tp, const Kindruntype& run);
 
 #endif

@@ -130,6 +130,7 @@ struct Listdattype {
   Listdateltype list[MAXLISTNEL];
   long32 chosennr;
   Boolean view;
+  char labname[NETNAMELEN + 1];  // Test: a labelled pattern file to test instead, "" none
 };
 
 // The block pool: neurons, connections and layer elements are bump-allocated

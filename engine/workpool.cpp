@@ -92,6 +92,10 @@ void fnworkrun(long32 threads, long32 count, void (*fn)(void* ctx, long32 worker
 }
 
 long32 fnworkcores() {
-  unsigned n = std::thread::hardware_concurrency();
-  return n > 0 ? (long32)n : 1;
+  // Asked once: the question costs a system call.
+  static const long32 cores = [] {
+    unsigned n = std::thread::hardware_concurrency();
+    return n > 0 ? (long32)n : 1;
+  }();
+  return cores;
 }

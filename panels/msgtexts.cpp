@@ -80,6 +80,14 @@ const Texttype messages[] = {
     {62, "The list of weight windows was damaged and has been emptied."},
     {70, "The validation file could not be read.\n"
          "It must be a training pattern file in the PATTERN folder, with the inputs and outputs of the net."},
+    {71, "The net was tested against the labelled file:"},
+    {72, "The labelled file could not be read.\n"
+         "It must be a training pattern file in the PATTERN folder, with the inputs and outputs of the net."},
+    {75, "Talven opens net files (.NET), pattern files (.PAT, .INP) and CSV files (.csv).\n"
+         "This file is none of them."},
+    {76, "The file's name is no name a net or pattern file of Talven can have.\n"
+         "Rename it (at most 8 letters, digits, _ or -) and try again."},
+    {77, "The file could not be copied into the workspace."},
 };
 
 // %1 and %2 stand for the question's two strings.
@@ -106,6 +114,7 @@ const Texttype questions[] = {
          "overwrite, or keep the other and close?\n"
          "Yes overwrites it with the net; No keeps the other file and closes the net, unsaved; "
          "Cancel does neither."},
+    {20, "The file \"%1\" lies outside the workspace.\nCopy it to %2 and open it there?"},
 };
 
 const char* fnfind(const Texttype* table, size_t count, int n) {

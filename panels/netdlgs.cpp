@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -27,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/kinds/kindrun.h"
 #include "engine/netbas.h"
 #include "panels/panels.h"
 #include "panels/qtdlgbase.h"
@@ -53,14 +55,17 @@ const char* const kindtexts[7] = {
 const char* const kindhelp[7] = {
     "Stores binary patterns and recalls a stored pattern from a noisy one. "
     "Trained on PATTERN/<name>.PAT (outputs only).",
-    "Defined as an empty net: it has no neurons and cannot be trained.",
+    "Finds the stored exemplar nearest to a binary input. "
+    "Trained on PATTERN/<name>.PAT (inputs only).",
     "Stores pairs of binary patterns and recalls the partner of a pattern. "
     "Trained on PATTERN/<name>.PAT.",
-    "Defined as an empty net: it has no neurons and cannot be trained.",
+    "ART1: sorts binary inputs into categories of its own. "
+    "Trained on PATTERN/<name>.PAT (inputs only).",
     "One layer of output neurons fed by the inputs; learns in a training window.",
     "Input, hidden and output layers of sigmoid neurons; learns by backpropagation "
     "in a training window.",
-    "Defined as an empty net: it has no neurons and cannot be trained.",
+    "A self-organising map: a grid of nodes spreads over the inputs. "
+    "Trained on PATTERN/<name>.PAT (inputs only).",
 };
 
 QString fnkindname(int tp) { return (tp >= 0 && tp < 7) ? kindnames[tp] : "?"; }
@@ -162,7 +167,7 @@ void fncopyname(char* dst, const QString& text) {
 // note says so before the user tries when it is not there.
 long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& prompt,
                    const QString& oktext, const QString& notefmt, bool unsaved = false,
-                   const QString& needfmt = QString()) {
+                   const QString& needfmt = QString(), char* labname = nullptr) {
   Qtdlgclass d(title, "netdlg");
   d.fnoktext(oktext);
   d.lay->addWidget(new QLabel(prompt, &d.dlg));
@@ -197,6 +202,20 @@ long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& pr
     note->setWordWrap(true);
     d.lay->addWidget(note);
   }
+  // Test: a labelled pattern file instead of the inputs, for perceptrons.
+  QComboBox* lab = nullptr;
+  if (labname) {
+    auto* form = new QFormLayout;
+    lab = new QComboBox(&d.dlg);
+    lab->setObjectName("labelled");
+    lab->setEditable(true);
+    lab->addItem("");
+    for (const QString& f : QDir("PATTERN").entryList({"*.PAT"}, QDir::Files, QDir::Name))
+      lab->addItem(f.left(f.size() - 4));
+    lab->setCurrentText(QString::fromLatin1(labname));
+    form->addRow("&Labelled file (perceptrons: error, accuracy, confusion):", lab);
+    d.lay->addLayout(form);
+  }
   QPushButton* ok = d.buttons->button(QDialogButtonBox::Ok);
   auto update = [tree, note, ok, notefmt, needfmt] {
     QTreeWidgetItem* it = tree->currentItem();
@@ -212,8 +231,18 @@ long32 fnchoosenet(Listdattype* listdat, const QString& title, const QString& pr
   QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &d.dlg, [&d] { fnclickok(&d); });
   if (pick) tree->setCurrentItem(pick);
   update();
-  d.check = [tree] { return tree->currentItem() ? QString() : QString("Choose a net."); };
+  d.check = [tree, lab] {
+    if (!tree->currentItem()) return QString("Choose a net.");
+    if (lab && lab->currentText().trimmed().size() > NETNAMELEN)
+      return QString("Labelled file: a pattern name has at most 8 characters.");
+    return QString();
+  };
   if (!d.fnrun()) return 0;
+  if (lab) {
+    QByteArray name = lab->currentText().trimmed().toUpper().toLatin1();
+    std::memset(labname, 0, NETNAMELEN + 1);
+    std::memcpy(labname, name.constData(), (size_t)name.size());
+  }
   return tree->currentItem()->data(0, Qt::UserRole).toInt();
 }
 
@@ -301,7 +330,7 @@ Boolean fnqttestdlg(Listdattype* listdat) {
   long32 nr = fnchoosenet(listdat, "Test Net", "Test which net?", "Test",
                           "The inputs are read from INPUT/%1.INP; the results are written to "
                           "OUTPUT/%1.OUT.",
-                          false, "INPUT/%1.INP");
+                          false, "INPUT/%1.INP", listdat->labname);
   listdat->chosennr = nr;
   return nr != 0 ? T : F;
 }
@@ -419,6 +448,107 @@ QSpinBox* fnaddcount(QDialog* dlg, QFormLayout* form, const QString& label, long
   return spin;
 }
 
+// The fields of the competitive kinds' settings (null where a kind has none).
+struct Kindfieldstype {
+  QLineEdit *eps = nullptr, *rho = nullptr, *lpar = nullptr, *alpha0 = nullptr, *alpha1 = nullptr,
+            *sigma0 = nullptr, *sigma1 = nullptr;
+  QSpinBox *rows = nullptr, *cols = nullptr, *epochs = nullptr;
+  QComboBox* decay = nullptr;
+};
+
+QLineEdit* fnaddreal(QDialog* dlg, QFormLayout* form, const QString& label, float value,
+                     const QString& objname, const QString& empty) {
+  auto* edit = new QLineEdit(value != 0.0f ? QString::number(double(value), 'g', 6) : QString(), dlg);
+  edit->setObjectName(objname);
+  if (!empty.isEmpty()) edit->setPlaceholderText(empty);
+  form->addRow(label, edit);
+  return edit;
+}
+
+// The sizes and settings of a Hamming, ART1 or Kohonen net, each field
+// with its own mnemonic.
+template <typename Intro>
+void fnkindfields(Qtdlgclass* d, QFormLayout* form, const Netdattype* netdat, Intro intro, QSpinBox** nin,
+                  QSpinBox** nout, QComboBox** pol, Kindfieldstype* k) {
+  Kindpartype par = netdat->kindpar;
+  QDialog* dlg = &d->dlg;
+  switch (netdat->nettp) {
+    case HAM:
+      intro("A Hamming net scores an input against each stored exemplar (inputs minus the Hamming "
+            "distance), then MAXNET leaves the best. PATTERN/<name>.PAT holds the exemplars (inputs only).");
+      *nin = fnaddcount(dlg, form, "&Inputs:", netdat->ninneu, 25, "ninneu");
+      *nout = fnaddcount(dlg, form, "&Exemplars (outputs):", netdat->noutneu, 3, "noutneu");
+      k->eps = fnaddreal(dlg, form, "MAXNET &step (epsilon):", par.eps, "eps", "1/(2 exemplars)");
+      break;
+    case CARGROS:
+      intro("An ART1 net sorts binary inputs into categories of its own; the vigilance decides how "
+            "alike the members of a category are. PATTERN/<name>.PAT holds the inputs only.");
+      *nin = fnaddcount(dlg, form, "&Inputs:", netdat->ninneu, 25, "ninneu");
+      *nout = fnaddcount(dlg, form, "&Categories (outputs):", netdat->noutneu, 6, "noutneu");
+      k->rho = fnaddreal(dlg, form, "&Vigilance (0 to 1):", par.rho != 0.0f ? par.rho : 0.7f, "rho", "");
+      k->lpar = fnaddreal(dlg, form, "&L (above 1):", par.lpar != 0.0f ? par.lpar : 2.0f, "lpar", "");
+      break;
+    default:
+      intro("A Kohonen map spreads a grid of nodes over its inputs; neighbouring nodes come to stand "
+            "for neighbouring inputs. PATTERN/<name>.PAT holds the inputs only.");
+      *nin = fnaddcount(dlg, form, "&Inputs:", netdat->ninneu, 2, "ninneu");
+      k->rows = fnaddcount(dlg, form, "&Rows:", par.rows, 6, "rows");
+      k->cols = fnaddcount(dlg, form, "&Columns:", par.cols, 6, "cols");
+      k->alpha0 = fnaddreal(dlg, form, "&Learning rate, first:", par.alpha0 != 0.0f ? par.alpha0 : 0.5f, "alpha0", "");
+      k->alpha1 = fnaddreal(dlg, form, "Learning rate, las&t:", par.alpha1 != 0.0f ? par.alpha1 : 0.01f, "alpha1", "");
+      k->sigma0 = fnaddreal(dlg, form, "Ra&dius, first:", par.sigma0, "sigma0", "half the larger side");
+      k->sigma1 = fnaddreal(dlg, form, "Radi&us, last:", par.sigma1 != 0.0f ? par.sigma1 : 1.0f, "sigma1", "");
+      k->decay = new QComboBox(dlg);
+      k->decay->setObjectName("decay");
+      k->decay->addItem("Linearly");
+      k->decay->addItem("Exponentially");
+      k->decay->setCurrentIndex(par.expdecay ? 1 : 0);
+      form->addRow("They &fall:", k->decay);
+      break;
+  }
+  if (netdat->nettp != HAM) {
+    k->epochs = fnnumberspin(dlg, "epochs", 1, TRAINRUNMAXIT, par.epochs >= 1 ? par.epochs : 100);
+    form->addRow(netdat->nettp == CARGROS ? "&Epoch limit:" : "&Epochs:", k->epochs);
+  }
+  *pol = new QComboBox(dlg);
+  (*pol)->setObjectName("unipol");
+  (*pol)->addItem("Unipolar (values 0 to 1)");
+  (*pol)->addItem("Bipolar (values -1 to 1)");
+  (*pol)->setCurrentIndex(netdat->unipol || (netdat->ninneu == 0 && netdat->nettp != HAM) ? 0 : 1);
+  form->addRow("&Polarity:", *pol);
+}
+
+// The settings fields into the record; F with the reason for a field that
+// holds no number.
+bool fnkindgather(const Kindfieldstype& k, Netdattype* r, QString* why) {
+  struct Realtype {
+    QLineEdit* edit;
+    float* val;
+    const char* name;
+  } reals[] = {{k.eps, &r->kindpar.eps, "The MAXNET step"},   {k.rho, &r->kindpar.rho, "The vigilance"},
+               {k.lpar, &r->kindpar.lpar, "L"},               {k.alpha0, &r->kindpar.alpha0, "The first learning rate"},
+               {k.alpha1, &r->kindpar.alpha1, "The last learning rate"}, {k.sigma0, &r->kindpar.sigma0, "The first radius"},
+               {k.sigma1, &r->kindpar.sigma1, "The last radius"}};
+  for (const Realtype& f : reals) {
+    if (!f.edit) continue;
+    QString t = f.edit->text().trimmed();
+    bool ok = true;
+    // Empty: the default (epsilon 1/(2m), the first radius half the larger side; else 0, refused).
+    double v = t.isEmpty() ? 0.0 : QLocale::c().toDouble(t, &ok);
+    if (!ok) {
+      *why = QString("%1 is a number such as 0.5.").arg(f.name);
+      return false;
+    }
+    *f.val = float(v);
+  }
+  if (k.rows) r->kindpar.rows = fnspinvalue(k.rows);
+  if (k.cols) r->kindpar.cols = fnspinvalue(k.cols);
+  if (k.rows && k.cols) r->noutneu = r->kindpar.rows * r->kindpar.cols;
+  if (k.epochs) r->kindpar.epochs = fnspinvalue(k.epochs);
+  if (k.decay) r->kindpar.expdecay = k.decay->currentIndex() == 1 ? T : F;
+  return true;
+}
+
 }  // namespace
 
 Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
@@ -442,6 +572,23 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
   QCheckBox* outbin = nullptr;
   QLineEdit* seed = nullptr;
   QTableWidget* hid = nullptr;
+  Kindfieldstype kind;
+  // The random weights: a seed repeats a build; empty takes the clock's.
+  auto addseed = [&d, form, netdat] {
+    auto* seed = new QLineEdit(netdat->seed >= 0 && netdat->seed <= 65535
+                                   ? QString::number(netdat->seed) : QString(), &d.dlg);
+    seed->setObjectName("seed");
+    seed->setPlaceholderText("from the clock");
+    form->addRow("Random &seed:", seed);
+    auto* used = new QLabel(fnlastseed() >= 0
+                                ? QString("0 to 65535, empty: from the clock. The last net "
+                                          "built used seed %1.").arg(fnlastseed())
+                                : QString("0 to 65535, empty: from the clock."),
+                            &d.dlg);
+    used->setObjectName("lastseed");
+    form->addRow("", used);
+    return seed;
+  };
   switch (netdat->nettp) {
     case HOP:
       intro("A Hopfield net has one layer; its size is the number of values in a pattern "
@@ -499,21 +646,13 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
         outbin->setChecked(netdat->outbin != F);
         form->addRow("Output values:", outbin);
       }
-      // The random weights: a seed repeats a build; empty takes the clock's.
-      seed = new QLineEdit(netdat->seed >= 0 && netdat->seed <= 65535
-                               ? QString::number(netdat->seed) : QString(), &d.dlg);
-      seed->setObjectName("seed");
-      seed->setPlaceholderText("from the clock");
-      form->addRow("Random &seed:", seed);
-      {
-        auto* used = new QLabel(fnlastseed() >= 0
-                                    ? QString("0 to 65535, empty: from the clock. The last net "
-                                              "built used seed %1.").arg(fnlastseed())
-                                    : QString("0 to 65535, empty: from the clock."),
-                                &d.dlg);
-        used->setObjectName("lastseed");
-        form->addRow("", used);
-      }
+      seed = addseed();
+      break;
+    case HAM:
+    case CARGROS:
+    case KOHONEN:
+      fnkindfields(&d, form, netdat, intro, &nin, &nout, &pol, &kind);
+      if (netdat->nettp == KOHONEN) seed = addseed();
       break;
     default:
       intro(QString("A %1 has no layers to set: it is built as an empty net.")
@@ -549,6 +688,7 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
     }
     if (pol) r.unipol = pol->currentIndex() == 0 ? T : F;
     if (outbin) r.outbin = outbin->isChecked() ? T : F;
+    if (!fnkindgather(kind, &r, why)) return false;
     if (seed) {
       QString t = seed->text().trimmed();
       bool ok = true;
@@ -564,7 +704,7 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
   auto showpool = [=] {
     QString why;
     bool inrange = true;  // an entry out of range has no estimate
-    for (QSpinBox* s : {nin, nout, nlay})
+    for (QSpinBox* s : {nin, nout, nlay, kind.rows, kind.cols})
       if (s && fnspinvalue(s) != s->value()) inrange = false;
     if (!inrange || !gather(&why)) {
       pool->setText(QString());
@@ -586,7 +726,7 @@ Boolean fnqtnetheaddatdlg(Netdattype* netdat) {
     reason->clear();
     showpool();
   };
-  for (QSpinBox* s : {nin, nout, nlay})
+  for (QSpinBox* s : {nin, nout, nlay, kind.rows, kind.cols})
     if (s) QObject::connect(s, QOverload<int>::of(&QSpinBox::valueChanged), &d.dlg, changed);
   if (hid) QObject::connect(hid, &QTableWidget::itemChanged, &d.dlg, changed);
   if (seed) QObject::connect(seed, &QLineEdit::textChanged, &d.dlg, changed);

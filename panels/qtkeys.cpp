@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -320,6 +321,12 @@ void fnfirstfocus(QDialog* dlg) {
         !qobject_cast<QTabBar*>(w) && !qobject_cast<QLabel*>(w))
       first = w;
   if (first) first->setFocus(Qt::TabFocusReason);
+  // Shown as after a Tab: the style draws the focus frame from the start
+  // (once the dialog stands: showing it clears the mark).
+  QTimer::singleShot(0, dlg, [dlg] {
+    dlg->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (QWidget* f = dlg->focusWidget()) f->update();
+  });
 }
 
 void fnradioarrows(QWidget* dlg) {

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/kinds/art1.h"
+#include "engine/kinds/kindrun.h"
+#include "engine/kinds/hamming.h"
+#include "engine/kinds/kohonen.h"
 #include "engine/netbas.h"
 
 namespace weightcalc {
@@ -12,7 +16,7 @@ namespace weightcalc {
 namespace {
 
 // The layers the views show, input layer first. HOP: its output neurons
-// (the input neurons only copy the input); BAM: X and Y.
+// (the input neurons only copy the input); BAM: X and Y; ART1: F1 and F2.
 void fnlayerlists(Netbasclass* net, std::vector<Neulisttype*>* lists) {
   lists->clear();
   switch (net->nettp) {
@@ -26,7 +30,13 @@ void fnlayerlists(Netbasclass* net, std::vector<Neulisttype*>* lists) {
       lists->push_back(net->outlist);
       break;
     case BAM:
+    case CARGROS:
       if (net->nhidlay >= 1) lists->push_back(net->hidlist[0]);
+      lists->push_back(net->outlist);
+      break;
+    case HAM:
+    case KOHONEN:
+      lists->push_back(net->inlist);
       lists->push_back(net->outlist);
       break;
     default:
@@ -40,6 +50,21 @@ long32 fncount(const Neulisttype* l) {
   long32 n = 0;
   for (; l; l = l->next) n++;
   return n;
+}
+
+// The prototypes of a competitive kind, one row per output neuron, as the
+// engine gives them (Hamming exemplars, ART1 top-down patterns, Kohonen
+// node weights).
+Boolean fnreadproto(Netbasclass* net, Matrixtype* m) {
+  if (fnkindnprototypes(net) != m->nrecv || net->ninneu != m->nsend) return F;
+  float mx = 0.0f;
+  for (long32 k = 0; k < m->nrecv; k++) {
+    float* row = m->w.data() + (size_t)k * m->nsend;
+    if (!fnkindprototype(net, k, row)) return F;
+    for (long32 s = 0; s < m->nsend; s++) mx = std::max(mx, std::fabs(row[s]));
+  }
+  m->maxabs = mx;
+  return T;
 }
 
 // Fills m's weights from the receivers' incoming lists; only connections
@@ -95,9 +120,11 @@ Boolean fnmatrices(Netbasclass* net, long32 inpiccols, std::vector<Matrixtype>* 
   std::vector<Neulisttype*> lists;
   fnlayerlists(net, &lists);
   if (lists.empty()) return F;
-  auto add = [&](long32 from, long32 to, const char* title) {
+  auto add = [&](long32 from, long32 to, const char* title, Boolean proto = F) {
     Matrixtype m;
     m.title = title;
+    m.proto = proto;
+    m.gridcols = net->nettp == KOHONEN && net->kindpar.cols >= 1 ? net->kindpar.cols : 0;
     m.from = from;
     m.to = to;
     m.nsend = fncount(lists[(size_t)from]);
@@ -107,7 +134,8 @@ Boolean fnmatrices(Netbasclass* net, long32 inpiccols, std::vector<Matrixtype>* 
     m.firstrecv = lists[(size_t)to]->neu->nr;
     m.w.assign((size_t)m.nsend * m.nrecv, 0.0f);
     m.th.assign(m.hasth ? (size_t)m.nrecv : 0, 0.0f);
-    m.piccols = fnpiccols(m.nsend, from == 0 ? inpiccols : 0);
+    // Only the input layer forms a picture: a hidden layer's order is arbitrary.
+    m.piccols = from == 0 ? fnpiccols(m.nsend, inpiccols) : 0;
     m.maxabs = 0.0f;
     out->push_back(std::move(m));
   };
@@ -117,6 +145,13 @@ Boolean fnmatrices(Netbasclass* net, long32 inpiccols, std::vector<Matrixtype>* 
   } else if (net->nettp == BAM) {
     if (lists.size() < 2) return F;
     add(0, 1, "X -> Y");
+  } else if (net->nettp == HAM) {
+    add(0, 1, "Exemplars", T);
+  } else if (net->nettp == CARGROS) {
+    add(0, 1, "Top-down patterns", T);
+    add(0, 1, "Bottom-up weights");
+  } else if (net->nettp == KOHONEN) {
+    add(0, 1, "Node weights", T);
   } else {
     for (long32 k = 0; k + 1 < (long32)lists.size(); k++) {
       std::snprintf(title, sizeof title, "Layer %ld -> %ld", (long)k + 1, (long)k + 2);
@@ -135,7 +170,8 @@ Boolean fnreload(Netbasclass* net, std::vector<Matrixtype>* mats) {
   fnlayerlists(net, &lists);
   for (Matrixtype& m : *mats) {
     if (m.from >= (long32)lists.size() || m.to >= (long32)lists.size()) return F;
-    if (!fnread(lists[(size_t)m.from], lists[(size_t)m.to], &m)) return F;
+    Boolean ok = m.proto ? fnreadproto(net, &m) : fnread(lists[(size_t)m.from], lists[(size_t)m.to], &m);
+    if (!ok) return F;
   }
   return mats->empty() ? F : T;
 }
@@ -146,6 +182,15 @@ Boolean fnstate(Netbasclass* net, const float* input, std::vector<std::vector<fl
   fnlayerlists(net, &lists);
   if (lists.empty()) return F;
   std::vector<float> output((size_t)std::max<long32>(net->noutneu, 1));
+  if (net->nettp == HAM || net->nettp == CARGROS || net->nettp == KOHONEN) {
+    // The competitive kinds: the input and the winner their evaluation gives.
+    if (net->nettp == HAM) fnhameval(net, input, output.data());
+    else if (net->nettp == CARGROS) fnart1eval(net, input, output.data());
+    else fnsomeval(net, input, output.data());
+    outs->push_back(std::vector<float>(input, input + fncount(lists[0])));
+    outs->push_back(std::vector<float>(output.begin(), output.begin() + fncount(lists[1])));
+    return T;
+  }
   net->fnpereval(input, output.data());
   for (Neulisttype* l : lists) {
     std::vector<float> vals;
@@ -198,7 +243,7 @@ namespace {
 long32 fnnatural(const Matrixtype& m, Boolean fields, long32* gcols) {
   *gcols = 0;
   if (fields && m.piccols > 0) {
-    long32 g = std::max<long32>(1, (long32)std::ceil(std::sqrt((double)m.nrecv) - 1e-9));
+    long32 g = m.gridcols >= 1 ? m.gridcols : std::max<long32>(1, (long32)std::ceil(std::sqrt((double)m.nrecv) - 1e-9));
     *gcols = g;
     return g * m.piccols;
   }
@@ -211,7 +256,10 @@ void fnfitfields(const Matrixtype& m, int w, int h, long32* gcols, int* fcell) {
   long32 best = 1;
   int bestcell = -1;
   long32 top = std::min<long32>(m.nrecv, 1000);
-  for (long32 g = 1; g <= top; g++) {
+  // A map's nodes keep their grid.
+  long32 g0 = m.gridcols >= 1 && m.gridcols <= top ? m.gridcols : 1;
+  if (g0 > 1) top = g0;
+  for (long32 g = g0; g <= top; g++) {
     long32 gr = (m.nrecv + g - 1) / g;
     int64_t cw = (w - (int64_t)(g - 1) * FGAP) / ((int64_t)g * m.piccols);
     int64_t chh = (h - (int64_t)(gr - 1) * FGAP) / ((int64_t)gr * picrows);
@@ -255,11 +303,24 @@ Layouttype fnlayout(const std::vector<Matrixtype>& mats, const Viewtype& view) {
     p.y = top + p.strip;
     p.rows = m.nrecv;
     p.cols = m.nsend + (m.hasth ? 1 : 0);
+    p.left = x;
+    p.inputx = -1;
     if (gc[k] > 0) {
+      // Fields: no strips; with the state, the input as a picture of its own on the left.
       p.draw = FIELDS;
+      p.strip = 0;
+      p.x = x;
+      p.y = top;
+      w = share;
+      h = height;
       p.piccols = m.piccols;
       p.picrows = (m.nsend + m.piccols - 1) / m.piccols;
+      if (view.state) w = std::max(1, share - share / 5 - GAP);
       fnfitfields(m, w, h, &p.gcols, &p.fcell);
+      if (view.state) {
+        p.inputx = x;
+        p.x = x + (int)p.piccols * p.fcell + GAP;
+      }
       p.grows = (m.nrecv + p.gcols - 1) / p.gcols;
       p.w = (int)(p.gcols * p.piccols * p.fcell + (p.gcols - 1) * FGAP);
       p.h = (int)(p.grows * p.picrows * p.fcell + (p.grows - 1) * FGAP);

@@ -33,13 +33,18 @@ struct Matrixtype {
   std::vector<float> w;   // w[r * nsend + s]
   std::vector<float> th;  // nrecv values when hasth
   long32 piccols;         // the senders as a picture of this many columns; 0: none
+  long32 gridcols;        // the receivers' fields in a grid of this many columns (a map); 0: any
+  Boolean proto;          // the rows are a competitive kind's prototypes (engine/kinds/kindrun)
   float maxabs;           // the largest magnitude of w and th (0 when all are 0)
 };
 
 // The matrices of a net: PER and MULPER one per pair of adjacent layers,
 // HOP the n x n matrix of the output neurons, BAM the Y neurons' weights
-// from X. inpiccols: the picture width of the input patterns, 0 when none
-// is known. F (out empty) for a kind with no weights to show.
+// from X; the prototypes of the competitive kinds: HAM its exemplars (the
+// outputs' weights, e / 2), ART1 the top-down pattern of each category and
+// its bottom-up weights, KOHONEN each node's weights (in the map's grid).
+// inpiccols: the picture width of the input patterns, 0 when none is
+// known. F (out empty) for a kind with no weights to show.
 Boolean fnmatrices(Netbasclass* net, long32 inpiccols, std::vector<Matrixtype>* out);
 // Reads the weights again into matrices fnmatrices made of the same net;
 // F when its shape no longer fits them.
@@ -55,6 +60,8 @@ Boolean fnstate(Netbasclass* net, const float* input, std::vector<std::vector<fl
 
 // Columns of the picture n senders form: given when it is at least 1 and
 // at most n; else the side of n when n is a square of 3 x 3 or more; else 0.
+// Only the senders of the input layer (a Hopfield net's neurons, BAM's X)
+// are taken as a picture.
 long32 fnpiccols(long32 n, long32 given);
 
 // Colour maps. fnweightcolour: white for 0, towards red for positive and
@@ -86,7 +93,7 @@ struct Viewtype {
 
 const int MARGIN = 8;
 const int GAP = 12;     // between panels
-const int FGAP = 2;     // between fields
+const int FGAP = 3;     // between fields
 const int MINCELL = 4;  // smallest Hinton cell; below it a matrix is an image
 const int MAXCELL = 64;
 const int NDETAIL = 4;  // text lines of the chosen neuron below the panels
@@ -104,6 +111,8 @@ struct Paneltype {
   long32 piccols, picrows;
   int fcell;
   int strip;             // state on: outputs strip of this width left of and above it (0 none)
+  int inputx;            // FIELDS, state on: left of the input picture (at y, cells of fcell); -1 none
+  int left;              // left edge of the panel and its legend
   int legendy;           // top of the two legend lines
 };
 

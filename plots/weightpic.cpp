@@ -76,12 +76,17 @@ void fnimage(const Matrixtype& m, const Paneltype& p, Picturetype* pic) {
   fnblock(pic, p.x, p.y, p.w, p.h, std::move(px));
 }
 
+// Each field in the colours of its own largest weight, so that the weak
+// fields show their shape too.
 void fnfields(const Matrixtype& m, const Paneltype& p, Picturetype* pic) {
   for (long32 r = 0; r < m.nrecv; r++) {
     Recttype f = fnfieldrect(p, r);
     std::vector<Colourtype> px((size_t)f.w * f.h, BKCOLOUR);
+    const float* row = m.w.data() + (size_t)r * m.nsend;
+    float mx = 0.0f;
+    for (long32 s = 0; s < m.nsend; s++) mx = std::max(mx, std::fabs(row[s]));
     for (long32 s = 0; s < m.nsend; s++) {
-      Colourtype c = fnweightcolour(m.w[(size_t)r * m.nsend + s], m.maxabs);
+      Colourtype c = fnweightcolour(row[s], mx);
       int cx = (int)(s % p.piccols) * p.fcell, cy = (int)(s / p.piccols) * p.fcell;
       for (int y = 0; y < p.fcell; y++)
         for (int x = 0; x < p.fcell; x++) px[(size_t)(cy + y) * f.w + cx + x] = c;
@@ -101,14 +106,28 @@ void fnstate(const Matrixtype& m, const Paneltype& p, const Statetype& st, Pictu
     Colourtype c = fnoutcolour(rv[(size_t)r], st.lo, st.hi);
     Recttype rr = fnrowrect(p, r);
     if (p.draw == FIELDS) {
-      int s = std::max(3, std::min(rr.w, rr.h) / 3);
+      int s = std::max(3, std::min(rr.w, rr.h) / 6);
       fnfill(pic, rr.x + rr.w - s, rr.y, s, s, c);
       fnframe(pic, rr.x + rr.w - s, rr.y, s, s, TEXTCOLOUR);
     } else {
       fnfill(pic, p.x - p.strip, rr.y, p.strip - 2, rr.h, c);
     }
   }
-  if (p.draw == FIELDS) return;
+  if (p.draw == FIELDS) {
+    // The senders' outputs as the picture they form.
+    if (p.inputx < 0) return;
+    int fw = (int)(p.piccols * p.fcell), fh = (int)(p.picrows * p.fcell);
+    std::vector<Colourtype> px((size_t)fw * fh, BKCOLOUR);
+    for (long32 s = 0; s < m.nsend && s < (long32)sv.size(); s++) {
+      Colourtype c = fnoutcolour(sv[(size_t)s], st.lo, st.hi);
+      int cx = (int)(s % p.piccols) * p.fcell, cy = (int)(s / p.piccols) * p.fcell;
+      for (int y = 0; y < p.fcell; y++)
+        for (int x = 0; x < p.fcell; x++) px[(size_t)(cy + y) * fw + cx + x] = c;
+    }
+    fnblock(pic, p.inputx, p.y, fw, fh, std::move(px));
+    fnframe(pic, p.inputx - 1, p.y - 1, fw + 2, fh + 2, TEXTCOLOUR);
+    return;
+  }
   for (long32 s = 0; s < m.nsend && s < (long32)sv.size(); s++) {
     Recttype cr = fncolrect(p, s);
     fnfill(pic, cr.x, p.y - p.strip, cr.w, p.strip - 2, fnoutcolour(sv[(size_t)s], st.lo, st.hi));
@@ -141,7 +160,7 @@ std::vector<std::string> fnlegend(const Matrixtype& m, Drawtype draw) {
   std::snprintf(a, sizeof a, "%s: %ld x %ld%s", m.title.c_str(), (long)m.nsend, (long)m.nrecv,
                 m.hasth ? " + thresholds" : "");
   if (draw == FIELDS)
-    std::snprintf(b, sizeof b, "fields of %ld x %ld, largest |w| %s", (long)m.piccols,
+    std::snprintf(b, sizeof b, "fields of %ld x %ld, each in its own scale; largest |w| %s", (long)m.piccols,
                   (long)((m.nsend + m.piccols - 1) / m.piccols), fnnum(m.maxabs).c_str());
   else
     std::snprintf(b, sizeof b, "largest |w| %s", fnnum(m.maxabs).c_str());
@@ -211,7 +230,7 @@ void fnpicture(const std::vector<Matrixtype>& mats, const Layouttype& lay, const
     if (state.on) fnstate(m, p, state, pic);
     std::vector<std::string> leg = fnlegend(m, p.draw);
     for (size_t i = 0; i < leg.size(); i++)
-      fntext(pic, p.x - p.strip, p.legendy + (int)i * view.chy, leg[i]);
+      fntext(pic, p.left, p.legendy + (int)i * view.chy, leg[i]);
   }
   // The chosen neuron's row or field and, in the next matrix, its column.
   if (sel.panel >= 0 && sel.panel < (long32)mats.size() && sel.panel < (long32)lay.panels.size()) {
@@ -390,9 +409,11 @@ void fnraster(const Picturetype& pic, Boolean text, std::vector<Colourtype>* rgb
         break;
       case BLOCK: {
         const std::vector<Colourtype>& px = pic.images[it.image];
-        for (int y = 0; y < it.h; y++)
-          for (int x = 0; x < it.w; x++)
-            fnrasterfill(rgb, pw, ph, it.x + x, it.y + y, 1, 1, px[(size_t)y * it.w + x]);
+        int x0 = std::max(0, -it.x), x1 = std::min(it.w, pw - it.x);
+        for (int y = std::max(0, -it.y); y < it.h && it.y + y < ph; y++)
+          if (x1 > x0)
+            std::copy(px.begin() + (size_t)y * it.w + x0, px.begin() + (size_t)y * it.w + x1,
+                      rgb->begin() + (size_t)(it.y + y) * pw + it.x + x0);
         break;
       }
     }

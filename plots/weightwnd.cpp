@@ -131,20 +131,21 @@ void Weightwndclass::fnrefresh() {
 
 void Weightwndclass::fnfollow(Netbasclass* trained, int64_t now, Boolean force) {
   if (trained != net || !hwnd) return;
-  if (!force && now - lastms < std::max(interval, REFRESHMS)) {
-    pending = T;
-    return;
-  }
+  pending = T;
+  if (force || now - lastms >= std::max(interval, REFRESHMS)) fnshowstep(now);
+}
+
+void Weightwndclass::fnflush(int64_t now, Boolean force) {
+  if (pending && (force || now - lastms >= std::max(interval, REFRESHMS))) fnshowstep(now);
+}
+
+void Weightwndclass::fnshowstep(int64_t now) {
   int64_t t0 = fnnowus();
   fnrefresh();
   int64_t cost = fnnowus() - t0;
   interval = std::max<int64_t>(REFRESHMS, cost * 40 / 1000);
   lastms = now;
   pending = F;
-}
-
-void Weightwndclass::fnflush() {
-  if (pending) fnfollow(net, wsys::fntickms(), T);
 }
 
 // ---------------------------------------------------------------- the chosen neuron
@@ -312,6 +313,8 @@ Boolean Weightwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
       return T;
     case wsys::WMMDIACTIVATE:
       fnsetmenu(wprm);
+      // What changed the net meanwhile (a training stopped and taken back) shows now.
+      if (wprm == 1) fnrefresh();
       return T;
     case wsys::WMCOMMAND:
       return fncommand(wprm);

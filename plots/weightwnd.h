@@ -47,11 +47,11 @@ class Weightwndclass {
 
   // The net trained a step (at time now, fntickms): the weights are read
   // and drawn again at most every REFRESHMS, and seldom enough that the
-  // drawing takes at most 1/40 of the time; a step left undrawn is drawn at
-  // the next call, or by fnflush. force: at once (the end of a training).
+  // drawing takes at most 1/40 of the time; a step left undrawn is drawn by
+  // a later call or fnflush. force: at once (the end of a training).
   void fnfollow(Netbasclass* trained, int64_t now, Boolean force);
-  // Draws a step fnfollow left undrawn.
-  void fnflush();
+  // Draws a step fnfollow left undrawn, once its time has come (force: now).
+  void fnflush(int64_t now, Boolean force);
   // Reads the weights and the state again and draws them.
   void fnrefresh();
 
@@ -74,6 +74,7 @@ class Weightwndclass {
   Weightwndclass(const Weightwndclass&) = delete;
   Weightwndclass& operator=(const Weightwndclass&) = delete;
 
+  void fnshowstep(int64_t now);  // a live refresh, timed
   void fnlayout();
   void fnpicture(weightpic::Picturetype* pic);
   void fndraw(Handle hdc);

@@ -54,7 +54,8 @@ Boolean Recallwndclass::fncreatrecwin(Wnddattype* wnddat, Recallrecclass* from, 
   int w = std::max(200, (r.right - r.left) * 9 / 10), h = std::max(150, (r.bottom - r.top) * 9 / 10);
   hwnd = wsys::fnmdicreate(hparwnd, wnddat->recclname, caption, (r.right - r.left - w) / 2,
                            (r.bottom - r.top - h) / 2, w, h,
-                           wsys::WSOVERLAPPEDWINDOW | wsys::WSVSCROLL | wsys::WSVISIBLE);
+                           wsys::WSOVERLAPPEDWINDOW | wsys::WSVSCROLL | wsys::WSHSCROLL |
+                               wsys::WSVISIBLE);
   if (!hwnd) return F;
   Handle hdc = wsys::fngetdc(hwnd);
   wsys::Textmetrictype tm;
@@ -88,6 +89,22 @@ void Recallwndclass::fnlayout() {
   long32 maxtop = std::max<long32>(0, n - shown);
   wsys::fnsetscrollrange(hwnd, wsys::SBVERT, 0, (int)maxtop, T);
   fnscroll(std::min(top, maxtop));
+  fnsethrange();
+}
+
+void Recallwndclass::fnsethrange() {
+  long32 maxleft = std::max(0, (widest - clientx + chx - 1) / std::max(1, chx));
+  wsys::fnsetscrollrange(hwnd, wsys::SBHORZ, 0, (int)maxleft, T);
+  fnhscroll(std::min(left, maxleft));
+}
+
+void Recallwndclass::fnhscroll(long32 newleft) {
+  int mn = 0, mx = 0;
+  wsys::fngetscrollrange(hwnd, wsys::SBHORZ, &mn, &mx);
+  newleft = std::max<long32>(0, std::min<long32>(newleft, mx));
+  if (newleft != left) wsys::fninvalidaterect(hwnd, T);
+  left = newleft;
+  wsys::fnsetscrollpos(hwnd, wsys::SBHORZ, (int)left, T);
 }
 
 int Recallwndclass::fnblocky(long32 p) const { return MARGIN + (int)(p - top) * blockh; }
@@ -138,8 +155,10 @@ std::string Recallwndclass::fnsummary(long32 p) {
 void Recallwndclass::fnpaint() {
   Handle hdc = wsys::fnbeginpaint(hwnd);
   if (!hdc) return;
+  int was = widest;
   fnpaintall(hdc);
   wsys::fnendpaint(hwnd, hdc);
+  if (widest != was) fnsethrange();  // a wider line came into view
 }
 
 // Picture Save as PNG (157) and as SVG (158): OUTPUT/<net>-RECALL.PNG or .SVG.
@@ -182,10 +201,14 @@ void Recallwndclass::fnpaintall(Handle hdc) {
 void Recallwndclass::fnpaintpattern(Handle hdc, long32 p, int y) {
   const Recalltype& r = rec.pats[(size_t)p];
   std::string line = fnsummary(p);
-  wsys::fntextout(hdc, MARGIN, y, line.c_str(), -1);
+  int dx = (int)left * chx;  // everything moves with the horizontal bar
+  widest = std::max(widest, 2 * MARGIN + (int)line.size() * chx);
+  wsys::fntextout(hdc, MARGIN - dx, y, line.c_str(), -1);
   int ly = y + chy, py = y + 2 * chy;
-  wsys::fntextout(hdc, MARGIN, ly, "input", -1);
-  fndrawbitmap(hdc, fninputpic(p), r.input.data(), (long32)r.input.size(), lo, hi);
+  wsys::fntextout(hdc, MARGIN - dx, ly, "input", -1);
+  Bitmaptype in = fninputpic(p);
+  in.x -= dx;
+  fndrawbitmap(hdc, in, r.input.data(), (long32)r.input.size(), lo, hi);
   // Kept states while they fit; when some are left out, ".." and the last state.
   int endx = clientx - MARGIN - CURVEW - GAP;
   long32 fit = 0;
@@ -194,6 +217,7 @@ void Recallwndclass::fnpaintpattern(Handle hdc, long32 p, int y) {
   long32 shown = whole ? r.nkept : std::min(r.nkept, std::max<long32>(fit - 1, 1));
   auto drawstate = [&](long32 slot, const float* s, long32 sweep) {
     Bitmaptype b = fnstatepic(p, slot);
+    b.x -= dx;
     char lab[16];
     std::snprintf(lab, sizeof lab, "%ld", (long)sweep);
     wsys::fntextout(hdc, b.x, ly, lab, -1);
@@ -206,10 +230,10 @@ void Recallwndclass::fnpaintpattern(Handle hdc, long32 p, int y) {
   };
   for (long32 k = 0; k < shown; k++) drawstate(k, r.states.data() + (size_t)k * rec.nstate, k);
   if (!whole && !r.last.empty()) {
-    if (r.nsweep > shown) wsys::fntextout(hdc, fnstatex(shown) - GAP / 2 - chx, py, "..", -1);
+    if (r.nsweep > shown) wsys::fntextout(hdc, fnstatex(shown) - GAP / 2 - chx - dx, py, "..", -1);
     drawstate(shown, r.last.data(), r.nsweep);
   }
-  int cx = fnstatex(whole ? shown : shown + 1) + GAP;
+  int cx = fnstatex(whole ? shown : shown + 1) + GAP - dx;
   int ch = blockh - 2 * chy - GAP - 4;
   wsys::fntextout(hdc, cx, ly, "energy", -1);
   fnpaintenergy(hdc, r, cx, py, CURVEW, ch);
@@ -277,6 +301,9 @@ Boolean Recallwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
     case wsys::WMVSCROLL:
       fnscroll(fnscrollrow(wprm, lprm, top, page, (long32)rec.pats.size()));
       return T;
+    case wsys::WMHSCROLL:
+      fnhscroll(fnscrollrow(wprm, lprm, left, std::max(1, clientx / std::max(1, chx)), widest));
+      return T;
     case wsys::WMKEYDOWN:
       switch (wprm) {
         case wsys::KEYUP: fnscroll(top - 1); break;
@@ -285,6 +312,8 @@ Boolean Recallwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
         case wsys::KEYNEXT: fnscroll(top + page); break;
         case wsys::KEYHOME: fnscroll(0); break;
         case wsys::KEYEND: fnscroll((long32)rec.pats.size()); break;
+        case wsys::KEYLEFT: fnhscroll(left - 1); break;
+        case wsys::KEYRIGHT: fnhscroll(left + 1); break;
         default: return F;
       }
       return T;

@@ -56,6 +56,10 @@ class Recallwndclass {
   void fnpaintpattern(Handle hdc, long32 p, int y);
   void fnpaintenergy(Handle hdc, const Recalltype& r, int x, int y, int w, int h);
   void fnscroll(long32 newtop);
+  // Columns (characters) scrolled off the left edge: a summary line wider
+  // than the window is reached with the horizontal bar.
+  void fnhscroll(long32 newleft);
+  void fnsethrange();
   void fnsetmenu(uint16_t wprm);
   int fnblocky(long32 p) const;       // top of pattern p's block, 0 for the top one
   int fnstatex(long32 k) const;       // left of kept state k's picture
@@ -70,6 +74,8 @@ class Recallwndclass {
   int cell = 8;              // pixels per picture cell
   long32 xcols = 1, ycols = 1;  // grid columns of the X group (HOP: all) and the Y group
   int blockh = 0;            // height of one pattern's block
+  long32 left = 0;           // columns scrolled off the left edge
+  int widest = 0;            // the widest line painted yet, in pixels
 };
 
 #endif

@@ -37,7 +37,7 @@ bool fnzerotext(const char* s) {
 // from that integer. Gives the count of characters taken, 0 when the text
 // does not start so (left to the readers' full rules, which also reject);
 // the caller checks what follows.
-long fnplainnum(const char* s, long n, bool point, uint64_t limit, Fileclass::Plainnumtype* num) {
+inline long fnplainnum(const char* s, long n, bool point, uint64_t limit, Fileclass::Plainnumtype* num) {
   bool neg = n > 0 && s[0] == '-';
   long i = neg ? 1 : 0, first = i;
   uint64_t v = 0;
@@ -504,7 +504,7 @@ int Fileclass::fnquicknum(Boolean point, Plainnumtype* num, char* msg, int* len,
 // the reading position, with a blank or line end after it: the position of
 // that character, 0 when not so. Consumes the blanks only; a caller that
 // takes a number followed by a blank consumes it with fnquicktake.
-long32 Fileclass::fnquickend(Boolean point, Plainnumtype* num) {
+inline long32 Fileclass::fnquickend(Boolean point, Plainnumtype* num) {
   if (fwriting) return 0;
   long32 i = fnowpos;
   while (i < fbufpos && fnisblank(fbuf[i])) i++;

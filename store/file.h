@@ -85,12 +85,14 @@ class Fileclass {
   Boolean fnfgetfloat(float* flval, float min, float max, Boolean bin, Boolean test, Boolean last);
   Boolean fnatoi(long32* val, const char* str);
   Boolean fnatof(float* val, const char* str);
+  Boolean fnatofn(float* val, const char* str, long len);  // str of len characters, no terminator needed
   // The check of one pattern value in [min, max]: binary values are min or
   // max, in input files also the middle.
   static Boolean fnvalueok(float v, float min, float max, Boolean bin, Boolean test);
   // val as the files write it with prec decimals (1..5) into out (char[64]);
   // F for a value that is not finite.
   Boolean fnfmtfloat(char* out, float val, int prec);
+  Boolean fnfmttext(char* out, float val, int prec, int* len);  // fnfmtfloat, with the text's length
 
   // ---- Net file ("NET\" netname ".NET") ----
   // Writes the net the record describes (valid layer heads); replaces the
@@ -126,6 +128,19 @@ class Fileclass {
   // deletes the file (F also when that fails).
   Boolean fnfputtmppat(Netpattype* netpat, const char* tmppath);
   Boolean fnfgettmppat(Netpattype* netpat, const char* tmppath);
+  // Row by row, for files of any size: fnfopenpatrows opens the file netpat
+  // chooses (its counts and flags read by fnfgetpatdim) past its info and
+  // heading lines, fnfgetpatrow reads its row i (0-based, in order) into
+  // row, checked as fnfgetpat checks it. fnfcreatepatrows starts the
+  // training or input file netpat chooses with the info line of its npat
+  // rows and the heading, fnfputpatrow writes row i. fnfendpatrows closes
+  // either: a written file replaces its target only with commit T; F when
+  // that fails or a read failed.
+  Boolean fnfopenpatrows(Netpattype* netpat);
+  Boolean fnfgetpatrow(const Netpattype* netpat, float* row, long32 i);
+  Boolean fnfcreatepatrows(Netpattype* netpat);
+  Boolean fnfputpatrow(const Netpattype* netpat, const float* row, long32 i);
+  Boolean fnfendpatrows(Boolean commit);
   Boolean fnfget(const char* name, long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
   Boolean fnfgetsize(long32 ninneu, long32 noutneu, Netdattype* netdat);
   Boolean fnalcpat(long32 ninneu, long32 noutneu, Boolean test, Netdattype* netdat);
@@ -178,6 +193,8 @@ class Fileclass {
   void fnbufferdone();           // moves the offsets on before the buffer is refilled
   Boolean fngetpatat(Netpattype* netpat, const char* path);
   Boolean fnputpatat(Netpattype* netpat, const char* path);
+  Boolean fnopenrowsat(Netpattype* netpat, const char* path);
+  Boolean fncreaterowsat(Netpattype* netpat, const char* path);
   // Failure reasons (store/failure.h), for the file last opened: fnfail at
   // the line of the last word read (none while writing), fnfailat at a
   // line given (0: none). Both return F; the first reason of an operation
@@ -228,8 +245,6 @@ class Fileclass {
   int fnplacereal(float* val, Boolean* conv, Boolean last, char* msg, char* rest);
   int fnplacelong(long32* val, Boolean* conv, Boolean last, char* msg, char* rest);
   Boolean fnatoin(long32* val, const char* str, long len);
-  Boolean fnatofn(float* val, const char* str, long len);
-  Boolean fnfmttext(char* out, float val, int prec, int* len);
   Boolean fnwritelink(long32 nr, const float* weight);
   Boolean fnskiplineends();
   Boolean fnskipline();

@@ -358,23 +358,54 @@ Boolean Fileclass::fngetpatat(Netpattype* netpat, const char* path) {
     fnsetfailure(path, 0, "the table cannot hold the file's counts");
     ok = F;
   }
-  if (ok) ok = fnfopen(path, F);
-  if (ok && !fnskipline()) ok = fnfail("the info line expected");
+  if (ok) ok = fnopenrowsat(netpat, path);
+  if (!ok) return F;
+  long32 width = long32(fnrowwidth(netpat));
+  for (long32 i = 0; ok && width > 0 && i < netpat->npat; i++)
+    ok = fnfgetpatrow(netpat, netpat->table + int64_t(i) * width, i);
+  return fnfendpatrows(F) && ok ? T : F;
+}
+
+Boolean Fileclass::fnfopenpatrows(Netpattype* netpat) {
+  char path[81];
+  fnclearfailure();
+  fnfgetpath(path, netpat->output ? FOUT : netpat->test ? FINP : FPAT, netpat->fname);
+  if (!path[0]) return fnfailname(netpat->fname);
+  int64_t nvalues;
+  if (!fnvaluecount(netpat, &nvalues)) {
+    fnsetfailure(path, 0, "counts no file can hold");
+    return F;
+  }
+  return fnopenrowsat(netpat, path);
+}
+
+Boolean Fileclass::fnopenrowsat(Netpattype* netpat, const char* path) {
+  if (!fnfopen(path, F)) return F;
+  Boolean ok = fnskipline() ? T : fnfail("the info line expected");
   if (ok) ok = fnskiphead(fnrowwidth(netpat) == 0 ? T : F);
+  if (!ok) fnfclose(F);
+  return ok;
+}
+
+Boolean Fileclass::fnfgetpatrow(const Netpattype* netpat, float* row, long32 i) {
+  if (hfile < 0 || fwriting) return F;
   float min, max;
   fnsetrange(netpat->unipol, &min, &max);
   long32 nin = netpat->ninneu, nout = netpat->noutneu;
   long32 width = long32(fnrowwidth(netpat));
-  for (long32 i = 0; ok && width > 0 && i < netpat->npat; i++) {
-    float* row = netpat->table + int64_t(i) * width;
-    ok = fngetvals(row, nin, min, max, netpat->inbin, netpat->test, !netpat->asinp && nout == 0, 0);
-    if (ok && netpat->asinp)
-      ok = fngetvals(row + nin, nin, min, max, netpat->inbin, netpat->test, nout == 0, nin);
-    if (ok)
-      ok = fngetvals(row + width - nout, nout, min, max, netpat->outbin, netpat->test, T, width - nout);
-    if (!ok) fnframe(fnpatname(i));
-  }
-  if (freaderr) ok = F;
+  Boolean ok = fngetvals(row, nin, min, max, netpat->inbin, netpat->test, !netpat->asinp && nout == 0, 0);
+  if (ok && netpat->asinp)
+    ok = fngetvals(row + nin, nin, min, max, netpat->inbin, netpat->test, nout == 0, nin);
+  if (ok) ok = fngetvals(row + width - nout, nout, min, max, netpat->outbin, netpat->test, T, width - nout);
+  if (!ok) fnframe(fnpatname(i));
+  return ok;
+}
+
+Boolean Fileclass::fnfendpatrows(Boolean commit) {
+  // A file read to its end is closed already; a write that failed too.
+  if (hfile < 0) return commit || freaderr ? F : T;
+  if (fwriting) return commit ? fnfclose(T) : (fnfclose(F), F);
+  Boolean ok = freaderr ? F : T;
   fnfclose(F);
   return ok;
 }
@@ -386,6 +417,45 @@ Boolean Fileclass::fnfputpat(Netpattype* netpat) {
   return fnputpatat(netpat, path);
 }
 
+Boolean Fileclass::fnfcreatepatrows(Netpattype* netpat) {
+  char path[81];
+  fnclearfailure();
+  fnfgetpath(path, netpat->test ? FINP : FPAT, netpat->fname);
+  if (!path[0]) return fnfailname(netpat->fname);
+  int64_t nvalues;
+  if (!fnvaluecount(netpat, &nvalues)) {
+    fnsetfailure(path, 0, "the counts cannot be written");
+    return F;
+  }
+  return fncreaterowsat(netpat, path);
+}
+
+Boolean Fileclass::fncreaterowsat(Netpattype* netpat, const char* path) {
+  if (!fnfopen(path, T)) return F;
+  long32 nin = netpat->ninneu, nout = netpat->noutneu;
+  int win = fnwidth(netpat->asinp ? "AI" : "I", nin, netpat->inbin);
+  int wout = fnwidth("O", nout, netpat->outbin);
+  Boolean ok = fnfputpatinf(nin, nout, netpat->asinp, netpat->inbin, netpat->outbin, netpat->unipol,
+                            netpat->npat) &&
+               fnputheads("I", nin, win) && (!netpat->asinp || fnputheads("AI", nin, win)) &&
+               fnputheads("O", nout, wout) && fnfwrite("\n");
+  if (!ok) fnfclose(F);
+  return ok;
+}
+
+Boolean Fileclass::fnfputpatrow(const Netpattype* netpat, const float* row, long32 i) {
+  if (hfile < 0 || !fwriting) return F;
+  long32 nin = netpat->ninneu, nout = netpat->noutneu;
+  long32 width = long32(fnrowwidth(netpat));
+  int win = fnwidth(netpat->asinp ? "AI" : "I", nin, netpat->inbin);
+  int wout = fnwidth("O", nout, netpat->outbin);
+  Boolean ok = fnputcells(row, nin, win, netpat->inbin, netpat->test) &&
+               (!netpat->asinp || fnputcells(row + nin, nin, win, netpat->inbin, netpat->test)) &&
+               fnputcells(row + width - nout, nout, wout, netpat->outbin, netpat->test) && fnfwrite("\n");
+  if (!ok) fnframe(fnpatname(i));
+  return ok;
+}
+
 Boolean Fileclass::fnputpatat(Netpattype* netpat, const char* path) {
   int64_t nvalues;
   if (!path[0]) return fnfailname(netpat->fname);
@@ -393,28 +463,16 @@ Boolean Fileclass::fnputpatat(Netpattype* netpat, const char* path) {
     fnsetfailure(path, 0, "the table's counts cannot be written");
     return F;
   }
-  if (!fnfopen(path, T)) return F;
-  long32 nin = netpat->ninneu, nout = netpat->noutneu;
+  if (!fncreaterowsat(netpat, path)) return F;
   long32 width = long32(fnrowwidth(netpat));
-  int win = fnwidth(netpat->asinp ? "AI" : "I", nin, netpat->inbin);
-  int wout = fnwidth("O", nout, netpat->outbin);
-  Boolean ok = fnfputpatinf(nin, nout, netpat->asinp, netpat->inbin, netpat->outbin, netpat->unipol,
-                            netpat->npat) &&
-               fnputheads("I", nin, win) && (!netpat->asinp || fnputheads("AI", nin, win)) &&
-               fnputheads("O", nout, wout) && fnfwrite("\n");
-  for (long32 i = 0; ok && i < netpat->npat; i++) {
-    const float* row = netpat->table + int64_t(i) * width;
-    ok = fnputcells(row, nin, win, netpat->inbin, netpat->test) &&
-         (!netpat->asinp || fnputcells(row + nin, nin, win, netpat->inbin, netpat->test)) &&
-         fnputcells(row + width - nout, nout, wout, netpat->outbin, netpat->test) &&
-         fnfwrite("\n");
-    if (!ok) fnframe(fnpatname(i));
-  }
+  Boolean ok = T;
+  for (long32 i = 0; ok && i < netpat->npat; i++)
+    ok = fnfputpatrow(netpat, netpat->table + int64_t(i) * width, i);
   if (!ok) {
-    fnfclose(F);
+    fnfendpatrows(F);
     return F;
   }
-  return fnfclose(T);
+  return fnfendpatrows(T);
 }
 
 Boolean Fileclass::fnfputpatinf(long32 ninneu, long32 noutneu, Boolean asinp, Boolean inbin,

@@ -4,6 +4,7 @@
 #include "store/numtext.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -42,6 +43,23 @@ int fnlibrary(char* out, float val, int prec) {
 }  // namespace
 
 int fnfixedtext(char* out, float val, int prec) {
+  // The usual value of a pattern file, three decimals below 10: val * 1000
+  // is exact in double (24 + 10 bits), and adding 2^52 rounds it to the
+  // nearest integer, a tie to the even one, as the text's rounding does.
+  double a = std::fabs(double(val)) * 1000.0;
+  if (prec == 3 && a < 9999.5) {
+    uint32_t r = uint32_t(uint64_t(a + 4503599627370496.0) - 4503599627370496ull);
+    char* p = out;
+    if (std::signbit(val)) *p++ = '-';
+    p[0] = char('0' + r / 1000);
+    p[1] = '.';
+    r %= 1000;
+    p[2] = char('0' + r / 100);
+    p[3] = char('0' + r / 10 % 10);
+    p[4] = char('0' + r % 10);
+    p[5] = 0;
+    return int(p - out) + 5;
+  }
   uint32_t bits;
   memcpy(&bits, &val, sizeof bits);
   int biased = int(bits >> 23 & 0xff);

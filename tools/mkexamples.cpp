@@ -4,6 +4,11 @@
 //   PAIRS    BAM net of three associated pairs
 //   AND      perceptron trained on the AND function
 //   XOR      multilayer perceptron (2-3-1) trained on XOR
+//   HAMMING  Hamming net knowing the letters A, E, I, O and U as 5x5 bitmaps,
+//            with noisy letters as test inputs
+//   SHAPES   ART1 net sorting 5x5 binary shapes (bars, squares, crosses)
+//            into categories of its own
+//   RING     Kohonen map of 8x8 nodes spread over 200 points in a ring
 // Each net is built, trained on its file in PATTERN and saved in NET; then it
 // is loaded back from its file and tested on its file in INPUT, and the
 // results are checked. The result files are removed again unless --output.
@@ -21,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/kinds/kindrun.h"
 #include "engine/net.h"
 #include "store/file.h"
 
@@ -85,6 +91,17 @@ Boolean fntrainnet(Netdattype* d, float lrnrte, float errte, long32 maxepochs) {
   d->errte = errte;
   if (!reg.fnputtrainpat(d)) return fnfail("attaching patterns", d->netname);
   Boolean ok = T;
+  if (d->nettp == CARGROS || d->nettp == KOHONEN) {
+    // The run of Net Train, to its end.
+    Netbasclass* net = reg.fngetnet(d->netnr);
+    Kindruntype run;
+    fnkindrunbegin(&run, net, 0);
+    while (fnkindrunstep(&run, net) == TRSTEPEPOCH) {
+    }
+    fnkindrunend(&run, net);
+    std::printf("%s: %s\n", d->netname, fnkindruntext(d->nettp, run).c_str());
+    return run.trained ? T : fnfail("training", d->netname);
+  }
   if (d->nettp == PER || d->nettp == MULPER) {
     long32 total = 0;
     float er = 0;
@@ -245,6 +262,122 @@ Boolean fnlogic(const Netspectype& s, const float* targets, float lrnrte, float 
   return fnfail("training from every seed", s.name);
 }
 
+// A record of a competitive kind with its settings.
+Boolean fnnewkind(const Netspectype& s, const Kindpartype& par, Netdattype* d) {
+  std::memset(d, 0, sizeof *d);
+  std::snprintf(d->netname, sizeof d->netname, "%s", s.name);
+  d->nettp = s.nettp;
+  d->ninneu = s.ninneu;
+  d->noutneu = s.noutneu;
+  d->unipol = s.unipol;
+  d->kindpar = par;
+  if (!reg.fndefnet(d)) return fnfail("defining", s.name);
+  if (!reg.fnbuildnet(d) || !reg.fngetnetdat(d)) return fnfail("building", s.name);
+  return T;
+}
+
+// The winner (1..m) of a one-hot output row; 0 none.
+long32 fnwinner(const float* row, long32 m) {
+  for (long32 k = 0; k < m; k++)
+    if (row[k] == 1.0f) return k + 1;
+  return 0;
+}
+
+Boolean fnhamming() {
+  const std::vector<float> la = fnbitmap(".###. #...# ##### #...# #...#");
+  const std::vector<float> le = fnbitmap("##### #.... ####. #.... #####");
+  const std::vector<float> li = fnbitmap(".###. ..#.. ..#.. ..#.. .###.");
+  const std::vector<float> lo = fnbitmap(".###. #...# #...# #...# .###.");
+  const std::vector<float> lu = fnbitmap("#...# #...# #...# #...# .###.");
+  const std::vector<float>* letters[5] = {&la, &le, &li, &lo, &lu};
+  std::vector<float> train, test;
+  for (const auto* l : letters) fnappend(&train, *l);
+  // The exemplars are the inputs of the training file; no outputs.
+  if (!fnwritepat("HAMMING", 25, 0, T, T, F, F, train)) return F;
+  const std::initializer_list<int> noise[5] = {{0, 7}, {6, 13, 24}, {1, 17}, {12, 20, 3}, {2, 22}};
+  for (int k = 0; k < 5; k++) fnappend(&test, fnflip(*letters[k], noise[k]));
+  if (!fnwritepat("HAMMING", 25, 0, T, T, F, T, test)) return F;
+  Kindpartype par;
+  fnkinddefaults(&par);
+  Netdattype d;
+  if (!fnnewkind({"HAMMING", HAM, 25, 5, {}, F, T}, par, &d)) return F;
+  if (!fntrainnet(&d, 0.5f, 0.1f, 1) || !fnsave(&d)) return F;
+  Netdattype e;
+  std::vector<float> out;
+  if (!fnload("HAMMING", &e) || !fntest(&e, &out)) return F;
+  for (int p = 0; p < 5; p++)
+    if (fnwinner(&out[p * 5], 5) != p + 1) return fnfail("recalling a letter", "HAMMING");
+  return T;
+}
+
+// 5x5 shapes of 0 and 1 ('#' 1, '.' 0).
+std::vector<float> fnshape(const char* rows) {
+  std::vector<float> v = fnbitmap(rows);
+  for (float& x : v) x = x > 0 ? 1.0f : 0.0f;
+  return v;
+}
+
+Boolean fnart1() {
+  const char* shapes[] = {
+      "#.... #.... #.... #.... #....", ".#... .#... .#... .#... .#...",  // vertical bars
+      "##### ..... ..... ..... .....", "..... ##### ..... ..... .....",  // horizontal bars
+      "###.. ###.. ###.. ..... .....", "..... ..... ..### ..### ..###",  // squares
+      "..#.. ..#.. ##### ..#.. ..#..", "..... ..#.. .###. ..#.. .....",  // crosses
+      "#.... .#... ..#.. ...#. ....#", "....# ...#. ..#.. .#... #....",  // diagonals
+  };
+  std::vector<float> train;
+  for (const char* sh : shapes) fnappend(&train, fnshape(sh));
+  if (!fnwritepat("SHAPES", 25, 0, T, T, T, F, train)) return F;
+  if (!fnwritepat("SHAPES", 25, 0, T, T, T, T, train)) return F;
+  Kindpartype par;
+  fnkinddefaults(&par);
+  par.rho = 0.4f;
+  Netdattype d;
+  if (!fnnewkind({"SHAPES", CARGROS, 25, 10, {}, T, T}, par, &d)) return F;
+  if (!fntrainnet(&d, 0.5f, 0.1f, 1) || !fnsave(&d)) return F;
+  Netdattype e;
+  std::vector<float> out;
+  if (!fnload("SHAPES", &e) || !fntest(&e, &out)) return F;
+  for (int p = 0; p < 10; p++)
+    if (fnwinner(&out[p * 10], 10) == 0) return fnfail("placing a shape", "SHAPES");
+  return T;
+}
+
+// Points in a ring about (0.5, 0.5), radii 0.3 to 0.45, in no order.
+Boolean fnkohonen() {
+  uint32_t s = 12345;
+  auto next = [&s] {
+    s = s * 1103515245u + 12345u;
+    return float((s >> 8) & 0xffff) / 65536.0f;
+  };
+  std::vector<float> train, test;
+  for (int k = 0; k < 200; k++) {
+    const float a = 6.2831853f * next(), r = 0.3f + 0.15f * next();
+    fnappend(&train, {std::round((0.5f + r * std::cos(a)) * 1000) / 1000, std::round((0.5f + r * std::sin(a)) * 1000) / 1000});
+  }
+  for (int k = 0; k < 12; k++) {
+    const float a = 6.2831853f * float(k) / 12.0f;
+    fnappend(&test, {std::round((0.5f + 0.375f * std::cos(a)) * 1000) / 1000, std::round((0.5f + 0.375f * std::sin(a)) * 1000) / 1000});
+  }
+  if (!fnwritepat("RING", 2, 0, F, T, T, F, train)) return F;
+  if (!fnwritepat("RING", 2, 0, F, T, T, T, test)) return F;
+  Kindpartype par;
+  fnkinddefaults(&par);
+  par.rows = par.cols = 8;
+  par.sigma1 = 0.5f;
+  fnfixrandomize(T, 7);
+  Netdattype d;
+  if (!fnnewkind({"RING", KOHONEN, 2, 64, {}, T, T}, par, &d)) return F;
+  if (!fntrainnet(&d, 0.5f, 0.1f, 1) || !fnsave(&d)) return F;
+  Netdattype e;
+  std::vector<float> out;
+  if (!fnload("RING", &e) || !fntest(&e, &out)) return F;
+  // Points along the ring win nodes that are not far apart on the grid.
+  for (int p = 0; p < 12; p++)
+    if (fnwinner(&out[p * 64], 64) == 0) return fnfail("mapping a point", "RING");
+  return T;
+}
+
 void fnmkdir(const char* dir) { mkdir(dir, 0755); }
 
 }  // namespace
@@ -272,9 +405,15 @@ int main(int argc, char** argv) {
   reg.fnemptynetlist();
   ok = ok && fnlogic({"XOR", MULPER, 2, 1, {3}, T, F}, xort, 0.5f, 0.05f, 200000);
   reg.fnemptynetlist();
+  ok = ok && fnhamming();
+  reg.fnemptynetlist();
+  ok = ok && fnart1();
+  reg.fnemptynetlist();
+  ok = ok && fnkohonen();
+  reg.fnemptynetlist();
   fnfixrandomize(F, 0);
   if (!keepout)
-    for (const char* name : {"LETTERS", "PAIRS", "AND", "XOR"}) store.fnfdel(FOUT, name);
+    for (const char* name : {"LETTERS", "PAIRS", "AND", "XOR", "HAMMING", "SHAPES", "RING"}) store.fnfdel(FOUT, name);
   if (!ok) return 1;
   std::printf("examples written to %s\n", argv[1]);
   return 0;

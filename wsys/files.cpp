@@ -194,6 +194,26 @@ bool fnwritekind(const std::string& target, bool* direct) {
 // "-" with the standard streams switched on.
 bool fnisdash(const std::string& path) { return dashstdio && path == "-"; }
 
+// The descriptor a path of the standard streams names ("/dev/stdout",
+// "/dev/fd/3", "/proc/self/fd/1"), or -1. Such a link is written through
+// the descriptor: replacing it would lose what the shell opened.
+int fnstreamfd(const std::string& path) {
+  if (path == "/dev/stdin") return 0;
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    size_t n = strlen(prefix);
+    if (path.compare(0, n, prefix) != 0 || path.size() == n || path.size() > n + 6) continue;
+    int fd = 0;
+    for (size_t k = n; k < path.size(); k++) {
+      if (!isdigit(static_cast<unsigned char>(path[k]))) return -1;
+      fd = fd * 10 + (path[k] - '0');
+    }
+    return fd;
+  }
+  return -1;
+}
+
 int16 fnopendirect(int fd) {
   int16 h = fnfreeslot();
   if (fd < 0) return fnfailed(nullptr), -1;
@@ -264,6 +284,8 @@ Boolean fncancreate(const char* path, int64_t size) {
   std::string target = fnposixpath(path);
   if (target.empty() || target.back() == '/') return fnfailed("no file name"), F;
   if (fnisdash(target)) return T;
+  int stream = fnstreamfd(target);
+  if (stream >= 0 && fcntl(stream, F_GETFD) != -1) return T;
   bool direct = false;
   if (!fnwritekind(target, &direct)) return F;
   if (direct) return T;
@@ -273,10 +295,9 @@ Boolean fncancreate(const char* path, int64_t size) {
   if (fd < 0) return F;
   bool ok = true;
   if (size > 0) {
-    int r = posix_fallocate(fd, 0, off_t(size));
-    // A file system that cannot reserve space says nothing about it.
-    if (r != 0 && r != EOPNOTSUPP && r != EINVAL) {
-      errno = r;
+    // fallocate(2), not posix_fallocate(3), which would write the bytes on a
+    // file system that cannot reserve them; such a one says nothing here.
+    if (fallocate(fd, 0, 0, off_t(size)) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
       fnfailed(nullptr);
       ok = false;
     }
@@ -293,6 +314,8 @@ int16 fncreate(const char* path) {
   if (fnfreeslot() < 0) return fnfailed("too many open files"), -1;
   if (target.empty() || target.back() == '/') return fnfailed("no file name"), -1;
   if (fnisdash(target)) return fnopendirect(fcntl(1, F_DUPFD_CLOEXEC, 0));
+  int stream = fnstreamfd(target);
+  if (stream >= 0 && fcntl(stream, F_GETFD) != -1) return fnopendirect(fcntl(stream, F_DUPFD_CLOEXEC, 0));
   bool direct = false;
   if (!fnwritekind(target, &direct)) return -1;
   if (direct) return fnopendirect(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));

@@ -20,7 +20,8 @@ namespace wsys {
 int16 fnopenread(const char* path);
 // Starts writing path (an existing regular file is replaced on commit). A
 // pipe, character device (a terminal) or socket is written directly, with
-// no temporary file. -1 on failure (directory missing, a reader holds the
+// no temporary file; so is an open descriptor named as /dev/stdout,
+// /dev/stderr, /dev/fd/N or /proc/self/fd/N, whatever it is open on. -1 on failure (directory missing, a reader holds the
 // target, the target is a symbolic link or a folder, no handle free).
 int16 fncreate(const char* path);
 // Opens path for reading as fnopenread does, or a pipe or character device

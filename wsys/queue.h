@@ -29,6 +29,7 @@ enum Wmsgtype : uint16_t {
   WMLBUTTONUP,
   WMQUIT,            // wprm: exit code
   WMMOUSEMOVE,       // wprm: 1 while the left button is down; lprm as WMLBUTTONDOWN
+  WMFILESDROPPED,    // files were dropped on the frame (wsys::fntakedroppedfiles)
   WMUSER = 0x400
 };
 

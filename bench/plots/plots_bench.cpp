@@ -4,11 +4,14 @@
 // window, beside the engine's bare epochs per second for the same nets (one
 // fntrain call running all the epochs); and the longest gap between two ticks
 // of a 5 ms timer while a 784-100-10 window trains on 60,000 patterns, with
-// each learning rule.
+// each learning rule. The same with a weight window open on each training
+// net (it follows the training), and the opening of a weight window on a
+// 784-100-10 net.
 //
 //   QT_QPA_PLATFORM=offscreen plots_bench
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,6 +19,7 @@
 
 #include "app/dialog.h"
 #include "plots/trainwnd.h"
+#include "plots/weightwnd.h"
 #include "wsys/qt/app.h"
 #include "wsys/queue.h"
 
@@ -124,7 +128,25 @@ void fncounthook(Boolean wait) {
   if (--turnsleft <= 0) maindialog.train = F;
 }
 
+// A weight window on net nr, as Net Weights opens it (receptive fields
+// where the inputs form a square picture); null when none opened.
+Weightwndclass* fnweightwindow(long32 nr) {
+  long32 k = maindialog.wgtwndlist.fnnew();
+  Weightwndclass* w = k ? maindialog.wgtwndlist.fnnrget(k) : nullptr;
+  if (!w || !w->fncreatwgtwin(maindialog.fngetwnddat(), maindialog.fngetnet(nr), 0, {}, {})) std::abort();
+  return w;
+}
+
+void fncloseweights() {
+  Weightwndclass* w = nullptr;
+  long32 n = maindialog.wgtwndlist.fnnel();
+  for (long32 k = 0; k < n; k++)
+    if (maindialog.wgtwndlist.fngetnext(&w) && w) w->fnclose();
+  maindialog.wgtwndlist.fnempty();
+}
+
 void fnclosewindows() {
+  fncloseweights();
   Trainwndclass* w[NUMLISTMAX];
   long32 n = maindialog.trainwndlist.fnnel();
   for (long32 k = 0; k < n; k++) maindialog.trainwndlist.fngetnext(&w[k]);
@@ -135,7 +157,7 @@ void fnclosewindows() {
 
 // Steps of the scheduler (each one epoch of one window).
 void fnscheduler(benchmark::State& state, const Shapetype& s, int nwnd, long32 turns,
-                 Boolean regions = F) {
+                 Boolean regions = F, Boolean weights = F) {
   // Nets first: building pumps the queue, which would start the scheduler.
   std::vector<long32> nrs;
   for (int k = 0; k < nwnd; k++) {
@@ -145,6 +167,9 @@ void fnscheduler(benchmark::State& state, const Shapetype& s, int nwnd, long32 t
   }
   std::vector<Trainwndclass*> wnds;
   for (long32 nr : nrs) wnds.push_back(fnwindow(nr, regions));
+  std::vector<Weightwndclass*> wgts;
+  if (weights)
+    for (long32 nr : nrs) wgts.push_back(fnweightwindow(nr));
   wsys::Msgtype m;
   while (wsys::fnpeek(&m)) {  // the posted start of the scheduler is ours to send
     if (!(m.msg == wsys::WMCOMMAND && m.wprm == CMSCHEDULE)) wsys::fndispatch(&m);
@@ -152,6 +177,7 @@ void fnscheduler(benchmark::State& state, const Shapetype& s, int nwnd, long32 t
   wsys::fnsetpumphook(fncounthook);
   long32 before = 0;
   for (Trainwndclass* w : wnds) before += w->nit;
+  const auto wall0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     // The pump's first peek also counts: one turn more than steps.
     turnsleft = turns + 1;
@@ -163,6 +189,24 @@ void fnscheduler(benchmark::State& state, const Shapetype& s, int nwnd, long32 t
   state.SetItemsProcessed(after - before);
   state.counters["steps/s"] =
       benchmark::Counter((double)(after - before), benchmark::Counter::kIsRate);
+  if (!wgts.empty()) {
+    long32 n = 0;
+    for (Weightwndclass* w : wgts) n += w->nrefresh;
+    // Per second of the clock the pacing follows, not of CPU time.
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    state.counters["refreshes/s"] = secs > 0 ? (double)n / secs : 0.0;
+  }
+  fnclosewindows();
+}
+
+// Opening (and closing) a weight window on a 784-100-10 net: its matrices,
+// layout and first painting.
+void BM_OpenWeights784(benchmark::State& state) {
+  long32 nr = fnnet("OPEN", BIG);
+  for (auto _ : state) {
+    fnweightwindow(nr);
+    fncloseweights();
+  }
   fnclosewindows();
 }
 
@@ -270,6 +314,11 @@ void BM_Scheduler2101(benchmark::State& st) { fnscheduler(st, XOR10, 1, 20000); 
 void BM_Scheduler2101Regions(benchmark::State& st) { fnscheduler(st, XOR10, 1, 20000, T); }
 void BM_TimerGap784x60000(benchmark::State& st) { fntimergap(st, 8.0); }
 void BM_SchedulerXor8(benchmark::State& st) { fnscheduler(st, XOR, 8, 20000); }
+void BM_SchedulerXor1Weights(benchmark::State& st) { fnscheduler(st, XOR, 1, 20000, F, T); }
+// A second of training an iteration: the end of each run of the scheduler
+// draws the weights once more, which a run of 5 steps would count too often.
+void BM_Scheduler784Long(benchmark::State& st) { fnscheduler(st, BIG, 1, 200); }
+void BM_Scheduler784LongWeights(benchmark::State& st) { fnscheduler(st, BIG, 1, 200, F, T); }
 void BM_Scheduler784(benchmark::State& st) { fnscheduler(st, BIG, 1, 5); }
 void BM_BareXor(benchmark::State& st) { fnbare(st, XOR, 20000); }
 void BM_Bare784(benchmark::State& st) { fnbare(st, BIG, 5); }
@@ -284,6 +333,10 @@ BENCHMARK(BM_Scheduler2101Regions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareXor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchedulerXor8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scheduler784)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SchedulerXor1Weights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scheduler784Long)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Scheduler784LongWeights)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_OpenWeights784)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bare784)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BareXorOneEpochPerCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bare784OneEpochPerCall)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -293,3 +293,15 @@ void fnkindrunend(const Kindruntype* run, Netbasclass* net) {
   net->fnputtrainres(&rec);
   net->fnsetsaved(F);
 }
+
+std::string fnkindruntext(Nettype tp, const Kindruntype& run) {
+  char buf[160];
+  const char* ep = run.nit == 1 ? "epoch" : "epochs";
+  if (tp == CARGROS)
+    std::snprintf(buf, sizeof buf, "%s after %ld %s, %g input%s not placed", run.stable ? "stable" : "not stable",
+                  long(run.nit), ep, double(run.er2), run.er2 == 1.0f ? "" : "s");
+  else
+    std::snprintf(buf, sizeof buf, "trained %ld %s, quantisation error %g, topographic error %g", long(run.nit), ep,
+                  double(run.er), double(run.er2));
+  return buf;
+}

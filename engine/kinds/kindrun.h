@@ -6,6 +6,8 @@
 #ifndef ENGINE_KINDS_KINDRUN_H
 #define ENGINE_KINDS_KINDRUN_H
 
+#include <string>
+
 #include "base/talven.h"
 #include "engine/netbas.h"
 #include "engine/trainrun.h"
@@ -64,5 +66,8 @@ Trainsteptype fnkindrunslice(Kindruntype* run, Netbasclass* net, long32* next, l
 // Stores the outcome in the net, which leaves training and releases its
 // patterns, and marks it changed.
 void fnkindrunend(const Kindruntype* run, Netbasclass* net);
+// What a run did, in a line: "stable after 2 epochs, 0 inputs not placed",
+// "trained 50 epochs, quantisation error 0.05, topographic error 0.1".
+std::string fnkindruntext(Nettype tp, const Kindruntype& run);
 
 #endif

@@ -34,7 +34,8 @@ const int FLAGMASK = MFGRAYED | MFDISABLED | MFCHECKED | MFSEPARATOR | MFPOPUP;
 
 std::vector<Itemtype> fnfileitems() {
   return {{101, "&Load", 0}, {102, "&Copy", 0},        {103, "&Save", MFGRAYED},
-          {104, "&Delete", 0}, {0, "", MFSEPARATOR}, {106, "Export &ONNX...", MFGRAYED},
+          {104, "&Delete", 0}, {0, "", MFSEPARATOR}, {107, "O&pen...\tCtrl+O", 0},
+          {106, "Export &ONNX...", MFGRAYED},
           {0, "", MFSEPARATOR}, {105, "&Exit\tCtrl+Q", 0}};
 }
 std::vector<Itemtype> fnnetitems(const char* test) {
@@ -391,10 +392,11 @@ TEST_F(Frametest, TheWindowListOfComMenuIsItsFilePopupFromId400) {
   Handle b = fnprobe("b");
   Handle file = maindialog.fngetwnddat()->hdocmenu;
   int n = fngetmenuitemcount(file);
-  ASSERT_EQ(n, 8 + 3);  // the eight items, a separator, the two children
-  EXPECT_TRUE(fngetmenuitemflags(file, 8) & MFSEPARATOR);
-  EXPECT_EQ(fngetmenuitemid(file, 9), 400);
-  EXPECT_EQ(fngetmenuitemid(file, 10), 401);
+  const int items = (int)fnfileitems().size();
+  ASSERT_EQ(n, items + 3);  // the items, a separator, the two children
+  EXPECT_TRUE(fngetmenuitemflags(file, items) & MFSEPARATOR);
+  EXPECT_EQ(fngetmenuitemid(file, items + 1), 400);
+  EXPECT_EQ(fngetmenuitemid(file, items + 2), 401);
   // Choosing an entry reaches the default frame procedure, which activates it.
   fncommand(400);
   EXPECT_EQ(fnmdigetactive(client), a);

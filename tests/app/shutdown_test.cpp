@@ -171,6 +171,38 @@ TEST_F(Shutdowntest, AnExistingNetFileIsOverwrittenOnlyAfterQuestionFour) {
   EXPECT_STRNE(line, "old\n");
 }
 
+// A saved net's file rewritten by another writer: the exit asks question 16
+// instead of 4, and No keeps the other file.
+TEST_F(Shutdowntest, AtTheExitANetFileChangedOutsideIsKeptOnNo) {
+  fnnet("A");
+  fnscriptclear();
+  fnscriptdialog<Listdattype>("fnsavedlg", T,
+                              [](Listdattype* l) { l->chosennr = maindialog.fncheckname("A"); });
+  fncommand(CMSAVE);
+  ASSERT_TRUE(fnnetfile("A"));
+  Netdattype nd = Netdattype();
+  nd.netnr = maindialog.fncheckname("A");
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  nd.saved = F;
+  ASSERT_TRUE(maindialog.fnsetsave(&nd));
+  FILE* f = std::fopen((dir + "/NET/A.NET").c_str(), "w");
+  ASSERT_TRUE(f);
+  std::fputs("rewritten by another writer\n", f);
+  std::fclose(f);
+  fnscriptclear();
+  fnscriptbutton(6);  // save A
+  fnscriptbutton(7);  // no: keep the other file
+  fncommand(CMEXIT);
+  EXPECT_EQ(fnscriptquestions(), (std::vector<int>{7, 16}));
+  EXPECT_TRUE(quit);
+  f = std::fopen((dir + "/NET/A.NET").c_str(), "r");
+  ASSERT_TRUE(f);
+  char line[40] = "";
+  EXPECT_NE(std::fgets(line, sizeof line, f), nullptr);
+  std::fclose(f);
+  EXPECT_STREQ(line, "rewritten by another writer\n");
+}
+
 TEST_F(Shutdowntest, ExitWhileSuspendedIsRefusedWithMessage37ByTheFrameOnly) {
   fncommand(CMSUSPEND);
   fnscriptclear();

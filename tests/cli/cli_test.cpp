@@ -385,6 +385,10 @@ TEST_F(Clioutputtest, DashIsTheStandardStreamAndPipesAreWrittenDirectly) {
   std::string csv = "I1,I2,O1\n0.000,0.000,0.000\n0.000,1.000,1.000\n1.000,0.000,1.000\n1.000,1.000,0.000\n";
   EXPECT_EQ(fnsh("$T patterns export XOR - > out.csv"), 0);
   EXPECT_EQ(fnreadfile("out.csv"), csv);
+  // /dev/stdout redirected to a file: written through the descriptor, the link kept.
+  EXPECT_EQ(fnsh("$T patterns export XOR /dev/stdout > dev.csv"), 0);
+  EXPECT_EQ(fnreadfile("dev.csv"), csv);
+  EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
   EXPECT_FALSE(fnexists("-"));
   // From standard input, redirected and piped.
   EXPECT_EQ(fnsh("$T patterns import - P --inputs 2 --outputs 1 < out.csv > said"), 0);

@@ -14,6 +14,7 @@
 #include "tests/cli/clirun.h"
 #include "tests/netcmds/deskfixture.h"
 #include "wsys/qt/msgbox.h"
+#include "wsys/qt/window.h"
 #include "wsys/queue.h"
 
 namespace {
@@ -228,6 +229,21 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
   fnscriptpath("desk.csv");
   fncommand(CMIMPORTCSV);
   EXPECT_EQ(fnreadfile("PATTERN/X2.PAT"), fnreadfile("PATTERN/XOR.PAT"));
+  // Values that three decimals change: the status line says how many and by how much.
+  fnwritefile("rounded.csv", "0.12345,0.5,1\n0.25,0.1,0\n");
+  fnscriptdialog<Netpattype>("fnpattypedlg", T, [](Netpattype* p) { p->test = F; });
+  fnscriptdialog<Netpattype>("fnpatdatdlg", T, [](Netpattype* p) {
+    std::strcpy(p->fname, "X4");
+    p->ninneu = 2;
+    p->noutneu = 1;
+    p->inbin = p->outbin = F;
+    p->unipol = T;
+  });
+  fnscriptpath("rounded.csv");
+  fncommand(CMIMPORTCSV);
+  char status[200];
+  wsys::fngetstatustext(maindialog.fngethappwnd(), status, sizeof status);
+  EXPECT_STREQ(status, "X4: 1 value rounded to three decimals, the largest change 0.00045");
   // A bad CSV: message 45 with the line and column beneath it; nothing written.
   fnwritefile("bad.csv", "0,0,0\n0,7,1\n");
   fnscriptdialog<Netpattype>("fnpattypedlg", T, [](Netpattype* p) { p->test = F; });

@@ -20,6 +20,7 @@
 #include "tests/netcmds/workspace.h"
 #include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
+#include "wsys/qt/scroll.h"
 #include "wsys/qt/input.h"
 #include "wsys/qt/menu.h"
 #include "wsys/qt/qtbridge.h"
@@ -553,6 +554,110 @@ TEST_F(Netcmds, TrainFailures) {
   fncommand(CMTRAIN);
   EXPECT_EQ(fnscriptmessages(), Ints{26});
   maindialog.fngetnet(maindialog.fncheckname("H"))->training = F;
+}
+
+// Net Build, Train and Test of the competitive kinds: ART1 and Kohonen
+// train by epochs, a Hamming net in one step; the status line says how.
+TEST_F(Netcmds, CompetitiveKindsBuildTrainAndTest) {
+  struct Case {
+    const char* name;
+    Nettype tp;
+    long32 nin, nout;
+    Boolean inbin;
+    std::vector<float> rows;
+    const char* status;
+  } cases[] = {
+      {"HM", HAM, 4, 2, T, {1, 0, 0, 0, 0, 0, 1, 1}, "HM learned 2 patterns"},
+      {"AR", CARGROS, 4, 3, T, {1, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 1}, "AR: stable after 2 epochs"},
+      {"KO", KOHONEN, 2, 0, F, {0.1f, 0.1f, 0.9f, 0.9f, 0.1f, 0.9f, 0.9f, 0.1f}, "KO: trained 30 epochs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fnscriptclear();
+    fnscriptdialog<Netdattype>("fnnetinfdlg", T, [=](Netdattype* d) {
+      std::strcpy(d->netname, c.name);
+      d->nettp = c.tp;
+    });
+    fnscriptdialog<Netdattype>("fnnetheaddatdlg", T, [=](Netdattype* d) {
+      d->ninneu = c.nin;
+      d->noutneu = c.nout;
+      d->unipol = T;
+      d->kindpar.rho = 0.4f;
+      d->kindpar.rows = d->kindpar.cols = 2;
+      d->kindpar.epochs = 30;
+    });
+    fncommand(CMBUILD);
+    ASSERT_NE(maindialog.fncheckname(c.name), 0);
+    fnwritepat(c.name, c.nin, 0, c.inbin, T, T, F, c.rows);
+    fnwritepat(c.name, c.nin, 0, c.inbin, T, T, T, c.rows);
+    fnscriptchoose("fntraindlg", c.name);
+    fncommand(CMTRAIN);
+    EXPECT_EQ(fnscriptmessages(), Ints{});
+    // ART1 and Kohonen nets train in their window, turn by turn.
+    EXPECT_EQ(maindialog.fnkindunfinished(), c.tp == HAM ? 0 : 1);
+    maindialog.fnkindschedule();
+    EXPECT_EQ(maindialog.fnkindunfinished(), 0);
+    char status[300];
+    wsys::fngetstatustext(maindialog.fngethappwnd(), status, sizeof status);
+    EXPECT_NE(std::string(status).find(c.status), std::string::npos) << status;
+    Netdattype d = fnnet(c.name);
+    EXPECT_EQ(d.trained, T);
+    EXPECT_EQ(d.saved, F);
+    EXPECT_EQ(maindialog.fnistraining(d.netnr), F);
+    fnscriptchoose("fntestdlg", c.name);
+    fncommand(CMTEST);
+    EXPECT_TRUE(fnexists(std::string("OUTPUT/") + c.name + ".OUT"));
+  }
+  // The windows stay with their last pictures: the map's nodes are drawn red,
+  // the prototypes of ART1 and the Hamming exemplars black.
+  ASSERT_EQ(maindialog.kindwndlist.fnnel(), 3);
+  for (int k = 0; k < 3; k++) {
+    Kindwndclass* w = nullptr;
+    maindialog.kindwndlist.fngetnext(&w);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->finished, T);
+    const wsys::Colourtype want = w->net->nettp == KOHONEN ? wsys::fnrgb(200, 0, 0) : wsys::fnrgb(0, 0, 0);
+    wsys::Recttype r;
+    wsys::fngetclientrect(w->fngethwnd(), &r);
+    long32 found = 0;
+    for (int y = 40; y < r.bottom - r.bottom / 4 - 20; y += 2)
+      for (int x = 0; x < r.right; x += 2) found += wsys::fngetwindowpixel(w->fngethwnd(), x, y) == want ? 1 : 0;
+    EXPECT_GT(found, 10) << w->netname;
+  }
+  // Suspend, Step and Stop of a map's window: one epoch, then the net is
+  // handed back untrained, its schedule where it stopped.
+  fnscriptclear();
+  fnscriptchoose("fntraindlg", "KO");
+  fnscriptbutton(6);  // train the trained map again: a new schedule
+  fncommand(CMTRAIN);
+  Kindwndclass* kw = nullptr;
+  for (long32 k = 0, n = maindialog.kindwndlist.fnnel(); k < n; k++) {
+    Kindwndclass* w = nullptr;
+    maindialog.kindwndlist.fngetnext(&w);
+    if (w && !w->finished) kw = w;
+  }
+  ASSERT_NE(kw, nullptr);
+  const Handle kh = kw->fngethwnd();
+  maindialog.fnhandlekindcom(kh, wsys::WMCOMMAND, KINDSUSPEND, 0);
+  for (int k = 0; k < 3; k++) maindialog.fnkindturn();
+  EXPECT_EQ(kw->run.nit, 0);
+  maindialog.fnhandlekindcom(kh, wsys::WMCOMMAND, KINDSTEP, 0);
+  maindialog.fnkindturn();
+  maindialog.fnkindturn();
+  EXPECT_EQ(kw->run.nit, 1);
+  maindialog.fnhandlekindcom(kh, wsys::WMCOMMAND, KINDSTOP, 0);
+  EXPECT_EQ(kw->finished, T);
+  EXPECT_EQ(fnnet("KO").trained, F);
+  EXPECT_EQ(maindialog.fngetnet(fnnet("KO").netnr)->kindpar.done, 1);
+  EXPECT_EQ(maindialog.fnistraining(fnnet("KO").netnr), F);
+  // A file of the wrong width: message 21 with the store's reason, then 12.
+  fnscriptclear();
+  fnwritepat("AR", 3, 0, T, T, T, F, {1, 0, 1});
+  fnscriptchoose("fntraindlg", "AR");
+  fnscriptbutton(6);  // train the trained net again
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnscriptmessages(), Ints({21, 12}));
+  EXPECT_EQ(maindialog.fnistraining(fnnet("AR").netnr), F);
 }
 
 TEST_F(Netcmds, PerceptronWithCancelledPlotSettingsIsLeftAsBefore) {
@@ -1459,6 +1564,7 @@ TEST_F(Netcmds, SaveOverAFileChangedOutsideAsks) {
     EXPECT_EQ(fnscriptquestions(), Ints{16});
     EXPECT_EQ(fnreadfile("NET/A.NET") == "HOP rewritten by another writer\n", !c.ours);
     EXPECT_EQ(maindialog.fncheckname("A") != 0, c.loaded);
+    EXPECT_EQ(fnnetitems(), c.loaded) << "the net items follow the nets in memory";
     // Its own save is no change from outside: the next Save asks question 4.
     if (c.ours) {
       fnscriptchoose("fnsavedlg", "A");
@@ -1469,4 +1575,30 @@ TEST_F(Netcmds, SaveOverAFileChangedOutsideAsks) {
     maindialog.fnemptynetlist();
     fnscriptclear();
   }
+}
+
+// A summary line wider than the recall window is reached with its
+// horizontal bar: the lines stay inside the window.
+TEST_F(Recallcmds, ANarrowRecallWindowScrollsItsLinesSideways) {
+  fncopyexample("LETTERS");
+  fnscriptchoose("fntestdlg", "LETTERS");
+  fncommand(CMTEST);
+  Recallwndclass* w = fnrecallwnd();
+  ASSERT_NE(w, nullptr);
+  Handle hwnd = w->fngethwnd();
+  wsys::fnmovewindow(hwnd, 0, 0, 300, 400, T);
+  for (int i = 0; i < 5; i++) fnpumpmessages(0);
+  EXPECT_TRUE(wsys::fnisscrollbarshown(hwnd, wsys::SBHORZ));
+  int mn = 0, mx = 0;
+  wsys::fngetscrollrange(hwnd, wsys::SBHORZ, &mn, &mx);
+  EXPECT_GT(mx, 0);
+  // Its end shows the end of the longest line.
+  wsys::fnsend(hwnd, wsys::WMHSCROLL, wsys::SBBOTTOM, 0);
+  for (int i = 0; i < 5; i++) fnpumpmessages(0);
+  EXPECT_EQ(wsys::fngetscrollpos(hwnd, wsys::SBHORZ), mx);
+  // Wide enough again, the bar goes.
+  wsys::fnmovewindow(hwnd, 0, 0, 1400, 400, T);
+  for (int i = 0; i < 5; i++) fnpumpmessages(0);
+  EXPECT_FALSE(wsys::fnisscrollbarshown(hwnd, wsys::SBHORZ));
+  EXPECT_EQ(wsys::fngetscrollpos(hwnd, wsys::SBHORZ), 0);
 }

@@ -621,6 +621,25 @@ TEST_F(Trainwnd, AStoppedRetrainingGivesTheTrainedNetBackAsItWas) {
   EXPECT_EQ(maindialog.fnistraining(nr), F);
 }
 
+// Window > Close Active (Ctrl+W) on a running training asks as Stop does;
+// Yes closes the window at once, No keeps it training.
+TEST_F(Trainwnd, CloseActiveAsksThenClosesARunningTraining) {
+  long32 nr = fnxor("XOR");
+  Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  wsys::fnmdiactivate(maindialog.fngethclientwnd(), w->hwnd);
+  const std::pair<int, long32> steps[] = {{wsys::IDNO, 1}, {wsys::IDYES, 0}};
+  for (auto [answer, left] : steps) {
+    wsys::fnmsgboxanswer(answer);
+    wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, 143, 0);
+    fnpumpnosched();
+    EXPECT_EQ(maindialog.trainwndlist.fnnel(), left) << answer;
+  }
+  EXPECT_EQ(fnboxtexts().size(), 2u) << "asked each time";
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  EXPECT_EQ(maindialog.fnistraining(nr), F);
+}
+
 TEST_F(Trainwnd, StopAnsweredNoKeepsTrainingYesEndsWithoutABox) {
   long32 nr = fnxor("XOR");
   Trainwndclass* w = fnopen(nr, {}, 0.0f, 0.5f);

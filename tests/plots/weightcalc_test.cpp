@@ -100,9 +100,55 @@ TEST(WeightMatrices, HopfieldAndBamAndEmptyKinds) {
   EXPECT_EQ(mats[0].nsend, 3);
   EXPECT_EQ(mats[0].nrecv, 2);
 
-  Net ham(fnrec(HAM, 3, {}, 2));
-  EXPECT_FALSE(fnmatrices(&ham.net, 0, &mats));
+  Netdattype empty = fnrec(HAM, 0, {}, 0);  // a kind defined without sizes: no neurons
+  Net none(empty);
+  EXPECT_FALSE(fnmatrices(&none.net, 0, &mats));
   EXPECT_TRUE(mats.empty());
+}
+
+TEST(WeightMatrices, PrototypesOfTheCompetitiveKinds) {
+  std::vector<Matrixtype> mats;
+  // Hamming: the exemplars e_k = 2 w_k (unipolar: 0 and 1) over a 3 x 3 picture.
+  Net ham(fnrec(HAM, 9, {}, 2));
+  long32 k = 0;
+  for (Neulisttype* e = ham.net.outlist; e; e = e->next, k++) {
+    long32 i = 0;
+    for (auto* in = e->neu->neuinlist; in; in = in->next, i++) in->weight = (i % 2 == k) ? 0.5f : -0.5f;
+  }
+  ASSERT_TRUE(fnmatrices(&ham.net, 0, &mats));
+  ASSERT_EQ(mats.size(), 1u);
+  EXPECT_EQ(mats[0].title, "Exemplars");
+  EXPECT_EQ(mats[0].piccols, 3);
+  EXPECT_FALSE(mats[0].hasth);
+  EXPECT_EQ(std::vector<float>(mats[0].w.begin(), mats[0].w.begin() + 4), (std::vector<float>{1, 0, 1, 0}));
+  EXPECT_EQ(std::vector<float>(mats[0].w.begin() + 9, mats[0].w.begin() + 13), (std::vector<float>{0, 1, 0, 1}));
+  // ART1 as built: top-down patterns all 1, bottom-up weights 1 / (1 + n).
+  Net art(fnrec(CARGROS, 9, {}, 2));
+  ASSERT_TRUE(fnmatrices(&art.net, 0, &mats));
+  ASSERT_EQ(mats.size(), 2u);
+  EXPECT_EQ(mats[0].title, "Top-down patterns");
+  EXPECT_EQ(mats[0].w, std::vector<float>(18, 1.0f));
+  EXPECT_EQ(mats[1].title, "Bottom-up weights");
+  EXPECT_EQ(mats[1].w, std::vector<float>(18, 0.1f));
+  // Kohonen: the node weights, their fields in the map's grid of 3 columns.
+  Netdattype d = fnrec(KOHONEN, 9, {}, 0);
+  d.kindpar.rows = 2;
+  d.kindpar.cols = 3;
+  Net som(d);
+  ASSERT_TRUE(fnmatrices(&som.net, 0, &mats));
+  ASSERT_EQ(mats.size(), 1u);
+  EXPECT_EQ(mats[0].nrecv, 6);
+  EXPECT_EQ(mats[0].gridcols, 3);
+  EXPECT_FLOAT_EQ(mats[0].w[4], som.net.outlist->neu->neuinlist->next->next->next->next->weight);
+  Layouttype lay = fnlayout(mats, Viewtype{400, 400, 8, 16, T, F});
+  EXPECT_EQ(lay.panels[0].draw, FIELDS);
+  EXPECT_EQ(lay.panels[0].gcols, 3);
+  // The state: the input and the winner's one-hot output.
+  const float in[9] = {1, 0, 1, 0, 1, 0, 1, 0, 1};
+  std::vector<std::vector<float>> outs;
+  ASSERT_TRUE(fnstate(&ham.net, in, &outs));
+  EXPECT_EQ(outs[0], std::vector<float>(in, in + 9));
+  EXPECT_EQ(outs[1], (std::vector<float>{1, 0}));  // the first exemplar is the input
 }
 
 TEST(WeightMatrices, ForwardPassOfOneInput) {
@@ -203,12 +249,47 @@ TEST(WeightLayout, FieldGridWithTheLargestCells) {
   std::vector<Matrixtype> mats;
   ASSERT_TRUE(fnmatrices(&per.net, 0, &mats));
   // 184 x 76 pixels: 1 column of 4 fields gives cells of 5, 2 columns 12,
-  // 4 columns min(178 / 12, 76 / 3) = 14.
+  // 4 columns min(175 / 12, 76 / 3) = 14.
   Layouttype lay = fnlayout(mats, Viewtype{200, 200, 8, 16, T, F});
   EXPECT_EQ(lay.panels[0].gcols, 4);
   EXPECT_EQ(lay.panels[0].fcell, 14);
   EXPECT_EQ(lay.panels[0].w, 4 * 42 + 3 * FGAP);
   EXPECT_EQ(lay.panels[0].h, 42);
+  // Each field in its own scale: neuron 1's largest weight 1 (0.5 half way),
+  // neuron 2's weights all -2 (full blue).
+  std::vector<float> one(10, 0.5f), two(10, -2.0f);
+  one[0] = 1.0f;
+  fnset(per.net.outlist, {one, two, std::vector<float>(10, 0.0f), std::vector<float>(10, 0.0f)});
+  ASSERT_TRUE(fnreload(&per.net, &mats));
+  Picturetype pic;
+  fnpicture(mats, lay, Viewtype{200, 200, 8, 16, T, F}, Seltype(), Statetype(), &pic);
+  std::vector<Colourtype> px;
+  fnraster(pic, F, &px);
+  const Paneltype& p = lay.panels[0];
+  auto at = [&](int x, int y) { return px[(size_t)y * 200 + x]; };
+  EXPECT_EQ(at(p.x, p.y), POSCOLOUR);
+  EXPECT_EQ(at(p.x + 14, p.y), fnweightcolour(0.5f, 1.0f));
+  EXPECT_EQ(at(p.x + 42 + FGAP, p.y), NEGCOLOUR);
+  EXPECT_EQ(at(p.x + 42 + 1, p.y), BKCOLOUR);  // the gap between the fields
+
+  // With the state: the input as a picture left of the fields, in 136 x 76:
+  // 2 columns of cells of 12 (1: 5, 3: 12, 4: 10); the fields from
+  // 8 + 3 * 12 + 12 = 56; each field's output in a square of 36 / 6 in its corner.
+  Viewtype sv{200, 200, 8, 16, T, T};
+  lay = fnlayout(mats, sv);
+  const Paneltype& q = lay.panels[0];
+  EXPECT_EQ(q.gcols, 2);
+  EXPECT_EQ(q.fcell, 12);
+  EXPECT_EQ(q.inputx, 8);
+  EXPECT_EQ(q.x, 56);
+  Statetype st;
+  st.on = T;
+  st.outs = {{1, 0, 0, 0, 0, 0, 0, 0, 0}, {0.25f, 0, 0, 0}};
+  fnpicture(mats, lay, sv, Seltype(), st, &pic);
+  fnraster(pic, F, &px);
+  EXPECT_EQ(at(8, 8), fnrgb(0, 0, 0));
+  EXPECT_EQ(at(8 + 12, 8), fnrgb(255, 255, 255));
+  EXPECT_EQ(at(56 + 36 - 6 + 2, 8 + 2), fnrgb(191, 191, 191));
 }
 
 TEST(WeightLayout, SampleKeepsTheStrongestWeight) {

@@ -38,9 +38,10 @@ TEST(Numtext, FixedTextIsTheLibrarysForEveryKindOfFloat) {
   // exponent, infinities and NaN through the library).
   for (uint64_t bits = 0; bits <= 0xffffffffu; bits += 40503)
     for (int prec : {0, 1, 3, 4, 5, 9}) fnexpectsame(fnfrombits(uint32_t(bits)), prec);
-  // Every float near the values the files hold, and around 2^28 where the
+  // Every float near the values the files hold, about 10 (where three
+  // decimals need a fifth digit), and around 2^28 where the
   // library takes over.
-  for (float start : {0.0f, 1.0f, -1.0f, 4096.0f, 268435456.0f, -268435456.0f})
+  for (float start : {0.0f, 1.0f, -1.0f, 9.9995f, -9.9995f, 4096.0f, 268435456.0f, -268435456.0f})
     for (uint32_t k = 0, b = [&] {
            uint32_t x;
            std::memcpy(&x, &start, sizeof x);

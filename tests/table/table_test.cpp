@@ -1864,3 +1864,35 @@ TEST_F(Sheettest, AFileChangedOutsideIsNotSavedOverUnasked) {
     fndropall();
   }
 }
+
+// A paste that needs more storage than can be had pastes nothing; Backspace
+// taking the last value out of the data is undone like any other step.
+TEST_F(Sheettest, APasteWithoutMemoryPastesNothingAndBackspaceIsUndone) {
+  Tableclass* t = fnopenand();
+  ASSERT_NE(t, nullptr);
+  std::string text;
+  for (int r = 0; r < 12; r++) text += "1\t1\t1\n";
+  fnkeys(t, {CTRLEND});
+  fnsetclip(text.c_str());
+  fntableallocfault(1);
+  fnkeys(t, {CTRLV});
+  fntableallocfault(0);
+  std::vector<std::string> boxes = fnboxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Could not allocate further memory for table AND"), std::string::npos);
+  EXPECT_EQ(t->maxtabpl.y, 4);
+  EXPECT_EQ(t->maxpat, 10);
+  EXPECT_TRUE(t->saved);
+  // Back from the empty row to the last value; emptied, Backspace takes it out.
+  const Keystroketype BACK = {nullptr, Qt::Key_Backspace, Qt::NoModifier};
+  const Keystroketype HOME = {nullptr, Qt::Key_Home, Qt::NoModifier};
+  const Keystroketype DEL = {nullptr, Qt::Key_Delete, Qt::NoModifier};
+  fnkeys(t, {BACK, HOME, DEL, DEL, BACK});
+  EXPECT_EQ(t->maxtabpl.x, 2);
+  EXPECT_EQ(t->maxtablesz.y, (t->nrheadsz + 4 * t->subheadsz) * t->chsz.y);
+  fnkeys(t, {CTRLZ});
+  EXPECT_EQ(t->maxtabpl.x, 3);
+  EXPECT_EQ(t->maxtabpl.y, 4);
+  EXPECT_EQ(t->maxtablesz.y, (t->nrheadsz + 5 * t->subheadsz) * t->chsz.y);
+  EXPECT_TRUE(t->saved);
+}

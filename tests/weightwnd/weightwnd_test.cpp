@@ -30,6 +30,9 @@ namespace {
 
 typedef std::vector<int> Ints;
 
+int64_t clockms = 0;
+int64_t fnclock() { return clockms; }
+
 class Weightwnd : public Deskfixture {
  protected:
   void SetUp() override {
@@ -158,6 +161,26 @@ TEST_F(Weightwnd, KeysAndClicksChooseNeuronsAndLayers) {
   EXPECT_EQ(w->sel.neuron, 2);
 }
 
+TEST_F(Weightwnd, AnyClientSizeAndChangedWeightsOnActivation) {
+  long32 nr = fnload("XOR");
+  Weightwndclass* w = fnopen(nr);
+  ASSERT_NE(w, nullptr);
+  for (auto sz : {std::pair<int, int>{20, 10}, {1, 1}, {1400, 900}}) {
+    wndpixels::fnresize(maindialog.fngethclientwnd(), w->fngethwnd(), sz.first, sz.second);
+    fnpump();
+    fnsend(w, wsys::WMKEYDOWN, wsys::KEYEND);
+    fnsend(w, wsys::WMLBUTTONDOWN, 0, 5 | 5 << 16);
+  }
+  EXPECT_EQ(w->lay.panels[0].draw, HINTON);
+  EXPECT_EQ(w->lay.panels[0].cell, MAXCELL);
+  // A weight changed behind the window's back shows when it is activated.
+  Netbasclass* net = maindialog.fngetnet(nr);
+  net->outlist->neu->neuinlist->weight = 1.5f;
+  maindialog.fnhandlewgtcom(w->fngethwnd(), wsys::WMMDIACTIVATE, 1, 0);
+  EXPECT_FLOAT_EQ(w->mats[1].w[0], 1.5f);
+  EXPECT_EQ(fncentre(w, 1, 0, 0), POSCOLOUR);
+}
+
 TEST_F(Weightwnd, StateOfOnePatternIsTheEnginesForwardPass) {
   Weightwndclass* w = fnopen(fnload("XOR"));
   ASSERT_NE(w, nullptr);
@@ -228,19 +251,39 @@ TEST_F(Weightwnd, FollowsATrainingAtMostFiftyTimesASecondSuspendAndStepApply) {
   Weightwndclass* w = fnopen(nr);
   ASSERT_NE(w, nullptr);
   Netbasclass* net = maindialog.fngetnet(nr);
-  // Pacing: a refresh at once when forced, then none within 20 ms; the
-  // step left over is drawn by the flush.
+  // Pacing on a clock of the test's: a refresh at once when forced, then
+  // none within the interval (20 ms at least, 40 times the refresh's cost);
+  // a step left over is drawn by the flush once its time has come, or at
+  // once when the scheduler ends.
+  wsys::fnsetclockhook(fnclock);
+  clockms = 1000;
   long32 n0 = w->nrefresh;
   maindialog.fnfollowweights(net, T);
   EXPECT_EQ(w->nrefresh, n0 + 1);
+  const int64_t iv = w->interval;
+  EXPECT_GE(iv, (int64_t)Weightwndclass::REFRESHMS);
+  clockms = 1000 + iv - 1;
   maindialog.fnfollowweights(net, F);
+  maindialog.fnfollowweights(nullptr, T);  // no net: nothing
+  maindialog.fnflushweights(F);
   EXPECT_EQ(w->nrefresh, n0 + 1);
-  EXPECT_GE(w->interval, (int64_t)Weightwndclass::REFRESHMS);
-  maindialog.fnfollowweights(nullptr, T);  // another net's steps: nothing
-  maindialog.fnflushweights();
+  clockms = 1000 + iv;
+  maindialog.fnflushweights(F);
   EXPECT_EQ(w->nrefresh, n0 + 2);
-  maindialog.fnflushweights();
+  maindialog.fnflushweights(T);
+  EXPECT_EQ(w->nrefresh, n0 + 2);  // nothing was left
+  maindialog.fnfollowweights(net, F);
   EXPECT_EQ(w->nrefresh, n0 + 2);
+  maindialog.fnflushweights(T);
+  EXPECT_EQ(w->nrefresh, n0 + 3);
+  // A second of steps 1 ms apart: 50 refreshes at the most.
+  for (int k = 0; k < 1000; k++) {
+    clockms++;
+    maindialog.fnfollowweights(net, F);
+  }
+  EXPECT_LE(w->nrefresh - (n0 + 3), 50);
+  EXPECT_GE(w->nrefresh - (n0 + 3), 1);
+  wsys::fnsetclockhook(nullptr);
   // Net Train: the window's Suspend and Step reach the training window.
   fnscriptdialog<Listdattype>("fntraindlg", T, [=](Listdattype* l) { l->chosennr = nr; });
   fnscriptbutton(6);  // train again
@@ -288,12 +331,11 @@ TEST_F(Weightwnd, RefusalsAndTheWindowList) {
     EXPECT_EQ(fnscriptmessages(), c.msgs) << c.name;
     EXPECT_EQ(maindialog.wgtwndlist.fnnel(), 0) << c.name;
   }
-  // A kind without connections: message 60, no window.
+  // A kind defined without sizes has no connections: message 60, no window.
   Netdattype& nd = maindialog.netdat;
   std::memset(&nd, 0, sizeof nd);
   std::strcpy(nd.netname, "HAM");
   nd.nettp = HAM;
-  nd.ninneu = nd.noutneu = 4;
   ASSERT_TRUE(maindialog.fndefnet(&nd));
   ASSERT_TRUE(maindialog.fnbuildnet(&nd));
   long32 ham = nd.netnr;

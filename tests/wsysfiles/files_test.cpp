@@ -289,6 +289,11 @@ TEST_F(Filesfixture, OnlyRegularFilesAreReplacedByRename) {
   EXPECT_TRUE(wsys::fncancreate("NET/A.NET", 4096));
   EXPECT_TRUE(wsys::fncancreate("NET/NEW.NET", 0));
   EXPECT_FALSE(wsys::fncancreate("NONE/NEW.NET", 0));
+  // Room that no disk has is found before anything is written.
+  if (!wsys::fncancreate("NET/A.NET", int64_t(1) << 50)) {
+    std::string why = wsys::fnlasterror();
+    EXPECT_TRUE(why == "no space left on device" || why == "file too large") << why;
+  }
   EXPECT_EQ(listing("NET"), before);
 }
 

@@ -39,7 +39,8 @@ std::string fndump(Handle hmenu) {
 }
 
 const std::string FILEPOPUP =
-    "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n106 Export &ONNX... g\n-\n105 &Exit\tCtrl+Q\n";
+    "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n107 O&pen...\tCtrl+O\n106 Export &ONNX... g\n-\n"
+    "105 &Exit\tCtrl+Q\n";
 const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n120 &Add Noise\n-\n"
                                  "137 &Import CSV...\n138 E&xport CSV...\n";
 const std::string SUSPENDPOPUP = "30201 &Suspend\n";

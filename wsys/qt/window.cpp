@@ -6,7 +6,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -27,6 +31,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "wsys/qt/draw.h"
 #include "wsys/qt/menu.h"
@@ -124,11 +130,34 @@ class Canvaswidget : public QWidget {
   Handle hwnd;
 };
 
+std::vector<std::string> dropped;  // the files of the last drops, not yet taken
+
 class Framewindow : public QMainWindow {
  public:
-  explicit Framewindow(Handle h) : hwnd(h) { setProperty(HWNDPROP, (uint)h); }
+  explicit Framewindow(Handle h) : hwnd(h) {
+    setProperty(HWNDPROP, (uint)h);
+    setAcceptDrops(true);
+  }
 
  protected:
+  // Files only: local paths, handed to the program as they are.
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    for (const QUrl& u : e->mimeData()->urls())
+      if (u.isLocalFile()) {
+        e->acceptProposedAction();
+        return;
+      }
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override { e->acceptProposedAction(); }
+  void dropEvent(QDropEvent* e) override {
+    std::vector<std::string> paths;
+    for (const QUrl& u : e->mimeData()->urls())
+      if (u.isLocalFile()) paths.push_back(u.toLocalFile().toStdString());
+    if (paths.empty()) return;
+    e->acceptProposedAction();
+    dropped.insert(dropped.end(), paths.begin(), paths.end());
+    fnpost(hwnd, WMFILESDROPPED, 0, 0);
+  }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
     fnpost(hwnd, WMCLOSE, 0, 0);
@@ -312,6 +341,12 @@ Boolean fnregisterclass(const char* name, Wndproctype proc, Handle hbrush, const
 }
 
 void fnunregisterclasses() { classes.clear(); }
+
+std::vector<std::string> fntakedroppedfiles() {
+  std::vector<std::string> out;
+  out.swap(dropped);
+  return out;
+}
 
 Handle fncreateframe(const char* classname, const char* title, int x, int y, int w, int h,
                      Handle hmenu) {

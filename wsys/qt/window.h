@@ -9,6 +9,7 @@
 #define WSYS_QT_WINDOW_H
 
 #include <string>
+#include <vector>
 
 #include "base/talven.h"
 #include "wsys/queue.h"
@@ -56,6 +57,10 @@ void fnunregisterclasses();
 // Sends WMCREATE. 0 when the class is unknown or a frame exists.
 Handle fncreateframe(const char* classname, const char* title, int x, int y, int w, int h,
                      Handle hmenu);
+// The frame takes files dropped on it: their paths are kept and
+// WMFILESDROPPED is posted to it. The paths of the drops not yet taken,
+// oldest first; taking them empties the list.
+std::vector<std::string> fntakedroppedfiles();
 // Creates the MDI client (QMdiArea) filling the frame; hwindowmenu is the
 // popup that lists the children (ids from firstchildid). 0 when hframe is
 // not the frame or it has a client already.
