@@ -313,6 +313,8 @@ Boolean Weightwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
       return T;
     case wsys::WMMDIACTIVATE:
       fnsetmenu(wprm);
+      // What changed the net meanwhile (a training stopped and taken back) shows now.
+      if (wprm == 1) fnrefresh();
       return T;
     case wsys::WMCOMMAND:
       return fncommand(wprm);

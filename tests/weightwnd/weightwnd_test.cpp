@@ -161,6 +161,26 @@ TEST_F(Weightwnd, KeysAndClicksChooseNeuronsAndLayers) {
   EXPECT_EQ(w->sel.neuron, 2);
 }
 
+TEST_F(Weightwnd, AnyClientSizeAndChangedWeightsOnActivation) {
+  long32 nr = fnload("XOR");
+  Weightwndclass* w = fnopen(nr);
+  ASSERT_NE(w, nullptr);
+  for (auto sz : {std::pair<int, int>{20, 10}, {1, 1}, {1400, 900}}) {
+    wndpixels::fnresize(maindialog.fngethclientwnd(), w->fngethwnd(), sz.first, sz.second);
+    fnpump();
+    fnsend(w, wsys::WMKEYDOWN, wsys::KEYEND);
+    fnsend(w, wsys::WMLBUTTONDOWN, 0, 5 | 5 << 16);
+  }
+  EXPECT_EQ(w->lay.panels[0].draw, HINTON);
+  EXPECT_EQ(w->lay.panels[0].cell, MAXCELL);
+  // A weight changed behind the window's back shows when it is activated.
+  Netbasclass* net = maindialog.fngetnet(nr);
+  net->outlist->neu->neuinlist->weight = 1.5f;
+  maindialog.fnhandlewgtcom(w->fngethwnd(), wsys::WMMDIACTIVATE, 1, 0);
+  EXPECT_FLOAT_EQ(w->mats[1].w[0], 1.5f);
+  EXPECT_EQ(fncentre(w, 1, 0, 0), POSCOLOUR);
+}
+
 TEST_F(Weightwnd, StateOfOnePatternIsTheEnginesForwardPass) {
   Weightwndclass* w = fnopen(fnload("XOR"));
   ASSERT_NE(w, nullptr);
