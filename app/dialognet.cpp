@@ -371,6 +371,7 @@ Boolean Dialogclass::fntrain() {
   }
   if (netdat.nettp == CARGROS || netdat.nettp == KOHONEN) return fntrainkindwnd();
   if (!fnoptrainonce(&ops, &netdat)) return F;
+  if (netdat.nettp == HAM) fnshowexemplars();
   wsys::fnsetstatustext(fngethappwnd(), fnlearnedtext(netdat.netname, netdat.npat).c_str());
   return T;
 }
@@ -476,17 +477,5 @@ Boolean Dialogclass::fndel() {
     fnprintmsg(MSGNOREMOVE);
     return F;
   }
-  return T;
-}
-
-// ART1 and Kohonen nets train by epochs, behind the busy window; the status
-// line says how the run ended.
-Boolean Dialogclass::fntrainkindwnd() {
-  Netopstype ops = fnnetops(this);
-  Kindruntype run;
-  if (!fnoptrainepochs(&ops, &netdat, 0, &run, nullptr)) return F;
-  fnsetsavemenu();
-  wsys::fnsetstatustext(fngethappwnd(),
-                        (std::string(netdat.netname) + ": " + fnkindruntext(netdat.nettp, run)).c_str());
   return T;
 }

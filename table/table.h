@@ -251,6 +251,8 @@ class Tableclass {
   // Edits (tableedit.cpp).
   Undosteptype step;  // the step of the message being handled
   int stepdepth = 0;
+  Boolean steptoolarge = F;  // the step changed more values than the history keeps
+  size_t undocells = 0;      // changed values kept in undos and redos
   void fnbeginstep();
   void fnendstep();
   void fnforgetsteps();  // after a save

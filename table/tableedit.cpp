@@ -20,6 +20,9 @@ namespace {
 const wsys::Colourtype CURCOLOUR = wsys::fnrgb(255, 255, 0);
 // No table holds more rows than values (table.cpp: 2^26).
 const int64_t MAXTABLEROWS = int64_t(1) << 26;
+// Changed values the undo history keeps at most (16 bytes each): older
+// steps are forgotten beyond it, and a larger step cannot be undone.
+const size_t MAXUNDOCELLS = size_t(1) << 22;
 
 // Lines of tab-separated cells; "\r\n" ends a line too, and the line end
 // after the last line is no empty line.
@@ -61,16 +64,32 @@ void Tableclass::fnbeginstep() {
   if (stepdepth++ > 0) return;
   step.cells.clear();
   step.extbefore = maxtabpl;
+  steptoolarge = F;
 }
 
 void Tableclass::fnendstep() {
   if (--stepdepth > 0) return;
   step.extafter = maxtabpl;
   Boolean moved = step.extbefore.x != step.extafter.x || step.extbefore.y != step.extafter.y;
+  if (steptoolarge) {
+    // Nothing before this step can be reached any more.
+    step.cells.clear();
+    undos.clear();
+    redos.clear();
+    undocells = 0;
+    fnsetundomenu();
+    return;
+  }
   if (step.cells.empty() && !moved) return;
+  undocells += step.cells.size();
   undos.push_back(step);
+  for (const Undosteptype& r : redos) undocells -= r.cells.size();
   redos.clear();
   step.cells.clear();
+  while (undocells > MAXUNDOCELLS && undos.size() > 1) {
+    undocells -= undos.front().cells.size();
+    undos.erase(undos.begin());
+  }
   fnsetundomenu();
 }
 
@@ -83,20 +102,24 @@ void Tableclass::fnsetundomenu() {
 void Tableclass::fnforgetsteps() {
   undos.clear();
   redos.clear();
+  undocells = 0;
   fnsetundomenu();
 }
 
 void Tableclass::fnsetvalue(int64_t at, float v) {
   float* p = netpat.table + at;
   if (std::memcmp(p, &v, sizeof v) == 0) return;  // a value entered again as it was
-  // A value written again within one step keeps its first "before".
-  Boolean known = F;
-  for (Cellchangetype& c : step.cells)
-    if (c.at == at) {
-      c.after = v;
-      known = T;
+  // A value written twice in one step is recorded twice: undone in reverse
+  // order and redone in order, it comes back right either way.
+  if (stepdepth > 0 && !steptoolarge) {
+    if (step.cells.size() >= MAXUNDOCELLS) {
+      steptoolarge = T;
+      step.cells.clear();
+      step.cells.shrink_to_fit();
+    } else {
+      step.cells.push_back(Cellchangetype{at, *p, v});
     }
-  if (!known && stepdepth > 0) step.cells.push_back(Cellchangetype{at, *p, v});
+  }
   *p = v;
   saved = F;
 }

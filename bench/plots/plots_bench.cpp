@@ -113,6 +113,8 @@ Trainwndclass* fnwindow(long32 nr, Boolean regions = F) {
   ln.in2 = 2;
   ln.out = 1;
   tc.celldat[3].cell = NOPL;
+  // Threads of the rules that split epochs: every core unless TALVEN_BENCH_THREADS says.
+  if (const char* env = std::getenv("TALVEN_BENCH_THREADS")) tc.threads = std::atol(env);
   long32 before = maindialog.trainwndlist.fnnel();
   if (!maindialog.fnperceptrainwnd()) std::abort();
   return maindialog.trainwndlist.fnnrget(maindialog.trainwndlist.numlist[before]);

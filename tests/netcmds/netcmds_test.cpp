@@ -593,6 +593,10 @@ TEST_F(Netcmds, CompetitiveKindsBuildTrainAndTest) {
     fnscriptchoose("fntraindlg", c.name);
     fncommand(CMTRAIN);
     EXPECT_EQ(fnscriptmessages(), Ints{});
+    // ART1 and Kohonen nets train in their window, turn by turn.
+    EXPECT_EQ(maindialog.fnkindunfinished(), c.tp == HAM ? 0 : 1);
+    maindialog.fnkindschedule();
+    EXPECT_EQ(maindialog.fnkindunfinished(), 0);
     char status[300];
     wsys::fngetstatustext(maindialog.fngethappwnd(), status, sizeof status);
     EXPECT_NE(std::string(status).find(c.status), std::string::npos) << status;
@@ -604,6 +608,48 @@ TEST_F(Netcmds, CompetitiveKindsBuildTrainAndTest) {
     fncommand(CMTEST);
     EXPECT_TRUE(fnexists(std::string("OUTPUT/") + c.name + ".OUT"));
   }
+  // The windows stay with their last pictures: the map's nodes are drawn red,
+  // the prototypes of ART1 and the Hamming exemplars black.
+  ASSERT_EQ(maindialog.kindwndlist.fnnel(), 3);
+  for (int k = 0; k < 3; k++) {
+    Kindwndclass* w = nullptr;
+    maindialog.kindwndlist.fngetnext(&w);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->finished, T);
+    const wsys::Colourtype want = w->net->nettp == KOHONEN ? wsys::fnrgb(200, 0, 0) : wsys::fnrgb(0, 0, 0);
+    wsys::Recttype r;
+    wsys::fngetclientrect(w->fngethwnd(), &r);
+    long32 found = 0;
+    for (int y = 40; y < r.bottom - r.bottom / 4 - 20; y += 2)
+      for (int x = 0; x < r.right; x += 2) found += wsys::fngetwindowpixel(w->fngethwnd(), x, y) == want ? 1 : 0;
+    EXPECT_GT(found, 10) << w->netname;
+  }
+  // Suspend, Step and Stop of a map's window: one epoch, then the net is
+  // handed back untrained, its schedule where it stopped.
+  fnscriptclear();
+  fnscriptchoose("fntraindlg", "KO");
+  fnscriptbutton(6);  // train the trained map again: a new schedule
+  fncommand(CMTRAIN);
+  Kindwndclass* kw = nullptr;
+  for (long32 k = 0, n = maindialog.kindwndlist.fnnel(); k < n; k++) {
+    Kindwndclass* w = nullptr;
+    maindialog.kindwndlist.fngetnext(&w);
+    if (w && !w->finished) kw = w;
+  }
+  ASSERT_NE(kw, nullptr);
+  const Handle kh = kw->fngethwnd();
+  maindialog.fnhandlekindcom(kh, wsys::WMCOMMAND, KINDSUSPEND, 0);
+  for (int k = 0; k < 3; k++) maindialog.fnkindturn();
+  EXPECT_EQ(kw->run.nit, 0);
+  maindialog.fnhandlekindcom(kh, wsys::WMCOMMAND, KINDSTEP, 0);
+  maindialog.fnkindturn();
+  maindialog.fnkindturn();
+  EXPECT_EQ(kw->run.nit, 1);
+  maindialog.fnhandlekindcom(kh, wsys::WMCOMMAND, KINDSTOP, 0);
+  EXPECT_EQ(kw->finished, T);
+  EXPECT_EQ(fnnet("KO").trained, F);
+  EXPECT_EQ(maindialog.fngetnet(fnnet("KO").netnr)->kindpar.done, 1);
+  EXPECT_EQ(maindialog.fnistraining(fnnet("KO").netnr), F);
   // A file of the wrong width: message 21 with the store's reason, then 12.
   fnscriptclear();
   fnwritepat("AR", 3, 0, T, T, T, F, {1, 0, 1});
