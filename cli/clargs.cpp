@@ -107,6 +107,27 @@ const Cloptdeftype generateopts[] = {
      "training part as NAME, validation as NAMEV, test inputs as INPUT/NAME.INP and with outputs as NAMET"},
     {"force", nullptr, nullptr, "overwrite existing pattern files"},
     {nullptr, nullptr, nullptr, nullptr}};
+const Cloptdeftype idxopts[] = {
+    {"binary", nullptr, "grey levels scaled", "thresholded to the two levels (binary inputs)"},
+    {"threshold", "T", "128", "binary: the lowest byte 1..255 taken as high"},
+    {"count", "N", "all", "the first N images"},
+    {"outputs", "M", "the largest label + 1", "outputs, one per label"},
+    {"unipolar", nullptr, "unipolar", "polarity"},
+    {"bipolar", nullptr, nullptr, nullptr},
+    {"force", nullptr, nullptr, "overwrite an existing pattern file"},
+    {nullptr, nullptr, nullptr, nullptr}};
+const Cloptdeftype fannopts[] = {
+    {"unipolar", nullptr, "unipolar", "polarity"},
+    {"bipolar", nullptr, nullptr, nullptr},
+    {"binary-inputs", nullptr, "continuous", "inputs"},
+    {"continuous-inputs", nullptr, nullptr, nullptr},
+    {"binary-outputs", nullptr, "continuous", "outputs"},
+    {"continuous-outputs", nullptr, nullptr, nullptr},
+    {"scale", "minmax|zscore", nullptr, "inputs into the value range, kept in NAME.SCL"},
+    {"scale-like", "NAME", nullptr, "inputs scaled as the file NAME was (its NAME.SCL)"},
+    {"exact", nullptr, nullptr, "refuse a file with values that three decimals would change"},
+    {"force", nullptr, nullptr, "overwrite an existing pattern file"},
+    {nullptr, nullptr, nullptr, nullptr}};
 const Cloptdeftype weightsopts[] = {
     {"layer", "K", "1", "the layer pair K (its receivers in layer K + 1); pictures: all without it"},
     {"png", "FILE.png", nullptr, "the weights as a PNG picture"},
@@ -151,6 +172,14 @@ const Clcmddeftype commands[] = {
      "the weights of a net as Hinton diagrams, images or receptive fields (PNG,\n"
      "SVG) or as CSV, as the desktop program's weight window shows them",
      weightsopts},
+    {"patterns", "import-idx", CLPATIMPORTIDX, 3, 3, "IMAGES LABELS NAME [options]",
+     "IDX image and label files (MNIST, Fashion-MNIST; unpacked) into PATTERN/NAME.PAT:\n"
+     "the pixels as inputs scaled to the range (or thresholded), one output per label",
+     idxopts},
+    {"patterns", "import-fann", CLPATIMPORTFANN, 2, 2, "FILE NAME [options]",
+     "a FANN data file (counts of patterns, inputs, outputs; then a line of inputs\n"
+     "and a line of outputs per pattern) into PATTERN/NAME.PAT",
+     fannopts},
     {"patterns", "generate", CLPATGENERATE, 2, 2, "KIND NAME [options]",
      "a data set into PATTERN/NAME.PAT; KIND: spirals, circles, blobs, xor, parity,\n"
      "encoder, sine",

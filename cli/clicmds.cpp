@@ -18,6 +18,7 @@
 #include "engine/validrun.h"
 #include "interchange/csv.h"
 #include "interchange/gen.h"
+#include "interchange/idx.h"
 #include "interchange/onnx.h"
 #include "panels/msgtexts.h"
 #include "panels/netcheck.h"
@@ -871,6 +872,61 @@ int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   return EXITOK;
 }
 
+int fnpatimportidx(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  Netpattype netpat;
+  if (!fnpatfile(args, args.words[2], &netpat, err, &status)) return status;
+  Idxopttype opt;
+  std::string why;
+  opt.binary = fnoption(args, "binary") ? T : F;
+  if (!fncount(args, "threshold", 1, 128, &opt.threshold, &why) || opt.threshold > 255 ||
+      !fncount(args, "count", 1, 0, &opt.count, &why) || !fncount(args, "outputs", 1, 0, &opt.noutneu, &why))
+    return fnusage(err, why.empty() ? "--threshold needs a number from 1 to 255" : why);
+  netpat.unipol = fnflag(args, "unipolar", "bipolar", T);
+  Fileclass fs;
+  if (fs.fnfileexists(FPAT, netpat.fname) && !fnoption(args, "force"))
+    return fnfail(err, fnpathof(fnpatpath(netpat)) + " exists; give --force to overwrite it");
+  if (!fnidxconvert(&fs, args.words[0].c_str(), args.words[1].c_str(), opt, &netpat, &why))
+    return fnfail(err, why);
+  fnsay(out, std::to_string(netpat.npat) + (netpat.npat == 1 ? " pattern" : " patterns") + " of " +
+                 std::to_string(netpat.ninneu) + " inputs and " + std::to_string(netpat.noutneu) +
+                 " outputs written to " + fnpathof(fnpatpath(netpat)));
+  return EXITOK;
+}
+
+int fnpatimportfann(const Clargstype& args, std::FILE* out, std::FILE* err) {
+  int status = EXITOK;
+  Netpattype netpat;
+  if (!fnpatfile(args, args.words[1], &netpat, err, &status)) return status;
+  Csvimporttype imp;
+  Csvscalingtype like;
+  if (!fnimportdata(args, &imp, &like, err, &status)) return status;
+  imp.opt.fann = T;
+  imp.opt.exact = fnoption(args, "exact") ? T : F;
+  netpat.unipol = fnflag(args, "unipolar", "bipolar", T);
+  netpat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
+  netpat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
+  Fileclass fs;
+  if (fs.fnfileexists(FPAT, netpat.fname) && !fnoption(args, "force"))
+    return fnfail(err, fnpathof(fnpatpath(netpat)) + " exists; give --force to overwrite it");
+  std::string why;
+  if (!fncsvimportwith(&fs, args.words[0].c_str(), &netpat, &imp, &why)) {
+    if (imp.refused)
+      return fnfail(err, fnpathof(args.words[0]) + ": " + why + " (--exact): " + fnpathof(fnpatpath(netpat)) +
+                             " is not written");
+    return fnfail(err, fnwhy(why, args.words[0]));
+  }
+  if (imp.rounded > 0 && !quiet)
+    std::fprintf(err, "talven-cli: note: %s\n", fncsvroundedtext(imp.rounded, imp.maxchange).c_str());
+  std::string said = fncsvsaid(imp);
+  if (!said.empty() && !quiet && !json) std::fputs(said.c_str(), out);
+  if (imp.scaling.method != CSVNOSCALE)
+    fnsay(out, "scaling written to " + fnpathof(fnscalingpath(netpat.fname, F)));
+  fnsay(out, std::to_string(imp.npat) + (imp.npat == 1 ? " pattern" : " patterns") + " written to " +
+                 fnpathof(fnpatpath(netpat)));
+  return EXITOK;
+}
+
 int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   Netpattype netpat;
@@ -946,7 +1002,9 @@ int fnpatgenerate(const Clargstype& args, std::FILE* out, std::FILE* err) {
 // them: one name, one file.
 Clargstype fnuppernames(const Clargstype& given) {
   Clargstype args = given;
-  size_t k = args.cmd == CLPATIMPORT || args.cmd == CLPATGENERATE ? 1 : 0;
+  size_t k = args.cmd == CLPATIMPORT || args.cmd == CLPATGENERATE || args.cmd == CLPATIMPORTFANN ? 1
+             : args.cmd == CLPATIMPORTIDX                                                    ? 2
+                                                                                              : 0;
   if (args.cmd != CLHELP && args.cmd != CLVERSION && k < args.words.size())
     for (char& c : args.words[k])
       if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -1001,6 +1059,10 @@ int fnruncommand(const Clargstype& given, std::FILE* out, std::FILE* err) {
       return fnpatimport(args, out, err);
     case CLPATEXPORT:
       return fnpatexport(args, out, err);
+    case CLPATIMPORTIDX:
+      return fnpatimportidx(args, out, err);
+    case CLPATIMPORTFANN:
+      return fnpatimportfann(args, out, err);
     case CLPATGENERATE:
       return fnpatgenerate(args, out, err);
     default:

@@ -1,6 +1,7 @@
 #include "interchange/csv.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -212,10 +213,11 @@ Boolean fnblank(const char* s, size_t n) {
 // from the first line, a first row without any number taken as the header.
 class Csvrowsclass {
  public:
-  Csvrowsclass(Csvsourceclass* s, char given) : src(s), sep(0), given(given) {}
+  Csvrowsclass(Csvsourceclass* s, char given, Boolean fann = F) : src(s), sep(0), given(given), fann(fann) {}
   // The next row's fields into fields (with split F after the first row:
   // only the row); F at the end.
   Boolean fnnext(Boolean split = T) {
+    if (fann) return fnnextfann();
     const char* p;
     size_t n;
     while (src->fnline(&p, &n)) {
@@ -236,11 +238,17 @@ class Csvrowsclass {
     return F;
   }
   long32 fnline() const { return src->lineno; }
+  // The line and column of field c of the row, for messages.
+  std::string fnplace(long32 c) const {
+    if (!fann) return fnat(src->lineno, c + 1);
+    return c < fannin ? fnat(inline_, c + 1) : fnat(src->lineno, c - fannin + 1);
+  }
   // The number of a field: digits with a decimal point, or where commas do
   // not separate a decimal comma ("0,5"). A NUL ends the text a number
   // reader sees: such a field is no number.
   Boolean fnnumber(const Spantype& f, float* v) const {
     if (std::memchr(f.p, 0, f.n)) return F;
+    if (fann) return fnfannnumber(f, v);
     if (sep != ',' && std::memchr(f.p, ',', f.n) && !std::memchr(f.p, '.', f.n)) {
       std::string t = f.fnstr();
       std::replace(t.begin(), t.end(), ',', '.');
@@ -258,12 +266,112 @@ class Csvrowsclass {
 
   std::vector<Spantype> fields;
   mutable Fileclass fs;  // its number reader
+  // A FANN data file: the counts of its first line, and why its lines do
+  // not hold them (empty while they do).
+  long32 fanndata = -1, fannin = 0, fannout = 0;
+  std::string fail;
 
  private:
+  // The next non-blank line split at runs of blanks into *f (appended).
+  Boolean fnblankfields(std::vector<Spantype>* f) {
+    const char* p;
+    size_t n;
+    while (src->fnline(&p, &n)) {
+      size_t k = 0;
+      Boolean any = F;
+      while (k < n) {
+        while (k < n && (p[k] == ' ' || p[k] == '\t')) k++;
+        size_t a = k;
+        while (k < n && p[k] != ' ' && p[k] != '\t') k++;
+        if (k > a) {
+          f->push_back(Spantype{p + a, k - a});
+          any = T;
+        }
+      }
+      if (any) return T;
+    }
+    return F;
+  }
+  // A FANN number: as C writes it, with an exponent too; finite in float.
+  Boolean fnfannnumber(const Spantype& f, float* v) const {
+    double d = 0;
+    const char* b = f.p + (f.n > 0 && f.p[0] == '+' ? 1 : 0);
+    auto r = std::from_chars(b, f.p + f.n, d);
+    if (r.ec != std::errc() || r.ptr != f.p + f.n || !std::isfinite(float(d))) return F;
+    *v = float(d);
+    return T;
+  }
+  // The counts line, then each pattern: a line of its inputs and a line of
+  // its outputs (the lines' contents are copied: a line of the block may
+  // move when the next is read).
+  Boolean fnnextfann() {
+    if (!fail.empty()) return F;
+    std::vector<Spantype> f;
+    if (fanndata < 0) {
+      if (!fnblankfields(&f)) {
+        fail = "the counts line (patterns, inputs, outputs) expected";
+        return F;
+      }
+      long32 c[3];
+      for (int k = 0; k < 3; k++) {
+        auto r = k < int(f.size()) ? std::from_chars(f[size_t(k)].p, f[size_t(k)].p + f[size_t(k)].n, c[k])
+                                   : std::from_chars_result{nullptr, std::errc::invalid_argument};
+        if (f.size() != 3 || r.ec != std::errc() || r.ptr != f[size_t(k)].p + f[size_t(k)].n || c[k] < 0 ||
+            c[k] > 9999999) {
+          fail = fnat(src->lineno, 0) + ": three counts expected (patterns, inputs, outputs)";
+          return F;
+        }
+      }
+      fanndata = c[0];
+      fannin = c[1];
+      fannout = c[2];
+    }
+    f.clear();
+    if (!fnblankfields(&f)) {
+      if (got != fanndata)
+        fail = fnat(src->lineno, 0) + ": the file ends after " + std::to_string(got) +
+               (got == 1 ? " pattern; line 1 says " : " patterns; line 1 says ") +
+               std::to_string(fanndata);
+      return F;
+    }
+    if (got == fanndata) {
+      fail = fnat(src->lineno, 0) + ": more than the " + std::to_string(fanndata) + " patterns line 1 says";
+      return F;
+    }
+    auto holds = [this](const std::vector<Spantype>& g, long32 want, const char* what) {
+      if (long32(g.size()) == want) return T;
+      fail = fnat(src->lineno, 0) + ": " + std::to_string(g.size()) + (g.size() == 1 ? " value, " : " values, ") +
+             std::to_string(want) + " " + what + " expected (pattern " + std::to_string(got + 1) + ")";
+      return F;
+    };
+    if (!holds(f, fannin, "inputs")) return F;
+    inline_ = src->lineno;
+    text.clear();
+    for (const Spantype& s : f) text += s.fnstr() + ' ';
+    std::vector<Spantype> g;
+    if (!fnblankfields(&g)) {
+      fail = fnat(src->lineno, 0) + ": the outputs of pattern " + std::to_string(got + 1) + " expected, the file ends";
+      return F;
+    }
+    if (!holds(g, fannout, "outputs")) return F;
+    for (const Spantype& s : g) text += s.fnstr() + ' ';
+    fields.clear();
+    for (size_t k = 0, a = 0; k < text.size(); k++)
+      if (text[k] == ' ') {
+        fields.push_back(Spantype{text.data() + a, k - a});
+        a = k + 1;
+      }
+    got++;
+    return T;
+  }
+
   Csvsourceclass* src;
   char sep;
   char given;
+  Boolean fann;
   Boolean first = T;
+  long32 got = 0, inline_ = 0;
+  std::string text;
 };
 
 // ---------------------------------------------------------------- the import
@@ -349,6 +457,11 @@ class Csvpassclass {
 // The counts a class column leaves open, from the first row.
 Boolean Csvpassclass::fnshape(const Csvrowsclass& rows) {
   shaped = T;
+  if (imp->opt.fann) {
+    netpat->ninneu = rows.fannin;
+    netpat->noutneu = rows.fannout;
+    return T;
+  }
   long32 k = imp->opt.classcol;
   if (k <= 0) return T;
   if (size_t(k) > rows.fields.size()) {
@@ -396,7 +509,7 @@ Boolean Csvpassclass::fnrow(const Csvrowsclass& rows, Boolean convert, std::vect
     const Spantype& s = f[size_t(c)];
     if (c + 1 == k) {
       if (s.n == 0) {
-        *why = fnat(line, c + 1) + ": no class name";
+        *why = rows.fnplace(c) + ": no class name";
         return F;
       }
       if (!convert) {
@@ -407,7 +520,7 @@ Boolean Csvpassclass::fnrow(const Csvrowsclass& rows, Boolean convert, std::vect
       const std::vector<std::string>& cls = imp->scaling.classes;
       auto at = std::find(cls.begin(), cls.end(), s.fnstr());
       if (at == cls.end()) {
-        *why = fnat(line, c + 1) + ": the class \"" + s.fnshow() + "\" is none of the " +
+        *why = rows.fnplace(c) + ": the class \"" + s.fnshow() + "\" is none of the " +
                std::to_string(cls.size()) + " classes";
         return F;
       }
@@ -418,7 +531,7 @@ Boolean Csvpassclass::fnrow(const Csvrowsclass& rows, Boolean convert, std::vect
     }
     float x = 0;
     if (!rows.fnnumber(s, &x)) {
-      *why = fnat(line, c + 1) + ": \"" + s.fnshow() + "\" is not a number (digits with a decimal point)";
+      *why = rows.fnplace(c) + ": \"" + s.fnshow() + "\" is not a number (digits with a decimal point)";
       return F;
     }
     Boolean scaled = j < nin && fnscaled() ? T : F;
@@ -426,7 +539,7 @@ Boolean Csvpassclass::fnrow(const Csvrowsclass& rows, Boolean convert, std::vect
       float v = scaled ? float(fnscale(j, double(x))) : x;
       Boolean bin = fnbinary(netpat, j);
       if (!scaled && !Fileclass::fnvalueok(v, netpat->unipol ? 0.0f : -1.0f, 1.0f, bin, netpat->test)) {
-        *why = fnat(line, c + 1) + ": " + s.fnshow() + fnrangetext(netpat, bin);
+        *why = rows.fnplace(c) + ": " + s.fnshow() + fnrangetext(netpat, bin);
         return F;
       }
       (*row)[size_t(j)] = v;
@@ -481,7 +594,7 @@ Boolean Csvpassclass::fnfinish() {
 
 Boolean Csvpassclass::fnrun(Csvsourceclass* src, Boolean convert,
                             const std::function<Boolean(const float*, long32)>& out) {
-  Csvrowsclass rows(src, imp->opt.sep);
+  Csvrowsclass rows(src, imp->opt.sep, imp->opt.fann);
   std::vector<float> row;
   long32 n = 0;
   if (!convert) imp->npat = 0;
@@ -515,6 +628,10 @@ Boolean Csvpassclass::fnrun(Csvsourceclass* src, Boolean convert,
     }
     if (convert && !out(row.data(), n)) return F;
     n++;
+  }
+  if (!rows.fail.empty()) {
+    *why = rows.fail;
+    return F;
   }
   if (src->ioerr || src->toolong) {
     *why = fnat(src->lineno + 1, 0) + (src->ioerr ? ": the file could not be read on"
@@ -557,7 +674,7 @@ Boolean fnscan(Csvsourceclass* src, Netpattype* netpat, Csvimporttype* imp, std:
   netpat->output = F;
   if (!fnimportok(netpat, imp, why)) return F;
   int64_t width = int64_t(netpat->ninneu) + netpat->noutneu;
-  if (imp->opt.classcol == 0 && (netpat->ninneu < 0 || netpat->noutneu < 0 || width < 1 || width > MAXWIDTH)) {
+  if (imp->opt.classcol == 0 && !imp->opt.fann && (netpat->ninneu < 0 || netpat->noutneu < 0 || width < 1 || width > MAXWIDTH)) {
     *why = "the pattern file needs 1 to 999999 values a row";
     return F;
   }

@@ -46,6 +46,10 @@ struct Csvopttype {
   Boolean check = T;
   char sep = 0;           // the separator; 0: the first line tells (a tab, ';' or ',')
   Boolean exact = F;      // T: a value three decimals would change refuses the file
+  // T: a FANN data file instead, its first line the counts of patterns,
+  // inputs and outputs, then for each pattern a line of its inputs and a
+  // line of its outputs (numbers as C writes them); the counts are the file's.
+  Boolean fann = F;
 };
 
 // An import in its two passes. fncsvscan reads the file once and checks

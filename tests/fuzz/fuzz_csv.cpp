@@ -2,7 +2,7 @@
 // accepts is npat rows of the width, every value one the pattern files
 // take, and written out and read again it gives the same rows. With a class
 // column the outputs are one-hot over the classes found; scaled inputs lie
-// in the value range.
+// in the value range. The same for FANN data files.
 #include <vector>
 
 #include "interchange/csv.h"
@@ -27,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   imp.opt.scale = Csvscaletype(((d >> 2) & 3) % 3);
   const char seps[4] = {0, ',', ';', '\t'};
   imp.opt.sep = seps[(d >> 4) & 3];
+  // Bit 6: a FANN data file instead (its counts are its own).
+  imp.opt.fann = (d >> 6) & 1;
+  if (imp.opt.fann) {
+    imp.opt.classcol = 0;
+    p.test = F;
+  }
   if (imp.opt.classcol) p.noutneu = 0;
   std::vector<float> table;
   std::string why;

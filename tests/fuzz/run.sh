@@ -23,8 +23,9 @@ run enginepat enginepat &
 run tablepat tablepat &
 run patdim pat &
 run csv csv &
+run idx idx &
 wait
-for t in nethead netbody enginepat tablepat patdim csv; do
+for t in nethead netbody enginepat tablepat patdim csv idx; do
   printf '%s: ' "$t"
   grep -E 'stat::number_of_executed_units' "$out/$t.log" | tail -1 || true
 done
