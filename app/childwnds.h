@@ -5,6 +5,7 @@
 #include "base/talven.h"
 
 #include "plots/grphwnd.h"
+#include "plots/kindwnd.h"
 #include "plots/trainwnd.h"
 #include "plots/weightwnd.h"
 #include "recall/recallwnd.h"

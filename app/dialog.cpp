@@ -302,6 +302,9 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
     case CMSCHEDULE:
       fnperceptrain();
       return T;
+    case CMKINDSCHEDULE:
+      fnkindschedule();
+      return T;
     case CMENDAPP:
       fnendapp();
       return T;
@@ -337,6 +340,7 @@ uint32_t Dialogclass::fnactivehelp() {
   if (cls == wd->grphclname) return HELPCONTEXTGRAPH;
   if (cls == wd->recclname) return HELPCONTEXTRECALL;
   if (cls == wd->wgtclname) return HELPCONTEXTWEIGHTS;
+  if (cls == wd->kindclname) return HELPCONTEXTKINDS;
   return HELPCONTEXT1;
 }
 

@@ -25,6 +25,7 @@
 #include "recall/noise.h"
 #include "interchange/csv.h"
 #include "panels/datarec.h"
+#include "plots/kindwndlst.h"
 #include "plots/wgtwndlst.h"
 #include "recall/recwndlst.h"
 #include "store/file.h"
@@ -45,6 +46,7 @@ enum Commandtype : uint16_t {
   CMHELP = 130, CMHELPTRAIN = 131, CMABOUT = 132,
   CMHELPACTIVE = 171,   // F1: the help page of the active window
   CMSCHEDULE = 133,     // posted: run the training scheduler
+  CMKINDSCHEDULE = 183, // posted: run the ART1 and Kohonen training windows
   CMTABSAVE = 141,      // table: save
   CMCLOSEACTIVE = 143,  // table and graph window: close
   CMTABPICTURES = 148,  // table: the number sheet or the pictures (TABPICTURES)
@@ -64,6 +66,7 @@ const uint32_t HELPCONTEXTTABLE = 1031;  // pattern tables
 const uint32_t HELPCONTEXTGRAPH = 1032;  // graph windows
 const uint32_t HELPCONTEXTRECALL = 1033; // recall windows
 const uint32_t HELPCONTEXTWEIGHTS = 1034; // weight windows
+const uint32_t HELPCONTEXTKINDS = 1035;   // Hamming, ART1 and Kohonen nets and their training window
 
 // Walks the tables for one that shows the file: 1 found (its number in
 // *nr), 0 none, -1 the list was broken (message shown, list emptied).
@@ -85,6 +88,13 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fnhandlespndcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlereccom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
   Boolean fnhandlewgtcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+  Boolean fnhandlekindcom(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
+  // ART1 and Kohonen training windows (dialogkinds.cpp): one turn of each
+  // (T when one trained), the windows still training, and the loop that
+  // runs them when the perceptrons' scheduler does not.
+  Boolean fnkindturn();
+  long32 fnkindunfinished();
+  void fnkindschedule();
   Handle fngethappwnd();
   // The help context of the active window's kind; the contents without one.
   uint32_t fnactivehelp();
@@ -114,6 +124,9 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fnbuild();
   Boolean fntrain();
   Boolean fntrainkindwnd();  // ART1 and Kohonen: the run of epochs
+  void fnshowexemplars();    // Hamming: its exemplars as pictures, after Train
+  // Hamming and ART1: the recall view of a test of these inputs.
+  void fnshowkindrecall(const std::vector<float>& inputs);
   Boolean fntest();
   Boolean fntestlabelled();
   Boolean fndel();
@@ -204,6 +217,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Grwndlistclass grphwndlist;
   Recwndlistclass recwndlist;
   Wgtwndlistclass wgtwndlist;
+  Kindwndlistclass kindwndlist;
   // T: a test opens its result file in a view table (and a Hopfield or BAM
   // test its recall window); the check mark of CMTESTSHOW follows it.
   Boolean showtest;

@@ -371,6 +371,7 @@ Boolean Dialogclass::fntrain() {
   }
   if (netdat.nettp == CARGROS || netdat.nettp == KOHONEN) return fntrainkindwnd();
   if (!fnoptrainonce(&ops, &netdat)) return F;
+  if (netdat.nettp == HAM) fnshowexemplars();
   wsys::fnsetstatustext(fngethappwnd(), fnlearnedtext(netdat.netname, netdat.npat).c_str());
   return T;
 }
@@ -417,6 +418,7 @@ Boolean Dialogclass::fntest() {
     Recallrecclass rec;
     Boolean recording;
     char status[200];
+    std::vector<float> inputs;  // a Hamming or ART1 test's inputs, for its recall view
   } w;
   w.dlg = this;
   w.recording = F;
@@ -427,8 +429,10 @@ Boolean Dialogclass::fntest() {
         Netbasclass* net = w->dlg->fngetnet(nd->netnr);
         if (w->dlg->showtest && net) w->recording = w->rec.fnstart(net, nd->inpat, nd->npat);
       },
-      [](void* ctx, Netdattype*) {
+      [](void* ctx, Netdattype* nd) {
         Watchtype* w = static_cast<Watchtype*>(ctx);
+        if (w->dlg->showtest && (nd->nettp == HAM || nd->nettp == CARGROS) && nd->inpat)
+          w->inputs.assign(nd->inpat, nd->inpat + (size_t)nd->npat * nd->ninneu);
         w->rec.fnstop();
         w->dlg->fnteststatus(w->status, sizeof w->status);
       },
@@ -438,6 +442,7 @@ Boolean Dialogclass::fntest() {
   if (!ok) return F;
   wsys::fnsetstatustext(fngethappwnd(), w.status);
   if (showtest) fnshowtest(w.recording ? &w.rec : nullptr);
+  if (showtest && !w.inputs.empty()) fnshowkindrecall(w.inputs);
   return T;
 }
 
@@ -476,17 +481,5 @@ Boolean Dialogclass::fndel() {
     fnprintmsg(MSGNOREMOVE);
     return F;
   }
-  return T;
-}
-
-// ART1 and Kohonen nets train by epochs, behind the busy window; the status
-// line says how the run ended.
-Boolean Dialogclass::fntrainkindwnd() {
-  Netopstype ops = fnnetops(this);
-  Kindruntype run;
-  if (!fnoptrainepochs(&ops, &netdat, 0, &run, nullptr)) return F;
-  fnsetsavemenu();
-  wsys::fnsetstatustext(fngethappwnd(),
-                        (std::string(netdat.netname) + ": " + fnkindruntext(netdat.nettp, run)).c_str());
   return T;
 }

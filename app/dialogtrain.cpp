@@ -177,6 +177,8 @@ void Dialogclass::fnperceptrain() {
         }
       }
     }
+    // The ART1 and Kohonen windows train in the same turns.
+    if (fnkindturn()) idle = F;
     // Empty the queue; the end of the program goes back to the main loop.
     wsys::Msgtype m;
     while (wsys::fnpeek(&m)) {
@@ -208,4 +210,5 @@ void Dialogclass::fnperceptrain() {
   train = F;
   fnshowall(&trainwndlist);
   fnflushweights(T);
+  if (fnkindunfinished() > 0) wsys::fnpost(fngethappwnd(), wsys::WMCOMMAND, CMKINDSCHEDULE, 0);
 }

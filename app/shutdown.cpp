@@ -160,6 +160,9 @@ Boolean Dialogclass::fnclosechildren(Boolean shutdown) {
                               [this]() { recwndlist.fnempty(); });
   fncloselist<Weightwndclass>(&wgtwndlist, MSGWGTLIST, closealways,
                               [this]() { wgtwndlist.fnempty(); });
+  // ART1 and Kohonen training windows hand back what the net has learned.
+  fncloselist<Kindwndclass>(&kindwndlist, MSGTRAINLIST, closealways,
+                            [this]() { kindwndlist.fnempty(); });
   fncloselist<Tableclass>(
       &tablelist, MSGTABLIST, [shutdown](Tableclass* t) { return t->fnclose(shutdown) != F; },
       [this]() { tablelist.fnempty(); });
@@ -170,6 +173,7 @@ Boolean Dialogclass::fnclosechildren(Boolean shutdown) {
         [this]() { fnclosetrainlist(); });
   if (trainwndlist.fnnel() == 0) train = F;
   return grphwndlist.fnnel() == 0 && recwndlist.fnnel() == 0 && wgtwndlist.fnnel() == 0 &&
+         kindwndlist.fnnel() == 0 &&
          tablelist.fnnel() == 0 &&
          trainwndlist.fnnel() == 0;
 }

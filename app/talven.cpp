@@ -78,6 +78,10 @@ long32 FNWGTCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
   return fnchildproc<&Dialogclass::fnhandlewgtcom>(hwnd, msg, wprm, lprm);
 }
 
+long32 FNKINDCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm) {
+  return fnchildproc<&Dialogclass::fnhandlekindcom>(hwnd, msg, wprm, lprm);
+}
+
 void fnprocessmsg(const wsys::Msgtype* m, Handle hacc) {
   if (wsys::fntranslatemdisysaccel(maindialog.fngethclientwnd(), m)) return;
   if (hacc && wsys::fntranslateaccelerator(maindialog.fngethappwnd(), hacc, m)) return;

@@ -36,6 +36,7 @@ Userdlgclass::Userdlgclass() {
   fncopyname(wnddat.suspclname, "Suspwnd");
   fncopyname(wnddat.recclname, "Recallwnd");
   fncopyname(wnddat.wgtclname, "Weightwnd");
+  fncopyname(wnddat.kindclname, "Kindwnd");
 }
 
 Wnddattype* Userdlgclass::fngetwnddat() { return &wnddat; }
@@ -54,7 +55,8 @@ Boolean Userdlgclass::fnloadmenus() {
          fnloadmenu("TrainMenu", 5, &wnddat.htrmenu, &wnddat.htrdocmenu) &&
          fnloadmenu("GrphMenu", 4, &wnddat.hgrmenu, &wnddat.hgrdocmenu) &&
          fnloadmenu("RecallMenu", 4, &wnddat.hrecmenu, &wnddat.hrecdocmenu) &&
-         fnloadmenu("WgtMenu", 5, &wnddat.hwgtmenu, &wnddat.hwgtdocmenu);
+         fnloadmenu("WgtMenu", 5, &wnddat.hwgtmenu, &wnddat.hwgtdocmenu) &&
+         fnloadmenu("KindMenu", 5, &wnddat.hkindmenu, &wnddat.hkinddocmenu);
 }
 
 Boolean Userdlgclass::fncreatewin(Handle hinst, Handle hprevinst) {
@@ -78,6 +80,8 @@ Boolean Userdlgclass::fncreatewin(Handle hinst, Handle hprevinst) {
   wsys::fnregisterclass(wnddat.recclname, FNRECCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
                         nullptr);
   wsys::fnregisterclass(wnddat.wgtclname, FNWGTCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
+                        nullptr);
+  wsys::fnregisterclass(wnddat.kindclname, FNKINDCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
                         nullptr);
   wsys::fnregisterclass(wnddat.suspclname, FNSUSPCHPROC, wsys::fngetstockobject(wsys::WHITEBRUSH),
                         nullptr);
@@ -103,7 +107,8 @@ namespace {
 // that lacks the item is left alone (the change's result is of no interest).
 template <class Changetp>
 void fnallmenus(const Wnddattype* wd, Changetp change) {
-  for (Handle h : {wd->hmenu, wd->htabmenu, wd->htrmenu, wd->hgrmenu, wd->hrecmenu, wd->hwgtmenu})
+  for (Handle h : {wd->hmenu, wd->htabmenu, wd->htrmenu, wd->hgrmenu, wd->hrecmenu, wd->hwgtmenu,
+                   wd->hkindmenu})
     if (h) change(h);
   if (wd->hwnd) wsys::fndrawmenubar(wd->hwnd);
 }
@@ -133,7 +138,7 @@ void Userdlgclass::fnsetsuspend(Boolean susp) {
 
 void Userdlgclass::fndestroyappwnd() {
   Handle* menus[] = {&wnddat.hmenu, &wnddat.htabmenu, &wnddat.htrmenu, &wnddat.hgrmenu,
-                     &wnddat.hrecmenu, &wnddat.hwgtmenu};
+                     &wnddat.hrecmenu, &wnddat.hwgtmenu, &wnddat.hkindmenu};
   for (Handle* h : menus) {
     if (*h) wsys::fndestroymenu(*h);
     *h = 0;
@@ -141,6 +146,7 @@ void Userdlgclass::fndestroyappwnd() {
   wnddat.hdocmenu = wnddat.htabdocmenu = wnddat.htrdocmenu = wnddat.hgrdocmenu = 0;
   wnddat.hrecdocmenu = 0;
   wnddat.hwgtdocmenu = 0;
+  wnddat.hkinddocmenu = 0;
   Handle frame = wnddat.hwnd;
   wnddat.hwnd = 0;
   wnddat.hclwnd = 0;

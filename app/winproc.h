@@ -23,6 +23,7 @@ long32 FNGRPHCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
 long32 FNSUSPCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);
 long32 FNRECCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);  // recall windows
 long32 FNWGTCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);  // weight windows
+long32 FNKINDCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);  // ART1 and Kohonen training
 
 // One turn of the message loop for a message taken off the queue: the MDI
 // system keys, the accelerators, then translate and dispatch. hacc 0 = no

@@ -14,6 +14,7 @@ struct Wnddattype {
   char suspclname[81];   // class of the busy window, "Suspwnd"
   char recclname[81];    // class of recall windows, "Recallwnd"
   char wgtclname[81];    // class of weight windows, "Weightwnd"
+  char kindclname[81];   // class of ART1 and Kohonen training windows, "Kindwnd"
   Handle hinst;          // the program instance
   Handle hwnd;           // the frame window
   Handle hclwnd;         // the MDI client
@@ -29,6 +30,8 @@ struct Wnddattype {
   Handle hrecdocmenu;    // its popup 4
   Handle hwgtmenu;       // "WgtMenu"
   Handle hwgtdocmenu;    // its popup 5
+  Handle hkindmenu;      // "KindMenu"
+  Handle hkinddocmenu;   // its popup 5
   Boolean suspend;       // T while suspended or a long operation runs
 };
 

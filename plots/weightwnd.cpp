@@ -11,6 +11,7 @@
 #include "engine/netbas.h"
 #include "interchange/csv.h"
 #include "plots/lnplot.h"
+#include "wsys/qt/app.h"
 #include "wsys/qt/draw.h"
 #include "wsys/qt/input.h"
 #include "wsys/qt/menu.h"
@@ -142,6 +143,9 @@ void Weightwndclass::fnflush(int64_t now, Boolean force) {
 void Weightwndclass::fnshowstep(int64_t now) {
   int64_t t0 = fnnowus();
   fnrefresh();
+  // Qt shows the new drawing now, so that its cost is counted too (its
+  // events only become posted messages).
+  wsys::fnpumpevents(F);
   int64_t cost = fnnowus() - t0;
   interval = std::max<int64_t>(REFRESHMS, cost * 40 / 1000);
   lastms = now;

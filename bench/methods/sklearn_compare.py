@@ -17,6 +17,7 @@ ap.add_argument("cli")
 ap.add_argument("--hidden", type=int, default=100)
 ap.add_argument("--epochs", type=int, default=200)
 ap.add_argument("--reps", type=int, default=5)
+ap.add_argument("--talven", default="--method rprop --decay 0.001", help="talven-cli train options")
 a = ap.parse_args()
 warnings.filterwarnings("ignore", category=ConvergenceWarning)
 
@@ -39,7 +40,8 @@ def spread(v):
     return "%.2f (%.2f-%.2f)" % (v[len(v) // 2], v[0], v[-1])
 
 
-print("| data | hidden | Talven RPROP, %d epochs | time s | sklearn sgd+momentum | time s | sklearn adam | time s |" % a.epochs)
+print("| data | hidden | Talven (%s), %d epochs |" % (a.talven, a.epochs) + " time s | sklearn sgd+momentum | time s | sklearn adam | time s |")
+if False: print("| data | hidden | Talven RPROP, %d epochs | time s | sklearn sgd+momentum | time s | sklearn adam | time s |" % a.epochs)
 print("|---|---|---|---|---|---|---|---|")
 for name, loader in (("digits", load_digits), ("iris", load_iris)):
     X, y = loader(return_X_y=True)
@@ -63,7 +65,7 @@ for name, loader in (("digits", load_digits), ("iris", load_iris)):
             run(ws, "build", "D", "mlp", "--inputs", n, "--hidden", str(a.hidden), "--outputs", str(k),
                 "--seed", str(seed), "--force")
             t0 = time.perf_counter()
-            run(ws, "train", "D", "--method", "rprop", "--error", "0", "--max-epochs", str(a.epochs),
+            run(ws, "train", "D", *a.talven.split(), "--error", "0", "--max-epochs", str(a.epochs),
                 "--save-untrained", "--quiet")
             secs["t"].append(time.perf_counter() - t0)
             out = json.loads(run(ws, "test", "D", "--labelled", "DT", "--json"))

@@ -113,6 +113,8 @@ Trainwndclass* fnwindow(long32 nr, Boolean regions = F) {
   ln.in2 = 2;
   ln.out = 1;
   tc.celldat[3].cell = NOPL;
+  // Threads of the rules that split epochs: every core unless TALVEN_BENCH_THREADS says.
+  if (const char* env = std::getenv("TALVEN_BENCH_THREADS")) tc.threads = std::atol(env);
   long32 before = maindialog.trainwndlist.fnnel();
   if (!maindialog.fnperceptrainwnd()) std::abort();
   return maindialog.trainwndlist.fnnrget(maindialog.trainwndlist.numlist[before]);
@@ -312,7 +314,9 @@ void BM_Scheduler2101(benchmark::State& st) { fnscheduler(st, XOR10, 1, 20000); 
 void BM_Scheduler2101Regions(benchmark::State& st) { fnscheduler(st, XOR10, 1, 20000, T); }
 void BM_TimerGap784x60000(benchmark::State& st) { fntimergap(st, 8.0); }
 void BM_SchedulerXor8(benchmark::State& st) { fnscheduler(st, XOR, 8, 20000); }
-void BM_SchedulerXor1Weights(benchmark::State& st) { fnscheduler(st, XOR, 1, 20000, F, T); }
+// Ten times the turns of BM_SchedulerXor1 a run (0.3 - 0.5 s), for the reason below.
+void BM_SchedulerXor1Long(benchmark::State& st) { fnscheduler(st, XOR, 1, 200000); }
+void BM_SchedulerXor1LongWeights(benchmark::State& st) { fnscheduler(st, XOR, 1, 200000, F, T); }
 // A second of training an iteration: the end of each run of the scheduler
 // draws the weights once more, which a run of 5 steps would count too often.
 void BM_Scheduler784Long(benchmark::State& st) { fnscheduler(st, BIG, 1, 200); }
@@ -331,7 +335,8 @@ BENCHMARK(BM_Scheduler2101Regions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareXor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SchedulerXor8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scheduler784)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_SchedulerXor1Weights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchedulerXor1Long)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SchedulerXor1LongWeights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scheduler784Long)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Scheduler784LongWeights)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_OpenWeights784)->Unit(benchmark::kMillisecond);

@@ -145,10 +145,10 @@ void fnart1patterns(Netbasclass* net, long32 first, long32 last, long32* changes
   }
 }
 
-void fnart1members(Netbasclass* net, long32* counts) {
+void fnart1members(Netbasclass* net, const float* pats, long32 npat, long32* counts) {
   for (long32 j = 0; j < net->noutneu; j++) counts[j] = 0;
-  for (long32 p = 0; net->inpat && p < net->npat; p++) {
-    long32 c = fnart1search(net, net->inpat + (size_t)p * net->ninneu, F, nullptr, nullptr);
+  for (long32 p = 0; pats && p < npat; p++) {
+    long32 c = fnart1search(net, pats + (size_t)p * net->ninneu, F, nullptr, nullptr);
     if (c > 0) counts[c - 1]++;
   }
 }

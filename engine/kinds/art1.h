@@ -34,7 +34,7 @@ long32 fnart1eval(Netbasclass* net, const float* input, float* output);
 // Patterns [first, last) of an epoch: adds to *changes the inputs that
 // changed weights and to *unplaced those not placed.
 void fnart1patterns(Netbasclass* net, long32 first, long32 last, long32* changes, long32* unplaced);
-// Members of each category (m counts) for the patterns the net holds.
-void fnart1members(Netbasclass* net, long32* counts);
+// Members of each category (m counts) among npat input rows.
+void fnart1members(Netbasclass* net, const float* pats, long32 npat, long32* counts);
 
 #endif

@@ -165,7 +165,7 @@ TEST_F(Kindstest, Art1EpochsStopWhenNothingChanges) {
   EXPECT_EQ(run.nit, 2);
   EXPECT_EQ(b.net.kindpar.done, 2);
   long32 members[3];
-  fnart1members(&b.net, members);
+  fnart1members(&b.net, b.net.inpat, b.net.npat, members);
   EXPECT_EQ(std::vector<long32>(members, members + 3), (std::vector<long32>{2, 2, 0}));
   fnkindrunend(&run, &b.net);
   EXPECT_EQ(b.net.trained, T);

@@ -8,6 +8,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -179,6 +181,31 @@ TEST(Plotsettings, TheDialogRefusesABadEntryWithItsReason) {
   });
   EXPECT_EQ(fnqttrainperdat(&t), F);
   EXPECT_EQ(std::memcmp(&t, &before, sizeof t), 0);
+  fntrcntrlforget();
+}
+
+// The plot settings are taller than a low screen (one of 1280 x 1024 at a
+// scale of 2 is 512 logical pixels high): their fields are in a scroll
+// area, and the dialog with its buttons stays on the screen.
+TEST(Plotsettings, TheDialogFitsALowScreen) {
+  fntrcntrlforget();
+  Trcntrltype t = fnrecord();
+  int height = 0, room = 0, fieldsh = 0;
+  bool okshown = false;
+  fnwhenshown([&](QDialog* dlg) {
+    room = dlg->screen()->availableGeometry().height();
+    height = dlg->frameGeometry().height();
+    auto* area = dlg->findChild<QScrollArea*>("scroll");
+    if (area) fieldsh = area->widget()->sizeHint().height();
+    QPushButton* ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    okshown = ok->isVisible() && ok->mapTo(dlg, QPoint(0, ok->height())).y() <= dlg->height();
+    dlg->reject();
+  });
+  fnqttrainperdat(&t);
+  ASSERT_GT(room, 0);
+  EXPECT_LE(height, room);
+  EXPECT_GT(fieldsh, room / 2) << "the fields are in a scroll area";
+  EXPECT_TRUE(okshown);
   fntrcntrlforget();
 }
 

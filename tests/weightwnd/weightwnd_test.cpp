@@ -15,6 +15,7 @@
 #include "plots/weightcalc.h"
 #include "plots/weightpic.h"
 #include "plots/weightwnd.h"
+#include "table/table.h"
 #include "tests/netcmds/deskfixture.h"
 #include "tests/plots/wndpixels.h"
 #include "wsys/qt/draw.h"
@@ -229,6 +230,29 @@ TEST_F(Weightwnd, HopfieldWeightsAsReceptiveFieldsOrHinton) {
   fnsend(w, wsys::WMCOMMAND, WGTFIELDS);
   EXPECT_EQ(w->lay.panels[0].draw, HINTON);
   EXPECT_FALSE(wsys::fngetmenustate(maindialog.fngetwnddat()->hwgtmenu, WGTFIELDS) & wsys::MFCHECKED);
+}
+
+TEST_F(Weightwnd, FieldsTakeThePictureWidthOfPatternPictures) {
+  long32 nr = fnload("LETTERS");
+  // Pattern View of the training file, its pictures one column narrower (4).
+  fnscriptdialog<Netpattype>("fnpatviewdlg", T, [](Netpattype* p) {
+    std::strcpy(p->fname, "LETTERS");
+    p->test = p->output = F;
+  });
+  maindialog.fnhandlecom(CMPATVIEW, 0);
+  fnpump();
+  ASSERT_EQ(maindialog.tablelist.fnnel(), 1);
+  Handle tab = maindialog.tablelist.fnnrget(maindialog.tablelist.numlist[0])->fngethwnd();
+  maindialog.fnhandletabcom(tab, wsys::WMCOMMAND, TABPICTURES, 0);
+  maindialog.fnhandletabcom(tab, wsys::WMCHAR, '-', 0);
+  fnpump();
+  EXPECT_EQ(fnpicturecols("LETTERS"), 4);
+  Weightwndclass* w = fnopen(nr);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->mats[0].piccols, 4);
+  EXPECT_EQ(w->lay.panels[0].picrows, 7);  // 25 values in rows of 4
+  maindialog.fnhandletabcom(tab, wsys::WMCHAR, '+', 0);  // the width kept for the run: back to 5
+  EXPECT_EQ(fnpicturecols("LETTERS"), 5);
 }
 
 TEST_F(Weightwnd, SavesPicturesAndTheChosenPairAsCsv) {
