@@ -610,12 +610,19 @@ TEST_F(Netcmds, CompetitiveKindsBuildTrainAndTest) {
   }
   // The windows stay with their last pictures: the map's nodes are drawn red,
   // the prototypes of ART1 and the Hamming exemplars black.
-  ASSERT_EQ(maindialog.kindwndlist.fnnel(), 3);
-  for (int k = 0; k < 3; k++) {
+  // Tests of the Hamming and ART1 nets opened their recall views.
+  ASSERT_EQ(maindialog.kindwndlist.fnnel(), 5);
+  long32 nrecall = 0;
+  for (int k = 0; k < 5; k++) {
     Kindwndclass* w = nullptr;
     maindialog.kindwndlist.fngetnext(&w);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->finished, T);
+    if (!w->recalls.empty()) {
+      nrecall++;
+      EXPECT_EQ(w->recalls.size(), w->net->nettp == HAM ? 2u : 4u);
+      continue;
+    }
     const wsys::Colourtype want = w->net->nettp == KOHONEN ? wsys::fnrgb(200, 0, 0) : wsys::fnrgb(0, 0, 0);
     wsys::Recttype r;
     wsys::fngetclientrect(w->fngethwnd(), &r);
@@ -624,6 +631,7 @@ TEST_F(Netcmds, CompetitiveKindsBuildTrainAndTest) {
       for (int x = 0; x < r.right; x += 2) found += wsys::fngetwindowpixel(w->fngethwnd(), x, y) == want ? 1 : 0;
     EXPECT_GT(found, 10) << w->netname;
   }
+  EXPECT_EQ(nrecall, 2);
   // Suspend, Step and Stop of a map's window: one epoch, then the net is
   // handed back untrained, its schedule where it stopped.
   fnscriptclear();
