@@ -117,6 +117,8 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   Boolean fntrain();
   Boolean fntrainkindwnd();  // ART1 and Kohonen: the run of epochs
   void fnshowexemplars();    // Hamming: its exemplars as pictures, after Train
+  // Hamming and ART1: the recall view of a test of these inputs.
+  void fnshowkindrecall(const std::vector<float>& inputs);
   Boolean fntest();
   Boolean fntestlabelled();
   Boolean fndel();

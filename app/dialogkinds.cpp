@@ -68,6 +68,16 @@ void Dialogclass::fnshowexemplars() {
     if (nr && !kindwndlist.fndel(nr)) kindwndlist.fnempty();
 }
 
+void Dialogclass::fnshowkindrecall(const std::vector<float>& inputs) {
+  Netbasclass* net = fngetnet(netdat.netnr);
+  if (!net || net->ninneu < 1) return;
+  long32 nr = kindwndlist.fnnew();
+  Kindwndclass* wnd = nr ? kindwndlist.fnnrget(nr) : nullptr;
+  // The view is extra, as the recall window of the other kinds.
+  if (!wnd || !wnd->fncreatrecallwin(fngetwnddat(), net, inputs.data(), long32(inputs.size() / size_t(net->ninneu))))
+    if (nr && !kindwndlist.fndel(nr)) kindwndlist.fnempty();
+}
+
 long32 Dialogclass::fnkindunfinished() {
   long32 n = 0;
   fneachkind(&kindwndlist, [&n](Kindwndclass* w, long32) { n += w->finished ? 0 : 1; });

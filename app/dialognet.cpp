@@ -418,6 +418,7 @@ Boolean Dialogclass::fntest() {
     Recallrecclass rec;
     Boolean recording;
     char status[200];
+    std::vector<float> inputs;  // a Hamming or ART1 test's inputs, for its recall view
   } w;
   w.dlg = this;
   w.recording = F;
@@ -428,8 +429,10 @@ Boolean Dialogclass::fntest() {
         Netbasclass* net = w->dlg->fngetnet(nd->netnr);
         if (w->dlg->showtest && net) w->recording = w->rec.fnstart(net, nd->inpat, nd->npat);
       },
-      [](void* ctx, Netdattype*) {
+      [](void* ctx, Netdattype* nd) {
         Watchtype* w = static_cast<Watchtype*>(ctx);
+        if (w->dlg->showtest && (nd->nettp == HAM || nd->nettp == CARGROS) && nd->inpat)
+          w->inputs.assign(nd->inpat, nd->inpat + (size_t)nd->npat * nd->ninneu);
         w->rec.fnstop();
         w->dlg->fnteststatus(w->status, sizeof w->status);
       },
@@ -439,6 +442,7 @@ Boolean Dialogclass::fntest() {
   if (!ok) return F;
   wsys::fnsetstatustext(fngethappwnd(), w.status);
   if (showtest) fnshowtest(w.recording ? &w.rec : nullptr);
+  if (showtest && !w.inputs.empty()) fnshowkindrecall(w.inputs);
   return T;
 }
 

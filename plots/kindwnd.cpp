@@ -12,6 +12,7 @@
 #include "plots/lnplot.h"
 #include "plots/somcalc.h"
 #include "wsys/qt/draw.h"
+#include "wsys/qt/input.h"
 #include "wsys/qt/menu.h"
 #include "wsys/qt/msgbox.h"
 #include "wsys/qt/window.h"
@@ -47,6 +48,31 @@ Kindwndclass::~Kindwndclass() {}
 Boolean Kindwndclass::fncreatkindwin(Wnddattype* wnddat, Netbasclass* nt) {
   net = nt;
   if (!net || (net->nettp != HAM && net->nettp != CARGROS && net->nettp != KOHONEN)) return F;
+  if (!fnopen(wnddat, net->nettp == HAM ? "Exemplars of net " : "Training of net ")) return F;
+  npat = net->inpat ? net->npat : 0;
+  pats.assign(net->inpat, net->inpat + size_t(npat) * size_t(net->ninneu));
+  // A Hamming net has learned in one step already: its window only shows.
+  if (net->nettp == HAM) finished = T;
+  else fnkindrunbegin(&run, net, 0);
+  fnsetmenu(1);
+  fnredraw();
+  return T;
+}
+
+Boolean Kindwndclass::fncreatrecallwin(Wnddattype* wnddat, Netbasclass* nt, const float* inpat, long32 n) {
+  net = nt;
+  if (!net || (net->nettp != HAM && net->nettp != CARGROS) || n < 1 || !inpat) return F;
+  recalls.resize(size_t(n));
+  for (long32 p = 0; p < n; p++) fnkindrecall(net, inpat + size_t(p) * net->ninneu, &recalls[size_t(p)]);
+  if (!fnopen(wnddat, "Recall of net ")) return F;
+  finished = T;
+  fnsetmenu(1);
+  fnredraw();
+  return T;
+}
+
+// The MDI child titled title + the net's name, cascading from the last.
+Boolean Kindwndclass::fnopen(Wnddattype* wnddat, const char* title) {
   std::strncpy(netname, net->netname, 8);
   hparwnd = wnddat->hclwnd;
   happwnd = wnddat->hwnd;
@@ -57,7 +83,7 @@ Boolean Kindwndclass::fncreatkindwin(Wnddattype* wnddat, Netbasclass* nt) {
   wsys::Recttype r;
   wsys::fngetclientrect(hparwnd, &r);
   int w = std::max(320, (r.right - r.left) * 3 / 4), h = std::max(240, (r.bottom - r.top) * 3 / 4);
-  std::string caption = std::string(net->nettp == HAM ? "Exemplars of net " : "Training of net ") + netname;
+  std::string caption = std::string(title) + netname;
   static int nopened = 0;  // new windows cascade
   const int at = 20 + 24 * (nopened++ % 8);
   hwnd = wsys::fnmdicreate(hparwnd, wnddat->kindclname, caption.c_str(), at, at, w, h,
@@ -70,13 +96,6 @@ Boolean Kindwndclass::fncreatkindwin(Wnddattype* wnddat, Netbasclass* nt) {
     chy = std::max(1, tm.tmheight + tm.tmexternalleading);
   }
   if (hdc) wsys::fnreleasedc(hwnd, hdc);
-  npat = net->inpat ? net->npat : 0;
-  pats.assign(net->inpat, net->inpat + size_t(npat) * size_t(net->ninneu));
-  // A Hamming net has learned in one step already: its window only shows.
-  if (net->nettp == HAM) finished = T;
-  else fnkindrunbegin(&run, net, 0);
-  fnsetmenu(1);
-  fnredraw();
   return T;
 }
 
@@ -117,7 +136,7 @@ void Kindwndclass::fnhandback() {
 }
 
 void Kindwndclass::fntitle() {
-  if (net->nettp == HAM) return;
+  if (net->nettp == HAM || !recalls.empty()) return;
   std::string caption = std::string("Training of net ") + netname + (finished ? " (finished)" : "") +
                         (suspended && !finished ? " (suspended)" : "");
   wsys::fnsetwindowtext(hwnd, caption.c_str());
@@ -132,6 +151,10 @@ void Kindwndclass::fndraw(Handle hdc) {
   fnbox(hdc, 0, 0, w, h, wsys::fnrgb(255, 255, 255));
   wsys::fnsetbkmode(hdc, wsys::TRANSPARENT);
   wsys::fnsettextcolor(hdc, wsys::fnrgb(0, 0, 0));
+  if (!recalls.empty()) {
+    fndrawrecall(hdc, w, h);
+    return;
+  }
   char line[160];
   const Kindpartype& p = net->kindpar;
   if (net->nettp == HAM)
@@ -265,6 +288,35 @@ void Kindwndclass::fndrawcurves(Handle hdc, int x, int y, int w, int h) {
   }
 }
 
+// From the first input shown down: its picture, then its lines.
+void Kindwndclass::fndrawrecall(Handle hdc, int w, int h) {
+  const long32 n = net->ninneu, pc = somcalc::fnpiccols(n), pr = (n + pc - 1) / pc;
+  const int cell = std::max(2, std::min(12, int(w / 3 / std::max<long32>(1, pc))));
+  const float lo = net->unipol ? 0.0f : -1.0f;
+  int y = chy / 2;
+  for (long32 p = top; p < long32(recalls.size()) && y < h; p++) {
+    const Kindrecalltype& r = recalls[size_t(p)];
+    char head[40];
+    std::snprintf(head, sizeof head, "input %ld", long(p + 1));
+    wsys::fntextout(hdc, chx, y, head, -1);
+    const int py = y + chy;
+    for (long32 i = 0; i < n; i++) {
+      const int cx = chx + int(i % pc) * cell, cy = py + int(i / pc) * cell;
+      fnbox(hdc, cx, cy, cx + cell, cy + cell, r.input[size_t(i)] > lo + 0.5f * (1.0f - lo) ? wsys::fnrgb(0, 0, 0) : wsys::fnrgb(235, 235, 235));
+    }
+    const int tx = chx * 2 + int(std::min<long32>(pc, 40)) * cell;
+    int ty = y;
+    for (const std::string& line : r.lines) {
+      wsys::fntextout(hdc, tx, ty, line.c_str(), -1);
+      ty += chy;
+    }
+    y = std::max(py + int(pr) * cell, ty) + chy;
+    Pentype rule(hdc, wsys::fnrgb(200, 200, 200));
+    wsys::fnmoveto(hdc, 0, y - chy / 2);
+    wsys::fnlineto(hdc, w, y - chy / 2);
+  }
+}
+
 void Kindwndclass::fnredraw() {
   if (!hwnd) return;
   Handle hdc = wsys::fngetdc(hwnd);
@@ -354,6 +406,21 @@ Boolean Kindwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t) {
       return T;
     case wsys::WMCOMMAND:
       return fncommand(wprm);
+    case wsys::WMKEYDOWN: {
+      if (recalls.empty()) return F;
+      const long32 last = long32(recalls.size()) - 1;
+      long32 t = top;
+      if (wprm == wsys::KEYDOWN) t++;
+      else if (wprm == wsys::KEYUP) t--;
+      else if (wprm == wsys::KEYNEXT) t += 4;
+      else if (wprm == wsys::KEYPRIOR) t -= 4;
+      else if (wprm == wsys::KEYHOME) t = 0;
+      else if (wprm == wsys::KEYEND) t = last;
+      else return F;
+      top = std::max<long32>(0, std::min(t, last));
+      fnredraw();
+      return T;
+    }
     default:
       return F;
   }

@@ -14,6 +14,7 @@
 
 #include "base/talven.h"
 #include "engine/kinds/kindrun.h"
+#include "recall/kindrecall.h"
 
 struct Wnddattype;
 class Netbasclass;
@@ -33,6 +34,11 @@ class Kindwndclass {
   // and readies the run; F when no window was created (the net is not
   // touched then).
   Boolean fncreatkindwin(Wnddattype* wnddat, Netbasclass* nt);
+  // The recall view of a Hamming or ART1 test of npat input rows: "Recall of
+  // net " + name, each input's picture with what the net did (scores and
+  // MAXNET steps; categories tried, reset or resonance). Up, Down, Page Up,
+  // Page Down, Home and End choose the first input shown.
+  Boolean fncreatrecallwin(Wnddattype* wnddat, Netbasclass* nt, const float* inpat, long32 npat);
   Handle fngethwnd() { return hwnd; }
   // One turn: an epoch unless suspended (then only a Step) or paced.
   // T when the run ended in this turn (the net is handed back).
@@ -50,6 +56,8 @@ class Kindwndclass {
   std::vector<float> er1, er2;  // per epoch
   std::vector<float> pats;      // the training inputs, kept after the net gives them back
   long32 npat = 0;
+  std::vector<Kindrecalltype> recalls;  // the recall view's inputs; empty in training
+  long32 top = 0;                       // the first input shown
   Boolean finished = F, suspended = F, stepwanted = F;
   long32 speed = 0;  // epochs a second; 0 full speed
 
@@ -62,6 +70,8 @@ class Kindwndclass {
   void fndrawmap(Handle hdc, int x, int y, int w, int h);
   void fndrawgrid(Handle hdc, int x, int y, int w, int h);
   void fndrawcurves(Handle hdc, int x, int y, int w, int h);
+  void fndrawrecall(Handle hdc, int w, int h);
+  Boolean fnopen(Wnddattype* wnddat, const char* title);
   void fnredraw();
   void fnpaint();
   Boolean fncommand(uint16_t command);

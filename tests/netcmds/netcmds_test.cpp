@@ -610,12 +610,19 @@ TEST_F(Netcmds, CompetitiveKindsBuildTrainAndTest) {
   }
   // The windows stay with their last pictures: the map's nodes are drawn red,
   // the prototypes of ART1 and the Hamming exemplars black.
-  ASSERT_EQ(maindialog.kindwndlist.fnnel(), 3);
-  for (int k = 0; k < 3; k++) {
+  // Tests of the Hamming and ART1 nets opened their recall views.
+  ASSERT_EQ(maindialog.kindwndlist.fnnel(), 5);
+  long32 nrecall = 0;
+  for (int k = 0; k < 5; k++) {
     Kindwndclass* w = nullptr;
     maindialog.kindwndlist.fngetnext(&w);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->finished, T);
+    if (!w->recalls.empty()) {
+      nrecall++;
+      EXPECT_EQ(w->recalls.size(), w->net->nettp == HAM ? 2u : 4u);
+      continue;
+    }
     const wsys::Colourtype want = w->net->nettp == KOHONEN ? wsys::fnrgb(200, 0, 0) : wsys::fnrgb(0, 0, 0);
     wsys::Recttype r;
     wsys::fngetclientrect(w->fngethwnd(), &r);
@@ -624,6 +631,7 @@ TEST_F(Netcmds, CompetitiveKindsBuildTrainAndTest) {
       for (int x = 0; x < r.right; x += 2) found += wsys::fngetwindowpixel(w->fngethwnd(), x, y) == want ? 1 : 0;
     EXPECT_GT(found, 10) << w->netname;
   }
+  EXPECT_EQ(nrecall, 2);
   // Suspend, Step and Stop of a map's window: one epoch, then the net is
   // handed back untrained, its schedule where it stopped.
   fnscriptclear();
@@ -1093,6 +1101,59 @@ TEST_F(Netcmdsqt, BamRoundTripFromTheMenus) {
 namespace {
 
 // A perceptron trains in a training window; the scheduler runs it to the end.
+// A validation file that cannot be read (missing, or of another shape)
+// shows message 70 and the plot settings again; cancelling them leaves the
+// net as it was, and the method chosen stays with the dialog, not the net.
+TEST_F(Netcmds, AValidationFileOfAnotherShapeShowsItsReasonAndTheSettingsAgain) {
+  fnscriptbuild("AND", PER, 2, 1, {}, T, T);
+  fncommand(CMBUILD);
+  fnwritepat("AND", 2, 1, F, T, T, F, {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1});
+  fnwritepat("WIDE", 3, 1, F, T, T, F, {0, 0, 0, 0});
+  Netdattype before = fnnet("AND");
+  fnscriptchoose("fntraindlg", "AND");
+  for (const char* name : {"NOPE", "WIDE"})
+    fnscriptdialog<Trcntrltype>("fntrainperdat", T, [name](Trcntrltype* t) {
+      fnmethoddefaults(LRPROP, &t->trmethod);
+      std::strcpy(t->valname, name);
+    });
+  fnscriptdialog<Trcntrltype>("fntrainperdat", F);
+  fncommand(CMTRAIN);
+  EXPECT_EQ(fnscriptmessages(), Ints({70, 70}));
+  Netdattype after = fnnet("AND");
+  EXPECT_EQ(maindialog.fnistraining(after.netnr), F);
+  EXPECT_EQ(after.trmethod.rule, LONLINE);
+  EXPECT_EQ(after.trained, before.trained);
+  EXPECT_EQ(maindialog.trainwndlist.fnnel(), 0);
+  std::memset(maindialog.trcntrl.valname, 0, sizeof maindialog.trcntrl.valname);
+}
+
+// Net Test with a labelled file: the summary in message 71, no result file.
+TEST_F(Netcmds, TestAgainstALabelledFileGivesAccuracyAndConfusion) {
+  fnscriptbuild("AND", PER, 2, 1, {}, T, T);
+  fncommand(CMBUILD);
+  fnwritepat("ANDL", 2, 1, F, T, T, F, {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1});
+  for (const char* lab : {"ANDL", "NOPE"}) {
+    SCOPED_TRACE(lab);
+    fnscriptclear();
+    fnscriptdialog<Listdattype>("fntestdlg", T, [lab](Listdattype* l) {
+      for (long32 k = 0; k < l->nnet; k++)
+        if (std::strcmp(l->list[k].netname, "AND") == 0) l->chosennr = l->list[k].netnr;
+      std::strcpy(l->labname, lab);
+    });
+    fnscriptbutton(6);  // test the untrained net anyway
+    fncommand(CMTEST);
+    const std::string want = std::string(lab) == "ANDL" ? "accuracy" : "PATTERN/NOPE.PAT";
+    const std::vector<Panelscalltype>& calls = fnscriptcalls();
+    bool seen = false;
+    for (const Panelscalltype& c : calls)
+      if (c.fn == "fnprintmsg" && c.n == (std::string(lab) == "ANDL" ? 71 : 72))
+        seen = c.s1.find(want) != std::string::npos;
+    EXPECT_TRUE(seen) << (calls.empty() ? "" : calls.back().s1);
+  }
+  EXPECT_FALSE(std::filesystem::exists("OUTPUT/AND.OUT"));
+  std::memset(maindialog.listdat.labname, 0, sizeof maindialog.listdat.labname);
+}
+
 TEST_F(Netcmds, PerceptronTrainsInATrainingWindow) {
   // A seed whose weights need more than one epoch: with about one seed in
   // fifty the first epoch already meets the error and no window opens.
