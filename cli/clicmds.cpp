@@ -11,6 +11,7 @@
 #include "cli/clikinds.h"
 #include "cli/cljson.h"
 #include "cli/clseed.h"
+#include "engine/kinds/kohonen.h"
 #include "engine/net.h"
 #include "engine/labtest.h"
 #include "engine/netgrad.h"
@@ -645,6 +646,9 @@ int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
   for (long32 k = 0; k < netdat.noutneu; k++)
     std::fprintf(out, "%s%.9g", k ? " " : "", static_cast<double>(outrow[k]));
   std::fputc('\n', out);
+  // A labelled map names the label of the winner too.
+  const long32 label = netdat.nettp == KOHONEN ? fnsomlabel(cli.reg.fngetnet(netdat.netnr), in.data()) : 0;
+  if (label > 0) std::fprintf(out, "label %ld\n", static_cast<long>(label));
   return EXITOK;
 }
 
