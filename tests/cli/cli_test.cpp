@@ -246,6 +246,11 @@ TEST_F(Clitest, InfoEvalTrainAndTestOfTheSamples) {
            "trained yes\n",
            ""});
   fncheck({{"info", "LETTERS"}, 0, "kind HOP\ninputs 25\nhidden none\noutputs 25\npolarity bipolar", ""});
+  // A BAM's file keeps its X layer as a hidden layer; the net has none.
+  fncopyexample("PAIRS");
+  fncheck({{"info", "PAIRS"}, 0, "kind BAM\ninputs 6\nhidden none\noutputs 4\n", ""});
+  fncheck({{"info", "PAIRS", "--json"}, 0, "\"hidden\":[]", ""});
+  fncheck({{"eval", "AND", "1"}, 1, "", "net AND has 2 inputs; 1 value given"});
   fncheck({{"eval", "AND", "1", "1"}, 0, "1\n", ""});
   fncheck({{"eval", "AND", "1", "0"}, 0, "0\n", ""});
   // Hopfield: one step, then a noisy T is recalled as T.
@@ -547,6 +552,7 @@ TEST_F(Clidirtest, FilesAfterDashCAreInDirAndNamedWithIt) {
       {"info NONE", 1, ws + "/NET/NONE.NET: cannot be read"},
       {"train XOR --curve nodir/c.csv", 1, ws + "/nodir/c.csv cannot be written"},
       {"patterns export XOR nodir/x.csv", 1, ws + "/nodir/x.csv could not be written"},
+      {"weights XOR --png nodir/w.png", 1, ws + "/nodir/w.png could not be written: no such file or directory"},
   };
   for (const Dirtype& c : cases) {
     SCOPED_TRACE(c.args);
