@@ -78,9 +78,12 @@ Boolean fnisclose(uint16_t msg, uint16_t wprm) {
 }  // namespace
 
 Dialogclass::Dialogclass()
-    : netdat(), listdat(), netpat(), trcntrl(), showtest(T), noisedat(), train(F) {
+    : netdat(), listdat(), netpat(), trcntrl(), showtest(T), noisedat(), gendat(), impdat(), train(F) {
   noisedat.percent = 10;
   noisedat.seed = 1;
+  fngendefaults(GENSPIRALS, &gendat.gen);
+  impdat.unipol = T;
+  impdat.threshold = 128;
 }
 
 Boolean Dialogclass::fninit(Handle hinst, Handle hprevinst) {
@@ -253,6 +256,15 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
       return T;
     case CMPATDEL:
       fndelpat();
+      return T;
+    case CMPATGENERATE:
+      fngeneratepat();
+      return T;
+    case CMIMPORTIDX:
+      fnimportidx();
+      return T;
+    case CMIMPORTFANN:
+      fnimportfann();
       return T;
     case CMPATNOISE:
       fnnoisepat();

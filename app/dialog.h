@@ -23,6 +23,8 @@
 #include "engine/trwndlst.h"
 #include "plots/plottypes.h"
 #include "recall/noise.h"
+#include "interchange/csv.h"
+#include "panels/datarec.h"
 #include "plots/kindwndlst.h"
 #include "plots/wgtwndlst.h"
 #include "recall/recwndlst.h"
@@ -38,6 +40,7 @@ enum Commandtype : uint16_t {
   CMPATNEW = 121, CMPATCOPY = 122, CMPATEDIT = 123, CMPATVIEW = 124, CMPATDEL = 125,
   CMPATNOISE = 120,     // Pattern: Add Noise
   CMIMPORTCSV = 137, CMEXPORTCSV = 138,
+  CMPATGENERATE = 161, CMIMPORTIDX = 162, CMIMPORTFANN = 163,  // Pattern: Generate, Import IDX, FANN
   CMCASCADE = 126, CMTILE = 127, CMARRANGE = 128, CMCLOSEALL = 129,
   CMTESTSHOW = 117,     // Net: show the results after Test (checked)
   CMHELP = 130, CMHELPTRAIN = 131, CMABOUT = 132,
@@ -64,6 +67,11 @@ const uint32_t HELPCONTEXTGRAPH = 1032;  // graph windows
 const uint32_t HELPCONTEXTRECALL = 1033; // recall windows
 const uint32_t HELPCONTEXTWEIGHTS = 1034; // weight windows
 const uint32_t HELPCONTEXTKINDS = 1035;   // Hamming, ART1 and Kohonen nets and their training window
+
+// Walks the tables for one that shows the file: 1 found (its number in
+// *nr), 0 none, -1 the list was broken (message shown, list emptied).
+int fnfindtable(Tablelistclass* list, Boolean output, Boolean test, const char* name, long32* nr,
+                Tableclass** found);
 
 class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
  public:
@@ -145,6 +153,17 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnexportcsv();
   void fnexportonnx();
 
+  // ---- Data (dialogdata.cpp) ----
+  void fngeneratepat();
+  void fnimportidx();
+  void fnimportfann();
+  // The options of a CSV import (class column, scaling) into imp; F when
+  // the user ended the command or the scaling file named cannot be read.
+  Boolean fncsvoptions(Csvimporttype* imp, Csvscalingtype* like);
+  // The question before the data files of the command replace existing
+  // ones: T to go on.
+  Boolean fndatareplace(Filetype ftp, const char* name);
+
   // ---- Files opened by name: drops and File Open (dialogopen.cpp) ----
   // A net file is loaded, a pattern file opened in a table, a CSV file
   // imported; a file outside the workspace is copied in first, after a
@@ -203,7 +222,9 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // test its recall window); the check mark of CMTESTSHOW follows it.
   Boolean showtest;
   void fnsetshowtest(Boolean on);  // with the check mark
-  Noisedattype noisedat;  // the Add Noise dialog's last answers, its seed kept
+  Noisedattype noisedat;
+  Gendlgtype gendat;       // the Generate dialog's last answers
+  Dataimpdlgtype impdat;   // the import options' last answers  // the Add Noise dialog's last answers, its seed kept
   Boolean train;  // T while the training scheduler may go on
 
  private:

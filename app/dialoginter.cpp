@@ -54,10 +54,14 @@ void Dialogclass::fnimportcsv(const char* path) {
   if (path) std::snprintf(pd.path, sizeof pd.path, "%s", path);
   else if (!fnoutside(&pd, "Import CSV", "CSV files (*.csv *.txt);;All files (*)", F, "")) return;
   Csvimporttype imp;
+  Csvscalingtype like;
+  if (!fncsvoptions(&imp, &like)) return;
   std::string why;
   Boolean ok = fncsvscan(pd.path, &netpat, &imp, &why);
   if (ok && fnnewpatexists() != ANSYES) return;
   if (ok) ok = fncsvconvert(this, pd.path, &netpat, &imp, &why);
+  // Its scaling and classes are kept beside it, as the command line keeps them.
+  if (ok) ok = fncsvkeepscaling(&netpat, imp, &why);
   if (!ok) fnprintmsgnote(MSGNOIMPORT, why.c_str());
   // The pattern file keeps three decimals: the status line says what that rounded.
   if (ok && imp.rounded > 0)

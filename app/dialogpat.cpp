@@ -46,8 +46,8 @@ void fnsetname(char* dst, const char* src) {
 
 // Walks the tables for one that shows the file: 1 found (its number in
 // *nr), 0 none, -1 the list was broken (message shown, list emptied).
-static int fnfindtable(Tablelistclass* list, Boolean output, Boolean test, const char* name,
-                       long32* nr, Tableclass** found) {
+int fnfindtable(Tablelistclass* list, Boolean output, Boolean test, const char* name, long32* nr,
+                Tableclass** found) {
   long32 n = list->fnnel();
   for (long32 i = 0; i < n; i++) {
     Tableclass* t;

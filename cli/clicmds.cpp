@@ -667,6 +667,7 @@ int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
     j.fnstr("polarity", d.unipol ? "unipolar" : "bipolar");
     j.fnbool("binary_inputs", d.inbin).fnbool("binary_outputs", d.outbin);
     if (perc) j.fnnum("learning_rate", d.lrnrte).fnnum("required_error", d.errte);
+    if (perc && !fnmethodplain(&d.trmethod)) j.fnstr("method", fnlearnword(d.trmethod.rule));
     j.fnbool("trained", d.trained);
     if (perc && d.trained) j.fnnum("epochs", d.nit).fnnum("error", d.er);
     fnkindinfojson(d, &j);
@@ -684,6 +685,17 @@ int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (perc)
     std::fprintf(out, "learning-rate %g\nrequired-error %g\n", static_cast<double>(d.lrnrte),
                  static_cast<double>(d.errte));
+  // The rule, when it is not the plain online one every net has.
+  if (perc && !fnmethodplain(&d.trmethod)) {
+    const Trmethodtype& m = d.trmethod;
+    std::fprintf(out, "method %s", fnlearnword(m.rule));
+    if (m.rule == LRPROP)
+      std::fprintf(out, " first-step %g smallest-step %g largest-step %g", double(m.delta0), double(m.deltamin),
+                   double(m.deltamax));
+    else
+      std::fprintf(out, " %s %g", m.rule == LQUICKPROP ? "growth-limit" : "momentum", double(m.momentum));
+    std::fprintf(out, " decay %g%s\n", double(m.decay), m.shuffle ? (" shuffled, seed " + std::to_string(m.seed)).c_str() : "");
+  }
   fnkindinfo(d, out);
   std::fprintf(out, "trained %s\n", d.trained ? "yes" : "no");
   if (perc && d.trained)

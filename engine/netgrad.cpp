@@ -333,7 +333,8 @@ Boolean fnchunks(Gradnettype* g, long32 nchunk) {
 }
 
 long32 fnthreads(Netbasclass* net, long32 items, int64_t work) {
-  long32 t = net->nthreads > 0 ? net->nthreads : fnworkcores();
+  // More threads than cores would only wait for each other.
+  long32 t = net->nthreads > 0 && net->nthreads < fnworkcores() ? net->nthreads : fnworkcores();
   if (work < ONETHREADWORK) t = 1;
   return t < items ? t : items;
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,10 +24,16 @@ class Workpoolclass {
 
   void fnrun(long32 nthreads, long32 count, void (*f)(void*, long32, long32), void* c) {
     std::lock_guard<std::mutex> one(runmtx);
+    // A thread the system refuses leaves the work to those there are.
     while ((long32)threads.size() < nthreads - 1) {
       long32 w = (long32)threads.size() + 1;
-      threads.emplace_back([this, w] { fnworker(w); });
+      try {
+        threads.emplace_back([this, w] { fnworker(w); });
+      } catch (const std::system_error&) {
+        break;
+      }
     }
+    if (nthreads - 1 > (long32)threads.size()) nthreads = (long32)threads.size() + 1;
     {
       std::lock_guard<std::mutex> lock(mtx);
       fn = f;

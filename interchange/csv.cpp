@@ -834,15 +834,19 @@ Boolean fncsvconvert(Fileclass* fs, const char* path, Netpattype* netpat, Csvimp
 
 Boolean fncsvimportwith(Fileclass* fs, const char* path, Netpattype* netpat, Csvimporttype* imp,
                         std::string* why) {
-  if (!fncsvscan(path, netpat, imp, why) || !fncsvconvert(fs, path, netpat, imp, why)) return F;
-  if (imp->scaling.method == CSVNOSCALE && imp->scaling.classes.empty()) return T;
+  return fncsvscan(path, netpat, imp, why) && fncsvconvert(fs, path, netpat, imp, why) &&
+                 fncsvkeepscaling(netpat, *imp, why)
+             ? T
+             : F;
+}
+
+Boolean fncsvkeepscaling(const Netpattype* netpat, const Csvimporttype& imp, std::string* why) {
+  if (imp.scaling.method == CSVNOSCALE && imp.scaling.classes.empty()) return T;
   std::string sp = fnscalingpath(netpat->fname, netpat->test);
-  if (!fnscalingwrite(sp, imp->scaling)) {
-    *why = std::string("the patterns are written, but the scaling file ") + sp + " could not be: " +
-           wsys::fnlasterror();
-    return F;
-  }
-  return T;
+  if (fnscalingwrite(sp, imp.scaling)) return T;
+  *why = std::string("the patterns are written, but the scaling file ") + sp + " could not be: " +
+         wsys::fnlasterror();
+  return F;
 }
 
 Boolean fncsvimport(Fileclass* fs, const char* path, Netpattype* netpat, long32* npat,

@@ -87,6 +87,9 @@ Boolean fncsvimportwith(Fileclass* fs, const char* path, Netpattype* netpat, Csv
 // back with the reason of a refusal. fnscalingfind reads the one of name,
 // looked for in PATTERN, then INPUT.
 std::string fnscalingpath(const char* name, Boolean test);
+// Writes the scaling file of netpat's file when the import scaled or had
+// classes (T when it had neither); F with the reason.
+Boolean fncsvkeepscaling(const Netpattype* netpat, const Csvimporttype& imp, std::string* why);
 Boolean fnscalingwrite(const std::string& path, const Csvscalingtype& s);
 Boolean fnscalingparse(const std::string& text, Csvscalingtype* s, std::string* why);
 Boolean fnscalingfind(const char* name, Csvscalingtype* s, std::string* why);

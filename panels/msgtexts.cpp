@@ -74,6 +74,8 @@ const Texttype messages[] = {
     {47, "The net could not be exported as an ONNX model."},
     {48, "A noisy copy is made of binary values only.\n"
          "Choose a pattern file whose input (or, without inputs, output) values are binary."},
+    {56, "The patterns could not be generated."},
+    {57, "The data file could not be imported into the pattern file."},
     {60, "This net has no weights to show: it is of a kind without connections."},
     {61, "This net is shown in a weight window and cannot be deleted.\n"
          "Close the weight window first."},

@@ -53,6 +53,8 @@ Boolean fnerrte(Handle hwnd, float* rate) { PANELSFORWARD(errte, F, hwnd, rate);
 Boolean fnlrnrte(Handle hwnd, float* rate) { PANELSFORWARD(lrnrte, F, hwnd, rate); }
 Boolean fnnoisedlg(Noisedattype* noise) { PANELSFORWARD(noisedlg, F, noise); }
 Boolean fnweightsnetdlg(Listdattype* listdat) { PANELSFORWARD(weightsnetdlg, F, listdat); }
+Boolean fngendlg(Gendlgtype* gen) { PANELSFORWARD(gendlg, F, gen); }
+Boolean fndataimpdlg(Dataimpdlgtype* imp) { PANELSFORWARD(dataimpdlg, F, imp); }
 
 void fnprintmsg(int n) {
   if (impl && impl->printmsg) impl->printmsg(n);

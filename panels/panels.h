@@ -11,6 +11,8 @@ struct Listdattype;
 struct Netpattype;
 struct Trcntrltype;
 struct Noisedattype;
+struct Gendlgtype;
+struct Dataimpdlgtype;
 
 // A file outside the workspace, chosen by the user (CSV and ONNX files).
 struct Pathdattype {
@@ -52,6 +54,8 @@ struct Panelsimpltype {
   Boolean (*pathdlg)(Pathdattype* pathdat);
   Boolean (*noisedlg)(Noisedattype* noise);
   Boolean (*weightsnetdlg)(Listdattype* listdat);
+  Boolean (*gendlg)(Gendlgtype* gen);
+  Boolean (*dataimpdlg)(Dataimpdlgtype* imp);
 };
 
 // Installs the implementation every function forwards to; returns the previous one.
@@ -98,5 +102,11 @@ Boolean fnnoisedlg(Noisedattype* noise);
 // Net Weights: the loaded net whose weights to show (listdat->chosennr, 0
 // none); F cancelled.
 Boolean fnweightsnetdlg(Listdattype* listdat);
+// Pattern Generate: kind, counts, noise, seed, polarity, name, split, with a
+// preview. F when cancelled.
+Boolean fngendlg(Gendlgtype* gen);
+// What an import of CSV, IDX or FANN data makes of the values (and the name
+// of the file for IDX and FANN). F when cancelled.
+Boolean fndataimpdlg(Dataimpdlgtype* imp);
 
 #endif

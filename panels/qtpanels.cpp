@@ -5,6 +5,7 @@
 
 #include "panels/netdlgs.h"
 #include "panels/patdlgs.h"
+#include "panels/datadlgs.h"
 #include "panels/traindlgs.h"
 #include "panels/viewdlgs.h"
 
@@ -58,7 +59,7 @@ const Panelsimpltype qttable = {
     fnqttrgraphdatdlg, fnqtpattypedlg,   fnqtpatdatdlg,   fnqtpatcopydlg, fnqtpateditdlg,
     fnqtpatviewdlg,    fnqtpatdeldlg,    fnqterrte,       fnqtlrnrte,    fnqtprintmsg,
     fnqtgetmsg,        fnqtexportnetdlg, fnqtpathdlg,
-    fnqtnoisedlg,      fnqtweightsnetdlg};
+    fnqtnoisedlg,      fnqtweightsnetdlg, fnqtgendlg,      fnqtdataimpdlg};
 
 }  // namespace
 

@@ -86,6 +86,8 @@ SCRIPTDLG(exportnetdlg, Listdattype*)
 SCRIPTDLG(pathdlg, Pathdattype*)
 SCRIPTDLG(noisedlg, Noisedattype*)
 SCRIPTDLG(weightsnetdlg, Listdattype*)
+SCRIPTDLG(gendlg, Gendlgtype*)
+SCRIPTDLG(dataimpdlg, Dataimpdlgtype*)
 #undef SCRIPTDLG
 
 Boolean fnserrte(Handle, float* rate) { return fndialog("fnerrte", rate); }
@@ -98,7 +100,7 @@ const Panelsimpltype scripttable = {
     fnstrgraphdatdlg, fnspattypedlg,   fnspatdatdlg,     fnspatcopydlg, fnspateditdlg,
     fnspatviewdlg,  fnspatdeldlg,      fnserrte,         fnslrnrte,     fnsprintmsg,
     fnsgetmsg,      fnsexportnetdlg,   fnspathdlg,
-    fnsnoisedlg,    fnsweightsnetdlg};
+    fnsnoisedlg,    fnsweightsnetdlg,  fnsgendlg,        fnsdataimpdlg};
 
 }  // namespace
 

@@ -229,8 +229,11 @@ void fnpicture(const std::vector<Matrixtype>& mats, const Layouttype& lay, const
     else fnfields(m, p, pic);
     if (state.on) fnstate(m, p, state, pic);
     std::vector<std::string> leg = fnlegend(m, p.draw);
-    for (size_t i = 0; i < leg.size(); i++)
-      fntext(pic, p.left, p.legendy + (int)i * view.chy, leg[i]);
+    // A narrow panel at the right edge keeps its legend within the picture.
+    for (size_t i = 0; i < leg.size(); i++) {
+      int lx = std::max(0, std::min(p.left, view.w - MARGIN - (int)leg[i].size() * view.chx));
+      fntext(pic, lx, p.legendy + (int)i * view.chy, leg[i]);
+    }
   }
   // The chosen neuron's row or field and, in the next matrix, its column.
   if (sel.panel >= 0 && sel.panel < (long32)mats.size() && sel.panel < (long32)lay.panels.size()) {

@@ -3,8 +3,11 @@
 //   methods_bench speed [--patterns N] [--reps R]   784-100-10 epochs: RPROP and batch over
 //                                                   1, 2, 4, 8 and all threads; FANN's RPROP epoch
 //   methods_bench xor [--seeds N]                   XOR 2-3-1 to MSE < 0.001: RPROP, online 0.7, FANN RPROP
-//   methods_bench data DIR [--epochs E]             FANN's diabetes, thyroid, mushroom (DIR/NAME.train,
+//   methods_bench data DIR [--epochs E] [--hidden H] [--quickprop-rate X]
+//                                                   FANN's diabetes, thyroid, mushroom (DIR/NAME.train,
 //                                                   DIR/NAME.test): test accuracy of RPROP and Quickprop
+//                                                   (Talven's Quickprop at rate X, default 4: FANN's
+//                                                   tanh error function makes its slopes larger; FANN at its 0.7)
 //
 // Every figure is the median of R repetitions with the lowest and highest in
 // brackets.
@@ -281,9 +284,10 @@ double fnaccuracyof(const std::vector<float>& got, const std::vector<float>& wan
   return n > 0 ? (double)right / n : 0.0;
 }
 
-int fndata(const std::string& dir, long32 epochs, long32 hidden, int reps) {
+int fndata(const std::string& dir, long32 epochs, long32 hidden, int reps, float qrate) {
   std::printf("FANN's benchmark data (train/test files as given), one hidden layer of %ld logistic units, "
-              "%ld epochs, test accuracy in %% over %d seeds\n", (long)hidden, (long)epochs, reps);
+              "%ld epochs, test accuracy in %% over %d seeds; Talven's Quickprop at rate %g\n", (long)hidden,
+              (long)epochs, reps, (double)qrate);
   std::printf("| data | Talven RPROP | FANN RPROP | Talven Quickprop | FANN Quickprop |\n|---|---|---|---|---|\n");
   for (const char* name : {"diabetes", "thyroid", "mushroom"}) {
     long32 nin, nout, tin, tout;
@@ -298,7 +302,7 @@ int fndata(const std::string& dir, long32 epochs, long32 hidden, int reps) {
       for (int q = 0; q < 2; q++) {
         Learntype rule = q == 0 ? LRPROP : LQUICKPROP;
         Talvennettype tn(nin, {hidden}, nout, s, in, out);
-        tn.fnmethod(rule, 0.7f, 0);
+        tn.fnmethod(rule, q == 0 ? 0.7f : qrate, 0);
         for (long32 e = 0; e < epochs; e++) tn.fnepoch();
         std::vector<float> got(testout.size());
         for (size_t p = 0; p < testout.size() / nout; p++)
@@ -350,7 +354,8 @@ int main(int argc, char** argv) {
   if (what == "xor") return fnxor(std::atol(fnarg(argc, argv, "--seeds", "100")));
   if (what == "data" && argc > 2)
     return fndata(argv[2], std::atol(fnarg(argc, argv, "--epochs", "200")),
-                  std::atol(fnarg(argc, argv, "--hidden", "16")), reps);
+                  std::atol(fnarg(argc, argv, "--hidden", "16")), reps,
+                  (float)std::atof(fnarg(argc, argv, "--quickprop-rate", "4")));
   std::fprintf(stderr, "usage: methods_bench speed|xor|data DIR [options]\n");
   return 2;
 }

@@ -285,13 +285,13 @@ Trainsteptype fnkindrunslice(Kindruntype* run, Netbasclass* net, long32* next, l
 }
 
 void fnkindrunend(const Kindruntype* run, Netbasclass* net) {
-  Netdattype rec;
-  net->fngetdat(&rec);
-  rec.trained = run->trained;
-  rec.er = run->er;
-  rec.nit = run->nit;
-  net->fnputtrainres(&rec);
-  net->fnsetsaved(F);
+  // The hand-back of every epoch run.
+  Trainruntype tr;
+  std::memset(&tr, 0, sizeof tr);
+  tr.trained = run->trained;
+  tr.er = run->er;
+  tr.nit = run->nit;
+  fntrainrunend(&tr, net);
 }
 
 std::string fnkindruntext(Nettype tp, const Kindruntype& run) {

@@ -50,7 +50,8 @@ std::vector<Itemtype> fnnetitems(const char* test) {
 }
 std::vector<Itemtype> fnpatitems() {
   return {{121, "&New", 0}, {122, "&Copy", 0}, {123, "&Edit", 0}, {124, "&View", 0},
-          {125, "&Delete", 0}, {120, "&Add Noise", 0}, {0, "", MFSEPARATOR}, {137, "&Import CSV...", 0},
+          {125, "&Delete", 0}, {120, "&Add Noise", 0}, {161, "&Generate...", 0}, {0, "", MFSEPARATOR},
+          {137, "&Import CSV...", 0}, {162, "Import IDX i&mages...", 0}, {163, "Import &FANN data...", 0},
           {138, "E&xport CSV...", 0}};
 }
 std::vector<Itemtype> fnwinitems() {

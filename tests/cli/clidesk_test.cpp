@@ -9,6 +9,7 @@
 
 #include "app/dialog.h"
 #include "panels/panels.h"
+#include "panels/datarec.h"
 #include "panels/script.h"
 #include "plots/trainwnd.h"
 #include "tests/cli/clirun.h"
@@ -227,6 +228,7 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
     p->unipol = T;
   });
   fnscriptpath("desk.csv");
+  fnscriptdialog<Dataimpdlgtype>("fndataimpdlg", T);
   fncommand(CMIMPORTCSV);
   EXPECT_EQ(fnreadfile("PATTERN/X2.PAT"), fnreadfile("PATTERN/XOR.PAT"));
   // Values that three decimals change: the status line says how many and by how much.
@@ -240,6 +242,7 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
     p->unipol = T;
   });
   fnscriptpath("rounded.csv");
+  fnscriptdialog<Dataimpdlgtype>("fndataimpdlg", T);
   fncommand(CMIMPORTCSV);
   char status[200];
   wsys::fngetstatustext(maindialog.fngethappwnd(), status, sizeof status);
@@ -254,6 +257,7 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
     p->unipol = T;
   });
   fnscriptpath("bad.csv");
+  fnscriptdialog<Dataimpdlgtype>("fndataimpdlg", T);
   fncommand(CMIMPORTCSV);
   ASSERT_FALSE(fnscriptcalls().empty());
   const Panelscalltype& last = fnscriptcalls().back();
@@ -280,6 +284,7 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
       p->unipol = T;
     });
     fnscriptpath(o.csv);
+    fnscriptdialog<Dataimpdlgtype>("fndataimpdlg", T);
     if (o.button >= 0) fnscriptbutton(o.button);
     fncommand(CMIMPORTCSV);
     std::vector<int> q = fnscriptquestions();
@@ -303,6 +308,64 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
   fncommand(CMEXPORTONNX);
   EXPECT_EQ(fnscriptquestions(), std::vector<int>{15});
   EXPECT_EQ(fnreadfile("xor.onnx"), "old");
+}
+
+}  // namespace
+
+namespace {
+
+class Deskdata : public Clidesk {};
+
+TEST_F(Deskdata, GenerateAndTheDataImportsWriteWhatTheToolWrites) {
+  // Pattern Generate: the split of blobs, as the tool makes it.
+  fnscriptdialog<Gendlgtype>("fngendlg", T, [](Gendlgtype* g) {
+    fngendefaults(GENBLOBS, &g->gen);
+    g->gen.count = 40;
+    std::strcpy(g->name, "BL");
+    g->split = T;
+    g->part[0] = 0.5;
+    g->part[1] = 0.25;
+    g->part[2] = 0.25;
+  });
+  fncommand(CMPATGENERATE);
+  for (const char* f : {"PATTERN/BL.PAT", "PATTERN/BLV.PAT", "INPUT/BL.INP", "PATTERN/BLT.PAT"})
+    EXPECT_EQ(fnreadfile(f), fnclielsewhere({"patterns", "generate", "blobs", "BL", "--count", "40", "--split",
+                                             "0.5,0.25,0.25", "--force"}, f))
+        << f;
+  // Once more over the files: No at the question keeps them.
+  std::string before = fnreadfile("PATTERN/BL.PAT");
+  fnscriptdialog<Gendlgtype>("fngendlg", T, [](Gendlgtype* g) {
+    fngendefaults(GENXOR, &g->gen);
+    std::strcpy(g->name, "BL");
+    g->split = F;
+  });
+  fnscriptbutton(7);
+  fncommand(CMPATGENERATE);
+  EXPECT_EQ(fnscriptquestions().back(), 11);
+  EXPECT_EQ(fnreadfile("PATTERN/BL.PAT"), before);
+  // Import FANN data, scaled.
+  fnwritefile("d.data", "2 2 1\n-5 10\n0.25\n5 30\n0.75\n");
+  fnscriptdialog<Dataimpdlgtype>("fndataimpdlg", T, [](Dataimpdlgtype* d) {
+    std::strcpy(d->name, "FD");
+    d->unipol = T;
+    d->scale = 1;
+  });
+  fnscriptpath("d.data");
+  fncommand(CMIMPORTFANN);
+  EXPECT_EQ(fnreadfile("PATTERN/FD.PAT"),
+            fnclielsewhere({"patterns", "import-fann", "d.data", "FD", "--scale", "minmax", "--force"}, "PATTERN/FD.PAT"));
+  EXPECT_TRUE(fnexists("PATTERN/FD.SCL"));
+  // Import IDX images of a truncated file: message 57 with the reason, nothing written.
+  fnwritefile("i.idx", std::string("\0\0\x08\x03\0\0\0\x02\0\0\0\x02\0\0\0\x02\x01", 17));
+  fnwritefile("l.idx", std::string("\0\0\x08\x01\0\0\0\x02\x00\x01", 10));
+  fnscriptdialog<Dataimpdlgtype>("fndataimpdlg", T, [](Dataimpdlgtype* d) { std::strcpy(d->name, "ID"); });
+  fnscriptpath("i.idx");
+  fnscriptpath("l.idx");
+  fncommand(CMIMPORTIDX);
+  ASSERT_FALSE(fnscriptcalls().empty());
+  EXPECT_EQ(fnscriptcalls().back().n, 57);
+  EXPECT_EQ(fnscriptcalls().back().s1, "i.idx: truncated, 17 bytes, 24 expected");
+  EXPECT_FALSE(fnexists("PATTERN/ID.PAT"));
 }
 
 }  // namespace

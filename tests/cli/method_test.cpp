@@ -70,6 +70,8 @@ TEST_F(Climethodtest, TheMethodIsKeptWithTheNet) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("trained after"), std::string::npos);
   EXPECT_NE(fnreadfile("NET/X.NET").find("\nMETHOD rprop 0.1 1e-06 50 0\nINPUT\n"), std::string::npos);
+  EXPECT_NE(fncli({"info", "X"}).out.find("method rprop first-step 0.1 smallest-step 1e-06 largest-step 50 decay 0\n"),
+            std::string::npos);
   // Load then train goes on with RPROP: its defaults would refuse --momentum.
   r = fncli({"train", "X", "--momentum", "0.5"});
   EXPECT_EQ(r.status, 2);

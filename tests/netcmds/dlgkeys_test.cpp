@@ -28,6 +28,7 @@
 #include "panels/qtpanels.h"
 #include "plots/plottypes.h"
 #include "recall/noise.h"
+#include "panels/datarec.h"
 #include "store/file.h"
 #include "tests/netcmds/workspace.h"
 
@@ -159,7 +160,7 @@ class Dlgkeys : public Workspacetest {
 
 // A new entry of the library makes this fail to build until its dialog is
 // among the cases below.
-static_assert(sizeof(Panelsimpltype) == 30 * sizeof(void*), "add the new dialog to the cases");
+static_assert(sizeof(Panelsimpltype) == 32 * sizeof(void*), "add the new dialog to the cases");
 
 }  // namespace
 
@@ -174,6 +175,10 @@ TEST_F(Dlgkeys, EveryDialogHasOneLetterPerFieldAndOpensOnAField) {
   Noisedattype noise{};
   noise.percent = 10;
   Pathdattype path{"Import CSV", "CSV files (*.csv)", F, "a.csv"};
+  Gendlgtype gen{};
+  fngendefaults(GENBLOBS, &gen.gen);
+  gen.split = T;
+  Dataimpdlgtype imp{};
   struct Casetype {
     const char* name;
     std::function<void()> open;
@@ -207,6 +212,10 @@ TEST_F(Dlgkeys, EveryDialogHasOneLetterPerFieldAndOpensOnAField) {
       {"pathdlg", [&] { t->pathdlg(&path); }},
       {"noisedlg", [&] { t->noisedlg(&noise); }},
       {"weightsnetdlg", [&] { t->weightsnetdlg(ld.get()); }},
+      {"gendlg", [&] { t->gendlg(&gen); }},
+      {"dataimpdlg CSV", [&] { imp.kind = DATACSV, t->dataimpdlg(&imp); }},
+      {"dataimpdlg IDX", [&] { imp.kind = DATAIDX, t->dataimpdlg(&imp); }},
+      {"dataimpdlg FANN", [&] { imp.kind = DATAFANN, imp.scale = 3, t->dataimpdlg(&imp); }},
       // initpanels, aboutdlg, printmsg and getmsg show message boxes.
   };
   static QStringList argwarnings;  // "QString::arg: Argument missing" and the like

@@ -140,6 +140,22 @@ TEST(Netdlgchecks, PoolEstimateEqualsTheEnginesPool) {
         << "kind " << d.nettp << " " << d.ninneu << "/" << d.noutneu;
     EXPECT_TRUE(built);
   }
+  // The competitive kinds: Hamming as a perceptron, ART1 as a BAM, a
+  // Kohonen map's outputs from its grid.
+  struct Kindtype {
+    Nettype tp;
+    long32 nin, nout, rows, cols;
+  } kinds[] = {{HAM, 25, 5, 0, 0}, {HAM, 300, 200, 0, 0}, {CARGROS, 25, 10, 0, 0},
+               {CARGROS, 200, 150, 0, 0}, {KOHONEN, 2, 0, 8, 8}, {KOHONEN, 50, 0, 30, 40}};
+  for (const Kindtype& k : kinds) {
+    Netdattype d = fnhead(k.tp, k.nin, k.nout);
+    fnkinddefaults(&d.kindpar);
+    d.kindpar.rows = k.rows;
+    d.kindpar.cols = k.cols;
+    Boolean built = F;
+    EXPECT_EQ(fnpoolblocks(&d), fnenginepool(d, &built)) << "kind " << k.tp << " " << k.nin;
+    EXPECT_TRUE(built);
+  }
 }
 
 TEST(Netdlgchecks, LargestHopfieldNetThatFitsIsBuilt) {
@@ -349,6 +365,65 @@ TEST_F(Qtnetdlgs, BuildDialogsAskNameKindAndWhatTheKindUses) {
   ASSERT_EQ(fnqtnetheaddatdlg(&h), T);
   EXPECT_EQ(h.noutneu, 16);
   EXPECT_EQ(h.ninneu, 16);
+}
+
+// The settings fields of the competitive kinds: a value out of range is
+// refused with its reason, the record takes what passed.
+TEST_F(Qtnetdlgs, CompetitiveKindSettings) {
+  Netdattype k = fnhead(KOHONEN, 0, 0);
+  fnkinddefaults(&k.kindpar);
+  fnwhenshown([&](QDialog* dlg) {
+    EXPECT_EQ(dlg->findChild<QSpinBox*>("noutneu"), nullptr);  // the grid gives the outputs
+    dlg->findChild<QSpinBox*>("ninneu")->setValue(3);
+    dlg->findChild<QSpinBox*>("rows")->setValue(4);
+    dlg->findChild<QSpinBox*>("cols")->setValue(5);
+    dlg->findChild<QLineEdit*>("alpha0")->setText("1.5");
+    fnclickok(dlg);
+    EXPECT_EQ(fnreason(dlg), "The learning rates lie above 0 and at most 1.");
+    dlg->findChild<QLineEdit*>("alpha0")->setText("x");
+    fnclickok(dlg);
+    EXPECT_TRUE(fnreason(dlg).startsWith("The first learning rate is a number")) << fnreason(dlg).toStdString();
+    dlg->findChild<QLineEdit*>("alpha0")->setText("0.3");
+    dlg->findChild<QComboBox*>("decay")->setCurrentIndex(1);
+    dlg->findChild<QSpinBox*>("epochs")->setValue(40);
+    fnclickok(dlg);
+  });
+  ASSERT_EQ(fnqtnetheaddatdlg(&k), T);
+  EXPECT_EQ(k.ninneu, 3);
+  EXPECT_EQ(k.noutneu, 20);
+  EXPECT_EQ(k.kindpar.rows, 4);
+  EXPECT_FLOAT_EQ(k.kindpar.alpha0, 0.3f);
+  EXPECT_EQ(k.kindpar.sigma0, 0.0f);  // empty: half the larger side
+  EXPECT_EQ(k.kindpar.expdecay, T);
+  EXPECT_EQ(k.kindpar.epochs, 40);
+
+  Netdattype a = fnhead(CARGROS, 0, 0);
+  fnkinddefaults(&a.kindpar);
+  fnwhenshown([&](QDialog* dlg) {
+    dlg->findChild<QLineEdit*>("rho")->setText("0");
+    fnclickok(dlg);
+    EXPECT_EQ(fnreason(dlg), "The vigilance lies above 0 and at most 1.");
+    dlg->findChild<QLineEdit*>("rho")->setText("0.9");
+    fnclickok(dlg);
+  });
+  ASSERT_EQ(fnqtnetheaddatdlg(&a), T);
+  EXPECT_FLOAT_EQ(a.kindpar.rho, 0.9f);
+  EXPECT_EQ(a.unipol, T);
+
+  Netdattype h = fnhead(HAM, 0, 0);
+  fnkinddefaults(&h.kindpar);
+  fnwhenshown([&](QDialog* dlg) {
+    dlg->findChild<QSpinBox*>("noutneu")->setValue(4);
+    dlg->findChild<QLineEdit*>("eps")->setText("0.25");  // 1/m: not below it
+    fnclickok(dlg);
+    EXPECT_TRUE(fnreason(dlg).startsWith("Epsilon lies above 0 and below 1/m")) << fnreason(dlg).toStdString();
+    dlg->findChild<QLineEdit*>("eps")->setText("");
+    fnclickok(dlg);
+  });
+  ASSERT_EQ(fnqtnetheaddatdlg(&h), T);
+  EXPECT_EQ(h.noutneu, 4);
+  EXPECT_EQ(h.kindpar.eps, 0.0f);
+  EXPECT_EQ(h.unipol, F);  // a Hamming net starts bipolar
 }
 
 // Keys go to the widget that has the focus, as they do for a user, with the

@@ -41,8 +41,9 @@ std::string fndump(Handle hmenu) {
 const std::string FILEPOPUP =
     "101 &Load\n102 &Copy\n103 &Save g\n104 &Delete\n-\n107 O&pen...\tCtrl+O\n106 Export &ONNX... g\n-\n"
     "105 &Exit\tCtrl+Q\n";
-const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n120 &Add Noise\n-\n"
-                                 "137 &Import CSV...\n138 E&xport CSV...\n";
+const std::string PATTERNPOPUP = "121 &New\n122 &Copy\n123 &Edit\n124 &View\n125 &Delete\n120 &Add Noise\n"
+                                 "161 &Generate...\n-\n137 &Import CSV...\n162 Import IDX i&mages...\n"
+                                 "163 Import &FANN data...\n138 E&xport CSV...\n";
 const std::string SUSPENDPOPUP = "30201 &Suspend\n";
 const std::string HELPPOPUP = "130 &Contents\tF1\n132 &About\n";
 std::string fnhelppopup(const char* page) { return std::string("130 &Contents\n171 ") + page + "\tF1\n132 &About\n"; }
@@ -177,7 +178,7 @@ TEST_F(Menutest, EnableGrayAndCheckByCommandAcrossPopups) {
   EXPECT_EQ(fngetmenustate(train, 147), MFGRAYED);
   Handle tab = fnloadmenu("TableMenu");
   EXPECT_TRUE(fnenablemenuitem(tab, 143, MFGRAYED));
-  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 3), 11), MFGRAYED);
+  EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 3), 14), MFGRAYED);
   EXPECT_EQ(fngetmenuitemflags(fngetsubmenu(tab, 5), 3), MFGRAYED);
   fndestroymenu(tab);
   // Absent commands and menus.
