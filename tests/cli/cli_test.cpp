@@ -105,7 +105,7 @@ TEST_F(Clitest, FailuresOfTheWorkExitWithOneAndTheReason) {
       {{"train", "NOPAT"}, 1, "", "The training patterns of the net could not be read."},
       {{"train", "NOPAT"}, 1, "", "PATTERN/NOPAT.PAT: cannot be read"},
       {{"test", "NOPAT"}, 1, "", "The test patterns of the net could not be read."},
-      {{"eval", "XOR", "1"}, 1, "", "net XOR has 2 inputs; 1 values given"},
+      {{"eval", "XOR", "1"}, 1, "", "net XOR has 2 inputs; 1 value given"},
       {{"export", "LETTERS", "l.onnx"}, 1, "", "LETTERS is a Hopfield net"},
       {{"export", "XOR", "NOSUCHDIR/x.onnx"}, 1, "",
        "NOSUCHDIR/x.onnx could not be written: no such file or directory"},
@@ -246,6 +246,10 @@ TEST_F(Clitest, InfoEvalTrainAndTestOfTheSamples) {
            "trained yes\n",
            ""});
   fncheck({{"info", "LETTERS"}, 0, "kind HOP\ninputs 25\nhidden none\noutputs 25\npolarity bipolar", ""});
+  // A BAM's file keeps its X layer as a hidden layer; the net has none.
+  fncopyexample("PAIRS");
+  fncheck({{"info", "PAIRS"}, 0, "kind BAM\ninputs 6\nhidden none\noutputs 4\n", ""});
+  fncheck({{"info", "PAIRS", "--json"}, 0, "\"hidden\":[]", ""});
   fncheck({{"eval", "AND", "1", "1"}, 0, "1\n", ""});
   fncheck({{"eval", "AND", "1", "0"}, 0, "0\n", ""});
   // Hopfield: one step, then a noisy T is recalled as T.
@@ -547,6 +551,7 @@ TEST_F(Clidirtest, FilesAfterDashCAreInDirAndNamedWithIt) {
       {"info NONE", 1, ws + "/NET/NONE.NET: cannot be read"},
       {"train XOR --curve nodir/c.csv", 1, ws + "/nodir/c.csv cannot be written"},
       {"patterns export XOR nodir/x.csv", 1, ws + "/nodir/x.csv could not be written"},
+      {"weights XOR --png nodir/w.png", 1, ws + "/nodir/w.png could not be written: no such file or directory"},
   };
   for (const Dirtype& c : cases) {
     SCOPED_TRACE(c.args);
