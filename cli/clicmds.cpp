@@ -11,6 +11,7 @@
 #include "cli/clikinds.h"
 #include "cli/cljson.h"
 #include "cli/clseed.h"
+#include "engine/kinds/kohonen.h"
 #include "engine/net.h"
 #include "engine/labtest.h"
 #include "engine/netgrad.h"
@@ -398,7 +399,7 @@ int fntrainkind(const Clargstype& args, Cliclass* cli, Netdattype* netdat, std::
   fnsayjson(out, j);
   std::fflush(out);
   if (curve && !fncsvwritecurve(curve->c_str(), errors))
-    return fnfail(err, "the net is saved, but the curve could not be written to " + *curve + ": " +
+    return fnfail(err, "the net is saved, but the curve could not be written to " + fnpathof(*curve) + ": " +
                            wsys::fnlasterror());
   return EXITOK;
 }
@@ -622,7 +623,7 @@ int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
   if (!fnloadnamed(args, &cli, &netdat, &status)) return status;
   if ((long32)in.size() != netdat.ninneu)
     return fnfail(err, "net " + std::string(netdat.netname) + " has " + std::to_string(netdat.ninneu) +
-                           " inputs; " + std::to_string(in.size()) + " values given");
+                           " inputs; " + std::to_string(in.size()) + (in.size() == 1 ? " value given" : " values given"));
   // The test run's layout: one row, and for BAM the recalled X row after it.
   std::vector<float> inrows(in);
   inrows.resize(in.size() * 2);
@@ -645,6 +646,9 @@ int fneval(const Clargstype& args, std::FILE* out, std::FILE* err) {
   for (long32 k = 0; k < netdat.noutneu; k++)
     std::fprintf(out, "%s%.9g", k ? " " : "", static_cast<double>(outrow[k]));
   std::fputc('\n', out);
+  // A labelled map names the label of the winner too.
+  const long32 label = netdat.nettp == KOHONEN ? fnsomlabel(cli.reg.fngetnet(netdat.netnr), in.data()) : 0;
+  if (label > 0) std::fprintf(out, "label %ld\n", static_cast<long>(label));
   return EXITOK;
 }
 
@@ -657,7 +661,9 @@ int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Netdattype d;
   if (!fnloadnamed(args, &cli, &d, &status)) return status;
   Boolean perc = d.nettp == PER || d.nettp == MULPER ? T : F;
-  std::vector<double> hidden(d.nhidneu, d.nhidneu + d.nhidlay);
+  // A BAM keeps its first layer as a hidden layer of the file; it has none.
+  long32 nhid = d.nettp == BAM ? 0 : d.nhidlay;
+  std::vector<double> hidden(d.nhidneu, d.nhidneu + nhid);
   if (json) {
     Jsonobjclass j;
     j.fnstr("net", d.netname).fnstr("kind", kindwords[d.nettp]).fnnum("inputs", d.ninneu);
@@ -674,8 +680,8 @@ int fninfo(const Clargstype& args, std::FILE* out, std::FILE* err) {
   }
   std::fprintf(out, "net %s\nkind %s\ninputs %ld\nhidden", d.netname, kindwords[d.nettp],
                static_cast<long>(d.ninneu));
-  if (d.nhidlay == 0) std::fputs(" none", out);
-  for (long32 k = 0; k < d.nhidlay; k++)
+  if (nhid == 0) std::fputs(" none", out);
+  for (long32 k = 0; k < nhid; k++)
     std::fprintf(out, "%s%ld", k ? "," : " ", static_cast<long>(d.nhidneu[k]));
   std::fprintf(out, "\noutputs %ld\npolarity %s\ninputs %s\noutputs %s\n", static_cast<long>(d.noutneu),
                d.unipol ? "unipolar" : "bipolar", d.inbin ? "binary" : "continuous",
@@ -759,18 +765,18 @@ int fnweights(const Clargstype& args, std::FILE* out, std::FILE* err) {
     if (png) {
       std::vector<weightcalc::Colourtype> rgb;
       weightpic::fnraster(pic, T, &rgb);
-      if (!weightpic::fnwritepng(png->c_str(), pic.w, pic.h, rgb)) return fnfail(err, *png + " could not be written");
-      fnsay(out, *png + " written");
+      if (!weightpic::fnwritepng(png->c_str(), pic.w, pic.h, rgb)) return fnfail(err, fnpathof(*png) + " could not be written: " + wsys::fnlasterror());
+      fnsay(out, fnpathof(*png) + " written");
     }
     if (svg) {
       if (!fnwritetext(svg->c_str(), weightpic::fnsvg(pic))) return fnfail(err, fnpathof(*svg) + " could not be written: " + wsys::fnlasterror());
-      fnsay(out, *svg + " written");
+      fnsay(out, fnpathof(*svg) + " written");
     }
   }
   if (csv) {
     const weightcalc::Matrixtype& m = mats[(size_t)(layer > 0 ? layer - 1 : 0)];
     if (!fnwritetext(csv->c_str(), weightpic::fncsv(m))) return fnfail(err, fnpathof(*csv) + " could not be written: " + wsys::fnlasterror());
-    fnsay(out, *csv + " written");
+    fnsay(out, fnpathof(*csv) + " written");
   }
   return EXITOK;
 }
@@ -891,6 +897,9 @@ int fnpatimportidx(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Idxopttype opt;
   std::string why;
   opt.binary = fnoption(args, "binary") ? T : F;
+  opt.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
+  opt.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
+  if (opt.inbin && !opt.binary) return fnusage(err, "--binary-inputs needs --binary (thresholded grey levels)");
   if (!fncount(args, "threshold", 1, 128, &opt.threshold, &why) || opt.threshold > 255 ||
       !fncount(args, "count", 1, 0, &opt.count, &why) || !fncount(args, "outputs", 1, 0, &opt.noutneu, &why))
     return fnusage(err, why.empty() ? "--threshold needs a number from 1 to 255" : why);
@@ -988,6 +997,8 @@ int fnpatgenerate(const Clargstype& args, std::FILE* out, std::FILE* err) {
     if (!fnparselong(*v, 0, INT32_MAX, &seed)) return fnusage(err, "--seed needs a number from 0 to 2147483647");
   g.seed = uint32_t(seed);
   g.unipol = fnflag(args, "unipolar", "bipolar", T);
+  g.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
+  g.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
   if (const char* bad = fngenerror(&g)) return fnusage(err, bad);
   double part[3];
   const std::string* split = fnoption(args, "split");

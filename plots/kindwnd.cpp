@@ -102,16 +102,17 @@ Boolean Kindwndclass::fnopen(Wnddattype* wnddat, const char* title) {
 long32 Kindwndclass::fnwaitms(int64_t now) const {
   if (finished) return -1;
   if (suspended) return stepwanted ? 0 : -1;
-  if (speed <= 0) return 0;
+  if (speed <= 0 || slicenext > 0) return 0;  // an epoch begun goes on
   const int64_t due = lastms + 1000 / speed - now;
   return due <= 0 ? 0 : long32(due);
 }
 
 Boolean Kindwndclass::fnturn(int64_t now) {
   if (finished || fnwaitms(now) != 0) return F;
-  stepwanted = F;
-  lastms = now;
-  Trainsteptype st = fnkindrunstep(&run, net);
+  if (slicenext == 0) lastms = now;
+  Trainsteptype st = fnkindrunslice(&run, net, &slicenext, SLICEPATS);
+  if (st == TRSTEPSLICE) return F;
+  stepwanted = F;  // a Step is one whole epoch
   if (st == TRSTEPEPOCH) {
     er1.push_back(run.er);
     er2.push_back(run.er2);

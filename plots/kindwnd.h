@@ -60,6 +60,8 @@ class Kindwndclass {
   long32 top = 0;                       // the first input shown
   Boolean finished = F, suspended = F, stepwanted = F;
   long32 speed = 0;  // epochs a second; 0 full speed
+  long32 slicenext = 0;  // the next pattern of an epoch begun in slices; 0 none
+  static const long32 SLICEPATS = 64;  // patterns a turn: events are handled between slices
 
  private:
   Kindwndclass(const Kindwndclass&) = delete;

@@ -67,8 +67,11 @@ Boolean fnart1build(Netbasclass* net, Netdattype* netdat) {
   return T;
 }
 
-long32 fnart1search(Netbasclass* net, const float* input, Boolean learn, Boolean* changed,
-                    Art1tracetype* trace) {
+namespace {
+
+// The search over the weights w of the net.
+long32 fnart1searchw(Netbasclass* net, const Art1weightstype& w, const float* input, Boolean learn,
+                     Boolean* changed, Art1tracetype* trace) {
   const long32 n = net->ninneu, m = net->noutneu;
   if (changed) *changed = F;
   if (trace) {
@@ -76,8 +79,6 @@ long32 fnart1search(Netbasclass* net, const float* input, Boolean learn, Boolean
     trace->category = 0;
     trace->ones = 0;
   }
-  Art1weightstype w;
-  if (!fnart1weights(net, &w)) return 0;
   std::vector<unsigned char> s(static_cast<size_t>(n));
   long32 ones = 0;
   for (long32 i = 0; i < n; i++) {
@@ -132,23 +133,37 @@ long32 fnart1search(Netbasclass* net, const float* input, Boolean learn, Boolean
   return 0;
 }
 
+}  // namespace
+
+long32 fnart1search(Netbasclass* net, const float* input, Boolean learn, Boolean* changed,
+                    Art1tracetype* trace) {
+  Art1weightstype w;
+  if (changed) *changed = F;
+  if (!fnart1weights(net, &w)) return 0;
+  return fnart1searchw(net, w, input, learn, changed, trace);
+}
+
 long32 fnart1eval(Netbasclass* net, const float* input, float* output) {
   fnonehot(net, fnart1search(net, input, F, nullptr, nullptr), output);
   return 1;
 }
 
 void fnart1patterns(Netbasclass* net, long32 first, long32 last, long32* changes, long32* unplaced) {
+  Art1weightstype w;
+  if (!fnart1weights(net, &w)) return;
   for (long32 p = first; p < last; p++) {
     Boolean ch = F;
-    if (fnart1search(net, net->inpat + (size_t)p * net->ninneu, T, &ch, nullptr) == 0) (*unplaced)++;
+    if (fnart1searchw(net, w, net->inpat + (size_t)p * net->ninneu, T, &ch, nullptr) == 0) (*unplaced)++;
     if (ch) (*changes)++;
   }
 }
 
 void fnart1members(Netbasclass* net, const float* pats, long32 npat, long32* counts) {
   for (long32 j = 0; j < net->noutneu; j++) counts[j] = 0;
+  Art1weightstype w;
+  if (!fnart1weights(net, &w)) return;
   for (long32 p = 0; pats && p < npat; p++) {
-    long32 c = fnart1search(net, pats + (size_t)p * net->ninneu, F, nullptr, nullptr);
+    long32 c = fnart1searchw(net, w, pats + (size_t)p * net->ninneu, F, nullptr, nullptr);
     if (c > 0) counts[c - 1]++;
   }
 }

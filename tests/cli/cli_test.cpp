@@ -105,7 +105,7 @@ TEST_F(Clitest, FailuresOfTheWorkExitWithOneAndTheReason) {
       {{"train", "NOPAT"}, 1, "", "The training patterns of the net could not be read."},
       {{"train", "NOPAT"}, 1, "", "PATTERN/NOPAT.PAT: cannot be read"},
       {{"test", "NOPAT"}, 1, "", "The test patterns of the net could not be read."},
-      {{"eval", "XOR", "1"}, 1, "", "net XOR has 2 inputs; 1 values given"},
+      {{"eval", "XOR", "1"}, 1, "", "net XOR has 2 inputs; 1 value given"},
       {{"export", "LETTERS", "l.onnx"}, 1, "", "LETTERS is a Hopfield net"},
       {{"export", "XOR", "NOSUCHDIR/x.onnx"}, 1, "",
        "NOSUCHDIR/x.onnx could not be written: no such file or directory"},
@@ -246,6 +246,10 @@ TEST_F(Clitest, InfoEvalTrainAndTestOfTheSamples) {
            "trained yes\n",
            ""});
   fncheck({{"info", "LETTERS"}, 0, "kind HOP\ninputs 25\nhidden none\noutputs 25\npolarity bipolar", ""});
+  // A BAM's file keeps its X layer as a hidden layer; the net has none.
+  fncopyexample("PAIRS");
+  fncheck({{"info", "PAIRS"}, 0, "kind BAM\ninputs 6\nhidden none\noutputs 4\n", ""});
+  fncheck({{"info", "PAIRS", "--json"}, 0, "\"hidden\":[]", ""});
   fncheck({{"eval", "AND", "1", "1"}, 0, "1\n", ""});
   fncheck({{"eval", "AND", "1", "0"}, 0, "0\n", ""});
   // Hopfield: one step, then a noisy T is recalled as T.
@@ -547,6 +551,7 @@ TEST_F(Clidirtest, FilesAfterDashCAreInDirAndNamedWithIt) {
       {"info NONE", 1, ws + "/NET/NONE.NET: cannot be read"},
       {"train XOR --curve nodir/c.csv", 1, ws + "/nodir/c.csv cannot be written"},
       {"patterns export XOR nodir/x.csv", 1, ws + "/nodir/x.csv could not be written"},
+      {"weights XOR --png nodir/w.png", 1, ws + "/nodir/w.png could not be written: no such file or directory"},
   };
   for (const Dirtype& c : cases) {
     SCOPED_TRACE(c.args);
@@ -599,6 +604,14 @@ TEST_F(Clitest, CompetitiveKindsThroughEveryCommand) {
   fncheck({{"test", "A"}, 0, "OUTPUT/A.OUT written", ""});
   EXPECT_NE(fnreadfile("OUTPUT/A.OUT").find("   0   0   1   1   0   1   0"), std::string::npos)
       << fnreadfile("OUTPUT/A.OUT");
+  // A map whose training file has outputs: they label the nodes, and eval
+  // names the label of the winner.
+  fnwritefile("lab.csv", "0.1,0.1,1,0\n0.15,0.1,1,0\n0.9,0.9,0,1\n0.85,0.9,0,1\n");
+  fncheck({{"build", "L", "kohonen", "--rows", "1", "--cols", "4", "--seed", "2", "--epochs", "30"}, 0, "", ""});
+  fncheck({{"patterns", "import", "lab.csv", "L", "--inputs", "2", "--outputs", "2", "--binary-outputs"}, 0, "", ""});
+  fncheck({{"train", "L"}, 0, "trained 30 epochs", ""});
+  fncheck({{"eval", "L", "0.1", "0.12"}, 0, "label 1\n", ""});
+  fncheck({{"eval", "L", "0.88", "0.9"}, 0, "label 2\n", ""});
   // A failed training left the trained net's file as it was.
   EXPECT_NE(fnreadfile("NET/H.NET").find("HLIM -2.0000 IN 1 0.5000 2 -0.5000"), std::string::npos);
 }
