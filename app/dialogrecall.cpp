@@ -3,9 +3,11 @@
 // window with the states and energies of every sweep.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/dialog.h"
+#include "engine/kinds/kohonen.h"
 #include "panels/panels.h"
 #include "recall/recallwnd.h"
 #include "recall/testsum.h"
@@ -41,11 +43,23 @@ void fndroprecall(Dialogclass* dlg, long32 nr) {
 
 }  // namespace
 
+// A labelled map's test names the labels of the winners (the first 30).
+static void fnlabelstatus(Netbasclass* net, const Netdattype& nd, char* text, int size) {
+  if (!net || !nd.inpat || !fnsomlabelled(net)) return;
+  std::string s = text;
+  s += "; labels of the winners:";
+  for (long32 p = 0; p < nd.npat && p < 30; p++)
+    s += " " + std::to_string(fnsomlabel(net, nd.inpat + (size_t)p * nd.ninneu));
+  if (nd.npat > 30) s += " ...";
+  std::snprintf(text, size, "%s", s.c_str());
+}
+
 void Dialogclass::fnteststatus(char* text, int size) {
   const char* name = netdat.netname;
   long32 np = netdat.npat;
   if (netdat.nettp != PER && netdat.nettp != MULPER) {
     std::snprintf(text, size, "%s tested %ld pattern%s", name, (long)np, np == 1 ? "" : "s");
+    if (netdat.nettp == KOHONEN) fnlabelstatus(fngetnet(netdat.netnr), netdat, text, size);
     return;
   }
   Netdattype tr;

@@ -84,6 +84,8 @@ struct Kindpartype {
   Boolean expdecay;  // KOHONEN: rate and radius fall exponentially (T) or linearly (F)
   long32 epochs;     // CARGROS: epoch limit of a run; KOHONEN: epochs of the schedule; default 100
   long32 done;       // CARGROS, KOHONEN: epochs trained so far
+  long32 nclass;     // KOHONEN: output columns of the training patterns, the classes that
+                     //   label the nodes (a node's threshold holds its label, 0 none)
 };
 
 struct Netdattype {

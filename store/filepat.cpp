@@ -1,5 +1,6 @@
 // Pattern files (training, input, table, temporary) and the result file.
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -178,9 +179,21 @@ Boolean Fileclass::fnloadtrainpat(Netdattype* netdat) {
   fnclearfailure();
   fnfgetpath(path, FPAT, netdat->netname);
   if (!path[0]) return fnfailname(netdat->netname);
-  // A Hopfield net learns outputs only; the competitive kinds learn inputs only.
+  // A Hopfield net learns outputs only; the competitive kinds learn inputs
+  // only, but the outputs of a Kohonen map's file, as many as it has, name
+  // the classes that label its nodes.
   const Boolean inputsonly = netdat->nettp == HAM || netdat->nettp == CARGROS || netdat->nettp == KOHONEN;
-  return fnfget(path, netdat->nettp == HOP ? 0 : netdat->ninneu, inputsonly ? 0 : netdat->noutneu, F, netdat);
+  long32 nout = inputsonly ? 0 : netdat->noutneu;
+  if (netdat->nettp == KOHONEN) {
+    Netpattype dim;
+    std::memset(&dim, 0, sizeof dim);
+    std::snprintf(dim.fname, sizeof dim.fname, "%s", netdat->netname);
+    // A file whose info line cannot be read fails below with its reason.
+    if (fnfgetpatdim(&dim) && dim.noutneu > 0) nout = dim.noutneu;
+    fnclearfailure();
+    netdat->kindpar.nclass = nout;
+  }
+  return fnfget(path, netdat->nettp == HOP ? 0 : netdat->ninneu, nout, F, netdat);
 }
 
 Boolean Fileclass::fnloadinppat(Netdattype* netdat) {

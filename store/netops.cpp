@@ -141,6 +141,7 @@ Boolean fnoptrainpat(Netopstype* ops, Netdattype* netdat) {
   }
   // What the file holds must suit the kind (exemplar count, binary values).
   Netbasclass* net = ops->reg->fngetnet(netdat->netnr);
+  if (net && net->nettp == KOHONEN) net->kindpar.nclass = netdat->kindpar.nclass;
   const char* why = net ? fnkindpaterror(net) : nullptr;
   if (why) {
     char path[81];

@@ -165,7 +165,10 @@ void Netbasclass::fnkindpatterns(long32 first, long32 last) {
 void Netbasclass::fnkindepochend() {
   er = sliceer;
   er2 = sliceer2;
-  if (nettp == KOHONEN) fnsomerrors(this, &er, &er2);  // the map after the epoch
+  if (nettp == KOHONEN) {
+    fnsomerrors(this, &er, &er2);  // the map after the epoch
+    fnsomlabels(this);
+  }
   kindpar.done++;
 }
 

@@ -152,3 +152,46 @@ void fnsomerrors(Netbasclass* net, float* qe, float* te) {
   *qe /= float(net->npat);
   *te /= float(net->npat);
 }
+
+void fnsomlabels(Netbasclass* net) {
+  const long32 k = net->kindpar.nclass, m = net->noutneu;
+  if (k < 1 || !net->outpat) {  // patterns without classes: no labels
+    for (Neulisttype* e = net->outlist; e; e = e->next) e->neu->thres = 0.0f;
+    return;
+  }
+  if (!net->inpat || m < 1) return;
+  std::vector<float*> w;
+  if (!fnsomweights(net, &w)) return;
+  std::vector<long32> votes(size_t(m) * size_t(k), 0);
+  const float mid = net->unipol ? 0.5f : 0.0f;
+  for (long32 p = 0; p < net->npat; p++) {
+    const float* out = net->outpat + size_t(p) * k;
+    long32 cls = -1;
+    for (long32 c = 0; c < k; c++)
+      if (out[c] > mid && (cls < 0 || out[c] > out[cls])) cls = c;
+    if (cls < 0) continue;
+    const long32 j = fnsomnearest(net, w, net->inpat + size_t(p) * net->ninneu, nullptr, nullptr);
+    votes[size_t(j) * k + cls]++;
+  }
+  long32 j = 0;
+  for (Neulisttype* e = net->outlist; e && j < m; e = e->next, j++) {
+    long32 best = -1;
+    for (long32 c = 0; c < k; c++)
+      if (votes[size_t(j) * k + c] > 0 && (best < 0 || votes[size_t(j) * k + c] > votes[size_t(j) * k + best])) best = c;
+    e->neu->thres = float(best + 1);
+  }
+  net->fnchanged();
+}
+
+Boolean fnsomlabelled(Netbasclass* net) {
+  for (Neulisttype* e = net->outlist; e; e = e->next)
+    if (e->neu->thres > 0.0f) return T;
+  return F;
+}
+
+long32 fnsomlabel(Netbasclass* net, const float* input) {
+  const long32 c = fnsomwinner(net, input, nullptr, nullptr);
+  Neulisttype* e = net->outlist;
+  for (long32 j = 0; e && j < c; j++) e = e->next;
+  return e && c >= 0 ? long32(e->neu->thres) : 0;
+}

@@ -22,6 +22,16 @@ void fnsompatterns(Netbasclass* net, long32 first, long32 last);
 // distance of an input to its winner (quantisation error) and the share of
 // inputs whose two nearest nodes are no grid neighbours (topographic error).
 void fnsomerrors(Netbasclass* net, float* qe, float* te);
+// The labels of the nodes from the classes of the patterns the net holds
+// (kindpar.nclass outputs a row: the class is the largest output above the
+// middle of the range, 1-based): each node takes the class most of the
+// inputs it wins have (the lowest of equals), 0 when it wins none with a
+// class. Kept as the nodes' thresholds. Nothing without classes.
+void fnsomlabels(Netbasclass* net);
+// T when some node has a label.
+Boolean fnsomlabelled(Netbasclass* net);
+// The label of the node that input wins; 0 none.
+long32 fnsomlabel(Netbasclass* net, const float* input);
 // T when nodes a and b (0-based) share a side of the grid.
 Boolean fnsomneighbours(const Kindpartype* par, long32 a, long32 b);
 

@@ -604,6 +604,14 @@ TEST_F(Clitest, CompetitiveKindsThroughEveryCommand) {
   fncheck({{"test", "A"}, 0, "OUTPUT/A.OUT written", ""});
   EXPECT_NE(fnreadfile("OUTPUT/A.OUT").find("   0   0   1   1   0   1   0"), std::string::npos)
       << fnreadfile("OUTPUT/A.OUT");
+  // A map whose training file has outputs: they label the nodes, and eval
+  // names the label of the winner.
+  fnwritefile("lab.csv", "0.1,0.1,1,0\n0.15,0.1,1,0\n0.9,0.9,0,1\n0.85,0.9,0,1\n");
+  fncheck({{"build", "L", "kohonen", "--rows", "1", "--cols", "4", "--seed", "2", "--epochs", "30"}, 0, "", ""});
+  fncheck({{"patterns", "import", "lab.csv", "L", "--inputs", "2", "--outputs", "2", "--binary-outputs"}, 0, "", ""});
+  fncheck({{"train", "L"}, 0, "trained 30 epochs", ""});
+  fncheck({{"eval", "L", "0.1", "0.12"}, 0, "label 1\n", ""});
+  fncheck({{"eval", "L", "0.88", "0.9"}, 0, "label 2\n", ""});
   // A failed training left the trained net's file as it was.
   EXPECT_NE(fnreadfile("NET/H.NET").find("HLIM -2.0000 IN 1 0.5000 2 -0.5000"), std::string::npos);
 }

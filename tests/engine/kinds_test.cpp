@@ -319,3 +319,34 @@ TEST_F(Kindstest, BadSettingsAndPatternsAreRefused) {
   a.net.fngetdat(&hd);
   a.net.fnputtrainres(&hd);
 }
+
+// Node labels: the class most of a node's inputs have; none without classes.
+TEST_F(Kindstest, KohonenNodesTakeTheClassOfMostOfTheirInputs) {
+  Netdattype rec = fnkindrecord(KOHONEN, 2, 0, T);
+  rec.kindpar.rows = 1;
+  rec.kindpar.cols = 3;
+  Builtnet b(rec);
+  ASSERT_EQ(b.built, T);
+  const float w[3][2] = {{0, 0}, {1, 1}, {5, 5}};
+  long32 j = 0;
+  for (Neulisttype* e = b.net.outlist; e; e = e->next, j++) {
+    e->neu->neuinlist->weight = w[j][0];
+    e->neu->neuinlist->next->weight = w[j][1];
+  }
+  Netdattype d;
+  b.net.fngetdat(&d);
+  d.npat = 4;
+  d.inpat = fnblock({0.1f, 0.1f, 0.2f, 0.1f, 0.15f, 0.1f, 0.9f, 0.9f});
+  d.outpat = fnblock({1, 0, 0, 1, 1, 0, 0, 1});
+  ASSERT_EQ(b.net.fnputtrainpat(&d), T);
+  b.net.kindpar.nclass = 2;
+  fnsomlabels(&b.net);
+  std::vector<float> near0 = {0.05f, 0}, near1 = {1, 1.1f}, far = {5, 5};
+  EXPECT_EQ(fnsomlabel(&b.net, near0.data()), 1);  // votes 2 to 1
+  EXPECT_EQ(fnsomlabel(&b.net, near1.data()), 2);
+  EXPECT_EQ(fnsomlabel(&b.net, far.data()), 0);  // wins no input
+  b.net.kindpar.nclass = 0;
+  fnsomlabels(&b.net);
+  EXPECT_EQ(fnsomlabelled(&b.net), F);
+  b.net.fnputtrainres(&d);
+}
