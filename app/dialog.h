@@ -46,7 +46,7 @@ enum Commandtype : uint16_t {
   CMHELP = 130, CMHELPTRAIN = 131, CMABOUT = 132,
   CMHELPACTIVE = 171,   // F1: the help page of the active window
   CMSCHEDULE = 133,     // posted: run the training scheduler
-  CMKINDSCHEDULE = 183, // posted: run the ART1 and Kohonen training windows
+  CMKINDSCHEDULE = 10212, // posted: run the ART1 and Kohonen training windows
   CMTABSAVE = 141,      // table: save
   CMCLOSEACTIVE = 143,  // table and graph window: close
   CMTABPICTURES = 148,  // table: the number sheet or the pictures (TABPICTURES)

@@ -52,9 +52,10 @@ void Dialogclass::fngeneratepat() {
     fnprintmsgnote(MSGNOGEN, why.c_str());
     return;
   }
-  for (char& c : said)
-    if (c == '\n') c = ';';
-  said.pop_back();
+  std::string line;  // the lines of the files on one status line
+  for (char c : said) line += c == '\n' ? std::string("; ") : std::string(1, c);
+  if (line.size() >= 2) line.resize(line.size() - 2);
+  said = line;
   wsys::fnsetstatustext(fngethappwnd(), (std::string(fngenname(gendat.gen.kind)) + ": " + said).c_str());
 }
 

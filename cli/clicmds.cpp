@@ -897,6 +897,9 @@ int fnpatimportidx(const Clargstype& args, std::FILE* out, std::FILE* err) {
   Idxopttype opt;
   std::string why;
   opt.binary = fnoption(args, "binary") ? T : F;
+  opt.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
+  opt.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
+  if (opt.inbin && !opt.binary) return fnusage(err, "--binary-inputs needs --binary (thresholded grey levels)");
   if (!fncount(args, "threshold", 1, 128, &opt.threshold, &why) || opt.threshold > 255 ||
       !fncount(args, "count", 1, 0, &opt.count, &why) || !fncount(args, "outputs", 1, 0, &opt.noutneu, &why))
     return fnusage(err, why.empty() ? "--threshold needs a number from 1 to 255" : why);
@@ -994,6 +997,8 @@ int fnpatgenerate(const Clargstype& args, std::FILE* out, std::FILE* err) {
     if (!fnparselong(*v, 0, INT32_MAX, &seed)) return fnusage(err, "--seed needs a number from 0 to 2147483647");
   g.seed = uint32_t(seed);
   g.unipol = fnflag(args, "unipolar", "bipolar", T);
+  g.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
+  g.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
   if (const char* bad = fngenerror(&g)) return fnusage(err, bad);
   double part[3];
   const std::string* split = fnoption(args, "split");

@@ -246,22 +246,25 @@ class Csvrowsclass {
   // The number of a field: digits with a decimal point, or where commas do
   // not separate a decimal comma ("0,5"). A NUL ends the text a number
   // reader sees: such a field is no number.
-  Boolean fnnumber(const Spantype& f, float* v) const {
-    if (std::memchr(f.p, 0, f.n)) return F;
+  // *fine (when not null): more than three digits after the decimal point
+  // or comma, a value the pattern file may store changed.
+  Boolean fnnumber(const Spantype& f, float* v, Boolean* fine = nullptr) const {
+    const char *dot = nullptr, *comma = nullptr;
+    for (size_t k = 0; k < f.n; k++) {  // one pass: fields are short
+      char c = f.p[k];
+      if (c == 0) return F;
+      if (c == '.') dot = f.p + k;
+      else if (c == ',') comma = f.p + k;
+    }
     if (fann) return fnfannnumber(f, v);
-    if (sep != ',' && std::memchr(f.p, ',', f.n) && !std::memchr(f.p, '.', f.n)) {
+    const char* pt = dot ? dot : sep != ',' ? comma : nullptr;
+    if (fine) *fine = pt && size_t(f.p + f.n - pt) > 4 ? T : F;
+    if (!dot && comma && sep != ',') {
       std::string t = f.fnstr();
       std::replace(t.begin(), t.end(), ',', '.');
       return fs.fnatofn(v, t.data(), long(t.size()));
     }
     return fs.fnatofn(v, f.p, long(f.n));
-  }
-  // More than three digits after the decimal point (or comma): a value the
-  // pattern file may store changed.
-  Boolean fnfinetext(const Spantype& f) const {
-    const char* pt = static_cast<const char*>(std::memchr(f.p, '.', f.n));
-    if (!pt && sep != ',') pt = static_cast<const char*>(std::memchr(f.p, ',', f.n));
-    return pt && size_t(f.p + f.n - pt) > 4 ? T : F;
   }
 
   std::vector<Spantype> fields;
@@ -530,7 +533,8 @@ Boolean Csvpassclass::fnrow(const Csvrowsclass& rows, Boolean convert, std::vect
       continue;
     }
     float x = 0;
-    if (!rows.fnnumber(s, &x)) {
+    Boolean fine = F;
+    if (!rows.fnnumber(s, &x, &fine)) {
       *why = rows.fnplace(c) + ": \"" + s.fnshow() + "\" is not a number (digits with a decimal point)";
       return F;
     }
@@ -543,7 +547,7 @@ Boolean Csvpassclass::fnrow(const Csvrowsclass& rows, Boolean convert, std::vect
         return F;
       }
       (*row)[size_t(j)] = v;
-      if (convert && !scaled && rows.fnfinetext(s)) fnrounding(v, bin);
+      if (convert && !scaled && fine) fnrounding(v, bin);
     }
     if (scaled && !convert && !imp->opt.like) stats[size_t(j)].fnadd(double(x));
     j++;
@@ -576,7 +580,6 @@ Boolean Csvpassclass::fnfinish() {
                (netpat->noutneu == 1 ? " output" : " outputs");
         return F;
       }
-      netpat->outbin = T;
     }
   }
   if (imp->opt.scale != CSVNOSCALE && !like) {

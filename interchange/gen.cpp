@@ -144,19 +144,18 @@ void fnmake(const Gendattype& g, Netpattype* shape, std::vector<float>* rows) {
       break;
     case GENPARITY:
       shape->ninneu = g.size;
-      shape->inbin = g.noise > 0 ? F : T;
       break;
     case GENENCODER:
       shape->ninneu = shape->noutneu = g.size;
-      shape->inbin = g.noise > 0 ? F : T;
       break;
     case GENSINE:
       shape->ninneu = 1;
-      shape->outbin = F;
       break;
     default:
       break;
   }
+  shape->inbin = g.inbin;
+  shape->outbin = g.outbin;
 }
 
 }  // namespace
@@ -182,6 +181,7 @@ void fngendefaults(Genkindtype kind, Gendattype* g) {
   g->classes = 3;
   g->size = kind == GENPARITY ? 4 : 8;
   g->unipol = T;
+  g->inbin = g->outbin = F;
 }
 
 const char* fngenerror(const Gendattype* g) {
@@ -193,6 +193,9 @@ const char* fngenerror(const Gendattype* g) {
   if (g->kind == GENBLOBS && (g->classes < 2 || g->classes > 10)) return "blobs have 2 to 10 classes";
   if (g->kind == GENPARITY && (g->size < 1 || g->size > 16)) return "parity has 1 to 16 bits";
   if (g->kind == GENENCODER && (g->size < 2 || g->size > 64)) return "an encoder has 2 to 64 values";
+  if (g->inbin && !((g->kind == GENPARITY || g->kind == GENENCODER) && g->noise == 0))
+    return "binary inputs are those of parity and the encoder without noise";
+  if (g->outbin && g->kind == GENSINE) return "the sine's output is continuous";
   return nullptr;
 }
 

@@ -25,6 +25,10 @@ struct Gendattype {
   long32 classes;   // blobs: classes (2 .. 10), one output each
   long32 size;      // parity: bits (1 .. 16); encoder: n (2 .. 64)
   Boolean unipol;   // values 0..1 (T) or -1..1
+  // The file's columns marked binary (for nets of binary inputs or
+  // outputs): only where every value is a level. Continuous by default, as
+  // the nets are built.
+  Boolean inbin, outbin;
 };
 
 // The kind's word on the command line ("spirals", ...), its name in the

@@ -179,8 +179,8 @@ Boolean fnidxscan(const char* images, const char* labels, const Idxopttype& opt,
   netpat->ninneu = s.npixels;
   netpat->noutneu = nout;
   netpat->npat = s.n;
-  netpat->inbin = opt.binary;
-  netpat->outbin = T;
+  netpat->inbin = opt.binary && opt.inbin ? T : F;
+  netpat->outbin = opt.outbin;
   netpat->asinp = netpat->output = netpat->test = F;
   if (int64_t(s.n) * (int64_t(s.npixels) + nout) > INT32_MAX) {
     *why = std::to_string(s.n) + " images of " + std::to_string(s.npixels) +

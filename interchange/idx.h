@@ -16,6 +16,8 @@ struct Idxopttype {
   long32 threshold = 128; // binary: a byte of at least this is the high level (1 .. 255)
   long32 count = 0;       // the first count images; 0: all
   long32 noutneu = 0;     // outputs; 0: the largest label + 1
+  Boolean inbin = F;      // the columns marked binary (inputs only when thresholded)
+  Boolean outbin = F;
 };
 
 // The head of an IDX file of unsigned bytes: its dimensions' sizes.
@@ -28,8 +30,8 @@ struct Idxheadtype {
 Boolean fnidxhead(const unsigned char* data, size_t size, int want, Idxheadtype* head, std::string* why);
 
 // Checks both files (heads, sizes, labels within the outputs) and sets
-// netpat's counts and flags (a training file: binary outputs, binary inputs
-// when thresholded); then writes it (replaced only when written whole).
+// netpat's counts and flags (a training file, its columns binary as opt
+// marks them); then writes it (replaced only when written whole).
 Boolean fnidxscan(const char* images, const char* labels, const Idxopttype& opt, Netpattype* netpat,
                   std::string* why);
 Boolean fnidxconvert(Fileclass* fs, const char* images, const char* labels, const Idxopttype& opt,

@@ -9,6 +9,9 @@
 //   SHAPES   ART1 net sorting 5x5 binary shapes (bars, squares, crosses)
 //            into categories of its own
 //   RING     Kohonen map of 8x8 nodes spread over 200 points in a ring
+//   SPIRAL   two spirals of 400 noisy points (seed 7), split into training
+//            (SPIRAL), validation (SPIRALV) and test parts (INPUT/SPIRAL.INP,
+//            and with its outputs SPIRALT); no net, the README builds one
 // Each net is built, trained on its file in PATTERN and saved in NET; then it
 // is loaded back from its file and tested on its file in INPUT, and the
 // results are checked. The result files are removed again unless --output.
@@ -28,6 +31,7 @@
 
 #include "engine/kinds/kindrun.h"
 #include "engine/net.h"
+#include "interchange/gen.h"
 #include "store/file.h"
 
 namespace {
@@ -378,6 +382,29 @@ Boolean fnkohonen() {
   return T;
 }
 
+// The two spirals of "Does it generalise?" in the README.
+Boolean fnspirals() {
+  Gendattype g;
+  fngendefaults(GENSPIRALS, &g);
+  g.count = 400;
+  g.noise = 0.08f;
+  g.seed = 7;
+  const double part[3] = {0.5, 0.25, 0.25};
+  Netpattype shape;
+  std::memset(&shape, 0, sizeof shape);
+  std::vector<float> rows;
+  long32 npat = 0;
+  std::vector<Genfiletype> files;
+  std::string why, said;
+  if (!fngenprepare(&g, "SPIRAL", part, &shape, &rows, &npat, &files, &why) ||
+      !fngenwrite(&store, shape, rows, files, &said, &why)) {
+    std::fprintf(stderr, "mkexamples: %s\n", why.c_str());
+    return F;
+  }
+  std::printf("%s", said.c_str());
+  return T;
+}
+
 void fnmkdir(const char* dir) { mkdir(dir, 0755); }
 
 }  // namespace
@@ -411,6 +438,7 @@ int main(int argc, char** argv) {
   reg.fnemptynetlist();
   ok = ok && fnkohonen();
   reg.fnemptynetlist();
+  ok = ok && fnspirals();
   fnfixrandomize(F, 0);
   if (!keepout)
     for (const char* name : {"LETTERS", "PAIRS", "AND", "XOR", "HAMMING", "SHAPES", "RING"}) store.fnfdel(FOUT, name);

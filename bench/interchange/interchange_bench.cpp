@@ -18,46 +18,21 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/benchws.h"
 #include "interchange/csv.h"
 #include "store/file.h"
 
 namespace {
 
-struct Workspacetype {
-  Workspacetype() {
-    const char* t = getenv("TMPDIR");
-    dir = std::string(t && *t ? t : "/tmp") + "/csvbenchXXXXXX";
-    if (!mkdtemp(&dir[0]) || chdir(dir.c_str()) != 0) abort();
-    for (const char* d : {"NET", "PATTERN", "INPUT", "OUTPUT"}) mkdir(d, 0777);
-  }
-  ~Workspacetype() {
-    std::string cmd = "rm -rf " + dir;
-    if (system(cmd.c_str()) != 0) abort();
-  }
-  std::string dir;
-};
-
-Workspacetype& fnws() {
-  static Workspacetype ws;
+Benchwstype& fnws() {
+  static Benchwstype ws("csvbench");
   return ws;
-}
-
-int64_t fnsize(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0 ? int64_t(st.st_size) : 0;
 }
 
 double fnmaxrssmb() {
   struct rusage ru;
   getrusage(RUSAGE_SELF, &ru);
   return double(ru.ru_maxrss) / 1024.0;
-}
-
-// An MNIST-like value in 0..1: mostly 0, else a grey level of 255.
-float fngrey(uint64_t k) {
-  uint64_t h = (k + 1) * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 29;
-  return h % 5 < 3 ? 0.0f : float((h >> 8) % 256) / 255.0f;
 }
 
 // rows of 784 grey inputs and 10 one-hot outputs, written outside the
@@ -73,7 +48,7 @@ void fnmakefile(const char* path, long32 rows, Boolean csv) {
     row.clear();
     char cell[16];
     for (uint64_t j = 0; j < 794; j++) {
-      float v = j < 784 ? fngrey(i * 794 + j) : (j - 784 == i % 10 ? 1.0f : 0.0f);
+      float v = j < 784 ? fnbenchgrey(i * 794 + j) : (j - 784 == i % 10 ? 1.0f : 0.0f);
       snprintf(cell, sizeof cell, csv ? (j < 793 ? "%.3f," : "%.3f\n") : (j < 793 ? "%.4f " : "%.4f\n"), double(v));
       row += cell;
     }
@@ -103,7 +78,7 @@ void BM_CsvExport(benchmark::State& state) {
     if (!fncsvexport(&fs, &p, "mnist.csv", &rows, &why)) state.SkipWithError(why.c_str());
   }
   state.counters["maxrss_MB"] = fnmaxrssmb();
-  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("PATTERN/MNIST.PAT"));
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnbenchsize("PATTERN/MNIST.PAT"));
 }
 
 void BM_CsvImport(benchmark::State& state) {
@@ -117,7 +92,7 @@ void BM_CsvImport(benchmark::State& state) {
     if (!fncsvimport(&fs, "in.csv", &p, &rows, &why)) state.SkipWithError(why.c_str());
   }
   state.counters["maxrss_MB"] = fnmaxrssmb();
-  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("in.csv"));
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnbenchsize("in.csv"));
 }
 
 double fnmin(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }

@@ -19,34 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/benchws.h"
 #include "engine/netbas.h"
 #include "store/file.h"
 #include "wsys/queue.h"
 
 namespace {
 
-struct Workspacetype {
-  Workspacetype() {
-    const char* t = getenv("TMPDIR");
-    dir = std::string(t && *t ? t : "/tmp") + "/storebenchXXXXXX";
-    if (!mkdtemp(&dir[0]) || chdir(dir.c_str()) != 0) abort();
-    for (const char* d : {"NET", "PATTERN", "INPUT", "OUTPUT"}) mkdir(d, 0777);
-  }
-  ~Workspacetype() {
-    std::string cmd = "rm -rf " + dir;
-    if (system(cmd.c_str()) != 0) abort();
-  }
-  std::string dir;
-};
-
-Workspacetype& fnws() {
-  static Workspacetype ws;
+Benchwstype& fnws() {
+  static Benchwstype ws("storebench");
   return ws;
-}
-
-int64_t fnsize(const char* path) {
-  struct stat st;
-  return stat(path, &st) == 0 ? int64_t(st.st_size) : 0;
 }
 
 // The record of a continuous unipolar multilayer perceptron for the readers
@@ -117,7 +99,7 @@ void BM_NetSave(benchmark::State& state) {
   Fileclass f;
   for (auto _ : state)
     if (!f.fnsavenet(&n.d)) state.SkipWithError("save failed");
-  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("NET/MNIST.NET"));
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnbenchsize("NET/MNIST.NET"));
 }
 
 // The store's part of a load: head and body into the built net.
@@ -130,7 +112,7 @@ void BM_NetLoad(benchmark::State& state) {
     std::strcpy(head.netname, "MNIST");
     if (!f.fnloadnethead(&head) || !f.fnloadnet(&n.d)) state.SkipWithError("load failed");
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("NET/MNIST.NET"));
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnbenchsize("NET/MNIST.NET"));
 }
 
 void BM_NetCopy(benchmark::State& state) {
@@ -138,7 +120,7 @@ void BM_NetCopy(benchmark::State& state) {
   Fileclass f;
   for (auto _ : state)
     if (!f.fnfcopy(FNET, "COPY", "MNIST")) state.SkipWithError("copy failed");
-  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("NET/MNIST.NET"));
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnbenchsize("NET/MNIST.NET"));
 }
 
 void BM_PatSave(benchmark::State& state) {
@@ -146,7 +128,7 @@ void BM_PatSave(benchmark::State& state) {
   Fileclass f;
   for (auto _ : state)
     if (!f.fnfputpat(&b.p)) state.SkipWithError("save failed");
-  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("PATTERN/BENCH.PAT"));
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnbenchsize("PATTERN/BENCH.PAT"));
 }
 
 // The engine's reader: the arrays for training a net of that shape.
@@ -160,7 +142,7 @@ void BM_PatLoadTrain(benchmark::State& state) {
     Memclass::fnsysfree(reinterpret_cast<char*>(d.inpat));
     Memclass::fnsysfree(reinterpret_cast<char*>(d.outpat));
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("PATTERN/BENCH.PAT"));
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnbenchsize("PATTERN/BENCH.PAT"));
 }
 
 // The table's reader into its value array.
@@ -172,7 +154,7 @@ void BM_PatLoadTable(benchmark::State& state) {
   p.table = table.data();
   for (auto _ : state)
     if (!f.fnfgetpat(&p)) state.SkipWithError("load failed");
-  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("PATTERN/BENCH.PAT"));
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnbenchsize("PATTERN/BENCH.PAT"));
 }
 
 void BM_PatCopy(benchmark::State& state) {
@@ -180,14 +162,7 @@ void BM_PatCopy(benchmark::State& state) {
   Fileclass f;
   for (auto _ : state)
     if (!f.fnfcopy(FPAT, "COPY", "BENCH")) state.SkipWithError("copy failed");
-  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("PATTERN/BENCH.PAT"));
-}
-
-// An MNIST-like value in 0..1: mostly 0, else a grey level of 255.
-float fngrey(uint64_t k) {
-  uint64_t h = (k + 1) * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 29;
-  return h % 5 < 3 ? 0.0f : float((h >> 8) % 256) / 255.0f;
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnbenchsize("PATTERN/BENCH.PAT"));
 }
 
 // 60,000 patterns of 784 inputs and 10 outputs, four decimals, one blank
@@ -205,7 +180,7 @@ struct Bigpattype {
       row.clear();
       char cell[16];
       for (uint64_t j = 0; j < 794; j++) {
-        float v = j < 784 ? fngrey(i * 794 + j) : (j - 784 == i % 10 ? 1.0f : 0.0f);
+        float v = j < 784 ? fnbenchgrey(i * 794 + j) : (j - 784 == i % 10 ? 1.0f : 0.0f);
         snprintf(cell, sizeof cell, j < 793 ? "%.4f " : "%.4f\n", double(v));
         row += cell;
       }
@@ -253,7 +228,7 @@ void BM_TrainFileRead(benchmark::State& state) {
     Memclass::fnsysfree(reinterpret_cast<char*>(d.outpat));
   }
   state.counters["maxgap_ms"] = maxgap;
-  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("PATTERN/MNIST.PAT"));
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnbenchsize("PATTERN/MNIST.PAT"));
 }
 
 // The result file of a 10,000-input test of a 784-100-10 net: 63.5 MB.
@@ -261,7 +236,7 @@ void BM_ResultSave(benchmark::State& state) {
   fnws();
   const long32 npat = 10000, nin = 784, nout = 10;
   std::vector<float> in(size_t(npat) * nin), out(size_t(npat) * nout);
-  for (size_t k = 0; k < in.size(); k++) in[k] = fngrey(k);
+  for (size_t k = 0; k < in.size(); k++) in[k] = fnbenchgrey(k);
   for (size_t k = 0; k < out.size(); k++) out[k] = float(k % 997) / 997.0f;
   Fileclass f;
   Netdattype d;
@@ -276,7 +251,7 @@ void BM_ResultSave(benchmark::State& state) {
     state.ResumeTiming();
     if (!f.fnsaveoutpat(&d)) state.SkipWithError("save failed");  // releases the arrays
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * fnsize("OUTPUT/MNIST.OUT"));
+  state.SetBytesProcessed(int64_t(state.iterations()) * fnbenchsize("OUTPUT/MNIST.OUT"));
 }
 
 double fnmin(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }

@@ -6,7 +6,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "appfixture.h"
 #include "wsys/qt/app.h"
@@ -544,4 +546,32 @@ TEST_F(Frametest, TheTrainingMenuOpensTheTrainingWindowsHelpPage) {
                             "Learning rate", "Update rate", "Number of lines", "Plot patterns"})
     EXPECT_TRUE(text.contains(topic)) << topic;
   fncommand(CMEXIT);
+}
+
+namespace {
+
+// Every command id of a menu and its popups.
+void fncollectids(Handle menu, std::vector<uint16_t>* ids) {
+  for (int k = 0; k < fngetmenuitemcount(menu); k++) {
+    if (Handle sub = fngetsubmenu(menu, k)) fncollectids(sub, ids);
+    else ids->push_back(fngetmenuitemid(menu, k));
+  }
+}
+
+}  // namespace
+
+// The frame handles the commands it posts to itself before it forwards the
+// rest to the active child, so a menu item with such a number would never
+// reach its window.
+TEST(Framecommands, NoMenuItemHasTheNumberOfACommandTheProgramPostsItself) {
+  const uint16_t posted[] = {CMSCHEDULE, CMKINDSCHEDULE, CMENDAPP, CMCALLED};
+  for (const std::string& name : fnmenunames()) {
+    Handle m = fnloadmenu(name.c_str());
+    ASSERT_NE(m, 0) << name;
+    std::vector<uint16_t> ids;
+    fncollectids(m, &ids);
+    for (uint16_t cmd : posted)
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), cmd), 0) << name << " has item " << cmd;
+    EXPECT_TRUE(fndestroymenu(m));
+  }
 }

@@ -30,11 +30,16 @@ TEST_F(Csvdatatest, AClassColumnBecomesOneHotOutputsAndTheInputsAreScaled) {
   EXPECT_NE(r.out.find("inputs scaled min-max into 0..1: I1 4.9..7 I2 2..3.5\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("scaling written to PATTERN/IRIS.SCL\n"), std::string::npos) << r.out;
   std::string file = fnreadfile("PATTERN/IRIS.PAT");
-  EXPECT_EQ(file.substr(0, file.find('\n')), "2 3 F F T T 4");
+  EXPECT_EQ(file.substr(0, file.find('\n')), "2 3 F F F T 4");
   // (5.1 - 4.9) / 2.1 = 0.0952..., (3.5 - 2) / 1.5 = 1; (6.3 - 4.9) / 2.1 = 0.667.
   EXPECT_EQ(fnbody(file),
-            "   0.095   1.000   1   0   0\n   0.000   0.667   1   0   0\n"
-            "   1.000   0.800   0   1   0\n   0.667   0.000   0   0   1\n");
+            "   0.095   1.000   1.000   0.000   0.000\n   0.000   0.667   1.000   0.000   0.000\n"
+            "   1.000   0.800   0.000   1.000   0.000\n   0.667   0.000   0.000   0.000   1.000\n");
+  // With --binary-outputs the one-hot columns are marked binary.
+  r = fncli({"patterns", "import", "iris.csv", "IRISB", "--class-column", "3", "--scale", "minmax", "--binary-outputs"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  file = fnreadfile("PATTERN/IRISB.PAT");
+  EXPECT_EQ(file.substr(0, file.find('\n')), "2 3 F F T T 4");
   // The test inputs of the same kind, scaled like the training file: 7.7 lies
   // beyond its maximum and is clipped; the class column is left out.
   fnwritefile("new.csv", "5.95,2.75,setosa\n7.7,1.0,virginica\n");

@@ -44,11 +44,16 @@ TEST(Generate, EveryKindHasItsShapeAndValuesTheFileTakes) {
       {GENSPIRALS, 200, 2, 1, F, T}, {GENCIRCLES, 200, 2, 1, F, T}, {GENBLOBS, 300, 2, 3, F, T},
       {GENXOR, 200, 2, 1, F, T},     {GENPARITY, 16, 4, 1, T, T},   {GENENCODER, 8, 8, 8, T, T},
       {GENSINE, 100, 1, 1, F, F}};
+  // inbin, outbin: whether the values are levels, so that the columns may
+  // be marked binary; the files are continuous unless asked.
   for (Boolean unipol : {T, F})
     for (const Kindcasetype& c : cases) {
       SCOPED_TRACE(fngenword(c.kind));
       Gendattype g = fndefaults(c.kind);
       g.unipol = unipol;
+      g.inbin = c.inbin;
+      g.outbin = c.outbin;
+      EXPECT_EQ(fngenerror(&g), nullptr);
       Gensettype s = fngen(g);
       EXPECT_EQ(s.npat, c.npat);
       EXPECT_EQ(s.shape.ninneu, c.nin);
@@ -155,6 +160,19 @@ TEST(Generate, RecordsOutOfRangeAreRefused) {
              {GENSPIRALS, 10, 3, 4, 1.5f}, {GENSPIRALS, 10, 3, 4, NAN}, {GENBLOBS, 10, 1, 4, 0},
              {GENBLOBS, 10, 11, 4, 0}, {GENPARITY, 0, 3, 0, 0}, {GENPARITY, 0, 3, 17, 0},
              {GENENCODER, 0, 3, 1, 0}, {GENENCODER, -1, 3, 8, 0}};
+  // Binary columns where the values are no levels.
+  for (Genkindtype k : {GENSPIRALS, GENXOR, GENSINE}) {
+    Gendattype g = fndefaults(k);
+    g.inbin = T;
+    EXPECT_NE(fngenerror(&g), nullptr) << k;
+  }
+  Gendattype noisy = fndefaults(GENPARITY);
+  noisy.inbin = T;
+  noisy.noise = 0.1f;
+  EXPECT_NE(fngenerror(&noisy), nullptr);
+  Gendattype sine = fndefaults(GENSINE);
+  sine.outbin = T;
+  EXPECT_NE(fngenerror(&sine), nullptr);
   for (const Badtype& b : bad) {
     Gendattype g = fndefaults(b.kind);
     g.count = b.count;
@@ -214,8 +232,8 @@ TEST_F(Gentest, TheCommandWritesTheSplitAndRefusesToOverwrite) {
   EXPECT_EQ(r.out,
             "PATTERN/B.PAT: 20 patterns\nPATTERN/BV.PAT: 10 patterns\nINPUT/B.INP: 10 patterns\n"
             "PATTERN/BT.PAT: 10 patterns\n");
-  EXPECT_EQ(fnreadfile("PATTERN/B.PAT").rfind("2 2 F F T F 20\n", 0), 0u);
-  EXPECT_EQ(fnreadfile("INPUT/B.INP").rfind("2 0 F F T F 10\n", 0), 0u);
+  EXPECT_EQ(fnreadfile("PATTERN/B.PAT").rfind("2 2 F F F F 20\n", 0), 0u);
+  EXPECT_EQ(fnreadfile("INPUT/B.INP").rfind("2 0 F F F F 10\n", 0), 0u);
   // The test inputs are the labelled file's inputs.
   std::string inp = fnreadfile("INPUT/B.INP"), lab = fnreadfile("PATTERN/BT.PAT");
   EXPECT_EQ(inp.substr(inp.find('\n', inp.find('\n') + 1) + 1, 16),
@@ -228,7 +246,7 @@ TEST_F(Gentest, TheCommandWritesTheSplitAndRefusesToOverwrite) {
   EXPECT_EQ(fnreadfile("PATTERN/BV.PAT"), before);
   r = fncli({"patterns", "generate", "xor", "B", "--split", "0.5,0.25,0.25", "--force"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(fnreadfile("PATTERN/B.PAT").rfind("2 1 F F T T 100\n", 0), 0u);
+  EXPECT_EQ(fnreadfile("PATTERN/B.PAT").rfind("2 1 F F F T 100\n", 0), 0u);
 }
 
 TEST_F(Gentest, TheCommandRefusesBadWords) {

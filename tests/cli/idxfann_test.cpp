@@ -27,13 +27,13 @@ TEST_F(Idxfanntest, ImagesBecomeInputsAndLabelsOneHotOutputs) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "3 patterns of 4 inputs and 3 outputs written to PATTERN/DIGITS.PAT\n");
   std::string f = fnreadfile("PATTERN/DIGITS.PAT");
-  EXPECT_EQ(f.substr(0, f.find('\n')), "4 3 F F T T 3");
+  EXPECT_EQ(f.substr(0, f.find('\n')), "4 3 F F F T 3");
   EXPECT_EQ(fnrows(f),
-            "   0.000   0.200   0.400   1.000   0   0   1\n"
-            "   1.000   0.502   0.498   0.000   1   0   0\n"
-            "   0.039   0.078   0.118   0.157   0   1   0\n");
+            "   0.000   0.200   0.400   1.000   0.000   0.000   1.000\n"
+            "   1.000   0.502   0.498   0.000   1.000   0.000   0.000\n"
+            "   0.039   0.078   0.118   0.157   0.000   1.000   0.000\n");
   r = fncli({"patterns", "import-idx", img, lab, "DIGITS", "--binary", "--bipolar", "--count", "2",
-             "--outputs", "4", "--force"});
+             "--outputs", "4", "--binary-inputs", "--binary-outputs", "--force"});
   ASSERT_EQ(r.status, 0) << r.err;
   f = fnreadfile("PATTERN/DIGITS.PAT");
   EXPECT_EQ(f.substr(0, f.find('\n')), "4 4 F T T F 2");
