@@ -251,7 +251,9 @@ long32 fnnatural(const Matrixtype& m, Boolean fields, long32* gcols) {
 }
 
 // The field grid that gives the largest cells in w by h: columns, cell.
-void fnfitfields(const Matrixtype& m, int w, int h, long32* gcols, int* fcell) {
+// With input on, the input's own picture (a field's width and a GAP) goes
+// left of the grid within w too.
+void fnfitfields(const Matrixtype& m, int w, int h, Boolean input, long32* gcols, int* fcell) {
   long32 picrows = (m.nsend + m.piccols - 1) / m.piccols;
   long32 best = 1;
   int bestcell = -1;
@@ -261,7 +263,7 @@ void fnfitfields(const Matrixtype& m, int w, int h, long32* gcols, int* fcell) {
   if (g0 > 1) top = g0;
   for (long32 g = g0; g <= top; g++) {
     long32 gr = (m.nrecv + g - 1) / g;
-    int64_t cw = (w - (int64_t)(g - 1) * FGAP) / ((int64_t)g * m.piccols);
+    int64_t cw = (w - (input ? GAP : 0) - (int64_t)(g - 1) * FGAP) / ((int64_t)(g + (input ? 1 : 0)) * m.piccols);
     int64_t chh = (h - (int64_t)(gr - 1) * FGAP) / ((int64_t)gr * picrows);
     int c = (int)std::max<int64_t>(0, std::min({cw, chh, (int64_t)MAXCELL}));
     if (c > bestcell) {
@@ -315,8 +317,7 @@ Layouttype fnlayout(const std::vector<Matrixtype>& mats, const Viewtype& view) {
       h = height;
       p.piccols = m.piccols;
       p.picrows = (m.nsend + m.piccols - 1) / m.piccols;
-      if (view.state) w = std::max(1, share - share / 5 - GAP);
-      fnfitfields(m, w, h, &p.gcols, &p.fcell);
+      fnfitfields(m, w, h, view.state, &p.gcols, &p.fcell);
       if (view.state) {
         p.inputx = x;
         p.x = x + (int)p.piccols * p.fcell + GAP;

@@ -292,6 +292,32 @@ TEST(WeightLayout, FieldGridWithTheLargestCells) {
   EXPECT_EQ(at(56 + 36 - 6 + 2, 8 + 2), fnrgb(191, 191, 191));
 }
 
+TEST(WeightLayout, FieldsWithTheStateStayWithinTheirShare) {
+  // 9 fields of 5 x 5 where the width limits the cells: the input's picture
+  // beside the grid must not push the grid past the window (or the next panel).
+  Net per(fnrec(PER, 25, {}, 9));
+  Net art(fnrec(PER, 25, {}, 10));
+  std::vector<Matrixtype> one, two;
+  ASSERT_TRUE(fnmatrices(&per.net, 0, &one));
+  ASSERT_TRUE(fnmatrices(&art.net, 0, &two));
+  two.push_back(two[0]);  // two panels side by side, as ART1's two matrices
+  struct Case {
+    const std::vector<Matrixtype>* mats;
+    Viewtype view;
+  } cases[] = {{&one, {400, 600, 8, 16, T, T}}, {&two, {1432, 837, 8, 14, T, T}}};
+  for (const Case& c : cases) {
+    Layouttype lay = fnlayout(*c.mats, c.view);
+    for (size_t k = 0; k < lay.panels.size(); k++) {
+      const Paneltype& p = lay.panels[k];
+      SCOPED_TRACE(testing::Message() << c.view.w << " x " << c.view.h << " panel " << k);
+      ASSERT_EQ(p.draw, FIELDS);
+      EXPECT_LE(p.inputx + (int)p.piccols * p.fcell + GAP, p.x);
+      int right = k + 1 < lay.panels.size() ? lay.panels[k + 1].left - GAP : c.view.w - MARGIN;
+      EXPECT_LE(p.x + p.w, right);
+    }
+  }
+}
+
 TEST(WeightLayout, SampleKeepsTheStrongestWeight) {
   const float v[4] = {0.1f, -0.5f, 0.2f, 0.3f};
   EXPECT_EQ(fnsample(v, 4, 2, 0), 1);
