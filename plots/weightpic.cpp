@@ -77,10 +77,12 @@ void fnimage(const Matrixtype& m, const Paneltype& p, Picturetype* pic) {
 }
 
 // Each field in the colours of its own largest weight, so that the weak
-// fields show their shape too.
+// fields show their shape too; each in a light frame, as a weight of 0 is
+// as white as the gap between the fields (ART1's binary patterns).
 void fnfields(const Matrixtype& m, const Paneltype& p, Picturetype* pic) {
   for (long32 r = 0; r < m.nrecv; r++) {
     Recttype f = fnfieldrect(p, r);
+    fnframe(pic, f.x - 1, f.y - 1, f.w + 2, f.h + 2, THCOLOUR);
     std::vector<Colourtype> px((size_t)f.w * f.h, BKCOLOUR);
     const float* row = m.w.data() + (size_t)r * m.nsend;
     float mx = 0.0f;

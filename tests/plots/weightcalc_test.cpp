@@ -271,6 +271,9 @@ TEST(WeightLayout, FieldGridWithTheLargestCells) {
   EXPECT_EQ(at(p.x + 14, p.y), fnweightcolour(0.5f, 1.0f));
   EXPECT_EQ(at(p.x + 42 + FGAP, p.y), NEGCOLOUR);
   EXPECT_EQ(at(p.x + 42 + 1, p.y), BKCOLOUR);  // the gap between the fields
+  // Each field framed, so that fields of zeros (white) keep their bounds.
+  EXPECT_EQ(at(p.x + 2 * 42 + FGAP, p.y + 5), THCOLOUR);
+  EXPECT_EQ(at(p.x + 2 * (42 + FGAP) - 1, p.y + 5), THCOLOUR);
 
   // With the state: the input as a picture left of the fields, in 136 x 76:
   // 2 columns of cells of 12 (1: 5, 3: 12, 4: 10); the fields from
