@@ -618,6 +618,13 @@ Boolean Csvpassclass::fnrun(Csvsourceclass* src, Boolean convert,
         return F;
       }
       if (!convert) stats.assign(size_t(netpat->ninneu), Colstatstype());
+      // The scaling of another file is for as many inputs, or none of its pairs is used.
+      const Csvscalingtype* like = imp->opt.like;
+      if (like && like->method != CSVNOSCALE && long32(like->a.size()) != netpat->ninneu) {
+        *why = "the scaling given is for " + std::to_string(like->a.size()) + " inputs, the file has " +
+               std::to_string(netpat->ninneu);
+        return F;
+      }
     }
     if (!count && !fnrow(rows, convert, &row)) return F;
     if (counted) {
@@ -686,12 +693,6 @@ Boolean fnscan(Csvsourceclass* src, Netpattype* netpat, Csvimporttype* imp, std:
   if (!pass.fnrun(src, F, nullptr)) return F;
   if (int64_t(netpat->ninneu) + netpat->noutneu < 1) {
     *why = "the pattern file needs 1 to 999999 values a row";
-    return F;
-  }
-  if (imp->opt.like && imp->scaling.method != CSVNOSCALE &&
-      long32(imp->scaling.a.size()) != netpat->ninneu) {
-    *why = "the scaling given is for " + std::to_string(imp->scaling.a.size()) + " inputs, the file has " +
-           std::to_string(netpat->ninneu);
     return F;
   }
   return T;
