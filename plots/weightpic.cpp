@@ -512,6 +512,8 @@ std::string fnescape(const std::string& s) {
 
 }  // namespace
 
+const int SVGASCENT = 10;  // of a 12-pixel monospace font
+
 std::string fnsvg(const Picturetype& pic) {
   std::string s;
   char buf[200];
@@ -534,10 +536,11 @@ std::string fnsvg(const Picturetype& pic) {
         s += buf;
         break;
       case TEXT:
+        // The baseline an ascent below the text's top: not every renderer
+        // knows dominant-baseline (ImageMagick, librsvg put the text a line too high).
         std::snprintf(buf, sizeof buf,
-                      "<text x=\"%d\" y=\"%d\" font-family=\"monospace\" font-size=\"12\" "
-                      "dominant-baseline=\"hanging\" fill=\"%s\">",
-                      it.x, it.y, fnhex(it.colour).c_str());
+                      "<text x=\"%d\" y=\"%d\" font-family=\"monospace\" font-size=\"12\" fill=\"%s\">",
+                      it.x, it.y + SVGASCENT, fnhex(it.colour).c_str());
         s += buf + fnescape(it.text) + "</text>\n";
         break;
       case BLOCK: {

@@ -467,6 +467,14 @@ TEST(WeightFiles, CsvPngAndSvg) {
   EXPECT_NE(svg.find("width=\"200\" height=\"200\""), std::string::npos);
   EXPECT_NE(svg.find("<rect x=\"14\" y=\"14\" width=\"14\" height=\"14\" fill=\"#c81e1e\"/>"), std::string::npos);
   EXPECT_NE(svg.find(">Layer 1 -&gt; 2: 2 x 2 + thresholds</text>"), std::string::npos);
+  // A text's top at y: its baseline an ascent lower, without dominant-baseline,
+  // which some renderers ignore (the text then lies over the diagram above it).
+  Picturetype one;
+  one.w = one.h = 50;
+  one.items.push_back(Itemtype{TEXT, 5, 20, 0, 0, TEXTCOLOUR, "a", 0});
+  std::string t = fnsvg(one);
+  EXPECT_NE(t.find("<text x=\"5\" y=\"30\""), std::string::npos) << t;
+  EXPECT_EQ(t.find("dominant-baseline"), std::string::npos);
   dir.fnremove();
 }
 
