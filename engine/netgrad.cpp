@@ -54,6 +54,7 @@ struct Gradnettype {
   char* chunkblock = nullptr;
   float* chunk = nullptr;  // nchunk x nparam slopes
   float chunker[MAXCHUNKS];
+  float errchunker[MAXCHUNKS];  // an error pass in parts (fngraderrorpart)
   int64_t workfloats = 0;  // one workspace
   std::vector<char*> workblock;
   std::vector<float*> work;
@@ -664,19 +665,26 @@ Boolean fngradpatterns(Netbasclass* net, Gradnettype** grad, long32 first, long3
 
 Boolean fngraderror(Netbasclass* net, Gradnettype** grad, long32 npat, const float* inpat,
                     const float* outpat, float* er) {
+  return fngraderrorpart(net, grad, npat, inpat, outpat, 0, npat, er);
+}
+
+Boolean fngraderrorpart(Netbasclass* net, Gradnettype** grad, long32 npat, const float* inpat,
+                        const float* outpat, long32 first, long32 last, float* er) {
   if (!fngradfits(net)) return F;
   if (npat > 0 && (!inpat || !outpat)) return F;
+  if (first < 0 || last > npat || first > last) return F;
   if (!fnready(net, grad, T)) return F;
   Gradnettype* g = *grad;
+  // The chunks are those of the whole pass; each part adds to their sums.
   const long32 nchunk = fngradchunks(npat, g->nparam);
-  long32 threads = fnthreads(net, nchunk, (int64_t)npat * g->nparam);
+  long32 threads = fnthreads(net, nchunk, (int64_t)(last - first) * g->nparam);
   if (!fnworkspaces(g, threads)) return F;
-  float chunker[MAXCHUNKS];
   Chunkjobtype job = {g, {inpat, outpat, net->ninneu, net->noutneu}, net->nettp == MULPER ? T : F,
-                      F, F, T, 0, npat, nchunk, chunker};
+                      F, F, first == 0 ? T : F, first, last, nchunk, g->errchunker};
   fnworkrun(threads, npat > 0 ? nchunk : 0, fnchunkjob, &job);
+  if (last < npat) return T;
   float e = 0.0f;
-  for (long32 c = 0; npat > 0 && c < nchunk; c++) e = e + chunker[c];
+  for (long32 c = 0; npat > 0 && c < nchunk; c++) e = e + g->errchunker[c];
   *er = e;
   return T;
 }

@@ -9,6 +9,7 @@
 #include "engine/netgrad.h"
 #include "engine/trainrun.h"
 #include "engine/trmethod.h"
+#include "engine/validrun.h"
 #include "enginetest.h"
 
 namespace {
@@ -288,6 +289,40 @@ TEST_F(Methodtest, PatternErrorIsTheEpochsError) {
   d.nit = 1;
   net.fntrain(&d);
   EXPECT_EQ(fnbits(d.er), fnbits(er));
+}
+
+TEST_F(Methodtest, ValidationInSlicesHasTheBitsOfOnePass) {
+  // The pass in parts, on the layout over 1 and 3 threads, and on the
+  // records for a net of another shape, against one whole pass.
+  Bignet big(301);
+  Builtnet other(fnrecord(MULPER, 20, {30}, 5));
+  other.net.outlist->neu->neuinlist->prevneu = other.net.inlist->neu;  // not layered
+  other.net.fnchanged();
+  for (Netbasclass* net : {&big.b.net, &other.net}) {
+    for (long32 threads : {1L, 3L}) {
+      net->fnsetthreads(threads);
+      Validruntype val;
+      fnvalidbegin(&val, 301, fnblock(big.in), fnblock(big.out), 5);
+      float whole;
+      Boolean done;
+      ASSERT_EQ(fnvalidpart(&val, net, 0, &done, &whole), T);
+      ASSERT_EQ(done, T);
+      for (long32 count : {1L, 7L, 64L, 300L, 301L}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads, parts of " << count);
+        float e = -1.0f;
+        long32 parts = 0;
+        done = F;
+        while (!done && parts < 400) {
+          ASSERT_EQ(fnvalidpart(&val, net, count, &done, &e), T);
+          parts++;
+        }
+        EXPECT_EQ(parts, (301 + count - 1) / count);
+        EXPECT_EQ(fnbits(e), fnbits(whole));
+        EXPECT_EQ(val.next, 0);
+      }
+    }
+  }
+  EXPECT_EQ(fngradfits(&other.net), F);
 }
 
 }  // namespace
