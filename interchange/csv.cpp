@@ -188,8 +188,9 @@ void fnfields(const char* s, size_t n, char sep, std::vector<Spantype>* f) {
   f->clear();
   size_t pos = 0;
   for (;;) {
-    const char* e = static_cast<const char*>(std::memchr(s + pos, sep, n - pos));
-    size_t end = e ? size_t(e - s) : n;
+    size_t end = pos;  // a loop, not memchr: the fields are short
+    while (end < n && s[end] != sep) end++;
+    Boolean last = end == n ? T : F;
     size_t a = pos, b = end;
     while (a < b && (s[a] == ' ' || s[a] == '\t')) a++;
     while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) b--;
@@ -198,7 +199,7 @@ void fnfields(const char* s, size_t n, char sep, std::vector<Spantype>* f) {
       b--;
     }
     f->push_back(Spantype{s + a, b - a});
-    if (!e) return;
+    if (last) return;
     pos = end + 1;
   }
 }
