@@ -73,7 +73,7 @@ void Dialogclass::fnexportcsv() {
   netpat.fname[0] = 0;
   netpat.output = netpat.test = F;
   netpat.view = T;
-  if (!fnpatviewdlg(&netpat)) {
+  if (!fnpatexportdlg(&netpat)) {
     fnprintmsg(MSGDLGFAIL);
     return;
   }

@@ -313,6 +313,11 @@ void Netbasclass::fnrestartmethod() {
 Boolean Netbasclass::fnpatternerror(long32 n, const float* in, const float* outp, float* e) {
   return fngraderror(this, &grad, n, in, outp, e);
 }
+
+Boolean Netbasclass::fnpatternerrorpart(long32 n, const float* in, const float* outp, long32 first,
+                                        long32 last, float* e) {
+  return fngraderrorpart(this, &grad, n, in, outp, first, last, e);
+}
 void Netbasclass::fnsetrecorder(const Recordertype* rec) { recorder = rec; }
 
 long32 Netbasclass::fnnlayer() {

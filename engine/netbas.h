@@ -286,6 +286,10 @@ class Netbasclass : public Memclass {
   // weights, as an epoch measures it but without learning; F when the net
   // has not the layered shape or memory was refused.
   Boolean fnpatternerror(long32 npat, const float* in, const float* out, float* er);
+  // The same pass in parts: patterns [first, last) of npat (first 0 begins
+  // it); *er is set when last is npat, the same bits as one whole pass.
+  Boolean fnpatternerrorpart(long32 npat, const float* in, const float* out, long32 first,
+                             long32 last, float* er);
 
   // Test seam: F makes training use only the record-based form.
   void fnsetfast(Boolean on);

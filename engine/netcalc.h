@@ -41,26 +41,45 @@ inline float fnderiv(Boolean unipol, float o) {
   return (1.0f - o * o) * 0.5f;
 }
 
-// Error term of an output neuron with target t and output o.
-inline float fnoutdelta(Boolean unipol, float t, float o) {
-  if (unipol) return (t - o) * (1.0f - o) * o;
-  return (t - o) * 0.5f * (1.0f - o * o);
+// A sigmoid's output as the batch rules take its derivative: kept within
+// 0.01..0.99 (bipolar -0.98..0.98), so that a neuron saturated on the wrong
+// side keeps a slope of at least 0.0099 (bipolar 0.0198) instead of almost 0.
+inline float fnflatclip(Boolean unipol, float o) {
+  const float hi = unipol ? 0.99f : 0.98f;
+  const float lo = unipol ? 0.01f : -0.98f;
+  return o > hi ? hi : (o < lo ? lo : o);
 }
 
-// Perceptron step of an output neuron; F when its function has none.
-// THRES neurons learn as hard limiters.
-inline Boolean fnperstep(int16 func, Boolean unipol, float t, float o, float eta, float* s) {
+// Error term of an output neuron with target t and output o, its derivative
+// taken at od (o itself but in the batch rules).
+inline float fnoutdeltaat(Boolean unipol, float t, float o, float od) {
+  if (unipol) return (t - o) * (1.0f - od) * od;
+  return (t - o) * 0.5f * (1.0f - od * od);
+}
+
+// Error term of an output neuron with target t and output o.
+inline float fnoutdelta(Boolean unipol, float t, float o) { return fnoutdeltaat(unipol, t, o, o); }
+
+// Perceptron step of an output neuron, a sigmoid's derivative taken at od;
+// F when its function has none. THRES neurons learn as hard limiters.
+inline Boolean fnperstepat(int16 func, Boolean unipol, float t, float o, float od, float eta,
+                           float* s) {
   switch (func) {
     case HLIM:
     case THRES:
       *s = unipol ? (t - o) * eta : eta * 0.5f * (t - o);
       return T;
     case SIGM:
-      *s = unipol ? (t - o) * eta * o * (1.0f - o) : (t - o) * eta * 0.5f * (1.0f - o * o);
+      *s = unipol ? (t - o) * eta * od * (1.0f - od) : (t - o) * eta * 0.5f * (1.0f - od * od);
       return T;
     default:
       return F;
   }
+}
+
+// Perceptron step of an output neuron; F when its function has none.
+inline Boolean fnperstep(int16 func, Boolean unipol, float t, float o, float eta, float* s) {
+  return fnperstepat(func, unipol, t, o, o, eta, s);
 }
 
 #endif

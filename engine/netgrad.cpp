@@ -54,6 +54,7 @@ struct Gradnettype {
   char* chunkblock = nullptr;
   float* chunk = nullptr;  // nchunk x nparam slopes
   float chunker[MAXCHUNKS];
+  float errchunker[MAXCHUNKS];  // an error pass in parts (fngraderrorpart)
   int64_t workfloats = 0;  // one workspace
   std::vector<char*> workblock;
   std::vector<float*> work;
@@ -361,10 +362,16 @@ void fnoutputs(const Gradlaytype& l, const float* th, Lanetype* o) {
   }
 }
 
+// The output a sigmoid's derivative is taken at.
+GRADINLINE float fnderivat(Boolean flat, unsigned char fn, unsigned char uni, float o) {
+  return flat && fn == SIGM ? fnflatclip(uni, o) : o;
+}
+
 // A tile of cnt patterns (indices p[0..cnt)): the forward pass, the error
-// added to *er pattern by pattern, and with g the slopes added to g.
-void fntile(Gradnettype* gr, Boolean mulper, float* ws, const Pattype& pat, const long32* p,
-            long32 cnt, float* g, float* er) {
+// added to *er pattern by pattern, and with g the slopes added to g. flat:
+// the derivatives from outputs kept off the flat ends.
+void fntile(Gradnettype* gr, Boolean mulper, Boolean flat, float* ws, const Pattype& pat,
+            const long32* p, long32 cnt, float* g, float* er) {
   std::vector<Gradlaytype>& lay = gr->lay;
   const long32 last = (long32)lay.size() - 1;
   Lanetype* x = reinterpret_cast<Lanetype*>(ws + lay[0].oofs);
@@ -390,10 +397,11 @@ void fntile(Gradnettype* gr, Boolean mulper, float* ws, const Pattype& pat, cons
       float ov = o[r * LANES + b];
       float dd = t[r] - ov;
       e = e + 0.5f * dd * dd;
+      float od = fnderivat(flat, lo.fn[r], lo.uni[r], ov);
       float delta = 0.0f;
       if (mulper)
-        delta = fnoutdelta(lo.uni[r], t[r], ov);
-      else if (!fnperstep(lo.fn[r], lo.uni[r], t[r], ov, 1.0f, &delta))
+        delta = fnoutdeltaat(lo.uni[r], t[r], ov, od);
+      else if (!fnperstepat(lo.fn[r], lo.uni[r], t[r], ov, od, 1.0f, &delta))
         delta = 0.0f;
       d[r * LANES + b] = delta;
     }
@@ -409,7 +417,9 @@ void fntile(Gradnettype* gr, Boolean mulper, float* ws, const Pattype& pat, cons
     const float* op = ws + lp.oofs;
     for (long32 h = 0; h < lp.n; h++)
       for (long32 b = 0; b < LANES; b++)
-        dp[h * LANES + b] = fnderiv(lp.uni[h], op[h * LANES + b]) * dp[h * LANES + b];
+        dp[h * LANES + b] =
+            fnderiv(lp.uni[h], fnderivat(flat, lp.fn[h], lp.uni[h], op[h * LANES + b])) *
+            dp[h * LANES + b];
   }
   for (long32 k = 1; k <= last; k++) {
     Gradlaytype& l = lay[k];
@@ -536,6 +546,7 @@ struct Chunkjobtype {
   Gradnettype* g;
   Pattype pat;
   Boolean mulper;
+  Boolean flat;    // the derivatives off the flat ends
   Boolean learn;   // slopes too, not only the error
   Boolean begin;   // the chunks start from zero
   long32 first, last, nchunk;
@@ -556,11 +567,12 @@ void fnchunkjob(void* ctx, long32 worker, long32 c) {
   for (; q < job->last; q += job->nchunk) {
     p[cnt++] = q;
     if (cnt == LANES) {
-      fntile(g, job->mulper, g->work[worker], job->pat, p, cnt, slopes, &job->er[c]);
+      fntile(g, job->mulper, job->flat, g->work[worker], job->pat, p, cnt, slopes, &job->er[c]);
       cnt = 0;
     }
   }
-  if (cnt > 0) fntile(g, job->mulper, g->work[worker], job->pat, p, cnt, slopes, &job->er[c]);
+  if (cnt > 0)
+    fntile(g, job->mulper, job->flat, g->work[worker], job->pat, p, cnt, slopes, &job->er[c]);
 }
 
 struct Stepjobtype {
@@ -590,7 +602,8 @@ Boolean fnbatchslice(Netbasclass* net, Gradnettype* g, long32 first, long32 last
   long32 threads = fnthreads(net, nchunk, (int64_t)(last - first) * g->nparam);
   if (!fnworkspaces(g, threads)) return F;
   Chunkjobtype job = {g, {net->inpat, net->outpat, net->ninneu, net->noutneu},
-                      net->nettp == MULPER ? T : F, T, first == 0 ? T : F, first, last, nchunk,
+                      net->nettp == MULPER ? T : F, fnmethodflatclip(net->trmethod.rule), T,
+                      first == 0 ? T : F, first, last, nchunk,
                       g->chunker};
   fnworkrun(threads, nchunk, fnchunkjob, &job);
   if (last < net->npat) return T;
@@ -618,7 +631,7 @@ Boolean fnonlineslice(Netbasclass* net, Gradnettype* g, long32 first, long32 las
   float e = first == 0 ? 0.0f : *er;
   for (long32 q = first; q < last; q++) {
     long32 p = m.shuffle && (long32)g->order.size() == net->npat ? g->order[q] : q;
-    fntile(g, mulper, g->work[0], pat, &p, 1, g->slope, &e);
+    fntile(g, mulper, fnmethodflatclip(m.rule), g->work[0], pat, &p, 1, g->slope, &e);
     fnsteps(g, m, net->lrnrte, 0.0f, g->slope, 0, g->nparam);
   }
   *er = e;
@@ -652,19 +665,26 @@ Boolean fngradpatterns(Netbasclass* net, Gradnettype** grad, long32 first, long3
 
 Boolean fngraderror(Netbasclass* net, Gradnettype** grad, long32 npat, const float* inpat,
                     const float* outpat, float* er) {
+  return fngraderrorpart(net, grad, npat, inpat, outpat, 0, npat, er);
+}
+
+Boolean fngraderrorpart(Netbasclass* net, Gradnettype** grad, long32 npat, const float* inpat,
+                        const float* outpat, long32 first, long32 last, float* er) {
   if (!fngradfits(net)) return F;
   if (npat > 0 && (!inpat || !outpat)) return F;
+  if (first < 0 || last > npat || first > last) return F;
   if (!fnready(net, grad, T)) return F;
   Gradnettype* g = *grad;
+  // The chunks are those of the whole pass; each part adds to their sums.
   const long32 nchunk = fngradchunks(npat, g->nparam);
-  long32 threads = fnthreads(net, nchunk, (int64_t)npat * g->nparam);
+  long32 threads = fnthreads(net, nchunk, (int64_t)(last - first) * g->nparam);
   if (!fnworkspaces(g, threads)) return F;
-  float chunker[MAXCHUNKS];
   Chunkjobtype job = {g, {inpat, outpat, net->ninneu, net->noutneu}, net->nettp == MULPER ? T : F,
-                      F, T, 0, npat, nchunk, chunker};
+                      F, F, first == 0 ? T : F, first, last, nchunk, g->errchunker};
   fnworkrun(threads, npat > 0 ? nchunk : 0, fnchunkjob, &job);
+  if (last < npat) return T;
   float e = 0.0f;
-  for (long32 c = 0; npat > 0 && c < nchunk; c++) e = e + chunker[c];
+  for (long32 c = 0; npat > 0 && c < nchunk; c++) e = e + g->errchunker[c];
   *er = e;
   return T;
 }

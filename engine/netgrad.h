@@ -31,6 +31,10 @@ Boolean fngradpatterns(Netbasclass* net, Gradnettype** grad, long32 first, long3
 // not fit or memory was refused.
 Boolean fngraderror(Netbasclass* net, Gradnettype** grad, long32 npat, const float* inpat,
                     const float* outpat, float* er);
+// The same in parts: patterns [first, last) of npat, first 0 beginning the
+// pass; *er is set when last is npat, the same bits as fngraderror.
+Boolean fngraderrorpart(Netbasclass* net, Gradnettype** grad, long32 npat, const float* inpat,
+                        const float* outpat, long32 first, long32 last, float* er);
 // The rules' state (steps, last slopes and changes) starts again.
 void fngradrestart(Gradnettype* grad);
 void fngradfree(Gradnettype* grad);

@@ -29,6 +29,7 @@ Boolean fnmethodplain(const Trmethodtype* m) {
 Boolean fnmethodusesmomentum(Learntype rule) { return rule != LRPROP ? T : F; }
 Boolean fnmethodusesdeltas(Learntype rule) { return rule == LRPROP ? T : F; }
 Boolean fnmethodusesrate(Learntype rule) { return rule != LRPROP ? T : F; }
+Boolean fnmethodflatclip(Learntype rule) { return rule != LONLINE ? T : F; }
 
 const char* fnmethodcheck(const Trmethodtype* m) {
   if (m->rule < LONLINE || m->rule >= NLEARN) return "method: online, batch, rprop or quickprop";

@@ -9,6 +9,8 @@
 //     w += sign(S) D, no move on a flip
 //   Quickprop: S = S - lambda w; dw from the parabola through S' and S,
 //     at most mu dw', plus (eta / patterns) S while S points the way dw' went
+// Batch, RPROP and Quickprop take a sigmoid's derivative at its output
+// clipped to 0.01..0.99 (bipolar -0.98..0.98): saturated neurons keep a slope.
 #ifndef ENGINE_TRMETHOD_H
 #define ENGINE_TRMETHOD_H
 
@@ -44,6 +46,9 @@ Boolean fnmethodplain(const Trmethodtype* m);
 Boolean fnmethodusesmomentum(Learntype rule);
 Boolean fnmethodusesdeltas(Learntype rule);
 Boolean fnmethodusesrate(Learntype rule);  // RPROP alone ignores the learning rate
+// The rule takes a sigmoid's derivative from its output kept off the flat
+// ends (fnflatclip): batch, RPROP and Quickprop; online keeps the exact one.
+Boolean fnmethodflatclip(Learntype rule);
 // Null when every parameter is in range, else the parameter and its range,
 // e.g. "momentum: 0 or more".
 const char* fnmethodcheck(const Trmethodtype* m);

@@ -13,14 +13,13 @@ void fneachparam(Netbasclass* net, F f) {
     }
 }
 
-// The error of the validation patterns on the net's present weights: on the
-// contiguous layout, else pattern by pattern on the records.
-Boolean fnerror(Validruntype* val, Netbasclass* net, float* er) {
-  if (net->fnpatternerror(val->npat, val->inpat, val->outpat, er)) return T;
+// Patterns [first, last) of the validation pass pattern by pattern on the
+// records, added to *e.
+Boolean fnrecorderror(Validruntype* val, Netbasclass* net, long32 first, long32 last, float* er) {
   if (net->noutneu < 1) return F;
   std::vector<float> o(net->noutneu);
-  float e = 0.0f;
-  for (long32 p = 0; p < val->npat; p++) {
+  float e = *er;
+  for (long32 p = first; p < last; p++) {
     net->fnpereval(val->inpat + (size_t)p * net->ninneu, o.data());
     const float* t = val->outpat + (size_t)p * net->noutneu;
     for (long32 k = 0; k < net->noutneu; k++) {
@@ -61,10 +60,46 @@ void fnvalidbegin(Validruntype* val, long32 npat, float* inpat, float* outpat, l
   val->bestw.clear();
 }
 
-Boolean fnvalidepoch(Validruntype* val, Netbasclass* net, Trainruntype* run) {
+Boolean fnvalidpart(Validruntype* val, Netbasclass* net, long32 count, Boolean* done, float* e) {
+  *done = F;
   if (!val->inpat || !val->outpat) return F;
+  const long32 first = val->next;
+  const long32 last = count < 1 || count >= val->npat - first ? val->npat : first + count;
+  if (first == 0) {
+    // On the contiguous layout, else pattern by pattern on the records.
+    val->byrecords = F;
+    val->partsum = 0.0f;
+    if (!net->fnpatternerrorpart(val->npat, val->inpat, val->outpat, 0, last, e))
+      val->byrecords = T;
+  }
+  Boolean ok = T;
+  if (val->byrecords)
+    ok = fnrecorderror(val, net, first, last, &val->partsum);
+  else if (first > 0)
+    ok = net->fnpatternerrorpart(val->npat, val->inpat, val->outpat, first, last, e);
+  if (!ok) {
+    val->next = 0;
+    return F;
+  }
+  if (last < val->npat) {
+    val->next = last;
+    return T;
+  }
+  if (val->byrecords) *e = val->partsum;
+  val->next = 0;
+  *done = T;
+  return T;
+}
+
+Boolean fnvalidepoch(Validruntype* val, Netbasclass* net, Trainruntype* run) {
   float e;
-  if (!fnerror(val, net, &e)) return F;
+  Boolean done;
+  val->next = 0;
+  if (!fnvalidpart(val, net, 0, &done, &e) || !done) return F;
+  return fnvalidjudge(val, net, run, e);
+}
+
+Boolean fnvalidjudge(Validruntype* val, Netbasclass* net, Trainruntype* run, float e) {
   val->er = e;
   if (val->bestepoch == 0 || e < val->best) {
     val->best = e;

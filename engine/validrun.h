@@ -31,6 +31,9 @@ struct Validruntype {
   float besttrain = 0.0f;   // the training error of that epoch
   Boolean stopped = F;      // the patience ran out: the net has the best epoch's weights
   std::vector<float> bestw; // thresholds and weights of that epoch, layer by layer
+  long32 next = 0;          // a pass in parts: the pattern its next part begins with (0: none)
+  Boolean byrecords = F;    // that pass walks the records (the net has not the layered shape)
+  float partsum = 0.0f;     // its error so far, by records
 };
 
 // Takes over the pattern blocks (npat rows of the net's inputs and outputs).
@@ -42,6 +45,14 @@ void fnvalidbegin(Validruntype* val, long32 npat, float* inpat, float* outpat, l
 // nothing done without validation patterns or when the error could not be
 // measured.
 Boolean fnvalidepoch(Validruntype* val, Netbasclass* net, Trainruntype* run);
+// The validation error in parts, so that a large file does not hold up the
+// program's events: the next count patterns of the pass on the net's
+// present weights (count < 1: all the rest). *done T when the pass is
+// complete, *e then its error, the same bits as one whole pass. F when it
+// could not be measured (the pass is dropped).
+Boolean fnvalidpart(Validruntype* val, Netbasclass* net, long32 count, Boolean* done, float* e);
+// The rest of fnvalidepoch once the pass gave the error e.
+Boolean fnvalidjudge(Validruntype* val, Netbasclass* net, Trainruntype* run, float e);
 // The net's thresholds and weights, layer by layer, neuron by neuron, each
 // threshold before its incoming weights; and back (F: another count).
 void fnnetweights(Netbasclass* net, std::vector<float>* w);

@@ -188,8 +188,9 @@ void fnfields(const char* s, size_t n, char sep, std::vector<Spantype>* f) {
   f->clear();
   size_t pos = 0;
   for (;;) {
-    const char* e = static_cast<const char*>(std::memchr(s + pos, sep, n - pos));
-    size_t end = e ? size_t(e - s) : n;
+    size_t end = pos;  // a loop, not memchr: the fields are short
+    while (end < n && s[end] != sep) end++;
+    Boolean last = end == n ? T : F;
     size_t a = pos, b = end;
     while (a < b && (s[a] == ' ' || s[a] == '\t')) a++;
     while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) b--;
@@ -198,9 +199,17 @@ void fnfields(const char* s, size_t n, char sep, std::vector<Spantype>* f) {
       b--;
     }
     f->push_back(Spantype{s + a, b - a});
-    if (!e) return;
+    if (last) return;
     pos = end + 1;
   }
+}
+
+// A class name is kept on a line of its own in the scaling file: no control
+// characters.
+Boolean fnclassnameok(const char* s, size_t n) {
+  for (size_t k = 0; k < n; k++)
+    if ((unsigned char)s[k] < 0x20 || s[k] == 0x7f) return F;
+  return n > 0 ? T : F;
 }
 
 Boolean fnblank(const char* s, size_t n) {
@@ -515,6 +524,10 @@ Boolean Csvpassclass::fnrow(const Csvrowsclass& rows, Boolean convert, std::vect
         *why = rows.fnplace(c) + ": no class name";
         return F;
       }
+      if (!fnclassnameok(s.p, s.n)) {
+        *why = rows.fnplace(c) + ": the class name \"" + s.fnshow() + "\" holds a control character";
+        return F;
+      }
       if (!convert) {
         found.emplace(s.fnstr(), 0);
         continue;
@@ -618,6 +631,13 @@ Boolean Csvpassclass::fnrun(Csvsourceclass* src, Boolean convert,
         return F;
       }
       if (!convert) stats.assign(size_t(netpat->ninneu), Colstatstype());
+      // The scaling of another file is for as many inputs, or none of its pairs is used.
+      const Csvscalingtype* like = imp->opt.like;
+      if (like && like->method != CSVNOSCALE && long32(like->a.size()) != netpat->ninneu) {
+        *why = "the scaling given is for " + std::to_string(like->a.size()) + " inputs, the file has " +
+               std::to_string(netpat->ninneu);
+        return F;
+      }
     }
     if (!count && !fnrow(rows, convert, &row)) return F;
     if (counted) {
@@ -686,12 +706,6 @@ Boolean fnscan(Csvsourceclass* src, Netpattype* netpat, Csvimporttype* imp, std:
   if (!pass.fnrun(src, F, nullptr)) return F;
   if (int64_t(netpat->ninneu) + netpat->noutneu < 1) {
     *why = "the pattern file needs 1 to 999999 values a row";
-    return F;
-  }
-  if (imp->opt.like && imp->scaling.method != CSVNOSCALE &&
-      long32(imp->scaling.a.size()) != netpat->ninneu) {
-    *why = "the scaling given is for " + std::to_string(imp->scaling.a.size()) + " inputs, the file has " +
-           std::to_string(netpat->ninneu);
     return F;
   }
   return T;
@@ -772,10 +786,10 @@ Boolean fncsvrow(Fileclass* fs, const Netpattype* netpat, const float* row, Csvb
   return T;
 }
 
+// The shortest text that reads back to v, whatever the locale.
 std::string fnfmtdouble(double v) {
   char s[40];
-  std::snprintf(s, sizeof s, "%.17g", v);
-  return s;
+  return std::string(s, std::to_chars(s, s + sizeof s, v).ptr);
 }
 
 }  // namespace
@@ -951,12 +965,17 @@ Boolean fnscalingparse(const std::string& text, Csvscalingtype* s, std::string* 
   if (!count("inputs", &nin)) return fail("\"inputs\" and a count from 0 to 999999 expected");
   for (long32 j = 0; j < nin; j++) {
     if (!next(&line)) return fail("input " + std::to_string(j + 1) + " expected");
-    char* end = nullptr;
-    const char* c = line.c_str();
-    long long k = std::strtoll(c, &end, 10);
-    double a = end && *end == ' ' ? std::strtod(end + 1, &end) : NAN;
-    double b = end && *end == ' ' ? std::strtod(end + 1, &end) : NAN;
-    if (k != j + 1 || !end || *end || !std::isfinite(a) || !std::isfinite(b) ||
+    // "j a b": numbers as fnfmtdouble writes them, whatever the locale.
+    const char *c = line.c_str(), *e = c + line.size();
+    long long k = -1;
+    double a = NAN, b = NAN;
+    auto r = std::from_chars(c, e, k);
+    if (r.ec == std::errc() && r.ptr < e && *r.ptr == ' ') r = std::from_chars(r.ptr + 1, e, a);
+    else r.ec = std::errc::invalid_argument;
+    if (r.ec == std::errc() && r.ptr < e && *r.ptr == ' ') r = std::from_chars(r.ptr + 1, e, b);
+    else r.ec = std::errc::invalid_argument;
+    const char* end = r.ec == std::errc() ? r.ptr : nullptr;
+    if (k != j + 1 || !end || end != e || !std::isfinite(a) || !std::isfinite(b) ||
         (s->method == CSVMINMAX && b < a) || (s->method == CSVZSCORE && b < 0))
       return fail("input " + std::to_string(j + 1) + " and two numbers expected");
     s->a.push_back(a);
@@ -964,7 +983,8 @@ Boolean fnscalingparse(const std::string& text, Csvscalingtype* s, std::string* 
   }
   if (!count("classes", &ncls)) return fail("\"classes\" and a count expected");
   for (long32 k = 0; k < ncls; k++) {
-    if (!next(&line) || line.empty()) return fail("class " + std::to_string(k + 1) + " expected");
+    if (!next(&line) || !fnclassnameok(line.data(), line.size()))
+      return fail("class " + std::to_string(k + 1) + " expected (a name without control characters)");
     if (std::find(s->classes.begin(), s->classes.end(), line) != s->classes.end())
       return fail("the class \"" + line + "\" twice");
     s->classes.push_back(line);

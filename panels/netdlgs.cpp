@@ -151,6 +151,8 @@ QString fnfilenamecheck(const QString& text, bool mustexist, const QString& what
   QByteArray b;
   QString name = fnlatin(text);
   if (const char* why = fnnameerror(name, &b)) return what + ": " + why;
+  // A file to be made is a net whose pattern files need another name than TFILE.
+  if (const char* why = mustexist ? nullptr : fnpatnameerror(b.constData())) return what + ": " + why;
   if (mustexist && !fnnetfileexists(name))
     return what + ": there is no net file NET/" + name + ".NET.";
   return QString();
@@ -430,7 +432,9 @@ Boolean fnqtnetinfdlg(Netdattype* netdat) {
   d.lay->addWidget(help);
   d.check = [name] {
     QByteArray b;
+    // A new net needs a name its pattern files can have (not TFILE).
     const char* why = fnnameerror(fnlatin(name->text()), &b);
+    if (!why) why = fnpatnameerror(b.constData());
     return why ? QString("Name: ") + why : QString();
   };
   if (!d.fnrun()) return F;

@@ -55,6 +55,7 @@ Boolean fnnoisedlg(Noisedattype* noise) { PANELSFORWARD(noisedlg, F, noise); }
 Boolean fnweightsnetdlg(Listdattype* listdat) { PANELSFORWARD(weightsnetdlg, F, listdat); }
 Boolean fngendlg(Gendlgtype* gen) { PANELSFORWARD(gendlg, F, gen); }
 Boolean fndataimpdlg(Dataimpdlgtype* imp) { PANELSFORWARD(dataimpdlg, F, imp); }
+Boolean fnpatexportdlg(Netpattype* netpat) { PANELSFORWARD(patexportdlg, F, netpat); }
 
 void fnprintmsg(int n) {
   if (impl && impl->printmsg) impl->printmsg(n);

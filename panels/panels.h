@@ -56,6 +56,7 @@ struct Panelsimpltype {
   Boolean (*weightsnetdlg)(Listdattype* listdat);
   Boolean (*gendlg)(Gendlgtype* gen);
   Boolean (*dataimpdlg)(Dataimpdlgtype* imp);
+  Boolean (*patexportdlg)(Netpattype* netpat);
 };
 
 // Installs the implementation every function forwards to; returns the previous one.
@@ -108,5 +109,7 @@ Boolean fngendlg(Gendlgtype* gen);
 // What an import of CSV, IDX or FANN data makes of the values (and the name
 // of the file for IDX and FANN). F when cancelled.
 Boolean fndataimpdlg(Dataimpdlgtype* imp);
+// Pattern Export CSV: the kind and an existing file of it. F when cancelled.
+Boolean fnpatexportdlg(Netpattype* netpat);
 
 #endif

@@ -347,3 +347,5 @@ Boolean fnqtnoisedlg(Noisedattype* n) {
 Boolean fnqtpateditdlg(Netpattype* p) { return fnchoosefile(p, "Edit Pattern File", "Edit", 2); }
 Boolean fnqtpatviewdlg(Netpattype* p) { return fnchoosefile(p, "View Pattern File", "View", 3); }
 Boolean fnqtpatdeldlg(Netpattype* p) { return fnchoosefile(p, "Delete Pattern File", "Delete", 3); }
+// The CSV file is chosen next.
+Boolean fnqtpatexportdlg(Netpattype* p) { return fnchoosefile(p, "Export CSV", "Next", 3); }

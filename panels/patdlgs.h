@@ -23,6 +23,7 @@ Boolean fnqtpatcopydlg(Netpattype* netpat);
 Boolean fnqtpateditdlg(Netpattype* netpat);
 Boolean fnqtpatviewdlg(Netpattype* netpat);
 Boolean fnqtpatdeldlg(Netpattype* netpat);
+Boolean fnqtpatexportdlg(Netpattype* netpat);
 Boolean fnqtnoisedlg(Noisedattype* noise);
 
 // Qt-free checks (also for tests): null when acceptable, else the reason.

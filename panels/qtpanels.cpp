@@ -59,7 +59,8 @@ const Panelsimpltype qttable = {
     fnqttrgraphdatdlg, fnqtpattypedlg,   fnqtpatdatdlg,   fnqtpatcopydlg, fnqtpateditdlg,
     fnqtpatviewdlg,    fnqtpatdeldlg,    fnqterrte,       fnqtlrnrte,    fnqtprintmsg,
     fnqtgetmsg,        fnqtexportnetdlg, fnqtpathdlg,
-    fnqtnoisedlg,      fnqtweightsnetdlg, fnqtgendlg,      fnqtdataimpdlg};
+    fnqtnoisedlg,      fnqtweightsnetdlg, fnqtgendlg,      fnqtdataimpdlg,
+    fnqtpatexportdlg};
 
 }  // namespace
 

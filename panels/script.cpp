@@ -88,6 +88,7 @@ SCRIPTDLG(noisedlg, Noisedattype*)
 SCRIPTDLG(weightsnetdlg, Listdattype*)
 SCRIPTDLG(gendlg, Gendlgtype*)
 SCRIPTDLG(dataimpdlg, Dataimpdlgtype*)
+SCRIPTDLG(patexportdlg, Netpattype*)
 #undef SCRIPTDLG
 
 Boolean fnserrte(Handle, float* rate) { return fndialog("fnerrte", rate); }
@@ -100,7 +101,8 @@ const Panelsimpltype scripttable = {
     fnstrgraphdatdlg, fnspattypedlg,   fnspatdatdlg,     fnspatcopydlg, fnspateditdlg,
     fnspatviewdlg,  fnspatdeldlg,      fnserrte,         fnslrnrte,     fnsprintmsg,
     fnsgetmsg,      fnsexportnetdlg,   fnspathdlg,
-    fnsnoisedlg,    fnsweightsnetdlg,  fnsgendlg,        fnsdataimpdlg};
+    fnsnoisedlg,    fnsweightsnetdlg,  fnsgendlg,        fnsdataimpdlg,
+    fnspatexportdlg};
 
 }  // namespace
 

@@ -54,6 +54,9 @@ Trainwndclass::Trainwndclass() {
   before.valid = F;
   slicenext = 0;
   fnsliceplanbegin(&sliceplan, 0, 1, 0);
+  valpart = F;
+  valepocher = 0.0f;
+  fnsliceplanbegin(&valplan, 0, 1, 0);
   nit = 0;
   er = errte = lrnrte = 0.0f;
   plst = {0, 0};
@@ -101,7 +104,9 @@ Boolean Trainwndclass::fncreattrainwin(Wnddattype* wnddat, Trcntrltype* trc, Net
   if (trc->vinpat && trc->voutpat) {
     val = new Validruntype();
     fnvalidbegin(val, trc->vnpat, trc->vinpat, trc->voutpat, trc->patience > 0 ? trc->patience : VALIDPATIENCE);
+    fnsliceplanbegin(&valplan, val->npat, net->ninneu, SLICEPLANUS);
   }
+  valpart = F;
   trc->vinpat = trc->voutpat = nullptr;
   stopped = F;
   Trainruntype run;
@@ -170,6 +175,7 @@ Handle Trainwndclass::fngethwnd() { return hwnd; }
 void Trainwndclass::fntestsetnit(long32 n) { nit = n; }
 
 void Trainwndclass::fntestsetslice(long32 n) { fnsliceplanfix(&sliceplan, npat, n); }
+void Trainwndclass::fntestsetvalslice(long32 n) { fnsliceplanfix(&valplan, val ? val->npat : 0, n); }
 
 // ---------------------------------------------------------------- messages
 
@@ -395,7 +401,7 @@ void Trainwndclass::fnplotmsg(long32 nr) {
 long32 Trainwndclass::fnwaitms(int64_t now) {
   if (finished) return -1;
   if (pending) return 0;
-  if (slicenext > 0) return 0;
+  if (slicenext > 0 || valpart) return 0;
   if (!training) return active ? 0 : -1;
   if (stepreq) return 0;
   if (suspend) return -1;
@@ -432,6 +438,17 @@ void Trainwndclass::fnhandback() {
 // An epoch in slices is finished before the net goes back, as Suspend and
 // Stop take effect at its end: weights, error and count then agree.
 void Trainwndclass::fnendslices() {
+  if (valpart && net) {
+    // So is a validation pass begun, without drawing.
+    float e;
+    Boolean done = F;
+    Trainruntype run = fngetrun(this);
+    if (fnvalidturn(T, &done, &e) && done) fnvalidjudge(val, net, &run, e);
+    fnputrun(this, run);
+    valpart = F;
+    history.push_back(valepocher);
+    vhistory.push_back(val->er);
+  }
   if (slicenext <= 0 || !net) return;
   Trainruntype run = fngetrun(this);
   const Boolean wastraining = training;
@@ -454,8 +471,11 @@ Boolean Trainwndclass::fntrainses() {
   if (finished) return F;
   if (pending) {
     // The first epoch, in slices, before the window opens.
-    fnepochpart();
-    if (slicenext > 0 || nit == 0) return F;
+    if (valpart)
+      fnvalidslice();
+    else
+      fnepochpart();
+    if (slicenext > 0 || valpart || nit == 0) return F;
     pending = F;
     if (fnopenwindow()) return F;
     if (firstok) fnprintmsg(1);  // trained at once: box 1, and no window
@@ -463,6 +483,7 @@ Boolean Trainwndclass::fntrainses() {
   }
   // An epoch in slices goes on: Suspend and Stop take effect at its end.
   if (slicenext > 0) return fnepochpart();
+  if (valpart) return fnvalidslice();
   if (suspend && !stepreq) return F;
   if (!training) {
     if (!active) return F;  // reported once the user activates the window
@@ -495,23 +516,63 @@ Boolean Trainwndclass::fnepochpart() {
                                : fntrainrunstep(&run, net, MAXIT);
   if (timed && (st == TRSTEPEPOCH || st == TRSTEPSLICE))
     fnsliceplandone(&sliceplan, count > 0 ? count : npat, fnnowus() - t0);
-  // Early stopping ends the run as a met error does.
+  // Early stopping ends the run as a met error does. A validation pass
+  // longer than a slice runs in slices of the next turns.
   const float epocher = run.er;
-  const Boolean early = st == TRSTEPEPOCH && val && fnvalidepoch(val, net, &run) ? T : F;
+  Boolean early = F, later = F;
+  if (st == TRSTEPEPOCH && val) {
+    float e;
+    Boolean done = F;
+    if (fnsliceplancount(&valplan, 0) > 0)
+      later = T;
+    else if (fnvalidturn(F, &done, &e) && done)
+      early = fnvalidjudge(val, net, &run, e);
+  }
   // A Stop meanwhile ends the run; so does a first epoch good enough.
   if ((st == TRSTEPSLICE || st == TRSTEPEPOCH) && !training) run.training = F;
   fnputrun(this, run);
-  if (st == TRSTEPEPOCH) {
-    history.push_back(epocher);
-    if (val) vhistory.push_back(val->er);
+  if (later) {
+    valpart = T;
+    valepocher = epocher;
+  } else if (st == TRSTEPEPOCH) {
+    fnepochshown(epocher, early);
+  } else if (st == TRSTEPMET || st == TRSTEPLIMIT || st == TRSTEPFAIL) {
+    fnfinalupdate();
   }
+  return F;
+}
+
+// One slice of the validation pass, as its plan says (rest: all that is left).
+Boolean Trainwndclass::fnvalidturn(Boolean rest, Boolean* done, float* e) {
+  const long32 count = rest ? 0 : fnsliceplancount(&valplan, val->next);
+  const long32 left = val->npat - val->next;
+  const Boolean timed = fnsliceplantimed(&valplan);
+  const int64_t t0 = timed ? fnnowus() : 0;
+  const Boolean ok = fnvalidpart(val, net, count, done, e);
+  if (ok && timed) fnsliceplandone(&valplan, count > 0 && count < left ? count : left, fnnowus() - t0);
+  return ok;
+}
+
+Boolean Trainwndclass::fnvalidslice() {
+  float e;
+  Boolean done = F;
+  const Boolean ok = fnvalidturn(F, &done, &e);
+  if (ok && !done) return F;
+  valpart = F;
+  Trainruntype run = fngetrun(this);
+  const Boolean early = ok && fnvalidjudge(val, net, &run, e) ? T : F;
+  fnputrun(this, run);
+  fnepochshown(valepocher, early);
+  return F;
+}
+
+void Trainwndclass::fnepochshown(float epocher, Boolean early) {
+  history.push_back(epocher);
+  if (val) vhistory.push_back(val->er);
   if (early)
     fnfinalupdate();
-  else if (st == TRSTEPEPOCH && hwnd)
+  else if (hwnd)
     fnstep();
-  else if (st == TRSTEPMET || st == TRSTEPLIMIT || st == TRSTEPFAIL)
-    fnfinalupdate();
-  return F;
 }
 
 namespace {

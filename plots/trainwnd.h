@@ -146,6 +146,7 @@ class Trainwndclass : public lnplot::Plotwndclass {
   // Test seam: n patterns per slice (0 whole epochs), kept whatever the slices
   // take; set before fncreattrainwin, also the first epoch's.
   void fntestsetslice(long32 n);
+  void fntestsetvalslice(long32 n);  // test seam: validation slices of n patterns (0: the whole pass)
 
   // State (read by the controller's tests and the benchmark), with that of
   // Plotwndclass.
@@ -158,6 +159,9 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean closeend;   // the window closes when the training ends
   long32 slicenext;   // an epoch in slices: the pattern its next slice begins with (0: none)
   Sliceplantype sliceplan;  // patterns per slice (sliceplan.n; 0 = whole epochs)
+  Boolean valpart;          // the epoch's validation pass runs in slices of the next turns
+  float valepocher;         // that epoch's training error
+  Sliceplantype valplan;    // validation patterns per slice (0 = the pass with the epoch)
   Boolean pending;    // the first epoch runs in slices; no window yet
   Boolean finished;   // the net was handed back; the window shows its last plots
                       // (the controller closes it on request)
@@ -206,6 +210,9 @@ class Trainwndclass : public lnplot::Plotwndclass {
   Boolean fnepochpart();                 // a whole epoch or the next slice of one
   Boolean fnopenwindow();                // the window, once the first epoch ran
   void fnendslices();                    // the rest of an epoch begun in slices
+  Boolean fnvalidturn(Boolean rest, Boolean* done, float* e);  // a validation slice
+  Boolean fnvalidslice();                // the next one of valpart; the epoch shown after the last
+  void fnepochshown(float epocher, Boolean early);  // an epoch into the history and plots
   lnplot::Lnviewtype fnlnview(const Lnplottype* ln, int xdif, int ydif);  // plot area at (xdif, ydif)
   void fnplotln(Lnplottype* ln);
   void fnplotdeclnN(Lnplottype* ln);

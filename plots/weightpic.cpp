@@ -77,10 +77,12 @@ void fnimage(const Matrixtype& m, const Paneltype& p, Picturetype* pic) {
 }
 
 // Each field in the colours of its own largest weight, so that the weak
-// fields show their shape too.
+// fields show their shape too; each in a light frame, as a weight of 0 is
+// as white as the gap between the fields (ART1's binary patterns).
 void fnfields(const Matrixtype& m, const Paneltype& p, Picturetype* pic) {
   for (long32 r = 0; r < m.nrecv; r++) {
     Recttype f = fnfieldrect(p, r);
+    fnframe(pic, f.x - 1, f.y - 1, f.w + 2, f.h + 2, THCOLOUR);
     std::vector<Colourtype> px((size_t)f.w * f.h, BKCOLOUR);
     const float* row = m.w.data() + (size_t)r * m.nsend;
     float mx = 0.0f;
@@ -153,6 +155,22 @@ std::string fncut(std::string s, int maxchars) {
   return s;
 }
 
+// The first detail line within maxchars: head, the net's neuron number
+// (left out first where the line is too long), then the parts; parts that
+// do not fit are left out whole, so that no number is cut in half.
+std::string fnwholine(const std::string& head, const std::string& netnr, const std::vector<std::string>& parts,
+                      int maxchars) {
+  std::string all = head + netnr;
+  for (const std::string& q : parts) all += q;
+  if (maxchars <= 0 || (int)all.size() <= maxchars) return all;
+  std::string s = head;
+  for (const std::string& q : parts) {
+    if ((int)(s.size() + q.size()) > maxchars) break;
+    s += q;
+  }
+  return fncut(s, maxchars);
+}
+
 }  // namespace
 
 std::vector<std::string> fnlegend(const Matrixtype& m, Drawtype draw) {
@@ -186,18 +204,19 @@ std::vector<std::string> fndetail(const std::vector<Matrixtype>& mats, const Sel
   if (sel.neuron < 0 || sel.neuron >= m.nrecv) return lines;
   long32 r = sel.neuron;
   char buf[200];
-  std::string who;
-  std::snprintf(buf, sizeof buf, "%s, neuron %ld of %ld (net neuron %ld)", m.title.c_str(),
-                (long)r + 1, (long)m.nrecv, (long)(m.firstrecv + r));
-  who = buf;
-  if (m.hasth) who += ": threshold " + fnnum(m.th[(size_t)r]);
+  std::snprintf(buf, sizeof buf, "%s, neuron %ld of %ld", m.title.c_str(), (long)r + 1, (long)m.nrecv);
+  std::string head = buf;
+  std::snprintf(buf, sizeof buf, " (net neuron %ld)", (long)(m.firstrecv + r));
+  std::string netnr = buf;
+  std::vector<std::string> parts;
+  if (m.hasth) parts.push_back(": threshold " + fnnum(m.th[(size_t)r]));
   if (state.on && m.to < (long32)state.outs.size() && r < (long32)state.outs[(size_t)m.to].size())
-    who += ", output " + fnnum(state.outs[(size_t)m.to][(size_t)r]);
+    parts.push_back(", output " + fnnum(state.outs[(size_t)m.to][(size_t)r]));
   if (sel.col >= 0 && sel.col < m.nsend) {
     std::snprintf(buf, sizeof buf, "; weight from neuron %ld: ", (long)sel.col + 1);
-    who += buf + fnnum(m.w[(size_t)r * m.nsend + sel.col]);
+    parts.push_back(buf + fnnum(m.w[(size_t)r * m.nsend + sel.col]));
   }
-  lines.push_back(fncut(who, maxchars));
+  lines.push_back(fnwholine(head, netnr, parts, maxchars));
   size_t room = maxchars > 24 ? (size_t)maxchars : 24;
   std::snprintf(buf, sizeof buf, "fan-in (%ld): ", (long)m.nsend);
   std::string in = buf;
@@ -493,6 +512,8 @@ std::string fnescape(const std::string& s) {
 
 }  // namespace
 
+const int SVGASCENT = 10;  // of a 12-pixel monospace font
+
 std::string fnsvg(const Picturetype& pic) {
   std::string s;
   char buf[200];
@@ -515,10 +536,11 @@ std::string fnsvg(const Picturetype& pic) {
         s += buf;
         break;
       case TEXT:
+        // The baseline an ascent below the text's top: not every renderer
+        // knows dominant-baseline (ImageMagick, librsvg put the text a line too high).
         std::snprintf(buf, sizeof buf,
-                      "<text x=\"%d\" y=\"%d\" font-family=\"monospace\" font-size=\"12\" "
-                      "dominant-baseline=\"hanging\" fill=\"%s\">",
-                      it.x, it.y, fnhex(it.colour).c_str());
+                      "<text x=\"%d\" y=\"%d\" font-family=\"monospace\" font-size=\"12\" fill=\"%s\">",
+                      it.x, it.y + SVGASCENT, fnhex(it.colour).c_str());
         s += buf + fnescape(it.text) + "</text>\n";
         break;
       case BLOCK: {

@@ -650,6 +650,10 @@ Boolean Fileclass::fnatofn(float* val, const char* str, long len) {
     *val = fnplainfloat(num);
     return T;
   }
+  // The full rules read a terminated text: the len characters alone, even
+  // where str runs on (a field of a longer line).
+  std::string own(str, size_t(len > 0 ? len : 0));
+  str = own.c_str();
   long first, last;
   int ndec;
   bool neg;

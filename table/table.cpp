@@ -1543,6 +1543,8 @@ void Tableclass::fnsetpictures(Boolean on) {
     auto it = piccolsmemo.find(fnpickey());
     for (int g = 0; g < ncol; g++)
       piccols[g] = it != piccolsmemo.end() ? it->second[g] : fnsquarecols(nsubcol[g]);
+    // The width first shown counts as given: the weight window takes it.
+    if (bintp[0]) piccolsmemo[fnpickey()] = {piccols[0], piccols[1], piccols[2]};
     pictures = T;
     pictop = 0;
     if (wsys::fngetcaretowner() == hwnd) {

@@ -115,6 +115,17 @@ Trainwndclass* fnwindow(long32 nr, Boolean regions = F) {
   tc.celldat[3].cell = NOPL;
   // Threads of the rules that split epochs: every core unless TALVEN_BENCH_THREADS says.
   if (const char* env = std::getenv("TALVEN_BENCH_THREADS")) tc.threads = std::atol(env);
+  // TALVEN_BENCH_VALIDATION=N: a validation file of N random patterns, no early stop.
+  if (const char* env = std::getenv("TALVEN_BENCH_VALIDATION")) {
+    tc.vnpat = std::atol(env);
+    tc.patience = 1000000000;
+    tc.vinpat = (float*)Memclass::fnsysalloc((long32)(tc.vnpat * nd.ninneu * sizeof(float)));
+    tc.voutpat = (float*)Memclass::fnsysalloc((long32)(tc.vnpat * nd.noutneu * sizeof(float)));
+    if (!tc.vinpat || !tc.voutpat) std::abort();
+    std::srand(3);
+    for (long32 i = 0; i < tc.vnpat * nd.ninneu; i++) tc.vinpat[i] = (std::rand() % 1000) / 1000.0f;
+    for (long32 i = 0; i < tc.vnpat * nd.noutneu; i++) tc.voutpat[i] = (float)(std::rand() % 2);
+  }
   long32 before = maindialog.trainwndlist.fnnel();
   if (!maindialog.fnperceptrainwnd()) std::abort();
   return maindialog.trainwndlist.fnnrget(maindialog.trainwndlist.numlist[before]);
@@ -273,6 +284,8 @@ void fntimergap(benchmark::State& state, double seconds) {
   fnmethoddefaults((Learntype)state.range(0), &method);
   maindialog.fngetnet(nr)->fnsetmethod(&method);
   Trainwndclass* w = fnwindow(nr);  // its first epoch too is the scheduler's, in slices
+  // TALVEN_BENCH_VALWHOLE: the validation pass whole in the epoch's last turn, for comparison.
+  if (std::getenv("TALVEN_BENCH_VALWHOLE")) w->fntestsetvalslice(0);
   wsys::Msgtype m;
   while (wsys::fnpeek(&m))
     if (!(m.msg == wsys::WMCOMMAND && m.wprm == CMSCHEDULE)) wsys::fndispatch(&m);
@@ -305,6 +318,7 @@ void fntimergap(benchmark::State& state, double seconds) {
   for (int ms : {20, 30, 40, 50}) state.counters["over" + std::to_string(ms) + "ms"] = fngapsover(ms);
   state.counters["epochs"] = (double)(w->nit - before);
   state.counters["slice"] = (double)w->sliceplan.n;
+  state.counters["valslice"] = (double)w->valplan.n;
   fnclosewindows();
 }
 

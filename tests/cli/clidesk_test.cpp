@@ -214,7 +214,7 @@ void fnscriptpath(const std::string& path) {
 TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
   fncopyexample("XOR");
   // Export CSV of the training file XOR.
-  fnscriptdialog<Netpattype>("fnpatviewdlg", T, [](Netpattype* p) { std::strcpy(p->fname, "XOR"); });
+  fnscriptdialog<Netpattype>("fnpatexportdlg", T, [](Netpattype* p) { std::strcpy(p->fname, "XOR"); });
   fnscriptpath("desk.csv");
   fncommand(CMEXPORTCSV);
   EXPECT_EQ(fnreadfile("desk.csv"), fnclielsewhere({"patterns", "export", "XOR", "x.csv"}, "x.csv"));

@@ -98,6 +98,7 @@ TEST_F(Csvdatatest, BadClassColumnsAndScalingsAreRefusedWithTheirPlace) {
       {"1,2,a\n", 4, 0, CSVNOSCALE, F, "line 1: class column 4, but the row has 3 values"},
       {"0.1,a\n0.2,b\n0.3,c\n", 2, 2, CSVNOSCALE, F, "3 classes in column 2, more than the 2 outputs"},
       {"0.1,a\n0.2,\n", 2, 0, CSVNOSCALE, F, "line 2, column 2: no class name"},
+      {"0.1,a\n0.2,b\r\r\n", 2, 0, CSVNOSCALE, F, "line 2, column 2: the class name \"b\\x0d\" holds a control character"},
       {"0.1,a\n0.2,b,3\n", 2, 0, CSVNOSCALE, F, "line 2: 3 values, 2 expected"},
       {"x,0.1,a\n", 3, 0, CSVNOSCALE, F, "line 1, column 1: \"x\" is not a number"},
       {"5,a\n", 2, 0, CSVNOSCALE, F, "line 1, column 1: 5 is outside 0 to 1"},

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/netcalc.h"
 #include "engine/netgrad.h"
 #include "engine/trainrun.h"
 #include "engine/trmethod.h"
+#include "engine/validrun.h"
 #include "enginetest.h"
 
 namespace {
@@ -25,16 +27,16 @@ Trmethodtype fnrule(Learntype rule) {
 struct Tinycase {
   Builtnet b{fnrecord(MULPER, 1, {}, 1)};
   Netdattype d;
-  void fnrun(const Trmethodtype& m, long32 epochs) {
+  void fnrun(const Trmethodtype& m, long32 epochs, float w0 = 0.5f, float t1 = 1.0f) {
     Neurontype* o = b.net.outlist->neu;
     o->thres = 0.0f;
-    o->neuinlist->weight = 0.5f;
+    o->neuinlist->weight = w0;
     b.net.fnchanged();
     b.net.fnsetmethod(&m);
     b.net.fngetdat(&d);
     d.npat = 2;
     d.inpat = fnblock({1, 0});
-    d.outpat = fnblock({1, 0});
+    d.outpat = fnblock({t1, 0});
     b.net.fnputtrainpat(&d);
     b.net.fnseterrte(0.0f);
     b.net.fnsetlrnrte(0.5f);
@@ -84,6 +86,42 @@ TEST_F(Methodtest, EachRuleMakesItsHandWorkedSteps) {
     }
     EXPECT_EQ(t.d.nit, c.epochs);
   }
+}
+
+TEST_F(Methodtest, BatchRulesTakeTheDerivativeOffTheFlatEnds) {
+  struct Clip {
+    Boolean unipol;
+    float o, od;
+  } clips[] = {
+      {T, 0.5f, 0.5f}, {T, 0.995f, 0.99f}, {T, 0.001f, 0.01f}, {T, 0.99f, 0.99f},
+      {F, 0.0f, 0.0f}, {F, 0.999f, 0.98f}, {F, -1.0f, -0.98f},
+  };
+  for (const Clip& c : clips) EXPECT_EQ(fnflatclip(c.unipol, c.o), c.od) << c.o;
+  // (t - o) stays the true error; only the derivative factor is clipped.
+  EXPECT_NEAR(fnoutdeltaat(T, 0.0f, 0.9975274f, 0.99f), -0.0098755f, 1e-7);
+  EXPECT_NEAR(fnoutdeltaat(F, 1.0f, -1.0f, -0.98f), 2.0f * 0.5f * (1.0f - 0.9604f), 1e-6);
+
+  // Weight 6: the output for input 1 is 0.9975274, on the flat end, its
+  // target 0. Batch: derivative 0.99 x 0.01 gives the slope -0.0098755 for
+  // the weight; pattern (0 -> 0) adds 0.125 to the threshold's. Online keeps
+  // the exact derivative 0.0024665 (and steps after each pattern).
+  struct Case {
+    const char* what;
+    Learntype rule;
+    float w, th;
+  } cases[] = {
+      {"batch", LBATCH, 5.9950622f, 0.0674378f},
+      {"online", LONLINE, 5.9987698f, 0.0636917f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tinycase t;
+    t.fnrun(fnrule(c.rule), 1, 6.0f, 0.0f);
+    EXPECT_NEAR(t.w(), c.w, 2e-6);
+    EXPECT_NEAR(t.th(), c.th, 2e-6);
+  }
+  EXPECT_EQ(fnmethodflatclip(LRPROP), T);
+  EXPECT_EQ(fnmethodflatclip(LQUICKPROP), T);
 }
 
 // Random patterns of a 20-30-5 net: enough work to use several threads.
@@ -251,6 +289,40 @@ TEST_F(Methodtest, PatternErrorIsTheEpochsError) {
   d.nit = 1;
   net.fntrain(&d);
   EXPECT_EQ(fnbits(d.er), fnbits(er));
+}
+
+TEST_F(Methodtest, ValidationInSlicesHasTheBitsOfOnePass) {
+  // The pass in parts, on the layout over 1 and 3 threads, and on the
+  // records for a net of another shape, against one whole pass.
+  Bignet big(301);
+  Builtnet other(fnrecord(MULPER, 20, {30}, 5));
+  other.net.outlist->neu->neuinlist->prevneu = other.net.inlist->neu;  // not layered
+  other.net.fnchanged();
+  for (Netbasclass* net : {&big.b.net, &other.net}) {
+    for (long32 threads : {1L, 3L}) {
+      net->fnsetthreads(threads);
+      Validruntype val;
+      fnvalidbegin(&val, 301, fnblock(big.in), fnblock(big.out), 5);
+      float whole;
+      Boolean done;
+      ASSERT_EQ(fnvalidpart(&val, net, 0, &done, &whole), T);
+      ASSERT_EQ(done, T);
+      for (long32 count : {1L, 7L, 64L, 300L, 301L}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads, parts of " << count);
+        float e = -1.0f;
+        long32 parts = 0;
+        done = F;
+        while (!done && parts < 400) {
+          ASSERT_EQ(fnvalidpart(&val, net, count, &done, &e), T);
+          parts++;
+        }
+        EXPECT_EQ(parts, (301 + count - 1) / count);
+        EXPECT_EQ(fnbits(e), fnbits(whole));
+        EXPECT_EQ(val.next, 0);
+      }
+    }
+  }
+  EXPECT_EQ(fngradfits(&other.net), F);
 }
 
 }  // namespace

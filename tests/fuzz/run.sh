@@ -24,8 +24,9 @@ run tablepat tablepat &
 run patdim pat &
 run csv csv &
 run idx idx &
+run scaling scaling &
 wait
-for t in nethead netbody enginepat tablepat patdim csv idx; do
+for t in nethead netbody enginepat tablepat patdim csv idx scaling; do
   printf '%s: ' "$t"
   grep -E 'stat::number_of_executed_units' "$out/$t.log" | tail -1 || true
 done

@@ -160,7 +160,7 @@ class Dlgkeys : public Workspacetest {
 
 // A new entry of the library makes this fail to build until its dialog is
 // among the cases below.
-static_assert(sizeof(Panelsimpltype) == 32 * sizeof(void*), "add the new dialog to the cases");
+static_assert(sizeof(Panelsimpltype) == 33 * sizeof(void*), "add the new dialog to the cases");
 
 }  // namespace
 
@@ -206,6 +206,7 @@ TEST_F(Dlgkeys, EveryDialogHasOneLetterPerFieldAndOpensOnAField) {
       {"pateditdlg", [&] { t->pateditdlg(&np); }},
       {"patviewdlg", [&] { t->patviewdlg(&np); }},
       {"patdeldlg", [&] { t->patdeldlg(&np); }},
+      {"patexportdlg", [&] { t->patexportdlg(&np); }},
       {"errte", [&] { t->errte(0, &rate); }},
       {"lrnrte", [&] { t->lrnrte(0, &rate); }},
       {"exportnetdlg", [&] { t->exportnetdlg(ld.get()); }},

@@ -250,6 +250,9 @@ TEST_F(Qtnetdlgs, CopyRefusesABadTargetAndACopyOntoItself) {
     fntype(dlg, "newname", "a/b");
     fnclickok(dlg);
     reasons << fnreason(dlg);
+    fntype(dlg, "newname", "TFILE");
+    fnclickok(dlg);
+    reasons << fnreason(dlg);
     fntype(dlg, "newname", "SRC");
     fnclickok(dlg);
     reasons << fnreason(dlg);
@@ -257,9 +260,10 @@ TEST_F(Qtnetdlgs, CopyRefusesABadTargetAndACopyOntoItself) {
     fnclickok(dlg);
   });
   EXPECT_EQ(fnqtcopydlg(&d), T);
-  ASSERT_EQ(reasons.size(), 2);
+  ASSERT_EQ(reasons.size(), 3);
   EXPECT_TRUE(reasons[0].startsWith("Copy to:")) << reasons[0].toStdString();
-  EXPECT_TRUE(reasons[1].contains("onto itself")) << reasons[1].toStdString();
+  EXPECT_TRUE(reasons[1].startsWith("Copy to: TFILE is the name")) << reasons[1].toStdString();
+  EXPECT_TRUE(reasons[2].contains("onto itself")) << reasons[2].toStdString();
   EXPECT_STREQ(d.netname, "SRC");
   EXPECT_STREQ(d.newname, "DST");
 }
@@ -313,6 +317,10 @@ TEST_F(Qtnetdlgs, BuildDialogsAskNameKindAndWhatTheKindUses) {
     fntype(dlg, "name", "X.Y");
     fnclickok(dlg);
     refused = fnreason(dlg);
+    // A net named TFILE could never have a pattern file.
+    fntype(dlg, "name", "tfile");
+    fnclickok(dlg);
+    EXPECT_TRUE(fnreason(dlg).startsWith("Name: TFILE is the name")) << fnreason(dlg).toStdString();
     fntype(dlg, "name", "XOR");
     auto* kind = dlg->findChild<QComboBox*>("kind");
     EXPECT_EQ(kind->count(), 7);

@@ -1828,6 +1828,64 @@ TEST_F(Trainwnd, ValidationStopsEarlyWithTheBestEpochsWeights) {
   std::filesystem::remove_all(dir);
 }
 
+// The validation pass in slices of its own turns: the same run, bit for bit,
+// as with the pass in the epoch's turn.
+TEST_F(Trainwnd, ValidationInSlicesGivesTheSameRun) {
+  closeend = F;
+  std::vector<float> wholew, wholev;
+  long32 wholenit = 0;
+  for (long32 slice : {0, 1, 3}) {
+    SCOPED_TRACE(slice);
+    fnfixrandomize(T, 4711);
+    long32 nr = fnxor("XOR");
+    Trainwndclass* w = fnopen(nr, {fnerpl(ERPL2)}, 0.0001f, 0.5f, T, nullptr, nullptr, [](Trcntrltype* tc) {
+      fnmethoddefaults(LRPROP, &tc->trmethod);
+      tc->patience = 5;
+      tc->vnpat = 4;
+      tc->vinpat = (float*)Memclass::fnsysalloc(8 * sizeof(float));
+      tc->voutpat = (float*)Memclass::fnsysalloc(4 * sizeof(float));
+      std::memcpy(tc->vinpat, XORIN.data(), 8 * sizeof(float));
+      const float opposite[4] = {1, 0, 0, 1};
+      std::memcpy(tc->voutpat, opposite, sizeof opposite);
+    });
+    ASSERT_NE(w, nullptr);
+    w->fntestsetvalslice(slice);
+    long32 turns = 0, valturns = 0;
+    while (w->training && turns < 100000) {
+      long32 before = w->nit;
+      size_t vbefore = w->vhistory.size();
+      w->fntrainses();
+      turns++;
+      if (w->valpart) {
+        valturns++;
+        EXPECT_LE(w->nit, before + 1);
+        EXPECT_EQ(w->vhistory.size(), vbefore) << "the epoch is shown when its pass is complete";
+      }
+    }
+    ASSERT_TRUE(w->val->stopped);
+    EXPECT_EQ(w->vhistory.size(), (size_t)w->nit);
+    if (slice == 0) {
+      EXPECT_EQ(valturns, 0);
+      wholew = fnweights(nr);
+      wholev = w->vhistory;
+      wholenit = w->nit;
+    } else {
+      // The first epoch's pass ran whole, in the window's opening.
+      // After the epoch's turn, and after every part but the last.
+      EXPECT_EQ(valturns, (w->nit - 1) * ((4 + slice - 1) / slice)) << "turns with a pass open";
+      EXPECT_EQ(w->nit, wholenit);
+      std::vector<float> wts = fnweights(nr);
+      ASSERT_EQ(wts.size(), wholew.size());
+      EXPECT_EQ(std::memcmp(wts.data(), wholew.data(), wts.size() * sizeof(float)), 0);
+      ASSERT_EQ(w->vhistory.size(), wholev.size());
+      EXPECT_EQ(std::memcmp(w->vhistory.data(), wholev.data(), wholev.size() * sizeof(float)), 0);
+    }
+    w->fnclose(T);
+    maindialog.trainwndlist.fnempty();
+    maindialog.fnemptynetlist();
+  }
+}
+
 TEST_F(Trainwnd, TheFinishedWindowKeepsItsPlotsAfterTheNetWentBack) {
   closeend = F;
   probe.maxcalls = 2000000;

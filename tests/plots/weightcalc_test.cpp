@@ -271,6 +271,9 @@ TEST(WeightLayout, FieldGridWithTheLargestCells) {
   EXPECT_EQ(at(p.x + 14, p.y), fnweightcolour(0.5f, 1.0f));
   EXPECT_EQ(at(p.x + 42 + FGAP, p.y), NEGCOLOUR);
   EXPECT_EQ(at(p.x + 42 + 1, p.y), BKCOLOUR);  // the gap between the fields
+  // Each field framed, so that fields of zeros (white) keep their bounds.
+  EXPECT_EQ(at(p.x + 2 * 42 + FGAP, p.y + 5), THCOLOUR);
+  EXPECT_EQ(at(p.x + 2 * (42 + FGAP) - 1, p.y + 5), THCOLOUR);
 
   // With the state: the input as a picture left of the fields, in 136 x 76:
   // 2 columns of cells of 12 (1: 5, 3: 12, 4: 10); the fields from
@@ -416,6 +419,16 @@ TEST(WeightPicture, StateStripsAndTexts) {
   lines = fndetail(mats, sel, Statetype(), 200);
   EXPECT_EQ(lines[0], "Layer 2 -> 3, neuron 1 of 1 (net neuron 5): threshold 0; weight from neuron 2: -2");
   EXPECT_EQ(lines[2], "fan-out: none (last layer)");
+  // A narrow window leaves out the net's neuron number first, then whole
+  // parts: never a number cut in half.
+  struct Cut {
+    int maxchars;
+    const char* line;
+  } cuts[] = {{70, "Layer 2 -> 3, neuron 1 of 1: threshold 0; weight from neuron 2: -2"},
+              {65, "Layer 2 -> 3, neuron 1 of 1: threshold 0"},
+              {39, "Layer 2 -> 3, neuron 1 of 1"},
+              {20, "Layer 2 -> 3, neuron"}};
+  for (const Cut& c : cuts) EXPECT_EQ(fndetail(mats, sel, Statetype(), c.maxchars)[0], c.line);
   EXPECT_EQ(fnlegend(mats[0], HINTON)[0], "Layer 1 -> 2: 2 x 2 + thresholds");
   EXPECT_EQ(fnlegend(mats[0], HINTON)[1], "largest |w| 2");
 }
@@ -454,6 +467,14 @@ TEST(WeightFiles, CsvPngAndSvg) {
   EXPECT_NE(svg.find("width=\"200\" height=\"200\""), std::string::npos);
   EXPECT_NE(svg.find("<rect x=\"14\" y=\"14\" width=\"14\" height=\"14\" fill=\"#c81e1e\"/>"), std::string::npos);
   EXPECT_NE(svg.find(">Layer 1 -&gt; 2: 2 x 2 + thresholds</text>"), std::string::npos);
+  // A text's top at y: its baseline an ascent lower, without dominant-baseline,
+  // which some renderers ignore (the text then lies over the diagram above it).
+  Picturetype one;
+  one.w = one.h = 50;
+  one.items.push_back(Itemtype{TEXT, 5, 20, 0, 0, TEXTCOLOUR, "a", 0});
+  std::string t = fnsvg(one);
+  EXPECT_NE(t.find("<text x=\"5\" y=\"30\""), std::string::npos) << t;
+  EXPECT_EQ(t.find("dominant-baseline"), std::string::npos);
   dir.fnremove();
 }
 

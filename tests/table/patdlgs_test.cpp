@@ -98,6 +98,16 @@ TEST_F(Patdlgs, EditListsTheFilesOfTheKindAndRefusesAMissingOne) {
   fnwhenshown([](QDialog* dlg) { fnclick(dlg, QDialogButtonBox::Cancel); });
   EXPECT_TRUE(fnqtpatviewdlg(&p));
   EXPECT_STREQ(p.fname, "");
+  // Export CSV asks under its own name; the CSV file is chosen next.
+  QString title, ok;
+  fnwhenshown([&](QDialog* dlg) {
+    title = dlg->windowTitle();
+    ok = dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+    fnclick(dlg, QDialogButtonBox::Cancel);
+  });
+  EXPECT_TRUE(fnqtpatexportdlg(&p));
+  EXPECT_EQ(title, "Export CSV");
+  EXPECT_EQ(ok.remove('&'), "Next");
 }
 
 // TFILE, in any case, names the tables' temporary files: every pattern
@@ -109,7 +119,8 @@ TEST_F(Patdlgs, EveryDialogRefusesTheNameTfile) {
     Boolean (*dlg)(Netpattype*);
     const char* field;  // the field typed into; "newname" after a good source
   } cases[] = {{fnqtpatdatdlg, "name"},  {fnqtpateditdlg, "name"}, {fnqtpatviewdlg, "name"},
-               {fnqtpatdeldlg, "name"},  {fnqtpatcopydlg, "name"}, {fnqtpatcopydlg, "newname"}};
+               {fnqtpatdeldlg, "name"},  {fnqtpatcopydlg, "name"}, {fnqtpatcopydlg, "newname"},
+               {fnqtpatexportdlg, "name"}};
   for (const Casetype& c : cases) {
     for (const char* name : {"TFILE", "tfile", "Tfile"}) {
       Netpattype p = fnblank();
@@ -192,7 +203,7 @@ TEST_F(Patdlgs, EveryDialogIsWideEnoughForItsTitle) {
     Boolean (*dlg)(Netpattype*);
     Boolean test;
   } cases[] = {{fnqtpattypedlg, F}, {fnqtpatdatdlg, F}, {fnqtpatdatdlg, T},  {fnqtpateditdlg, F},
-               {fnqtpatviewdlg, F}, {fnqtpatdeldlg, F}, {fnqtpatcopydlg, F}};
+               {fnqtpatviewdlg, F}, {fnqtpatdeldlg, F}, {fnqtpatcopydlg, F}, {fnqtpatexportdlg, F}};
   for (const Casetype& c : cases) {
     Netpattype p = fnblank();
     p.test = c.test;

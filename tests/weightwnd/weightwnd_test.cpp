@@ -255,6 +255,29 @@ TEST_F(Weightwnd, FieldsTakeThePictureWidthOfPatternPictures) {
   EXPECT_EQ(fnpicturecols("LETTERS"), 5);
 }
 
+TEST_F(Weightwnd, FieldsTakeTheWidthPatternPicturesFirstShows) {
+  // PAIRS: 6 inputs, no square; its pictures show 3 columns without a + or -.
+  const std::filesystem::path ex = TALVEN_EXAMPLES;
+  for (const char* f : {"NET/PAIRS.NET", "PATTERN/PAIRS.PAT"}) std::filesystem::copy_file(ex / f, dir / f);
+  long32 nr = fnload("PAIRS");
+  EXPECT_EQ(fnpicturecols("PAIRS"), 0);
+  fnscriptdialog<Netpattype>("fnpatviewdlg", T, [](Netpattype* p) {
+    std::strcpy(p->fname, "PAIRS");
+    p->test = p->output = F;
+  });
+  maindialog.fnhandlecom(CMPATVIEW, 0);
+  fnpump();
+  ASSERT_EQ(maindialog.tablelist.fnnel(), 1);
+  Handle tab = maindialog.tablelist.fnnrget(maindialog.tablelist.numlist[0])->fngethwnd();
+  maindialog.fnhandletabcom(tab, wsys::WMCOMMAND, TABPICTURES, 0);
+  fnpump();
+  EXPECT_EQ(fnpicturecols("PAIRS"), 3);
+  Weightwndclass* w = fnopen(nr);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->mats[0].piccols, 3);
+  EXPECT_EQ(w->lay.panels[0].draw, FIELDS);
+}
+
 TEST_F(Weightwnd, SavesPicturesAndTheChosenPairAsCsv) {
   Weightwndclass* w = fnopen(fnload("XOR"));
   ASSERT_NE(w, nullptr);
