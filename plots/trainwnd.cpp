@@ -872,9 +872,11 @@ void Trainwndclass::fnsizeprm() {
   erszx = ea.szx;
   erszy = ea.szy;
   if (erplot1.errate != 0 && erplot1.erpl.npler > fnshownmax(erszx)) {
-    erplot1.erpl.npler = 0;
-    erplot1.biger = fnscaletop();
-    erplot1.epoch0 = nit;
+    // Narrower (Tile, Cascade): the newest values that fill half the width
+    // stay on the scale they were drawn on, so the repaint shows a curve.
+    erplot1.erpl.npler = fnshownmax(erszx) / 2;
+    erplot1.verpl.npler = erplot1.erpl.npler;
+    erplot1.epoch0 = erplot1.lastep - (long32)erplot1.erpl.npler * erplot1.eruprate;
   }
   if (erplot2.errate != 0 && erplot2.erpl.npler > fnshownmax(erszx)) fnupdter2();
 }
