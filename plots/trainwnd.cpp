@@ -1,5 +1,6 @@
 #include "plots/trainwnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -940,7 +941,9 @@ void Trainwndclass::fnaxislabels(Erplottype* ep) {
     char buf[81];
     wsys::Recttype lr = {ep->xdif, ys[i], x0 - 1, ys[i] + chy};
     wsys::fnfillrect(hdc, &lr, hbkbrush);
-    const int len = i == 0 ? fnfmtaxis(sc.top, sc.bottom, buf, sizeof buf) : fnfmtaxis(sc.bottom, sc.top, buf, sizeof buf);
+    // The characters that fit between the window's left edge and the axis.
+    const int room = std::max(1, std::min((int)sizeof buf, (x0 - chx / 2 - 2 - ep->xdif) / std::max(1, chx) + 1));
+    const int len = i == 0 ? fnfmtaxis(sc.top, sc.bottom, buf, room) : fnfmtaxis(sc.bottom, sc.top, buf, room);
     fnlabel(x0 - chx / 2 - len * chx - 2, ys[i], buf, len);
   }
 }

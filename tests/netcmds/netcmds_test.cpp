@@ -658,6 +658,32 @@ TEST_F(Netcmds, CompetitiveKindsBuildTrainAndTest) {
   EXPECT_EQ(fnnet("KO").trained, F);
   EXPECT_EQ(maindialog.fngetnet(fnnet("KO").netnr)->kindpar.done, 1);
   EXPECT_EQ(maindialog.fnistraining(fnnet("KO").netnr), F);
+  // Suspend > Suspend halts the map's window as every training; chosen again,
+  // the run goes on (its loop asked for) to the schedule's end.
+  fnscriptclear();
+  fnscriptchoose("fntraindlg", "KO");
+  fncommand(CMTRAIN);
+  kw = nullptr;
+  for (long32 k = 0, n = maindialog.kindwndlist.fnnel(); k < n; k++) {
+    Kindwndclass* w = nullptr;
+    maindialog.kindwndlist.fngetnext(&w);
+    if (w && !w->finished) kw = w;
+  }
+  ASSERT_NE(kw, nullptr);
+  fncommand(CMSUSPEND);
+  ASSERT_EQ(maindialog.fnsuspend(), T);
+  maindialog.fnkindschedule();
+  EXPECT_EQ(kw->run.nit, 0);
+  EXPECT_EQ(kw->finished, F);
+  fncommand(CMSUSPEND);
+  EXPECT_EQ(maindialog.fnsuspend(), F);
+  bool asked = false;
+  wsys::Msgtype m;
+  while (wsys::fnpeek(&m)) asked = asked || (m.msg == wsys::WMCOMMAND && m.wprm == CMKINDSCHEDULE);
+  EXPECT_TRUE(asked);
+  maindialog.fnkindschedule();
+  EXPECT_EQ(kw->finished, T);
+  EXPECT_EQ(kw->run.nit, 29);  // the epochs left after the one stepped
   // A file of the wrong width: message 21 with the store's reason, then 12.
   fnscriptclear();
   fnwritepat("AR", 3, 0, T, T, T, F, {1, 0, 1});

@@ -1773,6 +1773,19 @@ std::vector<wsys::Colourtype> fnpixels(Trainwndclass* w) {
   return v;
 }
 
+// RPROP with XOR's inputs and the opposite targets as the validation file,
+// patience 5.
+void fnoppositevalidation(Trcntrltype* tc) {
+  fnmethoddefaults(LRPROP, &tc->trmethod);
+  tc->patience = 5;
+  tc->vnpat = 4;
+  tc->vinpat = (float*)Memclass::fnsysalloc(8 * sizeof(float));
+  tc->voutpat = (float*)Memclass::fnsysalloc(4 * sizeof(float));
+  std::memcpy(tc->vinpat, XORIN.data(), 8 * sizeof(float));
+  const float opposite[4] = {1, 0, 0, 1};
+  std::memcpy(tc->voutpat, opposite, sizeof opposite);
+}
+
 // Validation on XOR's opposite targets gets worse as the net learns XOR: the
 // run stops early, says so, and the net has the best epoch's weights; both
 // curves are drawn and the error history has the validation columns.
@@ -1781,16 +1794,7 @@ TEST_F(Trainwnd, ValidationStopsEarlyWithTheBestEpochsWeights) {
   probe.maxcalls = 2000000;
   long32 nr = fnxor("XOR");
   Trainwndclass* w = fnopen(nr, {fnerpl(ERPL1), fnerpl(ERPL2)}, 0.0001f, 0.5f, T, nullptr, nullptr,
-                            [](Trcntrltype* tc) {
-                              fnmethoddefaults(LRPROP, &tc->trmethod);
-                              tc->patience = 5;
-                              tc->vnpat = 4;
-                              tc->vinpat = (float*)Memclass::fnsysalloc(8 * sizeof(float));
-                              tc->voutpat = (float*)Memclass::fnsysalloc(4 * sizeof(float));
-                              std::memcpy(tc->vinpat, XORIN.data(), 8 * sizeof(float));
-                              const float opposite[4] = {1, 0, 0, 1};
-                              std::memcpy(tc->voutpat, opposite, sizeof opposite);
-                            });
+                            fnoppositevalidation);
   ASSERT_NE(w, nullptr);
   ASSERT_NE(w->val, nullptr);
   fnpump();
@@ -1838,16 +1842,7 @@ TEST_F(Trainwnd, ValidationInSlicesGivesTheSameRun) {
     SCOPED_TRACE(slice);
     fnfixrandomize(T, 4711);
     long32 nr = fnxor("XOR");
-    Trainwndclass* w = fnopen(nr, {fnerpl(ERPL2)}, 0.0001f, 0.5f, T, nullptr, nullptr, [](Trcntrltype* tc) {
-      fnmethoddefaults(LRPROP, &tc->trmethod);
-      tc->patience = 5;
-      tc->vnpat = 4;
-      tc->vinpat = (float*)Memclass::fnsysalloc(8 * sizeof(float));
-      tc->voutpat = (float*)Memclass::fnsysalloc(4 * sizeof(float));
-      std::memcpy(tc->vinpat, XORIN.data(), 8 * sizeof(float));
-      const float opposite[4] = {1, 0, 0, 1};
-      std::memcpy(tc->voutpat, opposite, sizeof opposite);
-    });
+    Trainwndclass* w = fnopen(nr, {fnerpl(ERPL2)}, 0.0001f, 0.5f, T, nullptr, nullptr, fnoppositevalidation);
     ASSERT_NE(w, nullptr);
     w->fntestsetvalslice(slice);
     long32 turns = 0, valturns = 0;
