@@ -324,7 +324,7 @@ static Boolean fnchoosetrained(Dialogclass* dlg, Boolean (*choose)(Listdattype*)
 const int MSGNOVALPAT = 70;  // validation file not read
 
 Boolean Dialogclass::fntrain() {
-  if (!fnnetlistdat(&listdat)) {
+  if (!fnnetlistchanged(&listdat)) {
     fnprintmsg(MSGNOSUMMARY);
     return F;
   }
@@ -416,7 +416,7 @@ Boolean Dialogclass::fntestlabelled() {
 }
 
 Boolean Dialogclass::fntest() {
-  if (!fnnetlistdat(&listdat)) {
+  if (!fnnetlistchanged(&listdat)) {
     fnprintmsg(MSGNOSUMMARY);
     return F;
   }
@@ -462,7 +462,7 @@ Boolean Dialogclass::fntest() {
 }
 
 Boolean Dialogclass::fndel() {
-  if (!fnnetlistdat(&listdat)) {
+  if (!fnnetlistchanged(&listdat)) {
     fnprintmsg(MSGNOSUMMARY);
     return F;
   }

@@ -103,13 +103,13 @@ Boolean Dialogclass::fnexitquestions() {
 
 // Unsaved nets, and nets whose training will end, the oldest first.
 Boolean Dialogclass::fnasknets() {
-  if (!fnnetlistdat(&listdat)) {
+  if (!fnnetlistchanged(&listdat)) {
     if (fnnumnet() > 0) fnprintmsg(MSGNOSUMMARY);
     return T;
   }
   for (long32 k = listdat.nnet - 1; k >= 0; k--) {
     const Listdateltype& el = listdat.list[k];
-    if (el.saved && !fnistraining(el.netnr)) continue;
+    if (el.saved) continue;
     int ans = fngetmsg(QSAVEBEFOREEXIT, el.netname, "");
     if (ans == ANSNO) continue;
     if (ans != ANSYES) return F;

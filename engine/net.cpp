@@ -37,6 +37,13 @@ Boolean Netclass::fnnetlistdat(Listdattype* listdat) {
   return T;
 }
 
+Boolean Netclass::fnnetlistchanged(Listdattype* listdat) {
+  if (!fnnetlistdat(listdat)) return F;
+  for (long32 k = 0; k < listdat->nnet; k++)
+    if (fnistraining(listdat->list[k].netnr)) listdat->list[k].saved = F;
+  return T;
+}
+
 Boolean Netclass::fngetnetdat(Netdattype* netdat) {
   Netbasclass* net = netlist.fnnrget(netdat->netnr);
   return net ? net->fngetdat(netdat) : F;

@@ -13,6 +13,9 @@ class Netclass {
   long32 fncheckname(const char* name);      // first net with that exact name; 0 none
   Boolean fnsetsave(Netdattype* netdat);     // saved of net netnr := netdat->saved
   Boolean fnnetlistdat(Listdattype* listdat);// newest net first; F when none loaded
+  // fnnetlistdat with a net in training listed unsaved (its training changes
+  // it), as the net dialogs and the exit's questions show it.
+  Boolean fnnetlistchanged(Listdattype* listdat);
   Boolean fngetnetdat(Netdattype* netdat);   // fngetdat of net netnr
   Netbasclass* fngetnet(long32 nr);          // null when missing
   Boolean fndefnet(Netdattype* netdat);      // new net, netnr set (0 on failure), fninit

@@ -106,4 +106,30 @@ TEST_F(Registrytest, TrainingThroughTheRegistry) {
   expectnoleak();
 }
 
+// The list the net dialogs and the exit show: a net in training counts as
+// changed, though its own flag and file are as they were.
+TEST_F(Registrytest, ANetInTrainingIsListedAsChanged) {
+  Netclass reg;
+  Listdattype l;
+  EXPECT_EQ(reg.fnnetlistchanged(&l), F);
+  Netdattype d = fnrecord(HOP, 0, {}, 3, F, F, "H");
+  reg.fndefnet(&d);
+  reg.fnbuildnet(&d);
+  reg.fngetnetdat(&d);
+  d.saved = T;
+  ASSERT_EQ(reg.fnsetsave(&d), T);
+  ASSERT_EQ(reg.fnnetlistchanged(&l), T);
+  EXPECT_EQ(l.list[0].saved, T);
+  d.npat = 1;
+  d.inpat = nullptr;
+  d.outpat = fnblock({1, -1, 1});
+  ASSERT_EQ(reg.fnputtrainpat(&d), T);
+  ASSERT_EQ(reg.fnnetlistchanged(&l), T);
+  EXPECT_EQ(l.list[0].saved, F) << "in training";
+  ASSERT_EQ(reg.fnnetlistdat(&l), T);
+  EXPECT_EQ(l.list[0].saved, T) << "the net's own flag (File Save stays gray)";
+  reg.fnemptynetlist();
+  expectnoleak();
+}
+
 }  // namespace

@@ -2146,3 +2146,19 @@ TEST_F(Trainwnd, AResizedWindowRepaintsItsCurveAndLines) {
     }
   }
 }
+
+// Net Train and Net Delete list a net in training as not saved, as the exit
+// asks to save it.
+TEST_F(Trainwnd, TheNetDialogsListANetInTrainingAsNotSaved) {
+  Trainwndclass* w = fnopen(fnxor("XOR"), {}, 0.0f, 0.5f);
+  ASSERT_NE(w, nullptr);
+  for (uint16_t cmd : {(uint16_t)CMTRAIN, (uint16_t)CMDELNET}) {
+    SCOPED_TRACE(cmd);
+    int saved = -1;
+    fnscriptdialog<Listdattype>(cmd == CMTRAIN ? "fntraindlg" : "fndelnetdlg", F,
+                                [&](Listdattype* l) { saved = l->nnet == 1 ? l->list[0].saved : -2; });
+    wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, cmd, 0);
+    fnpumpnosched();
+    EXPECT_EQ(saved, (int)F);
+  }
+}
