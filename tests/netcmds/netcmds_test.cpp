@@ -1587,6 +1587,8 @@ TEST_F(Recallcmds, SummaryTexts) {
       {1, 3, 1, {0.5, 2}, "Pattern 1: spurious state, 3 cells from stored pattern 2; stable after 1 sweep; E 0.5 -> 2"},
       {2, 1, MAXSTABIT, {6, 6}, "Pattern 1: spurious state, 1 cell from stored pattern 3; no stable state after 999999 sweeps; E 6 -> 6"},
       {-1, 0, 3, {}, "Pattern 1: no stored patterns to compare; stable after 3 sweeps"},
+      // Only the last state was kept (the limit of the values): its energy alone.
+      {0, 0, 2, {-5}, "Pattern 1: recalled stored pattern 1, 0 cells wrong; stable after 2 sweeps; E -5 at the end"},
   };
   for (const Casetype& c : cases) {
     Recalltype r;
