@@ -195,19 +195,25 @@ Boolean Dialogclass::fnhandlewgtcom(Handle hwnd, uint16_t msg, uint16_t wprm, in
     }
     return T;
   }
+  // The training window that trains this net, if any.
+  Trainwndclass* train = nullptr;
+  long32 nt = trainwndlist.fnnel();
+  for (long32 k = 0; k < nt; k++) {
+    Trainwndclass* t = nullptr;
+    if (!trainwndlist.fngetnext(&t) || !t) break;
+    if (t->net == wnd->net && !t->finished) train = t;
+  }
   if (msg == wsys::WMCOMMAND && (wprm == CMTRSUSPEND || wprm == CMTRSTEP)) {
     // Suspend and Step of the training window that trains this net.
-    long32 nt = trainwndlist.fnnel();
-    for (long32 k = 0; k < nt; k++) {
-      Trainwndclass* t = nullptr;
-      if (!trainwndlist.fngetnext(&t) || !t) break;
-      if (t->net == wnd->net && !t->finished) {
-        t->fncommand(wprm);
-        return T;
-      }
+    if (!train) {
+      wsys::fnmessagebeep(0);
+      return T;
     }
-    wsys::fnmessagebeep(0);  // no training of this net
+    train->fncommand(wprm);
+    wnd->fnshowtraining(T, train->suspend);
     return T;
   }
-  return wnd->fnhandlecom(msg, wprm, lprm);
+  Boolean done = wnd->fnhandlecom(msg, wprm, lprm);
+  if (msg == wsys::WMMDIACTIVATE && wprm == 1) wnd->fnshowtraining(train ? T : F, train && train->suspend);
+  return done;
 }

@@ -345,6 +345,13 @@ void Weightwndclass::fnmenustate() {
   wsys::fncheckmenuitem(hmenu, WGTINPUTFILE, inputfile);
 }
 
+void Weightwndclass::fnshowtraining(Boolean training, Boolean suspended) {
+  if (!hmenu) return;
+  wsys::fncheckmenuitem(hmenu, 145, training && suspended);
+  wsys::fnenablemenuitem(hmenu, 145, training ? wsys::MFENABLED : wsys::MFGRAYED);
+  wsys::fnenablemenuitem(hmenu, 155, training && suspended ? wsys::MFENABLED : wsys::MFGRAYED);
+}
+
 void Weightwndclass::fnsetmenu(uint16_t wprm) {
   if (wprm == 1) {
     fnmenustate();

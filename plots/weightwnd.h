@@ -54,6 +54,9 @@ class Weightwndclass {
   void fnflush(int64_t now, Boolean force);
   // Reads the weights and the state again and draws them.
   void fnrefresh();
+  // Suspend training (145) checked and Step (155) enabled as the training
+  // window of the net has them; training F: no training of the net runs.
+  void fnshowtraining(Boolean training, Boolean suspended);
 
   // State, read by the tests.
   Netbasclass* net = nullptr;

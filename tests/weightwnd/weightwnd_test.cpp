@@ -343,11 +343,17 @@ TEST_F(Weightwnd, FollowsATrainingAtMostFiftyTimesASecondSuspendAndStepApply) {
   Trainwndclass* t = maindialog.trainwndlist.fnnrget(maindialog.trainwndlist.numlist[0]);
   maindialog.fnhandlewgtcom(w->fngethwnd(), wsys::WMCOMMAND, CMTRSUSPEND, 0);
   EXPECT_EQ(t->suspend, T);
+  // The window's menu shows it: Suspend training checked, Step enabled.
+  Handle wm = maindialog.fngetwnddat()->hwgtmenu;
+  EXPECT_TRUE(wsys::fngetmenustate(wm, CMTRSUSPEND) & wsys::MFCHECKED);
+  EXPECT_FALSE(wsys::fngetmenustate(wm, CMTRSTEP) & wsys::MFGRAYED);
   long32 nit = t->nit;
   maindialog.fnhandlewgtcom(w->fngethwnd(), wsys::WMCOMMAND, CMTRSTEP, 0);
   EXPECT_EQ(t->stepreq, T);
   maindialog.fnhandlewgtcom(w->fngethwnd(), wsys::WMCOMMAND, CMTRSUSPEND, 0);
   EXPECT_EQ(t->suspend, F);
+  EXPECT_FALSE(wsys::fngetmenustate(wm, CMTRSUSPEND) & wsys::MFCHECKED);
+  EXPECT_TRUE(wsys::fngetmenustate(wm, CMTRSTEP) & wsys::MFGRAYED);
   // The training runs to its end; the window shows the net's last weights.
   fnpump();
   EXPECT_GT(t->nit, nit);
