@@ -173,7 +173,9 @@ Boolean Dialogclass::fnhandlecom(uint16_t wprm, int32_t lprm) {
   if (wprm == CMSUSPEND) {
     if (fnsuspend()) {
       fnhandlesuspend(0);
+      // The perceptrons' loop serves the ART1 and Kohonen windows too.
       if (trainwndlist.fnnel() > 0) wsys::fnpost(fngethappwnd(), wsys::WMCOMMAND, CMSCHEDULE, 0);
+      else if (fnkindunfinished() > 0) wsys::fnpost(fngethappwnd(), wsys::WMCOMMAND, CMKINDSCHEDULE, 0);
     } else {
       train = F;
       fnhandlesuspend(8);

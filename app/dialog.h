@@ -238,6 +238,7 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   // Opens OUTPUT/netname.OUT in a view table, in place of one that shows
   // it already (dialogpat.cpp).
   void fnshowresult(const char* netname);
+  std::string tablenote;  // the summary lines of the next table made (cleared once shown)
   void fndisablenetitems();
   Boolean fnmdicommand(uint16_t wprm);
   // The exit's questions; F when the user kept the program.

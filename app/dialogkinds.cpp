@@ -105,7 +105,9 @@ Boolean Dialogclass::fnkindturn() {
 }
 
 void Dialogclass::fnkindschedule() {
-  while (!train && fnkindunfinished() > 0) {
+  // Suspend > Suspend halts these windows as every training; choosing it
+  // again asks for this loop anew.
+  while (!train && !fnsuspend() && fnkindunfinished() > 0) {
     Boolean trained = fnkindturn();
     wsys::Msgtype m;
     while (wsys::fnpeek(&m)) {

@@ -380,7 +380,8 @@ const int MSGLABTESTED = 71;  // the summary of a labelled test
 const int MSGNOLABPAT = 72;   // labelled file not read
 
 // Net Test with a labelled file: the error, accuracy and confusion matrix of
-// the net's answers, shown in a message; no file is written.
+// the net's answers, shown above the result table (in a message when the
+// results are not shown); the answers go to the result file as a Test's.
 Boolean Dialogclass::fntestlabelled() {
   long32 n;
   float *in, *out;
@@ -391,11 +392,25 @@ Boolean Dialogclass::fntestlabelled() {
   Labsumtype sum;
   Netbasclass* net = fngetnet(netdat.netnr);
   Boolean ok = net && fnlabelledtest(net, n, in, out, &sum) ? T : F;
+  Netopstype ops = fnnetops(this);
+  if (ok) ok = fnoptestinputs(&ops, &netdat, n, in);
   Memclass::fnsysfree(reinterpret_cast<char*>(in));
   Memclass::fnsysfree(reinterpret_cast<char*>(out));
   if (!ok) return F;
   std::string text = std::string("PATTERN/") + listdat.labname + ".PAT, net " + netdat.netname + "\n" +
                      fnlabelledtext(sum);
+  char status[160];
+  std::snprintf(status, sizeof status, "%s: accuracy %.2f%% (%ld of %ld) on PATTERN/%s.PAT, error %.5f",
+                netdat.netname, sum.npat > 0 ? 100.0 * sum.correct / sum.npat : 0.0, (long)sum.correct,
+                (long)sum.npat, listdat.labname, (double)sum.er);
+  wsys::fnsetstatustext(fngethappwnd(), status);
+  if (showtest) {
+    tablenote = text;
+    fnshowresult(netdat.netname);
+    const Boolean shown = tablenote.empty() ? T : F;
+    tablenote.clear();
+    if (shown) return T;
+  }
   fnprintmsgnote(MSGLABTESTED, text.c_str());
   return T;
 }

@@ -198,7 +198,9 @@ void Dialogclass::fnnewtable() {
     return;
   }
   fnclearfailure();
-  if (!t->fncreattablewin(fngetwnddat(), &netpat)) {
+  t->fnsetnote(tablenote);
+  if (t->fncreattablewin(fngetwnddat(), &netpat)) tablenote.clear();
+  else {
     fnstoremsg(MSGNOWND);
     if (!tablelist.fndel(nr)) {
       fnprintmsg(MSGTABLIST);

@@ -48,6 +48,17 @@ Boolean fnkindoptions(const Clargstype& args, Nettype tp, Kindpartype* par, std:
         *why = std::string("--") + f.name + " needs a number";
         return F;
       }
+  // The record's 0 stands for the default; one typed is out of range.
+  struct Zerotype {
+    const char* name;
+    float val;
+    const char* dflt;
+  } zeros[] = {{"epsilon", par->eps, "1/(2 outputs)"}, {"sigma", par->sigma0, "half the larger side"}};
+  for (const Zerotype& z : zeros)
+    if (fnoption(args, z.name) && z.val == 0.0f) {
+      *why = std::string("--") + z.name + " needs a number above 0 (without it: " + z.dflt + ")";
+      return F;
+    }
   struct Longtype {
     const char* name;
     long32* val;

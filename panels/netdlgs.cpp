@@ -543,6 +543,12 @@ bool fnkindgather(const Kindfieldstype& k, Netdattype* r, QString* why) {
       *why = QString("%1 is a number such as 0.5.").arg(f.name);
       return false;
     }
+    // A typed 0 is no default: the record's 0 would silently become one.
+    if (!t.isEmpty() && v == 0.0 && (f.edit == k.eps || f.edit == k.sigma0)) {
+      *why = QString("%1 lies above 0 (empty: %2).")
+                 .arg(f.name, f.edit == k.eps ? "1/(2 exemplars)" : "half the larger side");
+      return false;
+    }
     *f.val = float(v);
   }
   if (k.rows) r->kindpar.rows = fnspinvalue(k.rows);

@@ -305,7 +305,7 @@ void Kindwndclass::fndrawrecall(Handle hdc, int w, int h) {
       const int cx = chx + int(i % pc) * cell, cy = py + int(i / pc) * cell;
       fnbox(hdc, cx, cy, cx + cell, cy + cell, r.input[size_t(i)] > lo + 0.5f * (1.0f - lo) ? wsys::fnrgb(0, 0, 0) : wsys::fnrgb(235, 235, 235));
     }
-    const int tx = chx * 2 + int(std::min<long32>(pc, 40)) * cell;
+    const int tx = somcalc::fnrecalltextx(chx, pc, cell, int(std::strlen(head)) * chx);
     int ty = y;
     for (const std::string& line : r.lines) {
       wsys::fntextout(hdc, tx, ty, line.c_str(), -1);

@@ -96,4 +96,9 @@ long32 fnpiccols(long32 n) {
   return s > 1 && s * s == n ? s : n;
 }
 
+int fnrecalltextx(int chx, long32 pc, int cell, int headw) {
+  const int64_t picw = int64_t(pc) * cell;
+  return chx + int(std::max<int64_t>(picw, headw)) + chx;
+}
+
 }  // namespace somcalc

@@ -33,6 +33,10 @@ int fngrey(float v, float lo, float hi);
 // Columns of the picture of a pattern of n values: the side of a square
 // when n is one, else n (one row).
 long32 fnpiccols(long32 n);
+// The left edge of an input's lines in a recall view, whose picture (pc
+// columns of cell pixels) and heading (headw pixels) both start at chx: a
+// character's width right of the wider of them.
+int fnrecalltextx(int chx, long32 pc, int cell, int headw);
 
 }  // namespace somcalc
 

@@ -213,9 +213,10 @@ std::string fnlearnedtext(const char* name, long32 npat) {
 
 Boolean fnoptest(Netopstype* ops, Netdattype* netdat) { return fnoptestwatched(ops, netdat, nullptr); }
 
-Boolean fnoptestwatched(Netopstype* ops, Netdattype* netdat, const Testwatchtype* watch) {
-  if (!fnormsg(ops, ops->reg->fngetnetdat(netdat), MSGNODESC)) return F;
-  if (!fnormsg(ops, ops->fs->fnloadinppat(netdat), MSGNOINPPAT)) return F;
+namespace {
+
+// The test of the inputs in netdat and its result file.
+Boolean fnruntest(Netopstype* ops, Netdattype* netdat, const Testwatchtype* watch) {
   if (watch && watch->fnbefore) watch->fnbefore(watch->ctx, netdat);
   fnbusy(ops, BUSYTEST);
   long32 res = ops->reg->fntestnet(netdat);
@@ -226,4 +227,31 @@ Boolean fnoptestwatched(Netopstype* ops, Netdattype* netdat, const Testwatchtype
   }
   if (watch && watch->fnafter) watch->fnafter(watch->ctx, netdat);
   return fnormsg(ops, ops->fs->fnsaveoutpat(netdat), MSGNORESULT);
+}
+
+float* fncopyfloats(const float* from, int64_t n) {
+  if (n < 1 || n > INT32_MAX / int64_t(sizeof(float))) return nullptr;
+  float* p = reinterpret_cast<float*>(Memclass::fnsysalloc(long32(n * int64_t(sizeof(float)))));
+  if (p && from) std::memcpy(p, from, size_t(n) * sizeof(float));
+  return p;
+}
+
+}  // namespace
+
+Boolean fnoptestwatched(Netopstype* ops, Netdattype* netdat, const Testwatchtype* watch) {
+  if (!fnormsg(ops, ops->reg->fngetnetdat(netdat), MSGNODESC)) return F;
+  if (!fnormsg(ops, ops->fs->fnloadinppat(netdat), MSGNOINPPAT)) return F;
+  return fnruntest(ops, netdat, watch);
+}
+
+Boolean fnoptestinputs(Netopstype* ops, Netdattype* netdat, long32 npat, const float* in) {
+  if (!fnormsg(ops, ops->reg->fngetnetdat(netdat), MSGNODESC)) return F;
+  netdat->npat = npat;
+  netdat->inpat = fncopyfloats(in, int64_t(npat) * netdat->ninneu);
+  netdat->outpat = fncopyfloats(nullptr, int64_t(npat) * netdat->noutneu);
+  if (!netdat->inpat || !netdat->outpat) {
+    fnreleasetestpat(netdat);
+    return fnormsg(ops, F, MSGNOINPPAT);
+  }
+  return fnruntest(ops, netdat, nullptr);
 }

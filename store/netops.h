@@ -64,5 +64,8 @@ struct Testwatchtype {
 };
 // fnoptest, watched (watch may be null).
 Boolean fnoptestwatched(Netopstype* ops, Netdattype* netdat, const Testwatchtype* watch);
+// fnoptest on npat given inputs (copied) instead of the input file: the
+// result file as fnoptest writes it.
+Boolean fnoptestinputs(Netopstype* ops, Netdattype* netdat, long32 npat, const float* in);
 
 #endif

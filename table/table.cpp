@@ -287,7 +287,8 @@ Boolean Tableclass::fnfailsize(int64_t nvalues) {
 
 Boolean Tableclass::fnsettabdat() {
   nrheadlen = 4;
-  nrheadsz = 4;
+  notesz = (int16)(note.size() < 60 ? note.size() : 60);
+  nrheadsz = (int16)(4 + notesz);
   headsz = 2;
   subheadsz = 2;
   patsz = 0;
@@ -438,10 +439,22 @@ void Tableclass::fncentred(int x0, int y0, int wch, int hch, const char* text) {
 }
 
 void Tableclass::fndrawnrhead(int x0, int y0) {
-  int x1 = x0 + nrheadlen * chsz.x - 1, y1 = y0 + nrheadsz * chsz.y - 1;
+  const int hch = nrheadsz - notesz;
+  int x1 = x0 + nrheadlen * chsz.x - 1, y1 = y0 + hch * chsz.y - 1;
   fnframe(x0, y0, x1, y1);
   fnframe(x0 + 1, y0 + 1, x1 - 1, y1 - 1);
-  fncentred(x0, y0, nrheadlen, nrheadsz, "Nr");
+  fncentred(x0, y0, nrheadlen, hch, "Nr");
+}
+
+void Tableclass::fnsetnote(const std::string& text) {
+  note.clear();
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    note.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
 }
 
 void Tableclass::fndrawhead(int g, int x0, int y0) {
@@ -567,15 +580,17 @@ void Tableclass::fnpaint() {
   long32 gx = nrheadlen;
   for (int g = 0; g < ncol && gx < h + W; gx += len[g], g++) {
     if (gx + len[g] <= h) continue;
-    fndrawhead(g, (int)(gx - h) * cw, 0);
+    fndrawhead(g, (int)(gx - h) * cw, notesz * ch);
     long32 j0 = gx >= h ? 0 : (h - gx) / subcollen[g];
     for (long32 j = j0; j < nsubcol[g] && gx + j * subcollen[g] < h + W; j++)
-      fndrawcolnr(g, (int)j, (int)(gx + j * subcollen[g] - h) * cw, headsz * ch);
+      fndrawcolnr(g, (int)j, (int)(gx + j * subcollen[g] - h) * cw, (notesz + headsz) * ch);
   }
   // The corner last: a group title scrolled to the left reaches under it.
-  wsys::Recttype corner = {0, 0, nrheadlen * cw, nrheadsz * ch};
+  wsys::Recttype corner = {0, notesz * ch, nrheadlen * cw, nrheadsz * ch};
   wsys::fnfillrect(dc, &corner, bk);
-  fndrawnrhead(0, 0);
+  fndrawnrhead(0, notesz * ch);
+  // The note stays in place whatever the scroll.
+  for (int k = 0; k < notesz; k++) fntext(cw, k * ch, note[k].c_str(), (int)note[k].size());
   wsys::fnendpaint(hwnd, dc);
   hdc = 0;
   paint = F;
@@ -614,6 +629,7 @@ void Tableclass::fnsizeprm() {
   // inside the frame.
   Tpointtype room = fnroom();
   int titlew = int(std::strlen(caption) + 4) * chsz.x + TITLEBUTTONS;
+  for (int k = 0; k < notesz; k++) titlew = fnmaxi(titlew, int(note[k].size() + 2) * chsz.x);
   tx = fnmini(fnmaxi(tx, titlew), room.x);
   ty = fnmini(fnmaxi(ty, (nrheadsz + 3 * subheadsz) * chsz.y), room.y);
   fnresizeclient(tx, ty);

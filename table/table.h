@@ -66,6 +66,9 @@ class Tableclass {
   // Builds the table for the description and opens its window; F (nothing
   // left open) when there is no memory or the file does not load.
   Boolean fncreattablewin(Wnddattype* wnddat, Netpattype* netpat);
+  // Lines shown above the sheet of the table about to be made (a labelled
+  // test's summary beside its results); set before fncreattablewin.
+  void fnsetnote(const std::string& text);
   // The window's messages; T = handled.
   Boolean fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm);
   // T when this table shows that file: kind and exact name.
@@ -165,6 +168,8 @@ class Tableclass {
   Boolean saved;
   char tmppath[24];  // the temporary file of this table alone, "TFILE.n"
   int16 nrheadlen, nrheadsz, headsz, subheadsz;
+  std::vector<std::string> note;  // the lines above the headings
+  int16 notesz = 0;               // their rows, part of nrheadsz
 
  private:
   void fnsetcoldat();

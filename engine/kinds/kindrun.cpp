@@ -105,8 +105,9 @@ const char* fnkindpaterror(Netbasclass* net) {
   if (net->nettp != HAM && net->nettp != CARGROS && net->nettp != KOHONEN) return nullptr;
   if (net->npat < 1) return "the file has no patterns";
   if (net->nettp == HAM && net->npat != net->noutneu)
-    return fnreason("the file has %.0f patterns, the net %.0f exemplar neurons", double(net->npat),
-                    double(net->noutneu));
+    return fnreason(net->npat == 1 ? "the file has %.0f pattern, the net %.0f exemplar neurons"
+                                    : "the file has %.0f patterns, the net %.0f exemplar neurons",
+                    double(net->npat), double(net->noutneu));
   if (net->nettp == CARGROS)
     for (long32 p = 0; p < net->npat; p++)
       for (long32 i = 0; i < net->ninneu; i++) {

@@ -29,7 +29,8 @@ void fnkindresolve(Kindpartype* par, Nettype tp, long32 m);
 const char* fnkindparerror(const Netdattype* netdat);
 // The same for settings as the user typed them: a 0 is no default but an
 // error (the Build dialog and the command-line tool), but for eps and sigma0,
-// whose 0 stands for 1/(2m) and half the larger side.
+// whose 0 stands for 1/(2m) and half the larger side (an empty field, an
+// option not given; the dialog and the tool refuse a 0 typed there).
 const char* fnkindsettingerror(const Netdattype* netdat);
 // Null when the training patterns held by net suit it, else the reason
 // (count of Hamming exemplars, binary values of ART1).

@@ -2,6 +2,7 @@
 // failures of the work, with exit codes, messages and the files written.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -158,6 +159,45 @@ TEST_F(Clitest, HelpAndVersion) {
   Clirestype r = fncli({"test", "--help"});
   EXPECT_EQ(r.out.find("--seed"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("usage: talven-cli [-C DIR] build"), std::string::npos) << r.out;
+}
+
+// The man page names every kind and option build's help gives (as whole
+// words: --l is not --learning-rate).
+TEST_F(Clitest, ManPageNamesEveryKindAndOptionOfBuild) {
+  std::string man = fnreadfile(std::string(TALVEN_EXAMPLES) + "/../cli/talven-cli.1");
+  ASSERT_FALSE(man.empty());
+  std::string text;
+  for (size_t i = 0; i < man.size(); i++) {
+    if (man.compare(i, 2, "\\-") == 0) continue;  // \- is a hyphen
+    if (man[i] == '\\' && i + 2 < man.size() && man[i + 1] == 'f') {
+      i += 2;  // a font change
+      continue;
+    }
+    text += man[i];
+  }
+  auto named = [&](const std::string& w) {
+    for (size_t at = text.find(w); at != std::string::npos; at = text.find(w, at + 1)) {
+      const char next = at + w.size() < text.size() ? text[at + w.size()] : ' ';
+      if (!std::isalnum((unsigned char)next) && next != '-') return true;
+    }
+    return false;
+  };
+  Clirestype r = fncli({"build", "--help"});
+  std::set<std::string> words;
+  const std::string& h = r.out;
+  for (size_t i = 0; i + 2 < h.size(); i++) {
+    const bool option = h.compare(i, 2, "--") == 0 && std::islower((unsigned char)h[i + 2]);
+    const bool kind = std::islower((unsigned char)h[i]) && (i == 0 || h[i - 1] == ' ' || h[i - 1] == ',');
+    if (!option && !kind) continue;
+    size_t j = i + (option ? 2 : 0);
+    while (j < h.size() && (std::isalnum((unsigned char)h[j]) || h[j] == '-')) j++;
+    // A kind is the word before its file word: "hamming (HAM)".
+    if (option || (h.compare(j, 2, " (") == 0 && j + 2 < h.size() && std::isupper((unsigned char)h[j + 2])))
+      words.insert(h.substr(i, j - i));
+    i = j;
+  }
+  EXPECT_TRUE(words.count("kohonen") && words.count("--vigilance")) << h;
+  for (const std::string& w : words) EXPECT_TRUE(named(w)) << w << " is not in the man page";
 }
 
 TEST_F(Clitest, DoubleDashEndsTheOptionsAndNamesAreNoOptions) {
@@ -574,6 +614,7 @@ TEST_F(Clitest, CompetitiveKindsThroughEveryCommand) {
   fnwritefile("art.csv", "1,1,0,0\n0,0,0,1\n1,0,0,0\n0,0,1,1\n");
   fnwritefile("som.csv", "0.1,0.1\n0.9,0.9\n0.1,0.9\n0.9,0.1\n0.5,0.5\n");
   fnwritefile("half.csv", "1,0.5,0,0\n");
+  fnwritefile("one.csv", "1,0,0,0\n");
   const Casetype cases[] = {
       {{"build", "H", "hamming", "--inputs", "4", "--outputs", "2", "--unipolar"}, 0, "", ""},
       {{"patterns", "import", "ham.csv", "H", "--inputs", "4", "--outputs", "0", "--binary-inputs"}, 0, "", ""},
@@ -597,6 +638,13 @@ TEST_F(Clitest, CompetitiveKindsThroughEveryCommand) {
       {{"train", "A"}, 1, "", "continuous inputs, the net's are binary"},
       {{"patterns", "import", "art.csv", "H", "--inputs", "4", "--outputs", "0", "--binary-inputs", "--force"}, 0, "", ""},
       {{"train", "H"}, 1, "", "the file has 4 patterns, the net 2 exemplar neurons"},
+      {{"patterns", "import", "one.csv", "H", "--inputs", "4", "--outputs", "0", "--binary-inputs", "--force"}, 0, "", ""},
+      {{"train", "H"}, 1, "", "the file has 1 pattern, the net 2 exemplar neurons"},
+      // A typed 0 is no default: refused, and the net keeps its epsilon.
+      {{"train", "H", "--epsilon", "0"}, 2, "", "--epsilon needs a number above 0"},
+      {{"info", "H"}, 0, "epsilon 0.25\n", ""},
+      {{"build", "X", "hamming", "--outputs", "2", "--epsilon", "0"}, 2, "", "--epsilon needs a number above 0"},
+      {{"build", "X", "kohonen", "--sigma", "0"}, 2, "", "--sigma needs a number above 0"},
   };
   for (const Casetype& c : cases) fncheck(c);
   // Test writes the result file of each.

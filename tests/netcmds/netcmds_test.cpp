@@ -658,6 +658,32 @@ TEST_F(Netcmds, CompetitiveKindsBuildTrainAndTest) {
   EXPECT_EQ(fnnet("KO").trained, F);
   EXPECT_EQ(maindialog.fngetnet(fnnet("KO").netnr)->kindpar.done, 1);
   EXPECT_EQ(maindialog.fnistraining(fnnet("KO").netnr), F);
+  // Suspend > Suspend halts the map's window as every training; chosen again,
+  // the run goes on (its loop asked for) to the schedule's end.
+  fnscriptclear();
+  fnscriptchoose("fntraindlg", "KO");
+  fncommand(CMTRAIN);
+  kw = nullptr;
+  for (long32 k = 0, n = maindialog.kindwndlist.fnnel(); k < n; k++) {
+    Kindwndclass* w = nullptr;
+    maindialog.kindwndlist.fngetnext(&w);
+    if (w && !w->finished) kw = w;
+  }
+  ASSERT_NE(kw, nullptr);
+  fncommand(CMSUSPEND);
+  ASSERT_EQ(maindialog.fnsuspend(), T);
+  maindialog.fnkindschedule();
+  EXPECT_EQ(kw->run.nit, 0);
+  EXPECT_EQ(kw->finished, F);
+  fncommand(CMSUSPEND);
+  EXPECT_EQ(maindialog.fnsuspend(), F);
+  bool asked = false;
+  wsys::Msgtype m;
+  while (wsys::fnpeek(&m)) asked = asked || (m.msg == wsys::WMCOMMAND && m.wprm == CMKINDSCHEDULE);
+  EXPECT_TRUE(asked);
+  maindialog.fnkindschedule();
+  EXPECT_EQ(kw->finished, T);
+  EXPECT_EQ(kw->run.nit, 29);  // the epochs left after the one stepped
   // A file of the wrong width: message 21 with the store's reason, then 12.
   fnscriptclear();
   fnwritepat("AR", 3, 0, T, T, T, F, {1, 0, 1});
@@ -1127,30 +1153,55 @@ TEST_F(Netcmds, AValidationFileOfAnotherShapeShowsItsReasonAndTheSettingsAgain) 
   std::memset(maindialog.trcntrl.valname, 0, sizeof maindialog.trcntrl.valname);
 }
 
-// Net Test with a labelled file: the summary in message 71, no result file.
+// Net Test with a labelled file: the summary above the result table, the
+// answers in the result file; in message 71 with the results not shown.
 TEST_F(Netcmds, TestAgainstALabelledFileGivesAccuracyAndConfusion) {
   fnscriptbuild("AND", PER, 2, 1, {}, T, T);
   fncommand(CMBUILD);
   fnwritepat("ANDL", 2, 1, F, T, T, F, {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 1});
-  for (const char* lab : {"ANDL", "NOPE"}) {
-    SCOPED_TRACE(lab);
+  struct Case {
+    const char* lab;
+    Boolean show;
+    int msg;  // the message with the summary or the reason; 0 none
+  } cases[] = {{"NOPE", T, 72}, {"ANDL", T, 0}, {"ANDL", F, 71}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lab << (c.show ? ", shown" : ", not shown"));
+    maindialog.fncloseallMDI();
+    maindialog.showtest = c.show;
     fnscriptclear();
-    fnscriptdialog<Listdattype>("fntestdlg", T, [lab](Listdattype* l) {
+    fnscriptdialog<Listdattype>("fntestdlg", T, [&c](Listdattype* l) {
       for (long32 k = 0; k < l->nnet; k++)
         if (std::strcmp(l->list[k].netname, "AND") == 0) l->chosennr = l->list[k].netnr;
-      std::strcpy(l->labname, lab);
+      std::strcpy(l->labname, c.lab);
     });
     fnscriptbutton(6);  // test the untrained net anyway
     fncommand(CMTEST);
-    const std::string want = std::string(lab) == "ANDL" ? "accuracy" : "PATTERN/NOPE.PAT";
-    const std::vector<Panelscalltype>& calls = fnscriptcalls();
+    const std::string want = std::string(c.lab) == "ANDL" ? "accuracy" : "PATTERN/NOPE.PAT";
     bool seen = false;
-    for (const Panelscalltype& c : calls)
-      if (c.fn == "fnprintmsg" && c.n == (std::string(lab) == "ANDL" ? 71 : 72))
-        seen = c.s1.find(want) != std::string::npos;
-    EXPECT_TRUE(seen) << (calls.empty() ? "" : calls.back().s1);
+    for (const Panelscalltype& call : fnscriptcalls())
+      if (call.fn == "fnprintmsg" && (call.n == 71 || call.n == 72)) {
+        EXPECT_EQ(call.n, c.msg);
+        seen = call.s1.find(want) != std::string::npos;
+      }
+    EXPECT_EQ(seen, c.msg != 0);
+    if (std::string(c.lab) == "NOPE") {
+      EXPECT_FALSE(std::filesystem::exists("OUTPUT/AND.OUT")) << "nothing written";
+      continue;
+    }
+    const std::string outfile = fnreadfile("OUTPUT/AND.OUT");
+    EXPECT_EQ(std::count(outfile.begin(), outfile.end(), '\n') >= 4, true) << outfile;
+    ASSERT_EQ(maindialog.tablelist.fnnel(), c.show ? 1 : 0);
+    if (c.show) {
+      Tableclass* t = nullptr;
+      maindialog.tablelist.fngetnext(&t);
+      ASSERT_NE(t, nullptr);
+      ASSERT_GE(t->note.size(), 4u);
+      EXPECT_EQ(t->note[0], "PATTERN/ANDL.PAT, net AND");
+      EXPECT_EQ(t->note[2].rfind("accuracy ", 0), 0u) << t->note[2];
+      EXPECT_EQ(t->notesz, (int16)t->note.size());
+    }
   }
-  EXPECT_FALSE(std::filesystem::exists("OUTPUT/AND.OUT"));
+  maindialog.showtest = T;
   std::memset(maindialog.listdat.labname, 0, sizeof maindialog.listdat.labname);
 }
 

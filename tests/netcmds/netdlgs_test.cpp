@@ -392,6 +392,10 @@ TEST_F(Qtnetdlgs, CompetitiveKindSettings) {
     fnclickok(dlg);
     EXPECT_TRUE(fnreason(dlg).startsWith("The first learning rate is a number")) << fnreason(dlg).toStdString();
     dlg->findChild<QLineEdit*>("alpha0")->setText("0.3");
+    dlg->findChild<QLineEdit*>("sigma0")->setText("0");  // typed: no default
+    fnclickok(dlg);
+    EXPECT_EQ(fnreason(dlg), "The first radius lies above 0 (empty: half the larger side).");
+    dlg->findChild<QLineEdit*>("sigma0")->setText("");
     dlg->findChild<QComboBox*>("decay")->setCurrentIndex(1);
     dlg->findChild<QSpinBox*>("epochs")->setValue(40);
     fnclickok(dlg);
@@ -425,6 +429,9 @@ TEST_F(Qtnetdlgs, CompetitiveKindSettings) {
     dlg->findChild<QLineEdit*>("eps")->setText("0.25");  // 1/m: not below it
     fnclickok(dlg);
     EXPECT_TRUE(fnreason(dlg).startsWith("Epsilon lies above 0 and below 1/m")) << fnreason(dlg).toStdString();
+    dlg->findChild<QLineEdit*>("eps")->setText("0");
+    fnclickok(dlg);
+    EXPECT_EQ(fnreason(dlg), "The MAXNET step lies above 0 (empty: 1/(2 exemplars)).");
     dlg->findChild<QLineEdit*>("eps")->setText("");
     fnclickok(dlg);
   });

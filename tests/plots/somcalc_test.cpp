@@ -48,6 +48,17 @@ TEST(Somcalc, FramesPixelsGreysAndPictureShapes) {
   EXPECT_EQ(fnpiccols(1), 1);
 }
 
+// A recall view's lines start right of the picture and of the heading
+// "input p", whichever is wider (chx 8): a 2 x 2 picture under a heading of
+// 7 characters, a 5 x 5 one wider than it, a row of 50 values.
+TEST(Somcalc, RecallLinesClearThePictureAndTheHeading) {
+  struct Case {
+    long32 pc;
+    int cell, headw, want;
+  } cases[] = {{2, 12, 56, 8 + 56 + 8}, {5, 12, 56, 8 + 60 + 8}, {50, 8, 64, 8 + 400 + 8}};
+  for (const Case& c : cases) EXPECT_EQ(fnrecalltextx(8, c.pc, c.cell, c.headw), c.want) << c.pc;
+}
+
 // Hits of a built map: every input on the node whose weights it equals.
 TEST(Somcalc, HitsCountTheInputsEachNodeWins) {
   Netdattype d;

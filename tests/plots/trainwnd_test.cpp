@@ -1773,6 +1773,19 @@ std::vector<wsys::Colourtype> fnpixels(Trainwndclass* w) {
   return v;
 }
 
+// RPROP with XOR's inputs and the opposite targets as the validation file,
+// patience 5.
+void fnoppositevalidation(Trcntrltype* tc) {
+  fnmethoddefaults(LRPROP, &tc->trmethod);
+  tc->patience = 5;
+  tc->vnpat = 4;
+  tc->vinpat = (float*)Memclass::fnsysalloc(8 * sizeof(float));
+  tc->voutpat = (float*)Memclass::fnsysalloc(4 * sizeof(float));
+  std::memcpy(tc->vinpat, XORIN.data(), 8 * sizeof(float));
+  const float opposite[4] = {1, 0, 0, 1};
+  std::memcpy(tc->voutpat, opposite, sizeof opposite);
+}
+
 // Validation on XOR's opposite targets gets worse as the net learns XOR: the
 // run stops early, says so, and the net has the best epoch's weights; both
 // curves are drawn and the error history has the validation columns.
@@ -1781,16 +1794,7 @@ TEST_F(Trainwnd, ValidationStopsEarlyWithTheBestEpochsWeights) {
   probe.maxcalls = 2000000;
   long32 nr = fnxor("XOR");
   Trainwndclass* w = fnopen(nr, {fnerpl(ERPL1), fnerpl(ERPL2)}, 0.0001f, 0.5f, T, nullptr, nullptr,
-                            [](Trcntrltype* tc) {
-                              fnmethoddefaults(LRPROP, &tc->trmethod);
-                              tc->patience = 5;
-                              tc->vnpat = 4;
-                              tc->vinpat = (float*)Memclass::fnsysalloc(8 * sizeof(float));
-                              tc->voutpat = (float*)Memclass::fnsysalloc(4 * sizeof(float));
-                              std::memcpy(tc->vinpat, XORIN.data(), 8 * sizeof(float));
-                              const float opposite[4] = {1, 0, 0, 1};
-                              std::memcpy(tc->voutpat, opposite, sizeof opposite);
-                            });
+                            fnoppositevalidation);
   ASSERT_NE(w, nullptr);
   ASSERT_NE(w->val, nullptr);
   fnpump();
@@ -1838,16 +1842,7 @@ TEST_F(Trainwnd, ValidationInSlicesGivesTheSameRun) {
     SCOPED_TRACE(slice);
     fnfixrandomize(T, 4711);
     long32 nr = fnxor("XOR");
-    Trainwndclass* w = fnopen(nr, {fnerpl(ERPL2)}, 0.0001f, 0.5f, T, nullptr, nullptr, [](Trcntrltype* tc) {
-      fnmethoddefaults(LRPROP, &tc->trmethod);
-      tc->patience = 5;
-      tc->vnpat = 4;
-      tc->vinpat = (float*)Memclass::fnsysalloc(8 * sizeof(float));
-      tc->voutpat = (float*)Memclass::fnsysalloc(4 * sizeof(float));
-      std::memcpy(tc->vinpat, XORIN.data(), 8 * sizeof(float));
-      const float opposite[4] = {1, 0, 0, 1};
-      std::memcpy(tc->voutpat, opposite, sizeof opposite);
-    });
+    Trainwndclass* w = fnopen(nr, {fnerpl(ERPL2)}, 0.0001f, 0.5f, T, nullptr, nullptr, fnoppositevalidation);
     ASSERT_NE(w, nullptr);
     w->fntestsetvalslice(slice);
     long32 turns = 0, valturns = 0;
@@ -2116,3 +2111,38 @@ TEST_F(Trainwnd, PicturesAndTheErrorHistoryAreSavedAndReadBack) {
 }
 
 }  // namespace
+
+// Tile or Cascade resizes a running window: it paints again from what it
+// keeps, the error curve (the newest values that fit) and the decision line.
+TEST_F(Trainwnd, AResizedWindowRepaintsItsCurveAndLines) {
+  long32 nr = fnnet("LINE", PER, 2, {}, 1, T, XORIN, XOROUT);
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  nd.outlist->neu->neuinlist->weight = 1;  // x + 2y = 1, frozen by the learning rate 0
+  nd.outlist->neu->neuinlist->next->weight = 2;
+  nd.outlist->neu->thres = 1;
+  Trainwndclass* w = fnopen(nr, {fnerpl(ERPL1), fnlnpl(0, {{1, 2, 1}}, F)}, 0.0f, 0.0f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 120 * w->chsz.x, 30 * w->chsz.y);
+  for (int s = 0; s < w->erszx / 2 + 20; s++) w->fntrainses();
+  for (int size : {50, 70}) {
+    fnresize(w, size * w->chsz.x, 24 * w->chsz.y);
+    SCOPED_TRACE(size);
+    ASSERT_EQ(w->erplot1.pl, T);
+    ASSERT_EQ(w->lnplot1.plln, T);
+    const int n = w->erplot1.erpl.npler;
+    EXPECT_GT(n, 20) << "the newest values that fit are kept";
+    EXPECT_LE(n, w->erszx);
+    const int x0 = w->erplot1.xdif + w->plst.x, y0 = w->erplot1.ydif + w->plst.y;
+    for (int k = 8; k < n; k += 7) {
+      int y = fnery(fnringshown(&w->erplot1.erpl, k), w->erplot1.biger, w->errte, y0, w->erszy);
+      EXPECT_EQ(fnpix(w, x0 + k, y), WHITE) << "value " << k;
+    }
+    const int xl = w->lnplot1.xlndif + w->pllnst.x, yl = w->lnplot1.ylndif + w->pllnst.y;
+    for (float t : {0.25f, 0.5f, 0.75f}) {
+      Pointtype p = fnlnpix(t, (1 - t) / 2, xl, yl, w->lnszx, w->lnszy, 0.0f, 1.0f);
+      EXPECT_TRUE(fnnear(w, p.x, p.y, WHITE)) << "the decision line at " << t;
+    }
+  }
+}
