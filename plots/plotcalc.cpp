@@ -186,20 +186,29 @@ static int fnformat(float v, Boolean witherror, char* buf, int size) {
 int fnfmtvalue(float v, char* buf, int size) { return fnformat(v, F, buf, size); }
 int fnfmterror(float v, char* buf, int size) { return fnformat(v, T, buf, size); }
 
-int fnfmtaxis(float v, float other, char* buf, int size) {
-  char mine[40], theirs[40];
-  for (int p = 2; p <= 7; p++) {
-    std::snprintf(mine, sizeof mine, "%.*g", p, (double)v);
-    std::snprintf(theirs, sizeof theirs, "%.*g", p, (double)other);
-    if (std::strcmp(mine, theirs) != 0 || p == 7) break;
-  }
-  // "1.2e-05" -> "1.2e-5": the labels keep to the room left of the axis.
-  char* e = std::strchr(mine, 'e');
+// "%.*g" of v with p significant digits, exponents without leading zeros
+// or plus sign ("1.2e-05" -> "1.2e-5").
+static void fnaxistext(float v, int p, char* out, int size) {
+  std::snprintf(out, size, "%.*g", p, (double)v);
+  char* e = std::strchr(out, 'e');
   if (e && (e[1] == '-' || e[1] == '+')) {
     char* d = e + 2;
     while (d[0] == '0' && d[1]) std::memmove(d, d + 1, std::strlen(d));
     if (e[1] == '+') std::memmove(e + 1, e + 2, std::strlen(e + 1));
   }
+}
+
+int fnfmtaxis(float v, float other, char* buf, int size) {
+  if (size <= 0) return 0;
+  char mine[40], theirs[40];
+  int p = 2;
+  for (; p <= 7; p++) {
+    fnaxistext(v, p, mine, sizeof mine);
+    fnaxistext(other, p, theirs, sizeof theirs);
+    if (std::strcmp(mine, theirs) != 0 || p == 7) break;
+  }
+  // A label wider than its room loses digits rather than its first characters.
+  while (p > 1 && (int)std::strlen(mine) > size - 1) fnaxistext(v, --p, mine, sizeof mine);
   int n = std::snprintf(buf, size, "%s", mine);
   if (n < 0) n = 0;
   return n < size ? n : size - 1;

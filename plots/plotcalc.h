@@ -100,7 +100,8 @@ int fnfmterror(float v, char* buf, int size);
 
 // An axis label of value v with the fewest significant digits (2 to 7,
 // "%.*g", exponents without leading zeros: "1.2e-5") that tell it from
-// other, the value at the axis's other end.
+// other, the value at the axis's other end; fewer digits when that does not
+// fit in size - 1 characters.
 int fnfmtaxis(float v, float other, char* buf, int size);
 
 // The error scale of a plot: top and bottom values, whatever order the top

@@ -1,5 +1,6 @@
 #include "plots/trainwnd.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -872,9 +873,11 @@ void Trainwndclass::fnsizeprm() {
   erszx = ea.szx;
   erszy = ea.szy;
   if (erplot1.errate != 0 && erplot1.erpl.npler > fnshownmax(erszx)) {
-    erplot1.erpl.npler = 0;
-    erplot1.biger = fnscaletop();
-    erplot1.epoch0 = nit;
+    // Narrower (Tile, Cascade): the newest values that fill half the width
+    // stay on the scale they were drawn on, so the repaint shows a curve.
+    erplot1.erpl.npler = fnshownmax(erszx) / 2;
+    erplot1.verpl.npler = erplot1.erpl.npler;
+    erplot1.epoch0 = erplot1.lastep - (long32)erplot1.erpl.npler * erplot1.eruprate;
   }
   if (erplot2.errate != 0 && erplot2.erpl.npler > fnshownmax(erszx)) fnupdter2();
 }
@@ -938,7 +941,9 @@ void Trainwndclass::fnaxislabels(Erplottype* ep) {
     char buf[81];
     wsys::Recttype lr = {ep->xdif, ys[i], x0 - 1, ys[i] + chy};
     wsys::fnfillrect(hdc, &lr, hbkbrush);
-    const int len = i == 0 ? fnfmtaxis(sc.top, sc.bottom, buf, sizeof buf) : fnfmtaxis(sc.bottom, sc.top, buf, sizeof buf);
+    // The characters that fit between the window's left edge and the axis.
+    const int room = std::max(1, std::min((int)sizeof buf, (x0 - chx / 2 - 2 - ep->xdif) / std::max(1, chx) + 1));
+    const int len = i == 0 ? fnfmtaxis(sc.top, sc.bottom, buf, room) : fnfmtaxis(sc.bottom, sc.top, buf, room);
     fnlabel(x0 - chx / 2 - len * chx - 2, ys[i], buf, len);
   }
 }

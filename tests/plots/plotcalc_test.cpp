@@ -253,6 +253,19 @@ TEST(Plotcalc, AxisLabelsTakeTheDigitsTheirRangeNeeds) {
     EXPECT_STREQ(buf, c.want) << c.v;
     EXPECT_EQ(n, (int)std::strlen(c.want));
   }
+  // A label wider than its room keeps its first characters and loses digits.
+  const struct {
+    float v, other;
+    int size;
+    const char* want;
+  } narrow[] = {{1.0003e-5f, 1e-5f, 8, "1e-5"}, {1.0003e-5f, 1e-5f, 10, "1.0003e-5"},
+                {0.2534f, 0.25f, 4, "0.3"}, {0.2534f, 0.25f, 1, ""}};
+  for (const auto& c : narrow) {
+    char buf[32];
+    int n = fnfmtaxis(c.v, c.other, buf, c.size);
+    EXPECT_STREQ(buf, c.want) << c.v << " in " << c.size;
+    EXPECT_EQ(n, (int)std::strlen(c.want));
+  }
 }
 
 TEST(Plotcalc, ErrorScaleStaysTheRightWayUpLinearAndLogarithmic) {

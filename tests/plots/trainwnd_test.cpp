@@ -2111,3 +2111,38 @@ TEST_F(Trainwnd, PicturesAndTheErrorHistoryAreSavedAndReadBack) {
 }
 
 }  // namespace
+
+// Tile or Cascade resizes a running window: it paints again from what it
+// keeps, the error curve (the newest values that fit) and the decision line.
+TEST_F(Trainwnd, AResizedWindowRepaintsItsCurveAndLines) {
+  long32 nr = fnnet("LINE", PER, 2, {}, 1, T, XORIN, XOROUT);
+  Netdattype nd;
+  nd.netnr = nr;
+  ASSERT_TRUE(maindialog.fngetnetdat(&nd));
+  nd.outlist->neu->neuinlist->weight = 1;  // x + 2y = 1, frozen by the learning rate 0
+  nd.outlist->neu->neuinlist->next->weight = 2;
+  nd.outlist->neu->thres = 1;
+  Trainwndclass* w = fnopen(nr, {fnerpl(ERPL1), fnlnpl(0, {{1, 2, 1}}, F)}, 0.0f, 0.0f);
+  ASSERT_NE(w, nullptr);
+  fnresize(w, 120 * w->chsz.x, 30 * w->chsz.y);
+  for (int s = 0; s < w->erszx / 2 + 20; s++) w->fntrainses();
+  for (int size : {50, 70}) {
+    fnresize(w, size * w->chsz.x, 24 * w->chsz.y);
+    SCOPED_TRACE(size);
+    ASSERT_EQ(w->erplot1.pl, T);
+    ASSERT_EQ(w->lnplot1.plln, T);
+    const int n = w->erplot1.erpl.npler;
+    EXPECT_GT(n, 20) << "the newest values that fit are kept";
+    EXPECT_LE(n, w->erszx);
+    const int x0 = w->erplot1.xdif + w->plst.x, y0 = w->erplot1.ydif + w->plst.y;
+    for (int k = 8; k < n; k += 7) {
+      int y = fnery(fnringshown(&w->erplot1.erpl, k), w->erplot1.biger, w->errte, y0, w->erszy);
+      EXPECT_EQ(fnpix(w, x0 + k, y), WHITE) << "value " << k;
+    }
+    const int xl = w->lnplot1.xlndif + w->pllnst.x, yl = w->lnplot1.ylndif + w->pllnst.y;
+    for (float t : {0.25f, 0.5f, 0.75f}) {
+      Pointtype p = fnlnpix(t, (1 - t) / 2, xl, yl, w->lnszx, w->lnszy, 0.0f, 1.0f);
+      EXPECT_TRUE(fnnear(w, p.x, p.y, WHITE)) << "the decision line at " << t;
+    }
+  }
+}
