@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTest>
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -684,6 +685,18 @@ TEST_F(Netcmds, CompetitiveKindsBuildTrainAndTest) {
   maindialog.fnkindschedule();
   EXPECT_EQ(kw->finished, T);
   EXPECT_EQ(kw->run.nit, 29);  // the epochs left after the one stepped
+  // The program's keys work while the map trains: Ctrl+W closes its window.
+  fnscriptclear();
+  fnscriptchoose("fntraindlg", "KO");
+  fnscriptbutton(6);
+  fncommand(CMTRAIN);
+  const long32 nwnd = maindialog.kindwndlist.fnnel();
+  Handle active = wsys::fnmdigetactive(maindialog.fngethclientwnd());
+  ASSERT_NE(active, 0);
+  QTest::keyClick(wsys::fnqwidget(active), Qt::Key_W, Qt::ControlModifier);
+  maindialog.fnkindschedule();
+  EXPECT_EQ(maindialog.kindwndlist.fnnel(), nwnd - 1);
+  EXPECT_EQ(maindialog.fnistraining(fnnet("KO").netnr), F);
   // A file of the wrong width: message 21 with the store's reason, then 12.
   fnscriptclear();
   fnwritepat("AR", 3, 0, T, T, T, F, {1, 0, 1});
