@@ -120,7 +120,7 @@ void Dialogclass::fnkindschedule() {
         wsys::fnpostquit(m.wprm);
         return;
       }
-      fnprocessmsg(&m, 0);
+      fnprocessmsg(&m, fnscheduleracc());  // Ctrl+W, Ctrl+Q, F1 work here too
     }
     if (!trained) {
       // Paced and suspended windows wait; a message wakes the loop earlier.

@@ -64,15 +64,14 @@ long32 fnunfinished(Trwndlistclass* list) {
   return count;
 }
 
-// The accelerators of the main loop, so that Shift+F4 and Shift+F5 work
-// while nets train too (loaded once, freed with everything at exit).
+}  // namespace
+
+// Freed with everything at exit.
 Handle fnscheduleracc() {
   static Handle hacc = 0;
   if (!hacc) hacc = wsys::fnloadaccelerators("WinAcc");
   return hacc;
 }
-
-}  // namespace
 
 // Result for Net Train (fntrain):
 //   T  the window trains (the scheduler serves it from its next turn; a

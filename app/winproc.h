@@ -29,6 +29,9 @@ long32 FNKINDCHPROC(Handle hwnd, uint16_t msg, uint16_t wprm, int32_t lprm);  //
 // system keys, the accelerators, then translate and dispatch. hacc 0 = no
 // accelerator table.
 void fnprocessmsg(const wsys::Msgtype* m, Handle hacc);
+// The accelerators of the main loop, for the loops that train nets, so that
+// the program's keys work while they run (loaded once).
+Handle fnscheduleracc();
 // Processes every waiting message (never blocks); F when the quit message
 // came (it stays queued). For tests and tools.
 Boolean fnpumpmessages(Handle hacc);

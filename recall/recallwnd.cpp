@@ -143,7 +143,10 @@ std::string Recallwndclass::fnsummary(long32 p) {
   long32 its = r.nsweep / std::max<long32>(1, rec.nsweepstep);
   if (its >= MAXSTABIT) std::snprintf(how, sizeof how, "no stable state after %ld sweeps", (long)r.nsweep);
   else std::snprintf(how, sizeof how, "stable after %ld sweep%s", (long)r.nsweep, r.nsweep == 1 ? "" : "s");
-  if (!r.energy.empty())
+  // One energy only: no state before the last was kept (the limit of the values).
+  if (r.energy.size() == 1)
+    std::snprintf(en, sizeof en, "; E %.6g at the end", r.energy.back());
+  else if (!r.energy.empty())
     std::snprintf(en, sizeof en, "; E %.6g -> %.6g", r.energy.front(), r.energy.back());
   char line[300];
   std::snprintf(line, sizeof line, "Pattern %ld: %s; %s%s", (long)p + 1, what, how, en);

@@ -179,8 +179,11 @@ Boolean fnoppatfile(Fileclass* fs, const Netdattype* netdat, const char* name, l
   std::strncpy(d.netname, name, NETNAMELEN);
   d.inpat = d.outpat = nullptr;
   d.npat = 0;
-  // A longer name is no pattern name: the store says so.
-  if (std::strlen(name) > NETNAMELEN) d.netname[0] = 0;
+  // A longer name is no pattern name: said with the name as typed.
+  if (std::strlen(name) > NETNAMELEN) {
+    fnsetfailure("", 0, ("\"" + std::string(name) + "\" is not a valid file name").c_str());
+    return F;
+  }
   if (!fs->fnloadtrainpat(&d)) return F;
   *npat = d.npat;
   *inpat = d.inpat;

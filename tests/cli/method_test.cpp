@@ -49,6 +49,8 @@ TEST_F(Climethodtest, BadMethodOptionsChangeNothing) {
       {{"--validation", "NOPE"}, 1, "validation file NOPE: PATTERN/NOPE.PAT"},
       {{"--validation", "AND"}, 1, "validation file AND: PATTERN/AND.PAT, line 1: binary outputs"},
       {{"--validation", "LETTERS"}, 1, "PATTERN/LETTERS.PAT, line 1: 0 inputs, the net has 2"},
+      // A name too long for a pattern name is named as typed.
+      {{"--validation", "../../etc/passwd"}, 1, "\"../../etc/passwd\" is not a valid file name"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> words = {"train", "X"};

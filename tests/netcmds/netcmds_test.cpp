@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QTest>
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -684,6 +685,18 @@ TEST_F(Netcmds, CompetitiveKindsBuildTrainAndTest) {
   maindialog.fnkindschedule();
   EXPECT_EQ(kw->finished, T);
   EXPECT_EQ(kw->run.nit, 29);  // the epochs left after the one stepped
+  // The program's keys work while the map trains: Ctrl+W closes its window.
+  fnscriptclear();
+  fnscriptchoose("fntraindlg", "KO");
+  fnscriptbutton(6);
+  fncommand(CMTRAIN);
+  const long32 nwnd = maindialog.kindwndlist.fnnel();
+  Handle active = wsys::fnmdigetactive(maindialog.fngethclientwnd());
+  ASSERT_NE(active, 0);
+  QTest::keyClick(wsys::fnqwidget(active), Qt::Key_W, Qt::ControlModifier);
+  maindialog.fnkindschedule();
+  EXPECT_EQ(maindialog.kindwndlist.fnnel(), nwnd - 1);
+  EXPECT_EQ(maindialog.fnistraining(fnnet("KO").netnr), F);
   // A file of the wrong width: message 21 with the store's reason, then 12.
   fnscriptclear();
   fnwritepat("AR", 3, 0, T, T, T, F, {1, 0, 1});
@@ -1638,6 +1651,8 @@ TEST_F(Recallcmds, SummaryTexts) {
       {1, 3, 1, {0.5, 2}, "Pattern 1: spurious state, 3 cells from stored pattern 2; stable after 1 sweep; E 0.5 -> 2"},
       {2, 1, MAXSTABIT, {6, 6}, "Pattern 1: spurious state, 1 cell from stored pattern 3; no stable state after 999999 sweeps; E 6 -> 6"},
       {-1, 0, 3, {}, "Pattern 1: no stored patterns to compare; stable after 3 sweeps"},
+      // Only the last state was kept (the limit of the values): its energy alone.
+      {0, 0, 2, {-5}, "Pattern 1: recalled stored pattern 1, 0 cells wrong; stable after 2 sweeps; E -5 at the end"},
   };
   for (const Casetype& c : cases) {
     Recalltype r;
