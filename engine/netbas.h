@@ -338,6 +338,7 @@ class Netbasclass : public Memclass {
   long32 fnnlayer();                 // number of layers
   Boolean fnallocstack();
   Boolean fnlayered();               // every neuron in every sweep, marks uniform
+  Boolean fnreachboth(long32 n, Boolean mark);  // all n neurons on an input-output path
   void fnsweep(Boolean layered);
   void fnresetphase(Boolean layered);
   void fnupdatephase(Boolean layered);
@@ -365,6 +366,10 @@ class Netbasclass : public Memclass {
 
   Neurontype** stack;   // explicit walk stack, one entry per neuron
   long32 stacksize;
+  // fnreachboth's last answer, valid while nchange and stacksize are unchanged
+  uint64_t reachstamp = ~uint64_t(0);
+  long32 reachsize = -1;
+  Boolean reachok = F;
   Fastnettype* fast;    // contiguous layout while training
   Gradnettype* grad;    // the layout of the other rules
   long32 slicenext;     // next pattern of an epoch trained in slices; 0 none

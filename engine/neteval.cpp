@@ -132,15 +132,28 @@ Boolean Netbasclass::fnlayered() {
     if (neu->updated != mark) uniform = F;
   });
   if (!uniform || n != stacksize) return F;
+  return fnreachboth(n, mark);
+}
+
+// The walks visit every connection, so their answer is kept until the next
+// fnchanged: a test of many patterns then walks them once.
+Boolean Netbasclass::fnreachboth(long32 n, Boolean mark) {
+  if (reachstamp == nchange && reachsize == stacksize) return reachok;
   Boolean other = mark ? F : T;
   auto restore = [mark](Neurontype* neu) { neu->updated = mark; };
   // Every reached neuron now holds the other mark; all get the old one back.
   long32 fwd = fnreach(inlist, T, other, stack, stacksize);
   fneachneu(this, restore);
-  if (fwd != n) return F;
-  long32 bwd = fnreach(outlist, F, other, stack, stacksize);
-  fneachneu(this, restore);
-  return bwd == n ? T : F;
+  Boolean ok = F;
+  if (fwd == n) {
+    long32 bwd = fnreach(outlist, F, other, stack, stacksize);
+    fneachneu(this, restore);
+    ok = bwd == n ? T : F;
+  }
+  reachstamp = nchange;
+  reachsize = stacksize;
+  reachok = ok;
+  return ok;
 }
 
 // ---- phases ------------------------------------------------------------------

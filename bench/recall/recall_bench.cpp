@@ -2,6 +2,7 @@
 // with the recorder of the recall window (arg 0 / 1); the recorded run
 // must stay within 10 % of the plain one. The energies and distances the
 // window shows afterwards are timed apart (Afterwards, and their parts).
+// Hoptestmany tests 1,000 patterns, where the per-pattern cost shows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,7 +21,8 @@ struct Hopnettype {
   Netbasclass net;
   std::vector<float> pats, in, out;
   Boolean built = F;
-  Hopnettype() {
+  long32 npat;
+  explicit Hopnettype(long32 n = NPAT) : npat(n) {
     Netdattype d;
     std::memset(&d, 0, sizeof d);
     std::memcpy(d.netname, "BENCH", 5);
@@ -44,18 +46,18 @@ struct Hopnettype {
     d.trained = T;
     net.fnputtrainres(&d);
     // Rows of the three letters, each with a different fifth of its values flipped.
-    for (long32 p = 0; p < NPAT; p++)
+    for (long32 p = 0; p < npat; p++)
       for (long32 i = 0; i < N; i++) {
         float v = pats[(size_t)(p % 3) * N + i];
         in.push_back((i + p) % 5 == 0 ? -v : v);
       }
-    out.assign((size_t)NPAT * N, 0.0f);
+    out.assign((size_t)npat * N, 0.0f);
   }
   ~Hopnettype() { net.fnreset(); }
   long32 fntest() {
     Netdattype d;
     net.fngetdat(&d);
-    d.npat = NPAT;
+    d.npat = npat;
     d.inpat = in.data();
     d.outpat = out.data();
     return net.fntest(&d);
@@ -81,6 +83,17 @@ void BM_Hoptest(benchmark::State& state) {
   if (record) state.counters["sweeps"] = (double)sweeps;
 }
 BENCHMARK(BM_Hoptest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Hoptestmany(benchmark::State& state) {
+  Hopnettype h(1000);
+  if (!h.built) {
+    state.SkipWithError("net does not fit into the pool");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(h.fntest());
+  state.counters["patterns/s"] = benchmark::Counter((double)h.npat, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Hoptestmany)->Unit(benchmark::kMillisecond);
 
 // Both runs in turn within each iteration, so that the load of the machine
 // weighs on both alike; the counter is the recorded time over the plain one.

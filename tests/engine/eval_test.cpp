@@ -104,6 +104,35 @@ TEST_F(Evaltest, SweepsEqualTheRecursiveWalks) {
   }
 }
 
+// The shape answer is kept between evaluations: a net whose connections
+// change after the first one is evaluated by its new shape. Here the inputs
+// stop sending to the first hidden neuron, which the walks then no longer
+// recompute, so the next input shows a stale answer.
+TEST_F(Evaltest, ShapeChangeAfterAnEvaluationIsSeen) {
+  fnseedrandom(1);
+  Netdattype d = fnrecord(MULPER, 3, {4, 3}, 2, T);
+  Builtnet a(d), b(d);
+  ASSERT_TRUE(a.built && b.built);
+  std::vector<float> in{1.0f, -0.5f, 0.25f};
+  std::vector<float> oa(2), ob(2);
+  ref::eval(a.net, in.data(), oa.data());
+  EXPECT_EQ(b.net.fnpereval(in.data(), ob.data()), 1);
+  expectsamestate(a.net, b.net);
+  for (Netbasclass* n : {&a.net, &b.net}) {
+    for (Neulisttype* e = n->inlist; e; e = e->next) {
+      ASSERT_EQ(e->neu->neuoutlist->nextneu, n->hidlist[0]->neu);
+      e->neu->neuoutlist = e->neu->neuoutlist->next;
+    }
+    n->fnchanged();
+  }
+  for (int round = 0; round < 2; round++) {
+    in[round] = -2.0f * in[round];
+    ref::eval(a.net, in.data(), oa.data());
+    EXPECT_EQ(b.net.fnpereval(in.data(), ob.data()), 1);
+    expectsamestate(a.net, b.net);
+  }
+}
+
 // The stability test against the plain form: the same count and the same
 // state, for states that move for a few iterations before they settle.
 TEST_F(Evaltest, StabilityIterationEqualsThePlainForm) {
