@@ -140,11 +140,9 @@ Boolean fnparsekind(const std::string& w, Nettype* tp) {
 
 // A net or pattern file name as the dialogs take it; a name to be made
 // (newfile) is not TFILE, the name its pattern files could never have.
-// A name may not begin with "-", which options begin with.
 Boolean fnnameok(const std::string& name, std::FILE* err, int* status, Boolean pattern = F,
                  Boolean newfile = F) {
   const char* why = pattern || newfile ? fnpatnameerror(name.c_str()) : fnnetnameerror(name.c_str());
-  if (!why && !name.empty() && name[0] == '-') why = "a name may not begin with \"-\", as options do.";
   if (!why) return T;
   *status = fnusage(err, std::string(pattern ? "pattern name" : "net name") + " \"" + name + "\": " + why);
   return F;

@@ -11,6 +11,8 @@ const char* fnnetnameerror(const char* name) {
   size_t len = std::strlen(name);
   if (len == 0) return "Enter a name.";
   if (len > 8) return "A name has at most 8 characters.";
+  // talven-cli would take such a name for an option.
+  if (name[0] == '-') return "A name may not begin with \"-\", as options do.";
   for (size_t i = 0; i < len; i++) {
     char c = name[i];
     bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||

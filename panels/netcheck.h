@@ -10,7 +10,7 @@
 struct Netdattype;
 
 // Each returns null when the entry is acceptable, else the reason shown.
-const char* fnnetnameerror(const char* name);       // 1-8 of A-Z a-z 0-9 _ -
+const char* fnnetnameerror(const char* name);       // 1-8 of A-Z a-z 0-9 _ -, no leading -
 const char* fnnetheaderror(const Netdattype* netdat);  // sizes, flags and pool
 // A pattern file name: a net name, and not TFILE in any case (the tables'
 // temporary files).

@@ -204,7 +204,7 @@ TEST_F(Clitest, DoubleDashEndsTheOptionsAndNamesAreNoOptions) {
   fncopyexample("XOR");
   const Casetype cases[] = {
       {{"build", "--", "mlp"}, 2, "", "build: wrong number of arguments"},
-      {{"build", "--", "-x", "mlp"}, 2, "", "net name \"-X\": a name may not begin with \"-\""},
+      {{"build", "--", "-x", "mlp"}, 2, "", "net name \"-X\": A name may not begin with \"-\""},
       {{"build", "-x", "mlp"}, 2, "", "may not begin with"},
       {{"info", "--", "--json"}, 2, "", "net name \"--JSON\""},
       {{"build", "tfile", "mlp"}, 2, "", "TFILE is the name of the tables' temporary files"},

@@ -54,7 +54,7 @@ TEST(Netdlgchecks, Names) {
     bool ok;
   } cases[] = {{"A", true},        {"ABCDEFGH", true}, {"a_b-9", true}, {"", false},
                {"ABCDEFGHI", false}, {"A.B", false},   {"../X", false}, {"A B", false},
-               {"A\\B", false},    {"\xe4", false}};
+               {"A\\B", false},    {"\xe4", false},   {"-A", false},  {"A-", true}};
   for (const Case& c : cases)
     EXPECT_EQ(fnnetnameerror(c.name) == nullptr, c.ok) << "name \"" << c.name << "\"";
 }
@@ -253,6 +253,9 @@ TEST_F(Qtnetdlgs, CopyRefusesABadTargetAndACopyOntoItself) {
     fntype(dlg, "newname", "TFILE");
     fnclickok(dlg);
     reasons << fnreason(dlg);
+    fntype(dlg, "newname", "-DST");  // talven-cli could not name it
+    fnclickok(dlg);
+    reasons << fnreason(dlg);
     fntype(dlg, "newname", "SRC");
     fnclickok(dlg);
     reasons << fnreason(dlg);
@@ -260,10 +263,11 @@ TEST_F(Qtnetdlgs, CopyRefusesABadTargetAndACopyOntoItself) {
     fnclickok(dlg);
   });
   EXPECT_EQ(fnqtcopydlg(&d), T);
-  ASSERT_EQ(reasons.size(), 3);
+  ASSERT_EQ(reasons.size(), 4);
   EXPECT_TRUE(reasons[0].startsWith("Copy to:")) << reasons[0].toStdString();
   EXPECT_TRUE(reasons[1].startsWith("Copy to: TFILE is the name")) << reasons[1].toStdString();
-  EXPECT_TRUE(reasons[2].contains("onto itself")) << reasons[2].toStdString();
+  EXPECT_EQ(reasons[2], "Copy to: A name may not begin with \"-\", as options do.");
+  EXPECT_TRUE(reasons[3].contains("onto itself")) << reasons[3].toStdString();
   EXPECT_STREQ(d.netname, "SRC");
   EXPECT_STREQ(d.newname, "DST");
 }
