@@ -40,9 +40,9 @@ def spread(v):
     return "%.2f (%.2f-%.2f)" % (v[len(v) // 2], v[0], v[-1])
 
 
-print("| data | hidden | Talven (%s), %d epochs |" % (a.talven, a.epochs) + " time s | sklearn sgd+momentum | time s | sklearn adam | time s |")
-if False: print("| data | hidden | Talven RPROP, %d epochs | time s | sklearn sgd+momentum | time s | sklearn adam | time s |" % a.epochs)
-print("|---|---|---|---|---|---|---|---|")
+print("| data | hidden | Talven (%s), %d epochs |" % (a.talven, a.epochs) +
+      " time s (training) | time s (whole command) | sklearn sgd+momentum | time s | sklearn adam | time s |")
+print("|---|---|---|---|---|---|---|---|---|")
 for name, loader in (("digits", load_digits), ("iris", load_iris)):
     X, y = loader(return_X_y=True)
     Xtr, Xte, ytr, yte = train_test_split(X, y, test_size=0.25, stratify=y, random_state=0)
@@ -52,7 +52,7 @@ for name, loader in (("digits", load_digits), ("iris", load_iris)):
     k = int(y.max()) + 1
     onehot = lambda v: np.eye(k)[v]
     acc = {"t": [], "s": [], "a": []}
-    secs = {"t": [], "s": [], "a": []}
+    secs = {"t": [], "w": [], "s": [], "a": []}
     with tempfile.TemporaryDirectory() as ws:
         for d in ("NET", "PATTERN", "INPUT", "OUTPUT"):
             os.mkdir(os.path.join(ws, d))
@@ -64,10 +64,20 @@ for name, loader in (("digits", load_digits), ("iris", load_iris)):
         for seed in range(1, a.reps + 1):
             run(ws, "build", "D", "mlp", "--inputs", n, "--hidden", str(a.hidden), "--outputs", str(k),
                 "--seed", str(seed), "--force")
+            # The command's start, load and save, timed as a one-epoch run, are
+            # left out: MLPClassifier's figure is its fit alone.
+            t0 = time.perf_counter()
+            run(ws, "train", "D", *a.talven.split(), "--error", "0", "--max-epochs", "1",
+                "--save-untrained", "--quiet")
+            once = time.perf_counter() - t0
+            run(ws, "build", "D", "mlp", "--inputs", n, "--hidden", str(a.hidden), "--outputs", str(k),
+                "--seed", str(seed), "--force")
             t0 = time.perf_counter()
             run(ws, "train", "D", *a.talven.split(), "--error", "0", "--max-epochs", str(a.epochs),
                 "--save-untrained", "--quiet")
-            secs["t"].append(time.perf_counter() - t0)
+            whole = time.perf_counter() - t0
+            secs["t"].append(whole - once)
+            secs["w"].append(whole)
             out = json.loads(run(ws, "test", "D", "--labelled", "DT", "--json"))
             acc["t"].append(100.0 * out["accuracy"])
             for key, kw in (("s", dict(solver="sgd", momentum=0.9, learning_rate_init=0.1)),
@@ -78,7 +88,7 @@ for name, loader in (("digits", load_digits), ("iris", load_iris)):
                 m.fit(sc(Xtr), ytr)
                 secs[key].append(time.perf_counter() - t0)
                 acc[key].append(100.0 * m.score(sc(Xte), yte))
-    print("| %s (%d-%d-%d) | %d | %s | %s | %s | %s | %s | %s |" % (
-        name, X.shape[1], a.hidden, k, a.hidden, spread(acc["t"]), spread(secs["t"]), spread(acc["s"]),
+    print("| %s (%d-%d-%d) | %d | %s | %s | %s | %s | %s | %s | %s |" % (
+        name, X.shape[1], a.hidden, k, a.hidden, spread(acc["t"]), spread(secs["t"]), spread(secs["w"]), spread(acc["s"]),
         spread(secs["s"]), spread(acc["a"]), spread(secs["a"])))
     sys.stdout.flush()
