@@ -142,7 +142,8 @@ class Dialogclass : public Userdlgclass, public Netclass, public Fileclass {
   void fnopentable();
   // Which new pattern file (and its counts and flags) netpat describes, as
   // Pattern New asks it; F when the user ended the command.
-  Boolean fnnewpatdesc(Boolean askexists = T);  // F: no question about an existing file
+  // F: no question about an existing file; ncol: the columns of a file to be imported
+  Boolean fnnewpatdesc(Boolean askexists = T, long32 ncol = 0);
   // The question before a new pattern file replaces netpat's existing one;
   // the answer, ANSYES (6) when there is none.
   int fnnewpatexists();

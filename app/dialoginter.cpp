@@ -46,13 +46,14 @@ Boolean fnoutside(Pathdattype* pd, const char* title, const char* filter, Boolea
 
 }  // namespace
 
-// The CSV file is read before the question about an existing pattern file,
-// so that no one is asked to overwrite for an import that then fails.
+// The file is chosen first: its columns give the inputs the dialog proposes.
+// It is read before the question about an existing pattern file, so that no
+// one is asked to overwrite for an import that then fails.
 void Dialogclass::fnimportcsv(const char* path) {
-  if (!fnnewpatdesc(F)) return;
   Pathdattype pd;
   if (path) std::snprintf(pd.path, sizeof pd.path, "%s", path);
   else if (!fnoutside(&pd, "Import CSV", "CSV files (*.csv *.txt);;All files (*)", F, "")) return;
+  if (!fnnewpatdesc(F, fncsvcolumns(pd.path))) return;
   Csvimporttype imp;
   Csvscalingtype like;
   if (!fncsvoptions(&imp, &like)) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/dialog.h"
+#include "interchange/csv.h"
 #include "panels/panels.h"
 #include "wsys/qt/window.h"
 #include "store/failure.h"
@@ -72,7 +73,7 @@ void Dialogclass::fnnewpat() {
   fnnewtable();
 }
 
-Boolean Dialogclass::fnnewpatdesc(Boolean askexists) {
+Boolean Dialogclass::fnnewpatdesc(Boolean askexists, long32 ncol) {
   netpat.owned = fnnumnet() > 0 ? T : F;
   netpat.view = netpat.output = netpat.asinp = F;
   if (!fnpattypedlg(&netpat)) return F;
@@ -117,6 +118,8 @@ Boolean Dialogclass::fnnewpatdesc(Boolean askexists) {
   } else {
     for (;;) {
       netpat.fname[0] = 0;
+      // The dialog proposes these inputs (a training file has 1 output at first).
+      netpat.ninneu = ncol > 0 ? fncsvproposedinputs(ncol, netpat.test ? 0 : 1) : 0;
       if (!fnpatdatdlg(&netpat)) return F;
       int open = fnfindtable(&tablelist, F, netpat.test, netpat.fname, nullptr, nullptr);
       if (open < 0) return F;

@@ -796,6 +796,19 @@ std::string fnfmtdouble(double v) {
 
 // ---------------------------------------------------------------- import
 
+long32 fncsvcolumns(const char* path) {
+  Csvsourceclass src;
+  std::shared_ptr<std::FILE> spool;
+  std::string why;
+  if (!src.fnopen(path, &spool, &why)) return 0;
+  Csvrowsclass rows(&src, 0);
+  return rows.fnnext() ? long32(rows.fields.size()) : 0;
+}
+
+long32 fncsvproposedinputs(long32 ncol, long32 nout) {
+  return ncol - nout >= 1 ? ncol - nout : 1;
+}
+
 Boolean fncsvscan(const char* path, Netpattype* netpat, Csvimporttype* imp, std::string* why) {
   Csvsourceclass src;
   imp->spool.reset();

@@ -71,6 +71,12 @@ struct Csvimporttype {
   std::shared_ptr<std::FILE> spool;  // a piped file, kept for the second pass
 };
 Boolean fncsvscan(const char* path, Netpattype* netpat, Csvimporttype* imp, std::string* why);
+// The fields of the file's first data row (the separator as the first line
+// tells); 0 when it cannot be read or has no row.
+long32 fncsvcolumns(const char* path);
+// The inputs proposed for a file of ncol columns with nout outputs: the
+// other columns, at least 1.
+long32 fncsvproposedinputs(long32 ncol, long32 nout);
 Boolean fncsvconvert(Fileclass* fs, const char* path, Netpattype* netpat, Csvimporttype* imp,
                      std::string* why);
 // Both passes, and the scaling file written when the import scaled or had

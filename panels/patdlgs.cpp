@@ -210,7 +210,9 @@ Boolean fnqtpatdatdlg(Netpattype* p) {
   name->setObjectName("name");
   name->setMaxLength(8);
   fnuppernames(name);
-  QSpinBox* nin = fnnumberspin(&d.dlg, "ninneu", 0, PATMAXVALUES, p->test ? 1 : 0);
+  // A positive ninneu is the caller's proposal (the columns of an imported file).
+  long32 in0 = p->ninneu > 0 && p->ninneu <= PATMAXVALUES ? p->ninneu : p->test ? 1 : 0;
+  QSpinBox* nin = fnnumberspin(&d.dlg, "ninneu", 0, PATMAXVALUES, in0);
   QSpinBox* nout = fnnumberspin(&d.dlg, "noutneu", 0, PATMAXVALUES, p->test ? 0 : 1);
   nout->setEnabled(!p->test);
   auto* inbin = new QCheckBox("Input values binary", &d.dlg);

@@ -219,20 +219,24 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
   fncommand(CMEXPORTCSV);
   EXPECT_EQ(fnreadfile("desk.csv"), fnclielsewhere({"patterns", "export", "XOR", "x.csv"}, "x.csv"));
   // Import it again as the training file X2 (no net loaded: the counts are typed).
+  fnscriptpath("desk.csv");
   fnscriptdialog<Netpattype>("fnpattypedlg", T, [](Netpattype* p) { p->test = F; });
-  fnscriptdialog<Netpattype>("fnpatdatdlg", T, [](Netpattype* p) {
+  long32 proposed = -1;
+  fnscriptdialog<Netpattype>("fnpatdatdlg", T, [&proposed](Netpattype* p) {
+    proposed = p->ninneu;  // the columns but the one output
     std::strcpy(p->fname, "X2");
     p->ninneu = 2;
     p->noutneu = 1;
     p->inbin = p->outbin = F;
     p->unipol = T;
   });
-  fnscriptpath("desk.csv");
   fnscriptdialog<Dataimpdlgtype>("fndataimpdlg", T);
   fncommand(CMIMPORTCSV);
   EXPECT_EQ(fnreadfile("PATTERN/X2.PAT"), fnreadfile("PATTERN/XOR.PAT"));
+  EXPECT_EQ(proposed, 2);
   // Values that three decimals change: the status line says how many and by how much.
   fnwritefile("rounded.csv", "0.12345,0.5,1\n0.25,0.1,0\n");
+  fnscriptpath("rounded.csv");
   fnscriptdialog<Netpattype>("fnpattypedlg", T, [](Netpattype* p) { p->test = F; });
   fnscriptdialog<Netpattype>("fnpatdatdlg", T, [](Netpattype* p) {
     std::strcpy(p->fname, "X4");
@@ -241,7 +245,6 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
     p->inbin = p->outbin = F;
     p->unipol = T;
   });
-  fnscriptpath("rounded.csv");
   fnscriptdialog<Dataimpdlgtype>("fndataimpdlg", T);
   fncommand(CMIMPORTCSV);
   char status[200];
@@ -249,6 +252,7 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
   EXPECT_STREQ(status, "X4: 1 value rounded to three decimals, the largest change 0.00045");
   // A bad CSV: message 45 with the line and column beneath it; nothing written.
   fnwritefile("bad.csv", "0,0,0\n0,7,1\n");
+  fnscriptpath("bad.csv");
   fnscriptdialog<Netpattype>("fnpattypedlg", T, [](Netpattype* p) { p->test = F; });
   fnscriptdialog<Netpattype>("fnpatdatdlg", T, [](Netpattype* p) {
     std::strcpy(p->fname, "X3");
@@ -256,7 +260,6 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
     p->noutneu = 1;
     p->unipol = T;
   });
-  fnscriptpath("bad.csv");
   fnscriptdialog<Dataimpdlgtype>("fndataimpdlg", T);
   fncommand(CMIMPORTCSV);
   ASSERT_FALSE(fnscriptcalls().empty());
@@ -275,6 +278,7 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
   } overs[] = {{"bad.csv", -1, "old"}, {"desk.csv", 2, "old"}, {"desk.csv", 6, nullptr}};
   for (const auto& o : overs) {
     const size_t asked = fnscriptquestions().size();
+    fnscriptpath(o.csv);
     fnscriptdialog<Netpattype>("fnpattypedlg", T, [](Netpattype* p) { p->test = F; });
     fnscriptdialog<Netpattype>("fnpatdatdlg", T, [](Netpattype* p) {
       std::strcpy(p->fname, "X3");
@@ -283,7 +287,6 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
       p->inbin = p->outbin = F;
       p->unipol = T;
     });
-    fnscriptpath(o.csv);
     fnscriptdialog<Dataimpdlgtype>("fndataimpdlg", T);
     if (o.button >= 0) fnscriptbutton(o.button);
     fncommand(CMIMPORTCSV);

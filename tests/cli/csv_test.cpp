@@ -56,6 +56,28 @@ TEST_F(Csvtest, RoundTripsOfEveryShapeAndFlag) {
   }
 }
 
+// The columns an import dialog proposes inputs from: the first data row's
+// fields, by the separator of the first line.
+TEST_F(Csvtest, ColumnsOfTheFirstRowAndTheInputsProposed) {
+  const struct {
+    const char* csv;
+    long32 ncol, train, test;  // columns; inputs proposed with 1 output, with none
+  } cases[] = {
+      {"I1,I2,O1\n0,1,1\n", 3, 2, 3},  // a header, then the row
+      {"\n0.5;0,25;1;0\n", 4, 3, 4},   // blank line first; semicolons
+      {"1\t2\n", 2, 1, 2},            {"7\n", 1, 1, 1},  // one column: still 1 input
+      {"", 0, 1, 1},                   {"A,B\n", 0, 1, 1},  // no row at all
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.csv);
+    fnwritefile("in.csv", c.csv);
+    EXPECT_EQ(fncsvcolumns("in.csv"), c.ncol);
+    EXPECT_EQ(fncsvproposedinputs(c.ncol, 1), c.train);
+    EXPECT_EQ(fncsvproposedinputs(c.ncol, 0), c.test);
+  }
+  EXPECT_EQ(fncsvcolumns("missing.csv"), 0);
+}
+
 TEST_F(Csvtest, WhatSpreadsheetsWrite) {
   // Semicolons, CRLF, no header, quoted cells, blanks, an empty last line.
   const char* forms[] = {

@@ -195,6 +195,28 @@ TEST_F(Patdlgs, NewFileDialogsGiveKindSizesAndFlags) {
   EXPECT_FALSE(fnqtpatdatdlg(&p));
 }
 
+// A positive ninneu is the proposal the inputs field shows (an import's
+// columns); otherwise the usual first values.
+TEST_F(Patdlgs, NewFileDialogShowsTheProposedInputs) {
+  const struct {
+    long32 ninneu;
+    Boolean test;
+    int shown;
+  } cases[] = {{0, F, 0}, {0, T, 1}, {5, F, 5}, {5, T, 5}, {PATMAXVALUES + 1, F, 0}, {-3, T, 1}};
+  for (const auto& c : cases) {
+    Netpattype p = fnblank();
+    p.ninneu = c.ninneu;
+    p.test = c.test;
+    int shown = -1;
+    fnwhenshown([&shown](QDialog* dlg) {
+      shown = dlg->findChild<QSpinBox*>("ninneu")->value();
+      fnclick(dlg, QDialogButtonBox::Cancel);
+    });
+    EXPECT_FALSE(fnqtpatdatdlg(&p));
+    EXPECT_EQ(shown, c.shown) << c.ninneu << " " << c.test;
+  }
+}
+
 // Each pattern dialog is wide enough for its whole title, in bold, beside
 // the frame's icon and three buttons (seven character heights).
 TEST_F(Patdlgs, EveryDialogIsWideEnoughForItsTitle) {
