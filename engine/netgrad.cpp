@@ -27,6 +27,7 @@ namespace {
 
 const long32 LANES = 8;  // patterns of a tile
 const long32 MAXCHUNKS = 64;
+const long32 CHUNKPATTERNS = 4 * LANES;  // the fewest patterns of a chunk, unless there is one chunk
 const int64_t CHUNKFLOATS = int64_t(32) << 20;  // all chunks' slopes together at most
 const int64_t ONETHREADWORK = int64_t(1) << 18;  // patterns x parameters below: one thread
 
@@ -649,7 +650,9 @@ Boolean fngradfits(Netbasclass* net) {
 long32 fngradchunks(long32 npat, int64_t nparam) {
   int64_t c = MAXCHUNKS;
   if (nparam > 0 && CHUNKFLOATS / nparam < c) c = CHUNKFLOATS / nparam;
-  if (npat < c) c = npat;
+  // Every chunk fills a few whole tiles: a chunk of one or two patterns
+  // would leave most lanes of its tiles empty and still cost its slopes.
+  if (npat / CHUNKPATTERNS < c) c = npat / CHUNKPATTERNS;
   return c < 1 ? 1 : (long32)c;
 }
 

@@ -326,3 +326,16 @@ TEST_F(Methodtest, ValidationInSlicesHasTheBitsOfOnePass) {
 }
 
 }  // namespace
+
+// A chunk fills a few whole tiles of patterns: a small file is not spread
+// over many chunks of one or two patterns each (most of their lanes empty).
+TEST(Gradchunks, ChunksOfAFewWholeTilesAtMostSixtyFourAndWithinTheSlopeMemory) {
+  const struct {
+    long32 npat;
+    int64_t nparam;
+    long32 want;
+  } cases[] = {{0, 13, 1},        {4, 13, 1},         {31, 13, 1},          {64, 13, 2},
+               {112, 703, 3},     {400, 65, 12},      {60000, 79510, 64},   {60000, int64_t(1) << 20, 32},
+               {60000, int64_t(1) << 26, 1}};
+  for (const auto& c : cases) EXPECT_EQ(fngradchunks(c.npat, c.nparam), c.want) << c.npat << " " << c.nparam;
+}
