@@ -99,13 +99,7 @@ Boolean Grphwndclass::fnsavesvg(const char* path) {
   return fnendsvgdc();
 }
 
-void Grphwndclass::fnsetmenu(uint16_t wprm) {
-  if (wprm == 1)
-    wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
-  else if (wprm == 0)
-    wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
-  wsys::fndrawmenubar(happwnd);
-}
+void Grphwndclass::fnsetmenu(uint16_t wprm) { lnplot::fnactivatemenu(wprm, hparwnd, happwnd, hmenu, hdocmenu, happmenu, happdocmenu); }
 
 // ---------------------------------------------------------------- closing
 

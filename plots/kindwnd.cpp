@@ -437,13 +437,8 @@ void Kindwndclass::fnmenustate() {
 }
 
 void Kindwndclass::fnsetmenu(uint16_t wprm) {
-  if (wprm == 1) {
-    fnmenustate();
-    wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
-  } else if (wprm == 0) {
-    wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
-  }
-  wsys::fndrawmenubar(happwnd);
+  if (wprm == 1) fnmenustate();
+  lnplot::fnactivatemenu(wprm, hparwnd, happwnd, hmenu, hdocmenu, happmenu, happdocmenu);
 }
 
 void Kindwndclass::fnclose() {

@@ -306,6 +306,13 @@ Gridtype Plotwndclass::fngridprm() {
   return g;
 }
 
+void fnactivatemenu(uint16_t wprm, Handle client, Handle frame, Handle menu, Handle docmenu, Handle appmenu,
+                    Handle appdocmenu) {
+  if (wprm == 1) wsys::fnmdisetmenu(client, menu, docmenu);
+  else if (wprm == 0) wsys::fnmdisetmenu(client, appmenu, appdocmenu);
+  wsys::fndrawmenubar(frame);
+}
+
 }  // namespace lnplot
 
 lnplot::Lnviewtype lnplot::Plotwndclass::fnlnviewat(int xl, int yl, int celly) const {

@@ -125,6 +125,11 @@ class Plotwndclass {
   int lnszx = 0, lnszy = 0;
 };
 
+// The menu bar at an MDI activation (the message's wprm): 1 the child's
+// menu with its window list, 0 the frame's; the bar is redrawn either way.
+void fnactivatemenu(uint16_t wprm, Handle client, Handle frame, Handle menu, Handle docmenu, Handle appmenu,
+                    Handle appdocmenu);
+
 }  // namespace lnplot
 
 #endif

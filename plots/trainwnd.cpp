@@ -324,15 +324,9 @@ Boolean Trainwndclass::fnsavesvg(const char* path) {
 Boolean Trainwndclass::fnsavecsv(const char* path) { return fncsvwritecurves(path, history, vhistory); }
 
 void Trainwndclass::fnsetmenu(uint16_t wprm) {
-  if (wprm == 1) {
-    active = T;
-    wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
-    fnmenustate();
-  } else if (wprm == 0) {
-    active = F;
-    wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
-  }
-  wsys::fndrawmenubar(happwnd);
+  if (wprm == 1 || wprm == 0) active = wprm == 1 ? T : F;
+  if (wprm == 1) fnmenustate();  // item states only: the same before or after the bar is set
+  lnplot::fnactivatemenu(wprm, hparwnd, happwnd, hmenu, hdocmenu, happmenu, happdocmenu);
 }
 
 int Trainwndclass::fnprintmsg(int msgnr) {

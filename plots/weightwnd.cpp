@@ -353,13 +353,8 @@ void Weightwndclass::fnshowtraining(Boolean training, Boolean suspended) {
 }
 
 void Weightwndclass::fnsetmenu(uint16_t wprm) {
-  if (wprm == 1) {
-    fnmenustate();
-    wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
-  } else if (wprm == 0) {
-    wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
-  }
-  wsys::fndrawmenubar(happwnd);
+  if (wprm == 1) fnmenustate();
+  lnplot::fnactivatemenu(wprm, hparwnd, happwnd, hmenu, hdocmenu, happmenu, happdocmenu);
 }
 
 void Weightwndclass::fnclose() {

@@ -325,11 +325,7 @@ Boolean Recallwndclass::fnhandlecom(uint16_t msg, uint16_t wprm, int32_t lprm) {
   }
 }
 
-void Recallwndclass::fnsetmenu(uint16_t wprm) {
-  if (wprm == 1) wsys::fnmdisetmenu(hparwnd, hmenu, hdocmenu);
-  else if (wprm == 0) wsys::fnmdisetmenu(hparwnd, happmenu, happdocmenu);
-  wsys::fndrawmenubar(happwnd);
-}
+void Recallwndclass::fnsetmenu(uint16_t wprm) { lnplot::fnactivatemenu(wprm, hparwnd, happwnd, hmenu, hdocmenu, happmenu, happdocmenu); }
 
 void Recallwndclass::fnclose() {
   if (!hwnd) return;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/dialog.h"
+#include "tests/common/shotend.h"
 #include "app/winproc.h"
 #include "panels/script.h"
 #include "recall/recallwnd.h"
@@ -51,18 +52,5 @@ int main(int argc, char** argv) {
   fnscriptdialog<Listdattype>("fntestdlg", T, [nr](Listdattype* l) { l->chosennr = nr; });
   maindialog.fnhandlecom(CMTEST, 0);
   Boolean ok = maindialog.recwndlist.fnnel() == 1 ? T : F;
-  for (int i = 0; i < 40; i++) {
-    fnpumpmessages(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  if (ok) ok = wsys::fnsavewindowpng(maindialog.fngethappwnd(), argv[1]);
-  maindialog.fncloseallMDI();
-  maindialog.fnemptynetlist();
-  maindialog.fndestroyappwnd();
-  if (!ok) {
-    std::fprintf(stderr, "recallshot: no recall window to show\n");
-    return 1;
-  }
-  std::printf("recallshot: wrote %s\n", argv[1]);
-  return 0;
+  return fnshotend(maindialog, ok, argv[1], "recallshot", "no recall window to show");
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/dialog.h"
+#include "tests/common/shotend.h"
 #include "app/winproc.h"
 #include "panels/script.h"
 #include "plots/weightwnd.h"
@@ -49,18 +50,5 @@ int main(int argc, char** argv) {
     wsys::fnpost(maindialog.fngethappwnd(), wsys::WMCOMMAND, WGTSTATE, 0);
     for (int k = 0; k < 3; k++) wsys::fnpost(w, wsys::WMCHAR, '+', 0);
   }
-  for (int i = 0; i < 40; i++) {
-    fnpumpmessages(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  if (ok) ok = wsys::fnsavewindowpng(maindialog.fngethappwnd(), argv[1]);
-  maindialog.fncloseallMDI();
-  maindialog.fnemptynetlist();
-  maindialog.fndestroyappwnd();
-  if (!ok) {
-    std::fprintf(stderr, "weightshot: no weight window to show\n");
-    return 1;
-  }
-  std::printf("weightshot: wrote %s\n", argv[1]);
-  return 0;
+  return fnshotend(maindialog, ok, argv[1], "weightshot", "no weight window to show");
 }
