@@ -183,13 +183,47 @@ long32 fntalvenxor(long32 seed, Learntype rule, float rate) {
 }
 
 #ifdef HAVE_FANN
-long32 fnfannxor(unsigned seed) {
-  std::srand(seed);
+// Gives a FANN net of the same sizes the weights of a Talven one (a bias
+// weight is minus the threshold: the net input falls by the threshold).
+void fncopyweights(Netbasclass* net, struct fann* ann) {
+  std::vector<Neulisttype*> lists = {net->inlist};
+  for (long32 k = 0; k < net->nhidlay; k++) lists.push_back(net->hidlist[k]);
+  lists.push_back(net->outlist);
+  std::vector<Neurontype*> byindex;  // FANN's numbering: each layer, then its bias neuron
+  for (Neulisttype* l : lists) {
+    for (Neulisttype* e = l; e; e = e->next) byindex.push_back(e->neu);
+    byindex.push_back(nullptr);
+  }
+  unsigned n = fann_get_total_connections(ann);
+  std::vector<struct fann_connection> con(n);
+  fann_get_connection_array(ann, con.data());
+  for (struct fann_connection& c : con) {
+    Neurontype* to = byindex[c.to_neuron];
+    Neurontype* from = byindex[c.from_neuron];
+    if (!from) {
+      c.weight = -to->thres;
+      continue;
+    }
+    for (Neurontype::Ilisttype* i = to->neuinlist; i; i = i->next)
+      if (i->prevneu == from) c.weight = i->weight;
+  }
+  fann_set_weight_array(ann, con.data(), n);
+}
+
+// Epochs of FANN's RPROP until MSE < 0.001, 0 when never: from the weights
+// of a Talven net of the seed (same) or from FANN's own draw in -0.1..0.1.
+long32 fnfannxor(unsigned seed, bool same) {
   struct fann* ann = fann_create_standard(3, 2, 3, 1);
+  std::srand(seed);  // after the create, which seeds from the clock or /dev/urandom
   fann_set_activation_function_hidden(ann, FANN_SIGMOID);
   fann_set_activation_function_output(ann, FANN_SIGMOID);
   fann_set_training_algorithm(ann, FANN_TRAIN_RPROP);
-  fann_randomize_weights(ann, -0.1f, 0.1f);
+  if (same) {
+    Talvennettype tn(2, {3}, 1, seed, XORIN, XOROUT);
+    fncopyweights(&tn.net, ann);
+  } else {
+    fann_randomize_weights(ann, -0.1f, 0.1f);
+  }
   struct fann_train_data* data = fann_create_train(4, 2, 1);
   for (int p = 0; p < 4; p++) {
     data->input[p][0] = XORIN[2 * p];
@@ -236,8 +270,12 @@ int fnxor(long32 seeds) {
 #ifdef HAVE_FANN
   std::vector<long32> ep;
   double t0 = fnnow();
-  for (long32 s = 1; s <= seeds; s++) ep.push_back(fnfannxor((unsigned)s));
+  for (long32 s = 1; s <= seeds; s++) ep.push_back(fnfannxor((unsigned)s, false));
   fnxorrow("FANN RPROP", ep, fnnow() - t0);
+  ep.clear();
+  t0 = fnnow();
+  for (long32 s = 1; s <= seeds; s++) ep.push_back(fnfannxor((unsigned)s, true));
+  fnxorrow("FANN RPROP from Talven's starting weights", ep, fnnow() - t0);
 #endif
   return 0;
 }
@@ -309,8 +347,8 @@ int fndata(const std::string& dir, long32 epochs, long32 hidden, int reps, float
           tn.net.fnpereval(&testin[p * nin], &got[p * nout]);
         acc[2 * q].push_back(100.0 * fnaccuracyof(got, testout, nout));
 #ifdef HAVE_FANN
-        std::srand((unsigned)s);
         struct fann* ann = fann_create_standard(3, nin, hidden, nout);
+        std::srand((unsigned)s);  // after the create, which seeds itself
         fann_set_activation_function_hidden(ann, FANN_SIGMOID);
         fann_set_activation_function_output(ann, FANN_SIGMOID);
         fann_set_training_algorithm(ann, q == 0 ? FANN_TRAIN_RPROP : FANN_TRAIN_QUICKPROP);
