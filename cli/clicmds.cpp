@@ -564,7 +564,8 @@ int fntrain(const Clargstype& args, std::FILE* out, std::FILE* err) {
 
 // ---------------------------------------------------------------- test, eval, info
 
-// test --labelled: the summary of the net's answers to a labelled file.
+// test --labelled: the summary of the net's answers to a labelled file; the
+// answers go to the result file as a plain test's.
 int fntestlabelled(Cliclass* cli, Netdattype* netdat, const std::string& name, std::FILE* out,
                    std::FILE* err) {
   if (netdat->nettp != PER && netdat->nettp != MULPER)
@@ -578,13 +579,17 @@ int fntestlabelled(Cliclass* cli, Netdattype* netdat, const std::string& name, s
   }
   Labsumtype sum;
   Boolean ok = fnlabelledtest(cli->reg.fngetnet(netdat->netnr), n, in, o, &sum);
+  Boolean written = ok && fnoptestinputs(&cli->ops, netdat, n, in) ? T : F;
   Memclass::fnsysfree(reinterpret_cast<char*>(in));
   Memclass::fnsysfree(reinterpret_cast<char*>(o));
   if (!ok) return fnfail(err, "the net has no outputs");
+  if (!written) return fnfailmsg(MSGTESTFAIL);
   std::string text = fnlabelledtext(sum);
+  std::string file = std::string("OUTPUT/") + netdat->netname + ".OUT";
   if (!json && !quiet) std::fputs(text.c_str(), out);
+  fnsay(out, fnpathof(file) + " written");
   Jsonobjclass j;
-  j.fnstr("net", netdat->netname).fnstr("labelled", "PATTERN/" + name + ".PAT");
+  j.fnstr("net", netdat->netname).fnstr("labelled", "PATTERN/" + name + ".PAT").fnstr("output", file);
   j.fnnum("patterns", sum.npat).fnnum("error", sum.er).fnnum("correct", sum.correct);
   j.fnnum("accuracy", sum.npat > 0 ? double(sum.correct) / sum.npat : 0.0);
   fnsayjson(out, j);

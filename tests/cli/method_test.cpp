@@ -1,5 +1,6 @@
 // talven-cli train with the learning rules, a validation file and early
 // stopping; test against a labelled file.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "tests/cli/clirun.h"
@@ -110,6 +111,10 @@ TEST_F(Climethodtest, LabelledTestGivesAccuracyAndConfusion) {
   EXPECT_NE(r.out.find("accuracy 80.00% (4 of 5)"), std::string::npos) << r.out;
   // Rows are the targets' classes: the last pattern's 1 was answered 0.
   EXPECT_NE(r.out.find("     1      2      0\n     2      1      2\n"), std::string::npos) << r.out;
+  // The answers go to the result file, one row per labelled pattern.
+  EXPECT_NE(r.out.find("OUTPUT/XOR.OUT written"), std::string::npos) << r.out;
+  std::string res = fnreadfile("OUTPUT/XOR.OUT");
+  EXPECT_EQ(std::count(res.begin(), res.end(), '\n'), 2 + 5) << res;
   Workspacetest::fnwritefile("PATTERN/XW.PAT", std::string("3 1 F F F T 1\n    I1      I2      I3      O1  \n   0.000   0.000   0.000   0.000\n"));
   r = fncli({"test", "XOR", "--labelled", "XW"});
   EXPECT_EQ(r.status, 1);
