@@ -2,6 +2,8 @@
 // reset by the vigilance test, and the weight changes of resonance.
 #include "engine/kinds/art1.h"
 
+#include <cmath>
+
 #include "engine/kinds/hamming.h"
 #include "engine/kinds/kindrun.h"
 
@@ -69,6 +71,11 @@ Boolean fnart1build(Netbasclass* net, Netdattype* netdat) {
 
 namespace {
 
+// Half a unit of the fourth decimal, as a net file keeps a weight: a
+// bottom-up weight read back differs from its exact value by no more, so a
+// loaded net that is stable does not count as changed when it is relearned.
+const float BKEPT = 0.0000501f;
+
 // The search over the weights w of the net.
 long32 fnart1searchw(Netbasclass* net, const Art1weightstype& w, const float* input, Boolean learn,
                      Boolean* changed, Art1tracetype* trace) {
@@ -120,7 +127,7 @@ long32 fnart1searchw(Netbasclass* net, const Art1weightstype& w, const float* in
         const float b = lpar * x / (lpar - 1.0f + float(nx));
         float* pb = w.b[size_t(best) * n + i];
         float* pt = w.t[size_t(best) * n + i];
-        if (*pb != b || *pt != x) ch = T;
+        if (std::fabs(*pb - b) > BKEPT || *pt != x) ch = T;
         *pb = b;
         *pt = x;
       }

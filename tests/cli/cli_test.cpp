@@ -615,6 +615,7 @@ TEST_F(Clitest, CompetitiveKindsThroughEveryCommand) {
   fnwritefile("som.csv", "0.1,0.1\n0.9,0.9\n0.1,0.9\n0.9,0.1\n0.5,0.5\n");
   fnwritefile("half.csv", "1,0.5,0,0\n");
   fnwritefile("one.csv", "1,0,0,0\n");
+  fnwritefile("pairs.csv", "1,1,0,0\n0,0,1,1\n");
   const Casetype cases[] = {
       {{"build", "H", "hamming", "--inputs", "4", "--outputs", "2", "--unipolar"}, 0, "", ""},
       {{"patterns", "import", "ham.csv", "H", "--inputs", "4", "--outputs", "0", "--binary-inputs"}, 0, "", ""},
@@ -627,6 +628,12 @@ TEST_F(Clitest, CompetitiveKindsThroughEveryCommand) {
       {{"train", "A"}, 0, "stable after 2 epochs, 0 inputs not placed", ""},
       {{"eval", "A", "0", "0", "1", "1"}, 0, "0 1 0\n", ""},
       {{"info", "A"}, 0, "vigilance 0.4\nL 2\nepochs 100\nepochs-trained 2\n", ""},
+      // Loaded with its weights rounded to the file's decimals (2/3 as
+      // 0.6667), a stable net is still stable: its first epoch changes nothing.
+      {{"build", "B", "art1", "--inputs", "4", "--outputs", "2"}, 0, "", ""},
+      {{"patterns", "import", "pairs.csv", "B", "--inputs", "4", "--outputs", "0", "--binary-inputs"}, 0, "", ""},
+      {{"train", "B"}, 0, "stable after 2 epochs,", ""},
+      {{"train", "B"}, 0, "stable after 1 epoch,", ""},
       {{"build", "K", "kohonen", "--rows", "2", "--cols", "2", "--seed", "4", "--epochs", "20"}, 0, "seed 4", ""},
       {{"patterns", "import", "som.csv", "K", "--inputs", "2", "--outputs", "0"}, 0, "", ""},
       {{"train", "K"}, 0, "trained 20 epochs, quantisation error", ""},
