@@ -99,9 +99,14 @@ void Dialogclass::fnexportonnx() {
     fnprintmsg(MSGNONET);
     return;
   }
+  // A net that has no model (not a perceptron) is refused before a file is chosen.
+  std::string model, why;
+  if (!fnonnxmodel(net, &model, &why)) {
+    fnprintmsgnote(MSGNOONNX, why.c_str());
+    return;
+  }
   std::string proposal = std::string(net->netname) + ".onnx";
   Pathdattype pd;
   if (!fnoutside(&pd, "Export ONNX", "ONNX models (*.onnx)", T, proposal.c_str())) return;
-  std::string why;
   if (!fnonnxexport(net, pd.path, &why)) fnprintmsgnote(MSGNOONNX, why.c_str());
 }

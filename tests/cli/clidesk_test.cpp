@@ -311,6 +311,14 @@ TEST_F(Clidesk, TheDesktopsCsvAndOnnxCommandsWriteWhatTheToolWrites) {
   fncommand(CMEXPORTONNX);
   EXPECT_EQ(fnscriptquestions(), std::vector<int>{15});
   EXPECT_EQ(fnreadfile("xor.onnx"), "old");
+  // A Hopfield net has no model: message 47 before any file is asked for.
+  fnscriptclear();
+  fncopyexample("LETTERS");
+  fnscriptdialog<Netdattype>("fnloaddlg", T, [](Netdattype* d) { std::strcpy(d->netname, "LETTERS"); });
+  fncommand(CMLOAD);
+  fnchoose("fnexportnetdlg", "LETTERS");
+  fncommand(CMEXPORTONNX);
+  EXPECT_EQ(fnscriptmessages(), std::vector<int>{47});
 }
 
 }  // namespace
