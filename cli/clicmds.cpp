@@ -116,8 +116,27 @@ int fnusage(std::FILE* err, const std::string& why) {
   return EXITUSAGE;
 }
 
+// why with the workspace's files (NET/..., PATTERN/..., INPUT/..., OUTPUT/...
+// where a word begins) named from the folder of -C, as the user gave it.
+std::string fnworkspaced(const std::string& why) {
+  if (workdir.empty()) return why;
+  static const char* const folders[] = {"NET/", "PATTERN/", "INPUT/", "OUTPUT/"};
+  std::string out;
+  for (size_t i = 0; i < why.size(); i++) {
+    Boolean start = i == 0 || why[i - 1] == ' ' || why[i - 1] == '(' || why[i - 1] == '"' ? T : F;
+    for (const char* f : folders)
+      if (start && why.compare(i, std::strlen(f), f) == 0) {
+        out += fnpathof(f);
+        i += std::strlen(f);
+        break;
+      }
+    if (i < why.size()) out += why[i];
+  }
+  return out;
+}
+
 int fnfail(std::FILE* err, const std::string& why) {
-  std::fprintf(err, "talven-cli: %s\n", why.c_str());
+  std::fprintf(err, "talven-cli: %s\n", fnworkspaced(why).c_str());
   return EXITFAIL;
 }
 

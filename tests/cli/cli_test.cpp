@@ -592,7 +592,10 @@ TEST_F(Clidirtest, FilesAfterDashCAreInDirAndNamedWithIt) {
       {"train XOR --curve nodir/c.csv", 1, ws + "/nodir/c.csv cannot be written"},
       {"patterns export XOR nodir/x.csv", 1, ws + "/nodir/x.csv could not be written"},
       {"weights XOR --png nodir/w.png", 1, ws + "/nodir/w.png could not be written: no such file or directory"},
+      // The store's reason names the file from the folder too.
+      {"patterns import xor.csv L --inputs 2 --outputs 1 --force", 1, ws + "/PATTERN/L.PAT: cannot be written"},
   };
+  std::filesystem::create_symlink("/nonexistent/l", dir / "PATTERN/L.PAT");
   for (const Dirtype& c : cases) {
     SCOPED_TRACE(c.args);
     std::string cmd = std::string(TALVEN_CLI) + " -C " + ws + " " + c.args + " 2> " + ws + "/err.txt >/dev/null";
