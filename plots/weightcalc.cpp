@@ -136,6 +136,9 @@ Boolean fnmatrices(Netbasclass* net, long32 inpiccols, std::vector<Matrixtype>* 
     m.th.assign(m.hasth ? (size_t)m.nrecv : 0, 0.0f);
     // Only the input layer forms a picture: a hidden layer's order is arbitrary.
     m.piccols = from == 0 ? fnpiccols(m.nsend, inpiccols) : 0;
+    // A map's node whose inputs form no picture: its weights as one row,
+    // the nodes still in the map's grid.
+    if (m.piccols == 0 && from == 0 && m.gridcols >= 1) m.piccols = m.nsend;
     m.maxabs = 0.0f;
     out->push_back(std::move(m));
   };

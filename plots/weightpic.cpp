@@ -85,8 +85,9 @@ void fnfields(const Matrixtype& m, const Paneltype& p, Picturetype* pic) {
     fnframe(pic, f.x - 1, f.y - 1, f.w + 2, f.h + 2, THCOLOUR);
     std::vector<Colourtype> px((size_t)f.w * f.h, BKCOLOUR);
     const float* row = m.w.data() + (size_t)r * m.nsend;
-    float mx = 0.0f;
-    for (long32 s = 0; s < m.nsend; s++) mx = std::max(mx, std::fabs(row[s]));
+    // A map's nodes all lie in the input space: one scale for all of them.
+    float mx = m.gridcols >= 1 ? m.maxabs : 0.0f;
+    for (long32 s = 0; m.gridcols < 1 && s < m.nsend; s++) mx = std::max(mx, std::fabs(row[s]));
     for (long32 s = 0; s < m.nsend; s++) {
       Colourtype c = fnweightcolour(row[s], mx);
       int cx = (int)(s % p.piccols) * p.fcell, cy = (int)(s / p.piccols) * p.fcell;
@@ -173,16 +174,20 @@ std::string fnwholine(const std::string& head, const std::string& netnr, const s
 
 }  // namespace
 
-std::vector<std::string> fnlegend(const Matrixtype& m, Drawtype draw) {
+std::vector<std::string> fnlegend(const Matrixtype& m, Drawtype draw, int maxchars) {
   char a[120], b[120];
-  std::snprintf(a, sizeof a, "%s: %ld x %ld%s", m.title.c_str(), (long)m.nsend, (long)m.nrecv,
-                m.hasth ? " + thresholds" : "");
-  if (draw == FIELDS)
-    std::snprintf(b, sizeof b, "fields of %ld x %ld, each in its own scale; largest |w| %s", (long)m.piccols,
-                  (long)((m.nsend + m.piccols - 1) / m.piccols), fnnum(m.maxabs).c_str());
-  else
-    std::snprintf(b, sizeof b, "largest |w| %s", fnnum(m.maxabs).c_str());
-  return {a, b};
+  std::snprintf(a, sizeof a, "%s: %ld x %ld", m.title.c_str(), (long)m.nsend, (long)m.nrecv);
+  std::string head = fnwholine(a, "", {m.hasth ? " + thresholds" : ""}, maxchars);
+  std::string largest = "largest |w| " + fnnum(m.maxabs);
+  if (draw != FIELDS) return {head, fncut(largest, maxchars)};
+  std::snprintf(b, sizeof b, "fields of %ld x %ld", (long)m.piccols, (long)((m.nsend + m.piccols - 1) / m.piccols));
+  // Where the line is too long the words on the scale go first, then the size.
+  std::string full = b + std::string(m.gridcols >= 1 ? " in one scale" : ", each in its own scale") + "; " + largest;
+  std::string shorter = b + std::string("; ") + largest;
+  std::string line = maxchars <= 0 || (int)full.size() <= maxchars ? full
+                     : (int)shorter.size() <= maxchars            ? shorter
+                                                                  : fncut(largest, maxchars);
+  return {head, line};
 }
 
 Boolean fnfanout(const std::vector<Matrixtype>& mats, long32 k, long32 r, std::vector<float>* out) {
@@ -247,7 +252,11 @@ void fnpicture(const std::vector<Matrixtype>& mats, const Layouttype& lay, const
     else if (p.draw == IMAGE) fnimage(m, p, pic);
     else fnfields(m, p, pic);
     if (state.on) fnstate(m, p, state, pic);
-    std::vector<std::string> leg = fnlegend(m, p.draw);
+    // A legend ends before the next panel to its right, and within the picture.
+    int room = view.w - MARGIN - p.left;
+    for (const Paneltype& q : lay.panels)
+      if (q.left > p.left && q.legendy == p.legendy) room = std::min(room, q.left - p.left - view.chx);
+    std::vector<std::string> leg = fnlegend(m, p.draw, std::max(1, room / std::max(1, view.chx)));
     // A narrow panel at the right edge keeps its legend within the picture.
     for (size_t i = 0; i < leg.size(); i++) {
       int lx = std::max(0, std::min(p.left, view.w - MARGIN - (int)leg[i].size() * view.chx));

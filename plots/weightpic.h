@@ -67,8 +67,9 @@ void fnpicture(const std::vector<weightcalc::Matrixtype>& mats, const weightcalc
 void fnplainpicture(const std::vector<weightcalc::Matrixtype>& mats, long32 k,
                     const weightcalc::Viewtype& view, Picturetype* pic);
 
-// The legend of matrix m: its sizes, and the largest weight.
-std::vector<std::string> fnlegend(const weightcalc::Matrixtype& m, weightcalc::Drawtype draw);
+// The legend of matrix m: its sizes, and the largest weight; each line
+// within maxchars (0: any length).
+std::vector<std::string> fnlegend(const weightcalc::Matrixtype& m, weightcalc::Drawtype draw, int maxchars);
 // The lines about the chosen neuron: who it is (with its threshold, the
 // chosen weight, its output), its fan-in and its fan-out with their
 // numbers, and the state's label; each at most maxchars characters

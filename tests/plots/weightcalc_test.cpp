@@ -429,8 +429,19 @@ TEST(WeightPicture, StateStripsAndTexts) {
               {39, "Layer 2 -> 3, neuron 1 of 1"},
               {20, "Layer 2 -> 3, neuron"}};
   for (const Cut& c : cuts) EXPECT_EQ(fndetail(mats, sel, Statetype(), c.maxchars)[0], c.line);
-  EXPECT_EQ(fnlegend(mats[0], HINTON)[0], "Layer 1 -> 2: 2 x 2 + thresholds");
-  EXPECT_EQ(fnlegend(mats[0], HINTON)[1], "largest |w| 2");
+  EXPECT_EQ(fnlegend(mats[0], HINTON, 0)[0], "Layer 1 -> 2: 2 x 2 + thresholds");
+  EXPECT_EQ(fnlegend(mats[0], HINTON, 0)[1], "largest |w| 2");
+  // A field legend that would run into the next panel leaves out the words
+  // on the scale first, then the size.
+  Matrixtype f = mats[0];
+  f.piccols = 2;
+  struct Leg {
+    int maxchars;
+    const char* line;
+  } legs[] = {{0, "fields of 2 x 1, each in its own scale; largest |w| 2"},
+              {40, "fields of 2 x 1; largest |w| 2"},
+              {20, "largest |w| 2"}};
+  for (const Leg& l : legs) EXPECT_EQ(fnlegend(f, FIELDS, l.maxchars)[1], l.line) << l.maxchars;
 }
 
 TEST(WeightFiles, CsvPngAndSvg) {
@@ -466,7 +477,8 @@ TEST(WeightFiles, CsvPngAndSvg) {
   std::string svg = fnsvg(pic);
   EXPECT_NE(svg.find("width=\"200\" height=\"200\""), std::string::npos);
   EXPECT_NE(svg.find("<rect x=\"14\" y=\"14\" width=\"14\" height=\"14\" fill=\"#c81e1e\"/>"), std::string::npos);
-  EXPECT_NE(svg.find(">Layer 1 -&gt; 2: 2 x 2 + thresholds</text>"), std::string::npos);
+  // The first panel's legend ends before the second panel: without its "+ thresholds".
+  EXPECT_NE(svg.find(">Layer 1 -&gt; 2: 2 x 2</text>"), std::string::npos) << svg;
   // A text's top at y: its baseline an ascent lower, without dominant-baseline,
   // which some renderers ignore (the text then lies over the diagram above it).
   Picturetype one;
