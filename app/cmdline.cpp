@@ -13,8 +13,8 @@ namespace {
 
 const char* const USAGE =
     "Usage: talven [OPTION]... [DIR]\n"
-    "A simulator of classic neural networks: Hopfield, BAM, perceptron and\n"
-    "multilayer perceptron.\n"
+    "A simulator of classic neural networks: Hopfield, BAM, perceptron,\n"
+    "multilayer perceptron, Hamming, ART1 and Kohonen nets.\n"
     "\n"
     "DIR is the workspace: a folder with the folders NET, PATTERN, INPUT and\n"
     "OUTPUT (those missing are made). Without DIR, the current folder is the\n"

@@ -15,8 +15,8 @@ Handle owner = 0;
 
 const char* const ABOUTTEXT =
     "Talven 1.0\n\n"
-    "A simulator of classic neural nets: Hopfield, BAM, perceptron and "
-    "multilayer perceptron.\n"
+    "A simulator of classic neural nets: Hopfield, BAM, perceptron, "
+    "multilayer perceptron, Hamming, ART1 and Kohonen nets.\n"
     "Nets and patterns are kept as text files in the folders NET, PATTERN, "
     "INPUT and OUTPUT of the current folder.";
 
