@@ -143,6 +143,18 @@ TEST(WeightMatrices, PrototypesOfTheCompetitiveKinds) {
   Layouttype lay = fnlayout(mats, Viewtype{400, 400, 8, 16, T, F});
   EXPECT_EQ(lay.panels[0].draw, FIELDS);
   EXPECT_EQ(lay.panels[0].gcols, 3);
+  // A map of 2 inputs, no picture: each node a field of one row, still in
+  // the map's grid.
+  Netdattype d2 = fnrec(KOHONEN, 2, {}, 0);
+  d2.kindpar.rows = 2;
+  d2.kindpar.cols = 3;
+  Net som2(d2);
+  ASSERT_TRUE(fnmatrices(&som2.net, 0, &mats));
+  EXPECT_EQ(mats[0].piccols, 2);
+  lay = fnlayout(mats, Viewtype{400, 400, 8, 16, T, F});
+  EXPECT_EQ(lay.panels[0].draw, FIELDS);
+  EXPECT_EQ(lay.panels[0].gcols, 3);
+  EXPECT_EQ(lay.panels[0].picrows, 1);
   // The state: the input and the winner's one-hot output.
   const float in[9] = {1, 0, 1, 0, 1, 0, 1, 0, 1};
   std::vector<std::vector<float>> outs;
@@ -442,6 +454,8 @@ TEST(WeightPicture, StateStripsAndTexts) {
               {40, "fields of 2 x 1; largest |w| 2"},
               {20, "largest |w| 2"}};
   for (const Leg& l : legs) EXPECT_EQ(fnlegend(f, FIELDS, l.maxchars)[1], l.line) << l.maxchars;
+  f.gridcols = 3;  // a map's nodes share one scale
+  EXPECT_EQ(fnlegend(f, FIELDS, 0)[1], "fields of 2 x 1 in one scale; largest |w| 2");
 }
 
 TEST(WeightFiles, CsvPngAndSvg) {
