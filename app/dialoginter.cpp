@@ -108,5 +108,5 @@ void Dialogclass::fnexportonnx() {
   std::string proposal = std::string(net->netname) + ".onnx";
   Pathdattype pd;
   if (!fnoutside(&pd, "Export ONNX", "ONNX models (*.onnx)", T, proposal.c_str())) return;
-  if (!fnonnxexport(net, pd.path, &why)) fnprintmsgnote(MSGNOONNX, why.c_str());
+  if (!fnonnxwrite(model, pd.path, &why)) fnprintmsgnote(MSGNOONNX, why.c_str());
 }

@@ -255,10 +255,13 @@ Boolean fnonnxmodel(Netbasclass* net, std::string* model, std::string* why) {
   return T;
 }
 
-Boolean fnonnxexport(Netbasclass* net, const char* path, std::string* why) {
-  std::string model;
-  if (!fnonnxmodel(net, &model, why)) return F;
+Boolean fnonnxwrite(const std::string& model, const char* path, std::string* why) {
   if (fnwritetext(path, model)) return T;
   *why = std::string(path) + " could not be written: " + wsys::fnlasterror();
   return F;
+}
+
+Boolean fnonnxexport(Netbasclass* net, const char* path, std::string* why) {
+  std::string model;
+  return fnonnxmodel(net, &model, why) && fnonnxwrite(model, path, why) ? T : F;
 }

@@ -18,5 +18,7 @@
 Boolean fnonnxmodel(Netbasclass* net, std::string* model, std::string* why);
 // The model written to path (replacing it only when complete).
 Boolean fnonnxexport(Netbasclass* net, const char* path, std::string* why);
+// A model of fnonnxmodel written to path, as fnonnxexport writes it.
+Boolean fnonnxwrite(const std::string& model, const char* path, std::string* why);
 
 #endif

@@ -101,11 +101,7 @@ Boolean fnqtgendlg(Gendlgtype* gd) {
   kind->setObjectName("kind");
   for (int k = 0; k < GENKINDS; k++) kind->addItem(fngenname(Genkindtype(k)));
   kind->setCurrentIndex(gd->gen.kind);
-  auto* name = new QLineEdit(&d.dlg);
-  name->setObjectName("name");
-  name->setMaxLength(8);
-  name->setText(gd->name);
-  fnuppernames(name);
+  QLineEdit* name = fnnameedit(&d.dlg, "name", QString::fromLatin1(gd->name));
   auto* count = new QSpinBox(&d.dlg);
   count->setObjectName("count");
   count->setRange(0, 1000000);
@@ -243,11 +239,7 @@ Boolean fnqtdataimpdlg(Dataimpdlgtype* di) {
   auto* form = new QFormLayout;
   QLineEdit* name = nullptr;
   if (di->kind != DATACSV) {
-    name = new QLineEdit(&d.dlg);
-    name->setObjectName("name");
-    name->setMaxLength(8);
-    name->setText(di->name);
-    fnuppernames(name);
+    name = fnnameedit(&d.dlg, "name", QString::fromLatin1(di->name));
     form->addRow("&Name (PATTERN):", name);
   }
   QCheckBox* bipolar = nullptr;
@@ -273,11 +265,7 @@ Boolean fnqtdataimpdlg(Dataimpdlgtype* di) {
     scale->setObjectName("scale");
     scale->addItems({"as they are", "min-max into the range", "z-score / 3, clipped", "like the file:"});
     scale->setCurrentIndex(di->scale);
-    like = new QLineEdit(&d.dlg);
-    like->setObjectName("likename");
-    like->setMaxLength(8);
-    like->setText(di->likename);
-    fnuppernames(like);
+    like = fnnameedit(&d.dlg, "likename", QString::fromLatin1(di->likename));
     form->addRow("&Scale the inputs:", scale);
     form->addRow("Scaling &file (NAME.SCL):", like);
     auto follow = [scale, like](int k) { like->setEnabled(k == 3); };

@@ -109,10 +109,7 @@ QLineEdit* fnaddfilepicker(Qtdlgclass* d, const QString& caption, const char* st
   const QStringList names = fnnetfiles();
   list->addItems(names);
   if (names.isEmpty()) list->addItem("(no net files in the folder NET)"), list->setEnabled(false);
-  auto* edit = new QLineEdit(QString::fromLatin1(start), &d->dlg);
-  edit->setObjectName(objname);
-  edit->setMaxLength(8);
-  fnuppernames(edit);
+  QLineEdit* edit = fnnameedit(&d->dlg, objname, QString::fromLatin1(start));
   auto* form = new QFormLayout;
   form->addRow(label, edit);
   if (formout) *formout = form;
@@ -274,10 +271,7 @@ Boolean fnqtcopydlg(Netdattype* netdat) {
   QFormLayout* form = nullptr;
   QLineEdit* src = fnaddfilepicker(&d, "Copy which net file of the folder NET?", netdat->netname,
                                    "name", "Copy &from:", &form);
-  auto* dst = new QLineEdit(QString::fromLatin1(netdat->newname), &d.dlg);
-  dst->setObjectName("newname");
-  dst->setMaxLength(8);
-  fnuppernames(dst);
+  QLineEdit* dst = fnnameedit(&d.dlg, "newname", QString::fromLatin1(netdat->newname));
   form->addRow("Copy &to:", dst);  // in the same form: the fields line up
   d.check = [src, dst] {
     QString why = fnfilenamecheck(src->text(), true, "Copy from");
@@ -409,10 +403,7 @@ Boolean fnqtnetinfdlg(Netdattype* netdat) {
   Qtdlgclass d("Build Net", "netdlg");
   d.fnoktext("Next");
   auto* form = new QFormLayout;
-  auto* name = new QLineEdit(QString::fromLatin1(netdat->netname), &d.dlg);
-  name->setObjectName("name");
-  name->setMaxLength(8);
-  fnuppernames(name);
+  QLineEdit* name = fnnameedit(&d.dlg, "name", QString::fromLatin1(netdat->netname));
   name->setPlaceholderText("1 to 8 letters, digits, _ or -");
   auto* kind = new QComboBox(&d.dlg);
   kind->setObjectName("kind");

@@ -104,10 +104,7 @@ QButtonGroup* fnaddkinds(Qtdlgclass* d, int nkinds, int current) {
 QLineEdit* fnaddpicker(Qtdlgclass* d, QButtonGroup* kinds, const QString& objname) {
   auto* list = new QListWidget(&d->dlg);
   list->setObjectName(objname + "list");
-  auto* edit = new QLineEdit(&d->dlg);
-  edit->setObjectName(objname);
-  edit->setMaxLength(8);
-  fnuppernames(edit);
+  QLineEdit* edit = fnnameedit(&d->dlg, objname);
   auto fill = [list, kinds] {
     list->clear();
     const QStringList names = fnpatfiles(kinds->checkedId() < 0 ? 0 : kinds->checkedId());
@@ -206,10 +203,7 @@ Boolean fnqtpatdatdlg(Netpattype* p) {
   if (!qApp || !p) return F;
   Qtdlgclass d(p->test ? "New Test Pattern File" : "New Training Pattern File", "patdlg");
   auto* form = new QFormLayout;
-  auto* name = new QLineEdit(&d.dlg);
-  name->setObjectName("name");
-  name->setMaxLength(8);
-  fnuppernames(name);
+  QLineEdit* name = fnnameedit(&d.dlg, "name");
   // A positive ninneu is the caller's proposal (the columns of an imported file).
   long32 in0 = p->ninneu > 0 && p->ninneu <= PATMAXVALUES ? p->ninneu : p->test ? 1 : 0;
   QSpinBox* nin = fnnumberspin(&d.dlg, "ninneu", 0, PATMAXVALUES, in0);
@@ -255,10 +249,7 @@ Boolean fnqtpatcopydlg(Netpattype* p) {
   d.lay->addWidget(new QLabel("Kind of pattern file:", &d.dlg));
   QButtonGroup* kinds = fnaddkinds(&d, 3, 0);
   QLineEdit* src = fnaddpicker(&d, kinds, "name");
-  auto* target = new QLineEdit(&d.dlg);
-  target->setObjectName("newname");
-  target->setMaxLength(8);
-  fnuppernames(target);
+  QLineEdit* target = fnnameedit(&d.dlg, "newname");
   auto* form = new QFormLayout;
   form->addRow("Copy to:", target);
   d.lay->addLayout(form);
@@ -289,10 +280,7 @@ Boolean fnqtnoisedlg(Noisedattype* n) {
   d.lay->addWidget(new QLabel("Binary pattern file to copy with noise:", &d.dlg));
   QButtonGroup* kinds = fnaddkinds(&d, 3, n->output ? 2 : n->test ? 1 : 0);
   QLineEdit* src = fnaddpicker(&d, kinds, "name");
-  auto* target = new QLineEdit(&d.dlg);
-  target->setObjectName("newname");
-  target->setMaxLength(8);
-  fnuppernames(target);
+  QLineEdit* target = fnnameedit(&d.dlg, "newname");
   auto* percent = new QSpinBox(&d.dlg);
   percent->setObjectName("percent");
   percent->setRange(0, 100);

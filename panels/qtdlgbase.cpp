@@ -97,6 +97,14 @@ void fnuppernames(QLineEdit* edit) {
   });
 }
 
+QLineEdit* fnnameedit(QWidget* parent, const QString& objname, const QString& text) {
+  auto* edit = new QLineEdit(text, parent);
+  edit->setObjectName(objname);
+  edit->setMaxLength(8);
+  fnuppernames(edit);
+  return edit;
+}
+
 Qtdlgclass::Qtdlgclass(const QString& title, const QString& name)
     : dlg(fnowner()) {
   dlg.setWindowTitle(title);

@@ -53,5 +53,8 @@ QSpinBox* fnnumberspin(QWidget* parent, const QString& name, int lo, int hi, int
 int fnspinvalue(const QSpinBox* spin);
 // Names typed in lower case are taken in upper case: one name, one file.
 void fnuppernames(QLineEdit* edit);
+// A field for the name of a file in a workspace folder: at most 8
+// characters, taken in upper case, starting with text.
+QLineEdit* fnnameedit(QWidget* parent, const QString& objname, const QString& text = QString());
 
 #endif

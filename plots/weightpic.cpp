@@ -85,9 +85,13 @@ void fnfields(const Matrixtype& m, const Paneltype& p, Picturetype* pic) {
     fnframe(pic, f.x - 1, f.y - 1, f.w + 2, f.h + 2, THCOLOUR);
     std::vector<Colourtype> px((size_t)f.w * f.h, BKCOLOUR);
     const float* row = m.w.data() + (size_t)r * m.nsend;
-    // A map's nodes all lie in the input space: one scale for all of them.
-    float mx = m.gridcols >= 1 ? m.maxabs : 0.0f;
-    for (long32 s = 0; m.gridcols < 1 && s < m.nsend; s++) mx = std::max(mx, std::fabs(row[s]));
+    // A map's nodes all lie in the input space: one scale for all of them;
+    // any other field in its own.
+    float mx = m.maxabs;
+    if (m.gridcols < 1) {
+      mx = 0.0f;
+      for (long32 s = 0; s < m.nsend; s++) mx = std::max(mx, std::fabs(row[s]));
+    }
     for (long32 s = 0; s < m.nsend; s++) {
       Colourtype c = fnweightcolour(row[s], mx);
       int cx = (int)(s % p.piccols) * p.fcell, cy = (int)(s / p.piccols) * p.fcell;
