@@ -858,6 +858,37 @@ Boolean fnimportdata(const Clargstype& args, Csvimporttype* imp, Csvscalingtype*
   return T;
 }
 
+// The command's pattern file exists: refused unless --force.
+Boolean fnpatexists(const Clargstype& args, Fileclass* fs, const Netpattype& netpat, std::FILE* err,
+                    int* status) {
+  if (fnoption(args, "force") || !fs->fnfileexists(netpat.test ? FINP : FPAT, netpat.fname)) return F;
+  *status = fnfail(err, fnpathof(fnpatpath(netpat)) + " exists; give --force to overwrite it");
+  return T;
+}
+
+// A CSV or FANN file (args.words[0]) read into netpat's file, and what the
+// import did said. The pattern file keeps three decimals: a value it would
+// change is said, or with --exact refuses the file.
+int fnimportwrite(const Clargstype& args, Fileclass* fs, Netpattype* netpat, Csvimporttype* imp,
+                  std::FILE* out, std::FILE* err) {
+  std::string why;
+  if (!fncsvimportwith(fs, args.words[0].c_str(), netpat, imp, &why)) {
+    if (imp->refused)
+      return fnfail(err, fnpathof(args.words[0]) + ": " + why + " (--exact): " + fnpathof(fnpatpath(*netpat)) +
+                             " is not written");
+    return fnfail(err, fnwhy(why, args.words[0]));
+  }
+  if (imp->rounded > 0 && !quiet)
+    std::fprintf(err, "talven-cli: note: %s\n", fncsvroundedtext(imp->rounded, imp->maxchange).c_str());
+  std::string said = fncsvsaid(*imp);
+  if (!said.empty() && !quiet && !json) std::fputs(said.c_str(), out);
+  if (imp->scaling.method != CSVNOSCALE || !imp->scaling.classes.empty())
+    fnsay(out, "scaling written to " + fnpathof(fnscalingpath(netpat->fname, netpat->test)));
+  fnsay(out, std::to_string(imp->npat) + (imp->npat == 1 ? " pattern" : " patterns") + " written to " +
+                 fnpathof(fnpatpath(*netpat)));
+  return EXITOK;
+}
+
 int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   int status = EXITOK;
   Netpattype netpat;
@@ -889,27 +920,10 @@ int fnpatimport(const Clargstype& args, std::FILE* out, std::FILE* err) {
   }
   imp.opt.exact = fnoption(args, "exact") ? T : F;
   Fileclass fs;
-  if (fs.fnfileexists(netpat.test ? FINP : FPAT, netpat.fname) && !fnoption(args, "force"))
-    return fnfail(err, fnpathof(fnpatpath(netpat)) + " exists; give --force to overwrite it");
+  if (fnpatexists(args, &fs, netpat, err, &status)) return status;
   // The first pass only counts the rows; they are checked as they are written.
   imp.opt.check = F;
-  // The pattern file keeps three decimals: a value it would change is said,
-  // or with --exact refuses the file.
-  auto rounding = [&imp] { return fncsvroundedtext(imp.rounded, imp.maxchange); };
-  if (!fncsvimportwith(&fs, args.words[0].c_str(), &netpat, &imp, &why)) {
-    if (imp.refused)
-      return fnfail(err, fnpathof(args.words[0]) + ": " + rounding() + " (--exact): " +
-                             fnpathof(fnpatpath(netpat)) + " is not written");
-    return fnfail(err, fnwhy(why, args.words[0]));
-  }
-  if (imp.rounded > 0 && !quiet) std::fprintf(err, "talven-cli: note: %s\n", rounding().c_str());
-  long32 rows = imp.npat;
-  std::string said = fncsvsaid(imp);
-  if (!said.empty() && !quiet && !json) std::fputs(said.c_str(), out);
-  if (imp.scaling.method != CSVNOSCALE || !imp.scaling.classes.empty())
-    fnsay(out, "scaling written to " + fnpathof(fnscalingpath(netpat.fname, netpat.test)));
-  fnsay(out, std::to_string(rows) + (rows == 1 ? " pattern" : " patterns") + " written to " + fnpathof(fnpatpath(netpat)));
-  return EXITOK;
+  return fnimportwrite(args, &fs, &netpat, &imp, out, err);
 }
 
 int fnpatimportidx(const Clargstype& args, std::FILE* out, std::FILE* err) {
@@ -927,8 +941,7 @@ int fnpatimportidx(const Clargstype& args, std::FILE* out, std::FILE* err) {
     return fnusage(err, why.empty() ? "--threshold needs a number from 1 to 255" : why);
   netpat.unipol = fnflag(args, "unipolar", "bipolar", T);
   Fileclass fs;
-  if (fs.fnfileexists(FPAT, netpat.fname) && !fnoption(args, "force"))
-    return fnfail(err, fnpathof(fnpatpath(netpat)) + " exists; give --force to overwrite it");
+  if (fnpatexists(args, &fs, netpat, err, &status)) return status;
   if (!fnidxconvert(&fs, args.words[0].c_str(), args.words[1].c_str(), opt, &netpat, &why))
     return fnfail(err, why);
   fnsay(out, std::to_string(netpat.npat) + (netpat.npat == 1 ? " pattern" : " patterns") + " of " +
@@ -950,24 +963,8 @@ int fnpatimportfann(const Clargstype& args, std::FILE* out, std::FILE* err) {
   netpat.inbin = fnflag(args, "binary-inputs", "continuous-inputs", F);
   netpat.outbin = fnflag(args, "binary-outputs", "continuous-outputs", F);
   Fileclass fs;
-  if (fs.fnfileexists(FPAT, netpat.fname) && !fnoption(args, "force"))
-    return fnfail(err, fnpathof(fnpatpath(netpat)) + " exists; give --force to overwrite it");
-  std::string why;
-  if (!fncsvimportwith(&fs, args.words[0].c_str(), &netpat, &imp, &why)) {
-    if (imp.refused)
-      return fnfail(err, fnpathof(args.words[0]) + ": " + why + " (--exact): " + fnpathof(fnpatpath(netpat)) +
-                             " is not written");
-    return fnfail(err, fnwhy(why, args.words[0]));
-  }
-  if (imp.rounded > 0 && !quiet)
-    std::fprintf(err, "talven-cli: note: %s\n", fncsvroundedtext(imp.rounded, imp.maxchange).c_str());
-  std::string said = fncsvsaid(imp);
-  if (!said.empty() && !quiet && !json) std::fputs(said.c_str(), out);
-  if (imp.scaling.method != CSVNOSCALE)
-    fnsay(out, "scaling written to " + fnpathof(fnscalingpath(netpat.fname, F)));
-  fnsay(out, std::to_string(imp.npat) + (imp.npat == 1 ? " pattern" : " patterns") + " written to " +
-                 fnpathof(fnpatpath(netpat)));
-  return EXITOK;
+  if (fnpatexists(args, &fs, netpat, err, &status)) return status;
+  return fnimportwrite(args, &fs, &netpat, &imp, out, err);
 }
 
 int fnpatexport(const Clargstype& args, std::FILE* out, std::FILE* err) {
