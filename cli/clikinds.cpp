@@ -16,12 +16,6 @@ const Kindopttype kindopts[] = {
 
 const char* fnkindword(Nettype tp) { return tp == HAM ? "hamming" : tp == CARGROS ? "art1" : "kohonen"; }
 
-std::string fng(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
-
 }  // namespace
 
 Boolean fnkindcompetitive(Nettype tp) { return tp == HAM || tp == CARGROS || tp == KOHONEN ? T : F; }

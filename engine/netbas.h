@@ -28,6 +28,7 @@ enum Nettype : int16 {
 const long32 MAXHIDLAY = 999;   // hidden layers per net
 const long32 MAXLISTNEL = 100;  // objects in a numbered list
 const long32 NETNAMELEN = 8;    // characters of a net name
+const int NETDECIMALS = 4;      // decimals of a weight or threshold in a net file
 const long32 MEMBLOCKSIZE = 16384;
 const long32 MEMMAXBLOCKS = 2048;  // the least the pool limit may be (32 MiB)
 

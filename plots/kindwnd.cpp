@@ -73,7 +73,7 @@ Boolean Kindwndclass::fncreatrecallwin(Wnddattype* wnddat, Netbasclass* nt, cons
 
 // The MDI child titled title + the net's name, cascading from the last.
 Boolean Kindwndclass::fnopen(Wnddattype* wnddat, const char* title) {
-  std::strncpy(netname, net->netname, 8);
+  std::snprintf(netname, sizeof netname, "%s", net->netname);
   hparwnd = wnddat->hclwnd;
   happwnd = wnddat->hwnd;
   hmenu = wnddat->hkindmenu;

@@ -736,7 +736,7 @@ Boolean Fileclass::fnwritelink(long32 nr, const float* weight) {
   int len = 0;
   if (weight) {
     s[n++] = ' ';
-    if (!fnfmttext(s + n, *weight, 4, &len)) return fnfailvalue(*weight, 4);
+    if (!fnfmttext(s + n, *weight, NETDECIMALS, &len)) return fnfailvalue(*weight, NETDECIMALS);
   }
   return fnputshort(s, n + len);
 }

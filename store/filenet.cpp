@@ -148,7 +148,7 @@ Boolean Fileclass::fnputlayer(Neulisttype* list, long32 n, long32 first) {
 Boolean Fileclass::fnwriteneu(Neurontype* tneu) {
   if (tneu->func < HLIM || tneu->func > INP) return fnfailat(0, "no transfer function");
   Boolean ok = fnwritelong(tneu->nr) && fnfwrite(tneu->unipol ? " 1 " : " 0 ") &&
-               fnfwrite(funcwords[tneu->func]) && fnfwrite(" ") && fnwritefloat(tneu->thres, 4);
+               fnfwrite(funcwords[tneu->func]) && fnfwrite(" ") && fnwritefloat(tneu->thres, NETDECIMALS);
   if (ok && tneu->neuinlist) {
     ok = fnfwrite(" IN");
     for (Neurontype::Ilisttype* in = tneu->neuinlist; ok && in; in = in->next)

@@ -71,9 +71,10 @@ Boolean fnart1build(Netbasclass* net, Netdattype* netdat) {
 
 namespace {
 
-// Half a unit of the fourth decimal, as a net file keeps a weight: a
-// bottom-up weight read back differs from its exact value by no more, so a
-// loaded net that is stable does not count as changed when it is relearned.
+// Half a unit of the last decimal a net file keeps of a weight: a bottom-up
+// weight read back differs from its exact value by no more, so a loaded net
+// that is stable does not count as changed when it is relearned.
+static_assert(NETDECIMALS == 4, "BKEPT is half a unit of the fourth decimal");
 const float BKEPT = 0.0000501f;
 
 // The search over the weights w of the net.

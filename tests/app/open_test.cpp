@@ -100,9 +100,14 @@ TEST_F(Opentest, DroppedFilesOpenByTheirKindAndOutsideOnesAreCopiedInAfterAsking
     EXPECT_EQ(fnscriptquestions(), c.questions) << c.what;
     EXPECT_EQ(fnscriptmessages(), c.messages) << c.what;
     EXPECT_EQ(fnscriptleft(), 0) << c.what;
-    if (*c.loaded) EXPECT_NE(maindialog.fncheckname(c.loaded), 0) << c.what;
-    else EXPECT_EQ(maindialog.fnnumnet(), nets) << c.what;
-    if (*c.copied) EXPECT_EQ(fnread(c.copied), fnread(c.path)) << c.what;
+    if (*c.loaded) {
+      EXPECT_NE(maindialog.fncheckname(c.loaded), 0) << c.what;
+    } else {
+      EXPECT_EQ(maindialog.fnnumnet(), nets) << c.what;
+    }
+    if (*c.copied) {
+      EXPECT_EQ(fnread(c.copied), fnread(c.path)) << c.what;
+    }
     EXPECT_EQ(fnchildren("Table").size(), c.tables) << c.what;
   }
   EXPECT_FALSE(fs::exists("NET/A NAME.NET"));

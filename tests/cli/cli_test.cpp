@@ -602,7 +602,9 @@ TEST_F(Clidirtest, FilesAfterDashCAreInDirAndNamedWithIt) {
     int r = std::system(cmd.c_str());
     EXPECT_EQ(WEXITSTATUS(r), c.status);
     std::string err = fnreadfile(ws + "/err.txt");
-    if (!c.err.empty()) EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    if (!c.err.empty()) {
+      EXPECT_NE(err.find(c.err), std::string::npos) << err;
+    }
   }
   EXPECT_TRUE(std::filesystem::exists(dir / "PATTERN/P.PAT"));
   std::filesystem::current_path(dir);

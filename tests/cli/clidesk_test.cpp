@@ -196,7 +196,9 @@ TEST_F(Clidesk, TrainEqualsTheTrainingWindowAndTestEqualsNetTest) {
     train.push_back(curve);
     EXPECT_EQ(fnclielsewhere(train, std::string("NET/") + c.name + ".NET", c.steps ? 3 : 0), desknet);
     // The window's error history is the tool's curve, every epoch of it.
-    if (std::filesystem::exists("window.csv")) EXPECT_EQ(fnreadfile("window.csv"), fnreadfile(curve));
+    if (std::filesystem::exists("window.csv")) {
+      EXPECT_EQ(fnreadfile("window.csv"), fnreadfile(curve));
+    }
     std::filesystem::remove("window.csv");
     fnwritefile(std::string("NET/") + c.name + ".NET", desknet);
     std::filesystem::remove(std::string("OUTPUT/") + c.name + ".OUT");

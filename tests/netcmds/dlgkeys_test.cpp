@@ -229,7 +229,7 @@ TEST_F(Dlgkeys, EveryDialogHasOneLetterPerFieldAndOpensOnAField) {
     QTimer::singleShot(0, [&faults] {
       auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dlg) return;
-      QTest::qWaitForWindowActive(dlg);
+      (void)QTest::qWaitForWindowActive(dlg);
       faults = fnkeyfaults(dlg);
       dlg->reject();
     });
@@ -281,7 +281,7 @@ TEST_F(Dlgkeys, KeysAloneChooseInThePatternDialogs) {
     QTimer::singleShot(0, [&c] {
       auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dlg, nullptr);
-      QTest::qWaitForWindowActive(dlg);
+      (void)QTest::qWaitForWindowActive(dlg);
       fnpress(c.keys);
       if (dlg->isVisible()) dlg->reject();  // refused: fail, do not hang
     });
