@@ -187,10 +187,17 @@ void Kindwndclass::fndrawart(Handle hdc, int x, int y, int w, int h) {
   const long32 m = net->noutneu, n = net->ninneu, pc = somcalc::fnpiccols(n), pr = (n + pc - 1) / pc;
   std::vector<long32> members(static_cast<size_t>(m), 0);
   if (net->nettp == CARGROS) fnart1members(net, pats.data(), npat, members.data());
-  const long32 percol = std::max<long32>(1, std::min<long32>(m, w / std::max<long32>(1, pc * 4 + chx * 2)));
+  auto labelof = [&](long32 j, long32 count, char* label, size_t size) {
+    if (net->nettp == HAM) std::snprintf(label, size, "%ld", long(j + 1));
+    else std::snprintf(label, size, "%ld: %ld", long(j + 1), long(count));
+  };
+  char widest[48];
+  labelof(m - 1, m > 0 ? *std::max_element(members.begin(), members.end()) : 0, widest, sizeof widest);
+  const long32 percol = somcalc::fnprotopercol(m, w, int(pc) * 4, int(std::strlen(widest)) * chx, chx);
   const long32 nrow = (m + percol - 1) / percol;
   const int cellw = int(std::max<long32>(1, (w / percol - chx * 2) / pc));
-  const int cellh = int(std::max<long32>(1, (h / std::max<long32>(1, nrow) - chy * 2) / pr));
+  // A row holds the label line, the picture and half a line of space.
+  const int cellh = int(std::max<long32>(1, (h / std::max<long32>(1, nrow) - chy - chy / 2) / pr));
   const int cell = std::max(1, std::min(cellw, cellh));
   std::vector<float> t(static_cast<size_t>(n));
   for (long32 j = 0; j < m; j++) {
@@ -201,8 +208,7 @@ void Kindwndclass::fndrawart(Handle hdc, int x, int y, int w, int h) {
       fnbox(hdc, cx, cy, cx + cell, cy + cell, t[size_t(i)] > 0.5f ? wsys::fnrgb(0, 0, 0) : wsys::fnrgb(235, 235, 235));
     }
     char label[48];
-    if (net->nettp == HAM) std::snprintf(label, sizeof label, "%ld", long(j + 1));
-    else std::snprintf(label, sizeof label, "%ld: %ld", long(j + 1), long(members[size_t(j)]));
+    labelof(j, members[size_t(j)], label, sizeof label);
     wsys::fntextout(hdc, bx, by, label, -1);
   }
 }

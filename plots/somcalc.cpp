@@ -101,4 +101,9 @@ int fnrecalltextx(int chx, long32 pc, int cell, int headw) {
   return chx + int(std::max<int64_t>(picw, headw)) + chx;
 }
 
+long32 fnprotopercol(long32 m, int w, int picw, int labelw, int chx) {
+  const int64_t block = std::max<int64_t>(int64_t(picw) + 2 * chx, int64_t(labelw) + chx);
+  return long32(std::max<int64_t>(1, std::min<int64_t>(m, w / std::max<int64_t>(1, block))));
+}
+
 }  // namespace somcalc

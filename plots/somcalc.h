@@ -37,6 +37,10 @@ long32 fnpiccols(long32 n);
 // columns of cell pixels) and heading (headw pixels) both start at chx: a
 // character's width right of the wider of them.
 int fnrecalltextx(int chx, long32 pc, int cell, int headw);
+// How many of m prototypes go in a row of w pixels: each block at least
+// picw pixels (the picture at its smallest) and two characters wide, and a
+// character wider than its label of labelw pixels, so labels never touch.
+long32 fnprotopercol(long32 m, int w, int picw, int labelw, int chx);
 
 }  // namespace somcalc
 

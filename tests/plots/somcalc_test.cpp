@@ -59,6 +59,15 @@ TEST(Somcalc, RecallLinesClearThePictureAndTheHeading) {
   for (const Case& c : cases) EXPECT_EQ(fnrecalltextx(8, c.pc, c.cell, c.headw), c.want) << c.pc;
 }
 
+TEST(Somcalc, PrototypeLabelsNeverTouch) {
+  // 200 categories of 5 x 5 pictures in 940 pixels, characters 7 wide:
+  // "200: 12" (49 pixels) and a character's gap set the pitch, not the picture.
+  EXPECT_EQ(fnprotopercol(200, 940, 20, 49, 7), 16);
+  EXPECT_GE(940 / fnprotopercol(200, 940, 20, 49, 7), 49 + 7);
+  EXPECT_EQ(fnprotopercol(10, 940, 20, 14, 7), 10);  // few: one row
+  EXPECT_EQ(fnprotopercol(200, 30, 20, 49, 7), 1);   // too narrow: one a row
+}
+
 // Hits of a built map: every input on the node whose weights it equals.
 TEST(Somcalc, HitsCountTheInputsEachNodeWins) {
   Netdattype d;
